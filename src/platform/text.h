@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The one text order of the program: UTF-16 code-unit order, computed on UTF-8.
+// A strict total order on any byte string (invalid UTF-8 included).
+int utf16_compare(std::string_view a, std::string_view b);
+
+struct Utf16Less {
+    bool operator()(std::string_view a, std::string_view b) const { return utf16_compare(a, b) < 0; }
+};
+
+// Decodes one character at `pos` (advancing it). An invalid byte decodes as itself
+// with `valid` false.
+char32_t Utf8Next(std::string_view s, std::size_t& pos, bool* valid = nullptr);
+void Utf8Append(std::string& out, char32_t cp);
+
+// Number of characters (an invalid byte counts as one).
+std::size_t Utf8Length(std::string_view s);
+// The first n characters / everything from character n, never splitting a sequence.
+std::string Utf8Left(std::string_view s, std::size_t n);
+std::string Utf8Mid(std::string_view s, std::size_t n);
+
+// UTF-16 conversions (unpaired surrogates become U+FFFD on the way back).
+std::u16string Utf8ToUtf16(std::string_view s);
+std::string Utf16ToUtf8(std::u16string_view s);
+// Number of UTF-16 code units that `s` takes.
+std::size_t Utf16Length(std::string_view s);
+
+// Blanks and ideographic spaces (U+3000) removed from both ends.
+std::string TrimBlanks(std::string_view s);

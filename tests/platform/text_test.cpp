@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text.h"
+
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(Utf16Compare, OrdersLikeUtf16CodeUnits) {
+    struct Case {
+        std::string a, b;
+        int expected;
+    };
+    const Case cases[] = {
+        {"", "", 0},
+        {"", "a", -1},
+        {"abc", "ab", 1},
+        {"Z", "a", -1},
+        {"10", "9", -1},
+        {"高一", "高一", 0},
+        {"\xF0\xA0\x80\x80", "\xEF\xBC\x88", -1},  // U+20000 before U+FF08
+        {"\xEF\xBC\x88", "\xF0\xA0\x80\x80", 1},
+        {"\xEE\x80\x80", "\xF0\x90\x80\x80", 1},   // U+E000 after U+10000
+        {"\xE4\xB8\x80", "\xF0\x90\x80\x80", -1},  // U+4E00 before U+10000
+        {"a\xFF", "a\xFE", 1},                     // invalid bytes still ordered
+    };
+    for (const auto& c : cases) EXPECT_EQ(Sign(utf16_compare(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
+}
+
+TEST(Utf8Helpers, CountsAndCutsCharacters) {
+    EXPECT_EQ(Utf8Length("高一(1)班"), 6u);
+    EXPECT_EQ(Utf8Left("高一(1)班", 3), "高一(");
+    EXPECT_EQ(Utf8Mid("高一(1)班", 3), "1)班");
+    EXPECT_EQ(Utf16Length("a\xF0\xA0\x80\x80"), 3u);
+    EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("张三\xF0\xA0\x80\x80")), "张三\xF0\xA0\x80\x80");
+    EXPECT_EQ(TrimBlanks("\xE3\x80\x80 语文 \xE3\x80\x80"), "语文");
+}
+
+}  // namespace
