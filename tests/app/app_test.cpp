@@ -108,6 +108,7 @@ TEST(QtHost, MessageBoxShape) {
     EXPECT_EQ(box.textFormat(), Qt::PlainText);
     EXPECT_EQ(box.icon(), QMessageBox::Question);
     EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
 
     HostMessageBox stop("x", "初始化失败", MsgButtons::Ok, MsgIcon::Stop, nullptr);
     EXPECT_EQ(stop.windowTitle(), QStringLiteral("初始化失败"));

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <utility>
+
 #include "platform/globals.h"
 #include "platform/qt/qt_text.h"
 
@@ -46,6 +48,10 @@ HostMessageBox::HostMessageBox(std::string_view text, std::string_view caption, 
     setWindowTitle(ToQString(caption.empty() ? kAppTitle : caption));
     setIcon(ToQtIcon(icon));
     setStandardButtons(ToStandardButtons(buttons));
+    const std::pair<QMessageBox::StandardButton, const char*> labels[] = {
+        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
+    for (const auto& [which, label] : labels)
+        if (QAbstractButton* b = button(which)) b->setText(QString::fromUtf8(label));
     if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
         setDefaultButton(QMessageBox::Yes);
     else
