@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <stdexcept>
+#include <thread>
 
 #include "app/course_app.h"
 #include "app/exception_guard.h"
@@ -148,6 +149,22 @@ TEST(QtHost, ModalBoxAnswersTheButtonClicked) {
     clicker.start(10);
     EXPECT_EQ(host.MessageBox("保存吗?", "", MsgButtons::YesNoCancel, MsgIcon::Question, MsgOwner::MainWindow),
               MsgResult::No);
+}
+
+TEST(QtHost, CallsFromAnotherThreadAreIgnored) {
+    QtHost host;
+    int hints = 0;
+    host.SetUpdateAllViewsHandler([&](int, ViewHandle, void*) { ++hints; });
+    MsgResult answer = MsgResult::Ok;
+    std::thread worker([&] {
+        answer = host.MessageBox("?", "", MsgButtons::YesNo, MsgIcon::Question, MsgOwner::MainWindow);
+        host.BeginWaitCursor();
+        host.UpdateAllViews(1, nullptr, nullptr);
+    });
+    worker.join();
+    EXPECT_EQ(answer, MsgResult::No);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(hints, 0);
 }
 
 TEST(QtHost, WaitCursorInvalidateAndHints) {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QThread>
 
 #include <utility>
 
@@ -32,6 +33,15 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon) {
     case MsgIcon::Information: return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
+}
+
+// Widgets live on the GUI thread only; a call from elsewhere is a programming error that
+// must not bring the program down.
+bool OnGuiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) return true;
+    qWarning("host called outside the GUI thread; ignored");
+    return false;
 }
 
 bool HasCancel(MsgButtons buttons) { return buttons == MsgButtons::OkCancel || buttons == MsgButtons::YesNoCancel; }
@@ -95,6 +105,7 @@ void HostMessageBox::closeEvent(QCloseEvent* event) {
 
 MsgResult QtHost::MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
                              MsgOwner owner) {
+    if (!OnGuiThread()) return SilentHost().MessageBox(text, caption, buttons, icon, owner);
     QWidget* parent = owner == MsgOwner::MainWindow ? mainWindow_.data() : nullptr;
     HostMessageBox box(text, caption, buttons, icon, parent);
     box.exec();
@@ -102,20 +113,21 @@ MsgResult QtHost::MessageBox(std::string_view text, std::string_view caption, Ms
 }
 
 void QtHost::BeginWaitCursor() {
+    if (!OnGuiThread()) return;
     ++waitDepth_;
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void QtHost::EndWaitCursor() {
-    if (waitDepth_ == 0) return;
+    if (waitDepth_ == 0 || !OnGuiThread()) return;
     --waitDepth_;
     QApplication::restoreOverrideCursor();
 }
 
 void QtHost::InvalidateMainWindow() {
-    if (mainWindow_) mainWindow_->update();
+    if (mainWindow_ && OnGuiThread()) mainWindow_->update();
 }
 
 void QtHost::UpdateAllViews(int hint, ViewHandle sender, void* hintObject) {
-    if (updateAllViews_) updateAllViews_(hint, sender, hintObject);
+    if (updateAllViews_ && OnGuiThread()) updateAllViews_(hint, sender, hintObject);
 }
