@@ -22,6 +22,14 @@ install_packages() {
     $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
 }
 
+# A locale with a decimal comma, so the tests can prove that numbers never follow the locale.
+ensure_comma_locale() {
+    locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || echo "note: could not generate de_DE.UTF-8; the comma-locale tests will be skipped"
+}
+
 build() {
     export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qh-ccache}"
     export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
