@@ -22,14 +22,24 @@ const char* const kSaveSource = "保存工作簿";
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// A literal "_xHHHH_" would be read back as an escape: protect its underscore.
+// A literal "_xHHHH_" would be read back as an escape: protect its underscore. Control
+// characters (CR included) become escapes, which libxlsxwriter leaves out of rich text.
 std::string ProtectEscapes(std::string_view s) {
+    static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(s[i]);
+        if (ch < 0x20 && ch != '\t' && ch != '\n') {
+            out += "_x00";
+            out += kHex[ch >> 4];
+            out += kHex[ch & 0xF];
+            out += '_';
+            continue;
+        }
         if (s[i] == '_' && i + 6 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X') && IsHex(s[i + 2]) &&
             IsHex(s[i + 3]) && IsHex(s[i + 4]) && IsHex(s[i + 5]) && s[i + 6] == '_') {
-            out += "_x005F";
+            out += "_x005F_";
             continue;
         }
         out += s[i];
