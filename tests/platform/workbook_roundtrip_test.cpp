@@ -170,3 +170,17 @@ sys.exit(1 if errors else 0)
     withFreeze(2, 4, "D2");
     withFreeze(4, 2, "B4");
 }
+
+TEST(WorkbookRoundTrip, InvalidUtf8IsReplacedNotWrittenRaw) {
+    TempDir dir;
+    const std::string path = (dir / "bad.xlsx").string();
+    Workbook wb = Workbook::create();
+    wb.setText(1, 1, "ab\xff\xe8\xaf");
+    wb.setText(1, 2, "x\x01y");
+    ASSERT_FALSE(wb.save(path));
+    WorkbookError err;
+    auto sheet = ReadFirstSheet(path, &err);
+    ASSERT_TRUE(sheet) << WorkbookErrorText(err);
+    EXPECT_EQ(Text(sheet->at(1, 1)).substr(0, 5), "ab\xEF\xBF\xBD");
+    EXPECT_EQ(Text(sheet->at(1, 2)), "x\x01y");
+}

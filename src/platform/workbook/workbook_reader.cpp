@@ -160,11 +160,11 @@ public:
         return false;
     }
 
-    bool Has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), 0) >= 0; }
+    bool Has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
 
     // Streams `part` through expat into `handler`.
     bool Parse(const std::string& part, XmlHandler& handler) {
-        const zip_int64_t index = zip_name_locate(zip_, part.c_str(), 0);
+        const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
         if (index < 0) return Fail("找不到部件 " + part + ":" + path_, zip_strerror(zip_));
         zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
         if (!file) return Fail("无法打开部件 " + part + ":" + path_, zip_strerror(zip_));
@@ -546,7 +546,9 @@ private:
                 error = "数值无效: " + v_;
                 return;
             }
-            if (isDate_) value = CellValue(DateTime::FromDays(ExcelSerialToOleDate(date1904_ ? d + 1462 : d)));
+            const double serial = date1904_ ? d + 1462 : d;
+            // Years 1900..9999 only; anything else stays a number.
+            if (isDate_ && serial >= 0 && serial < 2958466) value = CellValue(DateTime::FromDays(ExcelSerialToOleDate(serial)));
             else value = CellValue(d);
         } else {
             error = "单元格类型无效: " + type_;

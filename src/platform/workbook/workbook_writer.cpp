@@ -30,6 +30,16 @@ std::string ProtectEscapes(std::string_view s) {
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto ch = static_cast<unsigned char>(s[i]);
+        if (ch >= 0x80) {
+            // Copy a whole sequence; an invalid byte becomes U+FFFD.
+            std::size_t next = i;
+            bool valid = true;
+            Utf8Next(s, next, &valid);
+            if (valid) out.append(s.substr(i, next - i));
+            else Utf8Append(out, 0xFFFD);
+            i = next - 1;
+            continue;
+        }
         if (ch < 0x20 && ch != '\t' && ch != '\n') {
             out += "_x00";
             out += kHex[ch >> 4];
