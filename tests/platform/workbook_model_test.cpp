@@ -118,6 +118,8 @@ TEST(WorkbookModel, ExcelColoursAreBgr) {
     EXPECT_EQ(XlColor::FromExcel(0).Rgb(), 0u);
     EXPECT_FALSE(XlColor::FromExcel(0).automatic);
     EXPECT_TRUE(XlColor::Automatic().automatic);
+    EXPECT_TRUE(XlColor::FromColorIndex(kXlColorIndexAutomatic).automatic);
+    EXPECT_THROW(XlColor::FromColorIndex(3), InvalidArgException);
 }
 
 TEST(WorkbookModel, WidthsHeightsAndFreeze) {

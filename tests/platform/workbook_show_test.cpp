@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "platform/workbook/workbook_reader.h"
@@ -121,4 +123,15 @@ TEST(WorkbookShow, FailedOpenNamesTheSavedPath) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "工作簿已保存到:" + saved + "\r\n但无法用默认程序打开它。");
     EXPECT_EQ(host.messages[0].caption, "");
+}
+
+TEST(WorkbookShow, SavedFileGetsTheUsualMode) {
+    TempDir dir;
+    const mode_t old = umask(022);
+    const std::string path = (dir / "m.xlsx").string();
+    const bool saved = !OneCell("x").save(path);
+    umask(old);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }

@@ -29,6 +29,11 @@ std::uint32_t XlColor::Rgb() const {
     return ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
 }
 
+XlColor XlColor::FromColorIndex(int index) {
+    if (index != kXlColorIndexAutomatic) throw InvalidArgException("unsupported colour index");
+    return Automatic();
+}
+
 void FontSpec::MergeFrom(const FontSpec& over) {
     if (over.name) name = over.name;
     if (over.size) size = over.size;

@@ -31,6 +31,8 @@ struct XlColor {
 
     static XlColor Automatic() { return {}; }
     static XlColor FromExcel(long bgr) { return {false, bgr & 0xFFFFFF}; }
+    // Only kXlColorIndexAutomatic is known; any other index is refused.
+    static XlColor FromColorIndex(int index);
     // 0xRRGGBB as the file stores it.
     std::uint32_t Rgb() const;
     bool operator==(const XlColor& o) const { return automatic == o.automatic && (automatic || bgr == o.bgr); }

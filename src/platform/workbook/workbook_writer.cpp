@@ -1,7 +1,6 @@
 // Workbook::save: resolves the per-cell styles into deduplicated formats and writes
 // the sheet with libxlsxwriter into a temporary file that replaces the target.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <unordered_map>
 
@@ -221,12 +221,16 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
     const fs::path target(path);
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
-    std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(tmp.data());
+    // A new, uniquely named file beside the target, created with the usual mode.
+    std::string tmp;
+    int fd = -1;
+    std::random_device seed;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        tmp = (dir / ("." + target.filename().string() + "." + FormatInt(seed() % 1000000000u) + ".tmp")).string();
+        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return SaveError(path, "", std::strerror(errno));
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
     close(fd);
 
     auto fail = [&](std::string description, std::string system) {
@@ -305,6 +309,13 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
     const lxw_error closeErr = workbook_close(wb);
     if (err) return fail(where, lxw_strerror(err));
     if (closeErr) return fail("", lxw_strerror(closeErr));
+    fd = open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) {
+        const int e = errno;
+        if (fd >= 0) close(fd);
+        return fail("", std::strerror(e));
+    }
+    close(fd);
     if (std::rename(tmp.c_str(), target.c_str()) != 0) {
         const int e = errno;
         return fail("", std::strerror(e));
