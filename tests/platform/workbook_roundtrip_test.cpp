@@ -184,3 +184,16 @@ TEST(WorkbookRoundTrip, InvalidUtf8IsReplacedNotWrittenRaw) {
     EXPECT_EQ(Text(sheet->at(1, 1)).substr(0, 5), "ab\xEF\xBF\xBD");
     EXPECT_EQ(Text(sheet->at(1, 2)), "x\x01y");
 }
+
+TEST(WorkbookRoundTrip, LastCellOfTheSheet) {
+    TempDir dir;
+    const std::string path = (dir / "corner.xlsx").string();
+    Workbook wb = Workbook::create();
+    wb.setNumber(kWorkbookMaxRow, kWorkbookMaxCol, 5);
+    ASSERT_FALSE(wb.save(path));
+    auto sheet = ReadFirstSheet(path, nullptr);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->originRow(), kWorkbookMaxRow);
+    EXPECT_EQ(sheet->originCol(), kWorkbookMaxCol);
+    EXPECT_EQ(sheet->at(1, 1).Get<double>(), 5.0);
+}
