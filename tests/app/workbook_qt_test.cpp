@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QSettings>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,10 @@ void OnDialog(std::function<void(QFileDialog*)> f) {
 }  // namespace
 
 TEST(WorkbookQt, SaveDialogIsSetUpForTheExport) {
+    // The file dialog keeps its state in the user's settings: keep them out of $HOME.
+    static TempDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings.path().string()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.path().string()));
     TempDir dir;
     SaveDialogTargetChooser chooser(nullptr, QString::fromStdString(dir.path().string()));
     OnDialog([&](QFileDialog* d) {
