@@ -91,7 +91,10 @@ public:
         auto it = formats_.find(key);
         if (it != formats_.end()) return it->second;
         lxw_format* f = workbook_add_format(wb_);
-        if (!f) return nullptr;
+        if (!f) {
+            failed_ = true;
+            return nullptr;
+        }
         if (s.hAlign) {
             switch (*s.hAlign) {
             case HAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
@@ -129,7 +132,10 @@ public:
         auto it = formats_.find(key);
         if (it != formats_.end()) return it->second;
         lxw_format* f = workbook_add_format(wb_);
-        if (!f) return nullptr;
+        if (!f) {
+            failed_ = true;
+            return nullptr;
+        }
         ApplyFont(f, font);
         formats_.emplace(std::move(key), f);
         return f;
@@ -189,6 +195,9 @@ public:
         return worksheet_write_rich_string(ws_, row, col, ptrs.data(), CellFormat(cell.style));
     }
 
+    // A format could not be created (the cell went out with the default one).
+    bool failed() const { return failed_; }
+
 private:
     lxw_error WritePlain(lxw_row_t row, lxw_col_t col, const std::string& text, const CellStyle& s) {
         return worksheet_write_string(ws_, row, col, ProtectEscapes(text).c_str(), CellFormat(s));
@@ -208,6 +217,7 @@ private:
     lxw_workbook* wb_;
     lxw_worksheet* ws_;
     std::unordered_map<std::string, lxw_format*> formats_;
+    bool failed_ = false;
 };
 
 WorkbookError SaveError(const std::string& path, std::string description, std::string system) {
@@ -296,6 +306,7 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
             } else if (lxw_format* f = w.CellFormat(cell.style)) {
                 err = worksheet_write_blank(ws, r, c, f);
             }
+            if (!err && w.failed()) err = LXW_ERROR_MEMORY_MALLOC_FAILED;
             if (err) {
                 where = cellName(row, col);
                 break;
