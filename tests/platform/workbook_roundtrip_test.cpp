@@ -197,3 +197,54 @@ TEST(WorkbookRoundTrip, LastCellOfTheSheet) {
     EXPECT_EQ(sheet->originCol(), kWorkbookMaxCol);
     EXPECT_EQ(sheet->at(1, 1).Get<double>(), 5.0);
 }
+
+TEST(WorkbookRoundTrip, ReadsAWorkbookWrittenByAnotherProgram) {
+    TempDir dir;
+    const std::string path = (dir / "other.xlsx").string();
+    const std::string script = (dir / "make.py").string();
+    std::ofstream(script) << R"PY(
+import sys, datetime, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "教师"
+ws["B2"] = "张三"
+ws["C2"] = 13800000000
+ws["D2"] = datetime.datetime(2024, 3, 5, 13, 45, 30)
+ws["E2"] = True
+ws["F2"] = "=1+1"
+ws["B4"] = "line_x000D_\nbreak"
+wb.create_sheet("second")["A1"] = "not read"
+wb.move_sheet("second", offset=-1)
+wb.active = 1
+wb.save(sys.argv[1])
+)PY";
+    const std::string cmd = "/usr/bin/python3 '" + script + "' '" + path + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    // "second" now comes first in the workbook: it is the one read.
+    WorkbookError err;
+    auto first = ReadFirstSheet(path, &err);
+    ASSERT_TRUE(first) << WorkbookErrorText(err);
+    EXPECT_EQ(Text(first->at(1, 1)), "not read");
+
+    std::ofstream(script) << R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+wb.move_sheet("second", offset=1)
+wb.save(sys.argv[1])
+)PY";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto sheet = ReadFirstSheet(path, &err);
+    ASSERT_TRUE(sheet) << WorkbookErrorText(err);
+    EXPECT_EQ(sheet->originRow(), 2);
+    EXPECT_EQ(sheet->originCol(), 2);
+    EXPECT_EQ(sheet->rowCount(), 3);
+    EXPECT_EQ(sheet->colCount(), 5);
+    EXPECT_EQ(Text(sheet->at(1, 1)), "张三");
+    EXPECT_EQ(sheet->at(1, 2).Get<double>(), 13800000000.0);
+    ASSERT_TRUE(sheet->at(1, 3).Is<DateTime>());
+    EXPECT_EQ(sheet->at(1, 3).Get<DateTime>(), DateTime::FromFields(2024, 3, 5, 13, 45, 30));
+    EXPECT_EQ(sheet->at(1, 4).Get<bool>(), true);
+    EXPECT_TRUE(sheet->at(1, 5).IsNull());  // formula without a cached value
+    EXPECT_EQ(Text(sheet->at(3, 1)), "line\r\nbreak");
+}

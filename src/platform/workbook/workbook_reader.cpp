@@ -515,8 +515,8 @@ private:
         if (type_ == "inlineStr") {
             if (hasIs_) value = CellValue(DecodeXlsxEscapes(is_));
             else if (hasV_) value = CellValue(DecodeXlsxEscapes(v_));
-        } else if (!hasV_) {
-            return;  // blank, or a formula without a cached value
+        } else if (!hasV_ || (type_ != "str" && Trim(v_).empty())) {
+            return;  // blank, or a formula without a cached value (some writers leave <v/>)
         } else if (type_ == "s") {
             long long idx = -1;
             if (!ParseInt(v_, idx) || idx < 0 || static_cast<unsigned long long>(idx) >= strings_.size()) {
