@@ -6,7 +6,8 @@ BUILD_DIR="${QH_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(build-essential cmake ninja-build g++ ccache pkg-config bzip2
   qt6-base-dev libsqlite3-dev libxlsxwriter-dev libzip-dev libexpat1-dev libsodium-dev
-  libgtest-dev libgmock-dev libbenchmark-dev unicode-data fonts-noto-cjk)
+  libgtest-dev libgmock-dev libbenchmark-dev unicode-data fonts-noto-cjk
+  python3-openpyxl)
 
 install_packages() {
     local missing=()
