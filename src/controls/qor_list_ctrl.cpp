@@ -130,7 +130,7 @@ int CQorListCtrl::InsertItem(int row, const QString& text, const QVariant& data)
     row = std::clamp(row, 0, rowCount());
     insertRow(row);
     verticalHeader()->resizeSection(row, m_rowHeight);
-    for (int c = 0; c < std::max(1, columnCount()); ++c) {
+    for (int c = 0; c < columnCount(); ++c) {
         auto* item = new QTableWidgetItem(c == 0 ? text : QString());
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         setItem(row, c, item);

@@ -1,5 +1,6 @@
 #include "controls/qor_small_controls.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -54,6 +55,12 @@ void DrawOptionText(QPainter& p, const QRect& band, const QString& text) {
     p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
+// Box or circle, the 20 px gap and the text in 宋体 12 pt.
+QSize OptionSizeHint(const QString& text, int minHeight) {
+    const QFontMetrics fm(qor::SongtiFont(12));
+    return {20 + fm.horizontalAdvance(text) + 4, std::max(minHeight, fm.height() + 4)};
+}
+
 }  // namespace
 
 CQorCheckBox::CQorCheckBox(QWidget* parent) : QCheckBox(parent) {}
@@ -70,6 +77,8 @@ void CQorCheckBox::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &p, this);
     DrawOptionText(p, rect().adjusted(20, 0, 0, 0), text());
 }
+
+QSize CQorCheckBox::sizeHint() const { return OptionSizeHint(text(), 16); }
 
 bool CQorCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
@@ -98,6 +107,8 @@ void CQorRadio::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing, false);
     DrawOptionText(p, g.text, text());
 }
+
+QSize CQorRadio::sizeHint() const { return OptionSizeHint(text(), 16); }
 
 bool CQorRadio::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 

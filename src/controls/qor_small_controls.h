@@ -41,6 +41,8 @@ class CQorCheckBox : public QCheckBox {
 public:
     explicit CQorCheckBox(QWidget* parent = nullptr);
     explicit CQorCheckBox(const QString& text, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,6 +56,8 @@ class CQorRadio : public QRadioButton {
 public:
     explicit CQorRadio(QWidget* parent = nullptr);
     explicit CQorRadio(const QString& text, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -65,6 +66,9 @@ TEST_F(ScrollWndTest, PageActionsMoveATenthOfTheCanvas) {
     EXPECT_EQ(v->value(), 0);
     v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(v->value(), 45);
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(&w, &pageDown);
+    EXPECT_EQ(v->value(), 495);
     // Thumb tracking moves the canvas at once.
     v->setSliderDown(true);
     v->setSliderPosition(1000);

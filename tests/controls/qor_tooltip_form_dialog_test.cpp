@@ -245,6 +245,19 @@ TEST_F(FormViewTest, DialogMayRefuseEnterAndEscape) {
     Key(&d, Qt::Key_Enter);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
+
+    // A default button takes Enter itself.
+    auto* button = new QPushButton("增加", &d);
+    button->setDefault(true);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    d.show();
+    QApplication::processEvents();
+    const int oks = d.oks;
+    Key(&d, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(d.oks, oks);
+    EXPECT_TRUE(d.isVisible());
 }
 
 TEST_F(FormViewTest, DialogGradientShowsBehindLabelsButNotEdits) {
