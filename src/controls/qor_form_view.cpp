@@ -1,7 +1,5 @@
 #include "controls/qor_form_view.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QPainter>
 
 #include "controls/qor_draw.h"
@@ -17,13 +15,10 @@ CQorFormView::CQorFormView(QWidget* parent)
     m_content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     m_tooltip->Create(this);
-    qApp->installEventFilter(this);
+    m_tooltip->RelayFrom(this);
 }
 
-CQorFormView::~CQorFormView() {
-    qApp->removeEventFilter(this);
-    delete m_tooltip;
-}
+CQorFormView::~CQorFormView() { delete m_tooltip; }
 
 void CQorFormView::SetVirtualSize(int cx, int cy) { m_content->setMinimumSize(cx, cy); }
 
@@ -35,21 +30,4 @@ void CQorFormView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     qor::PaintThemeBackground(p, viewport()->rect(), g_ZhutiInfo.FormBKColor1,
                               g_ZhutiInfo.FormBKColor2);
-}
-
-bool CQorFormView::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::Enter:
-    case QEvent::Leave:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (w == this || isAncestorOf(w)) m_tooltip->RelayEvent(watched, event);
-        }
-        break;
-    default:
-        break;
-    }
-    return QScrollArea::eventFilter(watched, event);
 }

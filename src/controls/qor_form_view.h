@@ -26,7 +26,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_content;

@@ -96,7 +96,7 @@ void QorScrollWnd::SetCenter(bool center) {
     setAlignment(center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
 }
 
-QPoint QorScrollWnd::DeviceScrollPosition() const {
+QPoint QorScrollWnd::GetDeviceScrollPosition() const {
     QPoint pos(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const QSize client = viewport()->size();
     if (m_center) {
@@ -112,7 +112,9 @@ void QorScrollWnd::ScrollToDevicePosition(QPoint pos) {
     verticalScrollBar()->setValue(pos.y());
 }
 
-bool QorScrollWnd::ScrollBy(QSize delta) {
+void QorScrollWnd::UpdateBars() { ApplyCanvasSize(); }
+
+bool QorScrollWnd::OnScrollBy(QSize delta, bool doScroll) {
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
     const bool hasH = h->isEnabled() && h->maximum() > 0;
@@ -122,6 +124,7 @@ bool QorScrollWnd::ScrollBy(QSize delta) {
     const int nx = std::clamp(h->value() + dx, 0, std::max(0, h->maximum()));
     const int ny = std::clamp(v->value() + dy, 0, std::max(0, v->maximum()));
     if (nx == h->value() && ny == v->value()) return false;
+    if (!doScroll) return true;
     h->setValue(nx);
     v->setValue(ny);
     return true;
@@ -163,10 +166,10 @@ void QorScrollWnd::wheelEvent(QWheelEvent* e) {
     int delta = e->angleDelta().y();
     if (hasV) {
         if (delta == 0) return;
-        ScrollBy(QSize(0, qor::WheelDisplacement(delta, m_line.height(), m_page.height())));
+        OnScrollBy(QSize(0, qor::WheelDisplacement(delta, m_line.height(), m_page.height())));
     } else if (hasH) {
         if (delta == 0) delta = e->angleDelta().x();
         if (delta == 0) return;
-        ScrollBy(QSize(qor::WheelDisplacement(delta, m_line.width(), m_page.width()), 0));
+        OnScrollBy(QSize(qor::WheelDisplacement(delta, m_line.width(), m_page.width()), 0));
     }
 }

@@ -33,10 +33,13 @@ public:
     bool Center() const { return m_center; }
 
     // Scroll position; an axis centred by the centre flag gives minus its offset.
-    QPoint DeviceScrollPosition() const;
+    QPoint GetDeviceScrollPosition() const;
     void ScrollToDevicePosition(QPoint pos);
-    // Scrolls by delta, clamped to the bars' ranges; false when nothing moved.
-    bool ScrollBy(QSize delta);
+    // Scrolls by delta, clamped to the bars' ranges; an axis without a bar does not
+    // move. False when nothing moved (or, without doScroll, would move).
+    virtual bool OnScrollBy(QSize delta, bool doScroll = true);
+    // Recomputes the bars from the canvas and viewport sizes.
+    void UpdateBars();
 
     // Makes this a top-level captioned window with minimise, maximise and close, owned
     // by owner.

@@ -150,8 +150,12 @@ CQorLinkCtrl::CQorLinkCtrl(QWidget* parent) : QWidget(parent) {
 
 void CQorLinkCtrl::Create(const QString& text, const QRect& rect) {
     m_target = text;
-    setWindowTitle(text);
-    setGeometry(rect);
+    SetText(text);
+    if (rect.isValid()) setGeometry(rect);
+}
+
+void CQorLinkCtrl::SetText(const QString& text) {
+    m_text = text;
     update();
 }
 
@@ -185,5 +189,5 @@ void CQorLinkCtrl::paintEvent(QPaintEvent*) {
     qor::PaintTwoPartGradient(p, r, qor::Lighten(face, 0.6), face, end, r.height() / 2);
     p.setFont(font());
     p.setPen(qor::ToQColor(m_hover ? RGB(150, 120, 20) : RGB(90, 80, 20)));
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, windowTitle());
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }

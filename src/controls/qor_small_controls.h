@@ -103,6 +103,8 @@ public:
     void Create(const QString& text, const QRect& rect);
 
     QString m_target;
+    void SetText(const QString& text);
+    QString Text() const { return m_text; }
     bool Hovering() const { return m_hover; }
     // The 100 ms hover check.
     void CheckHover();
@@ -113,6 +115,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    QString m_text;
     bool m_hover = false;
     QTimer m_hoverTimer;
 };

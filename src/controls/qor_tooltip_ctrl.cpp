@@ -1,5 +1,6 @@
 #include "controls/qor_tooltip_ctrl.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -29,6 +30,38 @@ std::vector<QSize> MeasurePieces(const QStringList& pieces, const QFontMetrics& 
 }
 
 }  // namespace
+
+// Watches the whole application and passes on the events of one owner's widgets, as
+// the owner's message pre-translation did.
+class CQorToolTipCtrl::Relay : public QObject {
+public:
+    Relay(CQorToolTipCtrl* tip, QWidget* owner) : QObject(tip), m_tip(tip), m_owner(owner) {
+        qApp->installEventFilter(this);
+    }
+    ~Relay() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (m_owner && watched->isWidgetType()) {
+                auto* w = static_cast<QWidget*>(watched);
+                if (w == m_owner || m_owner->isAncestorOf(w)) m_tip->RelayEvent(watched, event);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    CQorToolTipCtrl* m_tip;
+    QPointer<QWidget> m_owner;
+};
 
 CQorToolTipCtrl::CQorToolTipCtrl() : QWidget(nullptr, kTipFlags), m_font(qor::SongtiFont(12)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -100,6 +133,11 @@ void CQorToolTipCtrl::RelayEvent(QObject* object, QEvent* event) {
     default:
         break;
     }
+}
+
+void CQorToolTipCtrl::RelayFrom(QWidget* owner) {
+    delete m_relay;
+    m_relay = owner ? new Relay(this, owner) : nullptr;
 }
 
 void CQorToolTipCtrl::SetText(const QString& text, bool redraw) {

@@ -20,6 +20,8 @@ public:
     void AddTool(QWidget* control, const QString& text, int delayMs = -1);
     // Enter, Leave and mouse presses of the owner's widgets.
     void RelayEvent(QObject* object, QEvent* event);
+    // Relays the events of owner and of every widget inside it from now on.
+    void RelayFrom(QWidget* owner);
     // Sets and measures the text; with redraw the tip repaints.
     void SetText(const QString& text, bool redraw);
     // Starts the show timer; owners that set the show position themselves use it.
@@ -63,4 +65,6 @@ private:
     QWidget* m_lastControl = nullptr;
     QTimer m_showTimer;
     QTimer m_watchTimer;
+    class Relay;
+    Relay* m_relay = nullptr;
 };

@@ -152,9 +152,9 @@ TEST_F(ScrollWndTest, CentreFlagAndPopup) {
     w.show();
     QApplication::processEvents();
     const QSize client = w.viewport()->size();
-    EXPECT_EQ(w.DeviceScrollPosition(),
+    EXPECT_EQ(w.GetDeviceScrollPosition(),
               QPoint(-((client.width() - 100) / 2), -((client.height() - 60) / 2)));
-    EXPECT_EQ(w.Canvas()->pos(), -w.DeviceScrollPosition());
+    EXPECT_EQ(w.Canvas()->pos(), -w.GetDeviceScrollPosition());
 }
 
 }  // namespace
