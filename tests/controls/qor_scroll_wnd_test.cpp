@@ -97,6 +97,18 @@ TEST_F(ScrollWndTest, WheelScrollsTenLinesCappedAtAPageDownwards) {
     EXPECT_EQ(v->value(), 0);
 }
 
+TEST_F(ScrollWndTest, WheelScrollsHorizontallyWithOnlyAHorizontalBar) {
+    QorScrollWnd w;
+    w.SetScrollSizes(3000, 50);  // line 30, page 300
+    w.resize(300, 200);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.verticalScrollBar()->maximum(), 0);
+    Wheel(w, -120);
+    EXPECT_EQ(w.horizontalScrollBar()->value(), 300);
+    EXPECT_EQ(w.Canvas()->x(), -300);
+}
+
 class DrawingWnd : public QorScrollWnd {
 public:
     int resized = 0;
