@@ -12,7 +12,8 @@ public:
 
     // A valid value at 1899-12-30 00:00.
     DateTime() = default;
-    // A valid value from a day number (no range check; see IsInRange).
+    // A valid value from a day number (automation-date encoding); invalid when the
+    // number is not finite or lies outside the years 100..9999.
     static DateTime FromDays(double days);
     // Valid only for years 100..9999 and real fields (month 0, day 0, 30 Feb give invalid).
     static DateTime FromFields(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
