@@ -5,6 +5,7 @@
 
 #include "platform/exception.h"
 #include "platform/format.h"
+#include "platform/globals.h"
 
 const FileHead kCourseFileSignature = {0x80, 'Q', 'i', 'n', 'g', 'h', 'e', 'Z', 'h', 'i', 'B', 'a', 'n', '2', '.'};
 const FileHead kSqliteFileHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3'};
@@ -43,6 +44,13 @@ int WriteCourseFileSignature(const std::filesystem::path& file, const std::files
                     MsgOwner::None);
     return 0;
 }
+
+int WriteCourseFileSignature(const std::filesystem::path& file, Host& host) {
+    return WriteCourseFileSignature(file, g_strAppDir, host);
+}
+
+SignedFileConnection::SignedFileConnection(std::filesystem::path file, Host& host)
+    : SignedFileConnection(std::move(file), g_strAppDir, host) {}
 
 SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host)
     : file_(std::move(file)), appDir_(std::move(appDir)), host_(host) {

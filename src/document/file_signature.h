@@ -30,12 +30,14 @@ int SignFileInPlace(const std::filesystem::path& file);
 // returns 0; 1 on success.
 int WriteCourseFileSignature(const std::filesystem::path& file, const std::filesystem::path& appDir,
                              Host& host = CurrentHost());
+// The same with the program directory g_strAppDir.
+int WriteCourseFileSignature(const std::filesystem::path& file, Host& host = CurrentHost());
 
 // The order of every connection to a signed file: restore the header, open, work,
 // close, sign, on every path. No other descriptor on the file is opened or closed while
 // the connection is open, since that would drop sqlite3's locks.
 //
-//   SignedFileConnection c(path, appDir);
+//   SignedFileConnection c(path);
 //   if (!c.HeaderRestored()) return 0;
 //   Db& db = c.Connect();          // DbError when the file is no database
 //   ... statements, destroyed before Disconnect ...
@@ -43,7 +45,8 @@ int WriteCourseFileSignature(const std::filesystem::path& file, const std::files
 //   if (!c.Sign()) return 0;
 class SignedFileConnection {
 public:
-    // Calls WriteJetHeader at once.
+    // Calls WriteJetHeader at once. Signing clears a stale copy from `appDir`, by default g_strAppDir.
+    explicit SignedFileConnection(std::filesystem::path file, Host& host = CurrentHost());
     SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host = CurrentHost());
     // Closes a connection still open and signs the file, when not done yet.
     ~SignedFileConnection();

@@ -7,6 +7,7 @@
 #include "document/course_schema.h"
 #include "document/file_signature.h"
 #include "platform/exception.h"
+#include "platform/globals.h"
 #include "support/file_bytes.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -87,6 +88,16 @@ TEST_F(HeaderSwapTest, SigningRewritesOnlyTheHeadAndRemovesAStaleCopy) {
     EXPECT_FALSE(std::filesystem::exists(appDir / "CourseData.dat"));
     EXPECT_EQ(WriteCourseFileSignature(file, appDir.path()), 1);  // already signed
     EXPECT_EQ(ReadFileBytes(file), kSignature + body);
+
+    // Without a folder: the program directory.
+    const auto saved = g_strAppDir;
+    g_strAppDir = appDir.path();
+    WriteFileBytes(appDir / "CourseData.dat", "stale");
+    WriteFileBytes(file, kSqlite + body);
+    EXPECT_EQ(WriteCourseFileSignature(file), 1);
+    g_strAppDir = saved;
+    EXPECT_EQ(ReadFileBytes(file), kSignature + body);
+    EXPECT_FALSE(std::filesystem::exists(appDir / "CourseData.dat"));
     EXPECT_TRUE(host.messages.empty());
 }
 

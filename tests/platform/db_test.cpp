@@ -99,10 +99,10 @@ TEST_F(DbTest, BoundValuesRoundTripWithTheirKinds) {
     ins.Bind(1, "001").Bind(2, 213).Bind(3, 40422.5).Bind(4, CellValue(CellValue::Blob{0, 1, 2}));
     ins.Run();
     ins.Reset();
-    ins.Bind(1, tricky).Bind(2, CellValue(std::int64_t{1} << 40)).Bind(3, CellValue(DateTime()));
+    ins.Bind(1, tricky).Bind(2, CellValue(std::int64_t{1} << 40)).Bind(3, CellValue(DateTime::MakeInvalid()));
     ins.Run();  // parameter 4 cleared by Reset: NULL
     ins.Reset();
-    ins.Bind(1, CellValue()).Bind(2, CellValue(true)).BindNull(3).Bind(4, "中文");
+    ins.Bind(1, CellValue()).Bind(2, CellValue(true)).Bind(3, CellValue(DateTime::FromDays(40422.25))).Bind(4, "中文");
     ins.Run();
 
     DbStatement sel = db.Prepare(R"(SELECT * FROM "T" ORDER BY rowid)");
@@ -114,12 +114,12 @@ TEST_F(DbTest, BoundValuesRoundTripWithTheirKinds) {
     ASSERT_TRUE(sel.Step());
     EXPECT_EQ(sel.Get("id").Get<std::string>(), tricky);
     EXPECT_EQ(sel.Get("Mornum").Get<std::int64_t>(), std::int64_t{1} << 40);
-    EXPECT_DOUBLE_EQ(sel.Get("riqi").Get<double>(), 0.0);  // a date as its day number
+    EXPECT_TRUE(sel.Get("riqi").IsNull());  // an invalid date is stored as NULL
     EXPECT_TRUE(sel.Get("raw").IsNull());
     ASSERT_TRUE(sel.Step());
     EXPECT_TRUE(sel.Get("id").IsNull());
     EXPECT_EQ(sel.Get("Mornum").Get<std::int64_t>(), 1);
-    EXPECT_TRUE(sel.Get("riqi").IsNull());
+    EXPECT_DOUBLE_EQ(sel.Get("riqi").Get<double>(), 40422.25);  // a valid date as its day number
     EXPECT_EQ(sel.Get("raw").Get<std::string>(), "中文");
     EXPECT_FALSE(sel.Step());
     // The table is still there.
