@@ -1,0 +1,7 @@
+#include "document/course_loader.h"
+
+#include "platform/profile.h"
+
+void ClearAdoIniPath(const std::filesystem::path& appDir) {
+    WriteProfileString(appDir / "Ado.ini", "ADO", "Path", "");
+}

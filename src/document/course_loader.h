@@ -1,0 +1,60 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <utility>
+
+#include "document/course_rows.h"
+#include "document/course_schema.h"
+#include "platform/db.h"
+#include "platform/host.h"
+
+// Reads the 44 tables of a timetable file in load order and hands every row to `sink`:
+//   template <CourseTable T> void Add(const CourseRecord<T>& record);  // one per row
+//   void TableDone(CourseTable table);                                 // after each table
+// Each row becomes a fresh record with its defaults, filled from its columns. Only the
+// first SchoolInfo row is read. No row is tested, merged or rejected.
+//
+// Preparing and stepping every statement lie in one guarded region: a DbError there ends
+// the read at once, is shown once (ShowDbError) and gives 0; the table being read gets no
+// TableDone and later tables nothing. Other exceptions (e.g. from the sink) pass through.
+// Returns 1 when all tables were read.
+template <class Sink>
+int ReadCourseTables(Db& db, Sink& sink, Host& host = CurrentHost());
+
+// Empties `Path` in section "ADO" of "Ado.ini" in `appDir` (after a connection that sqlite3
+// could open only read-only). Nothing reads the file.
+void ClearAdoIniPath(const std::filesystem::path& appDir);
+
+// ---------------------------------------------------------------------------
+
+namespace course_loader_detail {
+
+template <CourseTable T, class Sink>
+void ReadTable(Db& db, Sink& sink) {
+    const TableDef& def = CourseTableDef(T);
+    DbStatement s = db.Prepare(SelectAllSql(def));
+    while (s.Step()) {
+        CourseRecord<T> record{};
+        ReadCourseRow(s, def, record);
+        sink.template Add<T>(std::as_const(record));
+        if constexpr (T == kSchoolInfo) break;
+    }
+}
+
+template <class Sink, std::size_t... I>
+void ReadTables(Db& db, Sink& sink, std::index_sequence<I...>) {
+    ((ReadTable<static_cast<CourseTable>(I)>(db, sink), sink.TableDone(static_cast<CourseTable>(I))), ...);
+}
+
+}  // namespace course_loader_detail
+
+template <class Sink>
+int ReadCourseTables(Db& db, Sink& sink, Host& host) {
+    try {
+        course_loader_detail::ReadTables(db, sink, std::make_index_sequence<kCourseTableCount>{});
+    } catch (const DbError& e) {
+        ShowDbError(e, host);
+        return 0;
+    }
+    return 1;
+}
