@@ -150,4 +150,34 @@ TEST_F(CourseRowsFileTest, ColumnsAreFoundWhateverTheirCaseAndMissingOnesFailOnA
     }
 }
 
+TEST_F(CourseRowsFileTest, RecordsWrittenAsRowsReadBackTheSame) {
+    CourseFileBuilder b(dir / "f.qh");
+    jgCourseAll lesson;
+    lesson.id = "00042";
+    lesson.banji = "00101";
+    lesson.ts = Timeslice{2, 3, 1};
+    lesson.hebanid = "007";
+    lesson.type = 2;
+    b.Add<kCourseAll>(lesson);
+    jgXiangmuInfo item;  // start and end not set: invalid
+    item.ID = "001";
+    item.sdt = DateTime::FromFields(2010, 9, 1, 8, 0, 0);
+    b.Add<kXiangmuInfo>(item);
+
+    const jgCourseAll l = ReadAll<kCourseAll>(b.db()).at(0);
+    EXPECT_EQ(l.id, "00042");
+    EXPECT_EQ(l.banji, "00101");
+    EXPECT_EQ(l.ts.GetCode(), 213);
+    EXPECT_EQ(l.ts.period, 3);
+    EXPECT_EQ(l.hebanid, "007");
+    EXPECT_EQ(l.type, 2);
+    DbStatement raw = b.db().Prepare(R"(SELECT "edt", "sdt" FROM "XiangmuInfo")");
+    ASSERT_TRUE(raw.Step());
+    EXPECT_TRUE(raw.Column(0).IsNull());  // an invalid date is no number in the file
+    EXPECT_DOUBLE_EQ(raw.Column(1).Get<double>(), 40422 + 8 / 24.0);
+    const jgXiangmuInfo x = ReadAll<kXiangmuInfo>(b.db()).at(0);
+    EXPECT_EQ(x.sdt, item.sdt);
+    EXPECT_FALSE(x.edt.IsValid());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 CourseFileBuilder::CourseFileBuilder(std::filesystem::path file) : file_(std::move(file)) {
     CreateDatabaseFile(file_, CourseTables());
     db_ = Db(file_);
+    db_.Exec("BEGIN");
 }
 
 CourseFileBuilder::~CourseFileBuilder() {
@@ -61,6 +62,15 @@ CourseFileBuilder& CourseFileBuilder::RowByName(CourseTable table,
     return *this;
 }
 
+CourseFileBuilder& CourseFileBuilder::Values(CourseTable table, const std::vector<CellValue>& values) {
+    const TableDef& def = CourseTableDef(table);
+    if (values.size() != def.columns.size()) throw std::invalid_argument("wrong value count for " + std::string(def.name));
+    DbStatement s = db_.Prepare(InsertRowSql(def));
+    for (std::size_t i = 0; i < values.size(); ++i) s.Bind(static_cast<int>(i) + 1, values[i]);
+    s.Run();
+    return *this;
+}
+
 CourseFileBuilder& CourseFileBuilder::SampleRows(int rows) {
     for (std::size_t t = 0; t < kCourseTableCount; ++t) {
         const auto table = static_cast<CourseTable>(t);
@@ -100,6 +110,7 @@ CourseFileBuilder& CourseFileBuilder::Exec(std::string_view sql) {
 const std::filesystem::path& CourseFileBuilder::Finish() {
     if (finished_) return file_;
     finished_ = true;
+    db_.Exec("COMMIT");
     db_.Close();
     if (const int err = SignFileInPlace(file_); err != 0)
         throw std::runtime_error("cannot sign " + file_.string() + ": errno " + std::to_string(err));

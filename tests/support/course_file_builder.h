@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "document/cell_value.h"
+#include "document/course_rows.h"
 #include "document/course_schema.h"
 #include "platform/db.h"
 
 // Writes a small timetable file for a test: every table of the schema, empty, then
-// the rows and damage the test asks for. Finish() (or the destructor) closes the
-// connection and signs the file, which is then as the program leaves it at rest.
+// the rows and damage the test asks for, all in one transaction (db() sees it).
+// Finish() (or the destructor) commits, closes the connection and signs the file,
+// which is then as the program leaves it at rest.
 class CourseFileBuilder {
 public:
     explicit CourseFileBuilder(std::filesystem::path file);
@@ -23,6 +25,13 @@ public:
     // A row by column name, in any spelling the file has; other columns NULL.
     CourseFileBuilder& RowByName(CourseTable table,
                                  std::initializer_list<std::pair<std::string_view, CellValue>> values);
+    // A record as its row (slots as their code, dates not valid as NULL).
+    template <CourseTable T>
+    CourseFileBuilder& Add(const CourseRecord<T>& record) {
+        return Values(T, CourseRowValues(record));
+    }
+    // A row in the table's column order.
+    CourseFileBuilder& Values(CourseTable table, const std::vector<CellValue>& values);
     // `rows` rows of SampleValue in every table.
     CourseFileBuilder& SampleRows(int rows);
 
