@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "document/course_loader.h"
+#include "document/file_signature.h"
 #include "platform/profile.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/large_timetable.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -103,6 +105,19 @@ TEST_F(CourseLoaderTest, OtherExceptionsPassThroughWithoutAMessage) {
     EXPECT_TRUE(host.messages.empty());
     // The statement was finalized on the way out: the connection closes cleanly.
     EXPECT_NO_THROW(b.Finish());
+}
+
+TEST_F(CourseLoaderTest, GeneratedLargeSchoolReadsCompletely) {
+    const auto file = dir / "large.qh";
+    WriteLargeTimetable(file);
+    SignedFileConnection c(file, dir.path(), host);
+    RecordingSink sink;
+    EXPECT_EQ(ReadCourseTables(c.Connect(), sink, host), 1);
+    EXPECT_EQ(sink.rows[kBanjiInfo], 150);
+    EXPECT_EQ(sink.rows[kCourseAll], 7050);
+    EXPECT_EQ(sink.rows[kTimesliceInfo], 55);
+    for (std::size_t t = 0; t < kCourseTableCount; ++t) EXPECT_GT(sink.rows[t], 0) << CourseTables()[t].name;
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(CourseLoaderTest, AdoIniPathIsEmptiedAndOtherLinesKept) {
