@@ -3,5 +3,6 @@
 #include "platform/profile.h"
 
 void ClearAdoIniPath(const std::filesystem::path& appDir) {
+    if (appDir.empty()) return;
     WriteProfileString(appDir / "Ado.ini", "ADO", "Path", "");
 }
