@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 UniqueFd::~UniqueFd() {
@@ -21,7 +22,14 @@ UniqueFd OpenExistingReadWrite(const std::filesystem::path& file) {
     do {
         fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    return UniqueFd(fd);
+    UniqueFd owned(fd);
+    // Only regular files: a pipe or a device would block or misbehave on the head read.
+    struct stat st {};
+    if (owned.valid() && (::fstat(owned.get(), &st) != 0 || !S_ISREG(st.st_mode))) {
+        owned = UniqueFd();
+        errno = EINVAL;
+    }
+    return owned;
 }
 
 int ReadFileHead(int fd, FileHead& head) {

@@ -30,7 +30,8 @@ private:
     int fd_ = -1;
 };
 
-// Opens an existing file for reading and writing (never creates it); errno on failure.
+// Opens an existing regular file for reading and writing (never creates it); an invalid
+// descriptor with errno set on failure (EINVAL for anything but a regular file).
 UniqueFd OpenExistingReadWrite(const std::filesystem::path& file);
 
 // Reads up to 15 bytes at offset 0; returns how many were read (fewer for a short

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -65,6 +66,8 @@ TEST_F(HeaderSwapTest, RestoringTouchesOnlyTheSignatureOrTheDatabaseHeader) {
             EXPECT_FALSE(std::filesystem::exists(file));
     }
     EXPECT_EQ(WriteJetHeader(dir.path()), 0);  // a folder
+    ASSERT_EQ(::mkfifo((dir / "pipe.qh").c_str(), 0600), 0);
+    EXPECT_EQ(WriteJetHeader(dir / "pipe.qh"), 0);  // would block on the read
     EXPECT_TRUE(host.messages.empty());
 }
 
