@@ -7,8 +7,6 @@
 #include "platform/format.h"
 #include "platform/globals.h"
 
-const FileHead kCourseFileSignature = {0x80, 'Q', 'i', 'n', 'g', 'h', 'e', 'Z', 'h', 'i', 'B', 'a', 'n', '2', '.'};
-const FileHead kSqliteFileHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3'};
 
 int WriteJetHeader(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);

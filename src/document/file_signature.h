@@ -10,9 +10,11 @@
 // touched, and a file that carries neither is never written.
 
 // 0x80 "QingheZhiBan" "2."
-extern const FileHead kCourseFileSignature;
+inline constexpr FileHead kCourseFileSignature = {0x80, 'Q', 'i', 'n', 'g', 'h', 'e', 'Z',
+                                                  'h',  'i', 'B', 'a', 'n', '2', '.'};
 // "SQLite format 3" (without its terminating zero, which lies beyond the swapped bytes).
-extern const FileHead kSqliteFileHeader;
+inline constexpr FileHead kSqliteFileHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                               'o', 'r', 'm', 'a', 't', ' ', '3'};
 
 // Puts the SQLite header back before a connection. Returns 0 without a message when
 // the file cannot be opened for writing (missing, read-only, a folder) or carries
