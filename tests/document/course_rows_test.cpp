@@ -22,17 +22,6 @@ TEST(CourseRows, EveryRecordFitsItsTable) {
     });
 }
 
-// Compares what a record holds with what the file holds, column by column.
-bool SameAsSample(const CellValue& got, const CellValue& sample, ColumnKind kind) {
-    switch (kind) {
-    case ColumnKind::Text: return got.Get<std::string>() == sample.Get<std::string>();
-    case ColumnKind::Integer:
-    case ColumnKind::Slot: return got.Get<std::int64_t>() == sample.Get<std::int64_t>();
-    case ColumnKind::DateTime: return got.Get<DateTime>() == DateTime::FromDays(sample.Get<double>());
-    }
-    return false;
-}
-
 class CourseRowsFileTest : public ::testing::Test {
 protected:
     // Reads every row of a table into records.
@@ -62,11 +51,9 @@ TEST_F(CourseRowsFileTest, SampleRowsOfEveryTableReadIntoTheirFields) {
         const auto rows = ReadAll<decltype(t)::value>(db);
         ASSERT_EQ(rows.size(), 2u);
         for (int r = 0; r < 2; ++r) {
-            const std::vector<CellValue> values = CourseRowValues(rows[r]);
-            ASSERT_EQ(values.size(), def.columns.size());
-            for (std::size_t c = 0; c < values.size(); ++c)
-                EXPECT_TRUE(SameAsSample(values[c], SampleValue(t, static_cast<int>(c), r), def.columns[c].kind))
-                    << def.columns[c].name << " row " << r;
+            std::string why;
+            EXPECT_TRUE(MatchesSample<decltype(t)::value>(rows[r], r, &why)) << why << " row " << r;
+            EXPECT_FALSE(MatchesSample<decltype(t)::value>(rows[r], 1 - r)) << "the other row differs";
         }
     });
 }

@@ -134,3 +134,17 @@ CellValue SampleValue(CourseTable table, int column, int row) {
     }
     return CellValue();
 }
+
+bool MatchesSampleValue(const CellValue& value, const CellValue& sample, ColumnKind kind) {
+    switch (kind) {
+    case ColumnKind::Text:
+        return value.Is<std::string>() && sample.Is<std::string>() && value.Get<std::string>() == sample.Get<std::string>();
+    case ColumnKind::Integer:
+    case ColumnKind::Slot:
+        return value.Is<std::int64_t>() && sample.Is<std::int64_t>() &&
+               value.Get<std::int64_t>() == sample.Get<std::int64_t>();
+    case ColumnKind::DateTime:
+        return value.Is<DateTime>() && sample.Is<double>() && value.Get<DateTime>() == DateTime::FromDays(sample.Get<double>());
+    }
+    return false;
+}

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -60,3 +62,22 @@ private:
 //   without the day part in the two weekly-limit tables;
 // - date-time: 40422 (2010-09-01) + row days + (table * 60 + column) seconds.
 CellValue SampleValue(CourseTable table, int column, int row);
+
+// True when `value` (a record's column value, as CourseRowValues gives it) is what
+// SampleValue wrote into a column of that kind: dates to the second.
+bool MatchesSampleValue(const CellValue& value, const CellValue& sample, ColumnKind kind);
+
+// True when the record holds row `row` of SampleRows; otherwise `why` names the first
+// column that differs.
+template <CourseTable T>
+bool MatchesSample(const CourseRecord<T>& record, int row, std::string* why = nullptr) {
+    const TableDef& def = CourseTableDef(T);
+    const std::vector<CellValue> values = CourseRowValues(record);
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        if (!MatchesSampleValue(values[c], SampleValue(T, static_cast<int>(c), row), def.columns[c].kind)) {
+            if (why) *why = std::string(def.name) + "." + std::string(def.columns[c].name);
+            return false;
+        }
+    }
+    return true;
+}
