@@ -144,6 +144,18 @@ public:
         return RunLast(Count(order), Find(order, probe, n), PrefixCompare(order, probe, n));
     }
 
+    // Removes the row of the probe's full key from every array; false, with nothing
+    // removed, when some array has no such row.
+    bool Remove(const Rec& probe) {
+        std::array<int, N> at{};
+        for (std::size_t o = 0; o < N; ++o) {
+            at[o] = Find(static_cast<int>(o), probe);
+            if (at[o] < 0) return false;
+        }
+        for (std::size_t o = 0; o < N; ++o) RemoveAt(static_cast<int>(o), at[o]);
+        return true;
+    }
+
     void RemoveAt(int order, int i) { EraseAtChecked(arrays_[static_cast<std::size_t>(order)], i); }
     void RemoveAll() {
         for (auto& rows : arrays_) rows.clear();
