@@ -309,9 +309,6 @@ jgFangjia FangjiaIndex::GetAt(int i) const { return rows_.At(ByDate, i); }
 jgFangjia FangjiaIndex::GetAtByBanji(int i) const { return rows_.At(ByBanji, i); }
 int FangjiaIndex::GetCount() const { return rows_.Count(); }
 
-void FangjiaIndex::RemoveAt(int order, int i) {
-    if (order != ByDate && order != ByBanji) throw InvalidArgException("no such order");
-    rows_.RemoveAt(order, i);
-}
+void FangjiaIndex::RemoveAt(int order, int i) { rows_.RemoveAt(order, i); }
 
 void FangjiaIndex::RemoveAll() { rows_.RemoveAll(); }

@@ -156,7 +156,20 @@ public:
         return true;
     }
 
-    void RemoveAt(int order, int i) { EraseAtChecked(arrays_[static_cast<std::size_t>(order)], i); }
+    // Within the run of rows equal to the probe in the first n fields, the first row
+    // that satisfies pred, or -1.
+    template <class Pred>
+    int FindInRun(int order, const Rec& probe, int n, Pred pred) const {
+        const int first = FindFirst(order, probe, n);
+        if (first < 0) return -1;
+        return FindInRange(Rows(order), first, FindLast(order, probe, n), pred);
+    }
+
+    // InvalidArgException for a bad order or index.
+    void RemoveAt(int order, int i) {
+        if (order < 0 || static_cast<std::size_t>(order) >= N) throw InvalidArgException("no such order");
+        EraseAtChecked(arrays_[static_cast<std::size_t>(order)], i);
+    }
     void RemoveAll() {
         for (auto& rows : arrays_) rows.clear();
     }
