@@ -74,8 +74,12 @@ bool Split(double v, Fields& f) {
     const double nearest = std::round(secs);
     long long whole = static_cast<long long>(std::fabs(secs - nearest) <= kSnapSeconds ? nearest : std::floor(secs));
     if (whole >= 86400) {
-        whole -= 86400;
-        ++day;
+        if (day + 1 >= kEndDay) {
+            whole = 86399;  // the last second of 9999-12-31 stays in range
+        } else {
+            whole -= 86400;
+            ++day;
+        }
     }
     if (day < kMinDay || day >= kEndDay) return false;
     CivilFromDays(day + kEpochOffset, f.year, f.month, f.day);

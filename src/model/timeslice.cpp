@@ -58,6 +58,18 @@ void DeleteTimesliceSorted(TimesliceList& list, int day, int period, int wubie) 
     list.erase(list.begin() + index);
 }
 
+void DeleteTimesliceSorted(TimesliceList& list, const Timeslice& ts) {
+    DeleteTimesliceSorted(list, ts.day, ts.period, ts.wubie);
+}
+
+bool ContainsTimeslice(const TimesliceList& list, const Timeslice& ts) {
+    return ContainsTimeslice(list, ts.day, ts.period, ts.wubie);
+}
+
+int FindTimeslice(const TimesliceList& list, const Timeslice& ts) {
+    return FindTimeslice(list, ts.day, ts.period, ts.wubie);
+}
+
 Timeslice GetAt(const TimesliceList& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
         throw InvalidArgException("slot index out of range");

@@ -36,9 +36,12 @@ void InsertTimesliceSorted(TimesliceList& list, const Timeslice& ts);
 void InsertTimesliceSorted(TimesliceList& list, int day, int period, int wubie);
 // Removes the slot with that code; throws InvalidArgException (list unchanged) when absent.
 void DeleteTimesliceSorted(TimesliceList& list, int day, int period, int wubie);
+void DeleteTimesliceSorted(TimesliceList& list, const Timeslice& ts);
 // Bisection on the code.
 bool ContainsTimeslice(const TimesliceList& list, int day, int period, int wubie);
+bool ContainsTimeslice(const TimesliceList& list, const Timeslice& ts);
 // Index of the slot the bisection meets first, or -1.
 int FindTimeslice(const TimesliceList& list, int day, int period, int wubie);
+int FindTimeslice(const TimesliceList& list, const Timeslice& ts);
 // Checked element access; throws InvalidArgException for a bad index.
 Timeslice GetAt(const TimesliceList& list, int index);

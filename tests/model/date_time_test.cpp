@@ -117,6 +117,7 @@ TEST(DateTime, SplitSnapsNearWholeSeconds) {
         {40265.5000001, "2010-03-28 12:00:00"},
         {1.0 - 0.02 * kSecond, "1899-12-31 00:00:00"},          // carries into the next day
         {-1.333333, "1899-12-29 08:00:00"},
+        {2958466.0 - 0.02 * kSecond, "9999-12-31 23:59:59"},   // no carry out of range
     };
     for (const auto& c : cases) {
         const DateTime dt = DateTime::FromDays(c.days);

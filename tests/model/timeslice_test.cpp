@@ -92,6 +92,9 @@ TEST(TimesliceList, DeleteAndCheckedAccess) {
     EXPECT_EQ(Codes(list), (std::vector<int>{101, 111, 322, 512}));
     DeleteTimesliceSorted(list, 3, 2, 2);
     EXPECT_EQ(Codes(list), (std::vector<int>{101, 111, 512}));
+    EXPECT_THROW(DeleteTimesliceSorted(list, FromCode(322)), InvalidArgException);
+    EXPECT_TRUE(ContainsTimeslice(list, FromCode(111)));
+    EXPECT_EQ(FindTimeslice(list, FromCode(512)), 2);
     EXPECT_EQ(GetAt(list, 2).GetCode(), 512);
     EXPECT_THROW(GetAt(list, 3), InvalidArgException);
     EXPECT_THROW(GetAt(list, -1), InvalidArgException);

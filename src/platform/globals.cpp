@@ -1,0 +1,4 @@
+#include "platform/globals.h"
+
+std::filesystem::path g_strAppDir;
+CurrentUser g_CurrentUser;
