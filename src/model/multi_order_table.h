@@ -113,6 +113,10 @@ public:
     // row met a walk on each further field in turn (forward when the row's field is
     // smaller than the sought one, else backward), never leaving the run of the fields
     // already matched. The index of a row equal in all n fields, or -1.
+    //
+    // On a sorted array the walk forward stops at the first row equal in k + 1 fields
+    // after the row met, and the walk backward at the last one before it; both places
+    // are found by bisection, so a search costs log n even in long runs.
     int Find(int order, const Rec& probe, int n = -1) const {
         const OrderKey<Rec>& key = Key(order);
         if (n < 0) n = key.FieldCount();
@@ -123,14 +127,18 @@ public:
         for (int k = 1; k < n; ++k) {
             const int c = key.Field(k, rows[static_cast<std::size_t>(i)], probe);
             if (c == 0) continue;
-            const int step = c < 0 ? 1 : -1;
-            for (;;) {
-                i += step;
-                if (i < 0 || i >= size) return -1;
-                const Rec& row = rows[static_cast<std::size_t>(i)];
-                if (key.Compare(row, probe, k) != 0) return -1;
-                if (key.Field(k, row, probe) == 0) break;
+            auto cmp = [&](int at) { return key.Compare(rows[static_cast<std::size_t>(at)], probe, k + 1); };
+            int next = -1;
+            if (c < 0) {
+                const int from = i + 1;
+                next = from + InsertPlaceBeforeEqual(size - from, [&](int j) { return cmp(from + j); });
+                if (next >= size) return -1;
+            } else {
+                next = InsertPlaceAfterEqual(i, cmp) - 1;
+                if (next < 0) return -1;
             }
+            if (cmp(next) != 0) return -1;
+            i = next;
         }
         return i;
     }

@@ -58,15 +58,11 @@ std::string Str(const jgTeacherResDayNum& r) {
 std::string Str(const jgTeacherResWeekWubieNum& r) { return Join(r.teacher, r.Wubie, r.num); }
 std::string Str(const jgTeacherResKejieHuchi& r) { return Join(r.teacher1, r.teacher2); }
 std::string Str(const jgDaike& r) { return Join(r.qTeacher, r.DTeacher, r.ts, r.riqi, r.beizhu); }
-std::string Str(const jgFangjia& r) { return Join(r.riqi, r.ts, r.banji, r.yuanyin); }
 std::string Str(const jgZuoxiShijian& r) { return Join(r.wubie, r.xuhao, r.xiangmu, r.dt_start); }
 std::string Str(const jgChangciInfo& r) { return Join(r.ID, r.name, r.riqi, r.sdt); }
 std::string Str(const jgXiangmuInfo& r) { return Join(r.ID, r.name, r.changci); }
 std::string Str(const jgKaochangInfo& r) { return Join(r.ID, r.name, r.renshu); }
 std::string Str(const jgXiangmu_Kaochang& r) { return Join(r.changci, r.xiangmu, r.kaochang, r.teacher_num); }
-std::string Str(const jgXiangmu_Teacher& r) { return Join(r.xiangmu, r.teacher); }
-std::string Str(const jgKaochang_Banji& r) { return Join(r.kaochang, r.banji, r.renshu); }
-std::string Str(const jgKaochang_Teacher& r) { return Join(r.changci, r.kaochang, r.xiangmu, r.teacher); }
 std::string Str(const jgTeacherJiankaoCishu& r) { return Join(r.teacher, r.zuiduo_num, r.zhishao_num); }
 
 // Every array of a table, read through its accessors.
