@@ -1,0 +1,314 @@
+#include "model/daike_tables.h"
+
+#include <vector>
+
+namespace {
+
+// ---- DaikeIndex ----
+
+constexpr int kByQTeacher = 0;
+constexpr int kByDTeacher = 1;
+
+using DK = jgDaike;
+// Only the teacher is bisected on; the date and slot walks are written out below.
+const OrderKeys<DK, 2> kDaikeKeys{{
+    {{ByField<&DK::qTeacher>}, InsertRule::BeforeEqual},
+    {{ByField<&DK::DTeacher>}, InsertRule::BeforeEqual},
+}};
+
+const std::string& TeacherOf(const jgDaike& r, int order) { return order == kByQTeacher ? r.qTeacher : r.DTeacher; }
+
+DK TeacherProbe(int order, const std::string& teacher) {
+    DK p;
+    (order == kByQTeacher ? p.qTeacher : p.DTeacher) = teacher;
+    return p;
+}
+
+// Before equal keys: past the smaller teachers, then past the teacher's rows whose date
+// is neither later than nor equal to the new one, then past the rows of an equal date
+// with a smaller slot code.
+int DaikeInsertPlace(const std::vector<jgDaike>& rows, int order, const jgDaike& rec) {
+    const std::string& teacher = TeacherOf(rec, order);
+    const int n = static_cast<int>(rows.size());
+    int i = 0;
+    while (i < n && CompareKey(TeacherOf(rows[static_cast<std::size_t>(i)], order), teacher) < 0) ++i;
+    auto sameTeacher = [&](int k) { return TeacherOf(rows[static_cast<std::size_t>(k)], order) == teacher; };
+    while (i < n && sameTeacher(i)) {
+        const DateTime& d = rows[static_cast<std::size_t>(i)].riqi;
+        if (d > rec.riqi || d == rec.riqi) break;
+        ++i;
+    }
+    while (i < n && sameTeacher(i) && rows[static_cast<std::size_t>(i)].riqi == rec.riqi &&
+           rows[static_cast<std::size_t>(i)].ts.GetCode() < rec.ts.GetCode())
+        ++i;
+    return i;
+}
+
+double Weighted(const jgDaike& row, double coefficient, int mode) {
+    if (row.banjiNum <= 1) return 1.0;
+    const double n = row.banjiNum;
+    switch (mode) {
+        case 1: return (n - 1) * coefficient + 1;
+        case 2: return n * coefficient + 1;
+        case 3: return n * coefficient;
+        default: return 0.0;
+    }
+}
+
+// ---- FangjiaIndex ----
+
+using FJ = jgFangjia;
+// Only the class order has a key the shared searches can use; the date order is walked.
+const OrderKeys<FJ, 2> kFangjiaKeys{{
+    {{}, InsertRule::BeforeEqual},
+    {{ByField<&FJ::banji>}, InsertRule::BeforeEqual},
+}};
+
+// Sign of (row date - sought date): 0 when equal, -1 when the row is earlier, 1 when
+// later or not comparable.
+int DateSign(const DateTime& row, const DateTime& sought) {
+    if (row == sought) return 0;
+    return row < sought ? -1 : 1;
+}
+
+// Bisection that also gives, when nothing equal is met, the place where the key would
+// begin.
+template <class CmpAt>
+int BisectOrPlace(int n, CmpAt cmp, int* place) {
+    int lo = 0;
+    int hi = n - 1;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        const int c = cmp(mid);
+        if (c == 0) return mid;
+        if (c > 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    *place = lo;
+    return -1;
+}
+
+// Bisect on the first key, step back to the start of its run (or take the place where
+// it would begin), then walk past the smaller rows phase by phase: each phase skips the
+// rows that are smaller in one more field while the fields before it stay equal.
+template <class FirstCmp, class FirstEq, class... Phases>
+int FangjiaInsertPlace(const std::vector<jgFangjia>& rows, FirstCmp firstCmp, FirstEq firstEq, Phases... phases) {
+    const int n = static_cast<int>(rows.size());
+    int place = n;
+    int i = BisectOrPlace(n, [&](int k) { return firstCmp(rows[static_cast<std::size_t>(k)]); }, &place);
+    if (i >= 0) {
+        while (i > 0 && firstEq(rows[static_cast<std::size_t>(i - 1)])) --i;
+    } else {
+        i = place;
+    }
+    auto skip = [&](auto phase) {
+        while (i < n && phase(rows[static_cast<std::size_t>(i)])) ++i;
+    };
+    (skip(phases), ...);
+    return i;
+}
+
+}  // namespace
+
+DaikeIndex::DaikeIndex() : rows_(kDaikeKeys) {}
+
+int DaikeIndex::Insert(const jgDaike& rec) {
+    rows_.InsertAt(kByQTeacher, DaikeInsertPlace(rows_.Rows(kByQTeacher), kByQTeacher, rec), rec);
+    const int at = DaikeInsertPlace(rows_.Rows(kByDTeacher), kByDTeacher, rec);
+    rows_.InsertAt(kByDTeacher, at, rec);
+    return at;
+}
+
+int DaikeIndex::FindIn(int order, const std::string& teacher, const DateTime& riqi, const Timeslice& ts) const {
+    const std::vector<jgDaike>& rows = rows_.Rows(order);
+    const int hit = rows_.Find(order, TeacherProbe(order, teacher));
+    if (hit < 0) return -1;
+    auto matches = [&](int k) {
+        const jgDaike& r = rows[static_cast<std::size_t>(k)];
+        return r.riqi == riqi && r.ts.GetCode() == ts.GetCode();
+    };
+    const int n = static_cast<int>(rows.size());
+    for (int k = hit; k < n && TeacherOf(rows[static_cast<std::size_t>(k)], order) == teacher; ++k)
+        if (matches(k)) return k;
+    for (int k = hit - 1; k >= 0 && TeacherOf(rows[static_cast<std::size_t>(k)], order) == teacher; --k)
+        if (matches(k)) return k;
+    return -1;
+}
+
+int DaikeIndex::Find(const std::string& qTeacher, const DateTime& riqi, const Timeslice& ts) const {
+    return FindIn(kByQTeacher, qTeacher, riqi, ts);
+}
+
+int DaikeIndex::HasDTeacherAt(const std::string& dTeacher, const DateTime& riqi, const Timeslice& ts) const {
+    return FindIn(kByDTeacher, dTeacher, riqi, ts) >= 0 ? 1 : 0;
+}
+
+int DaikeIndex::Contains(const jgDaike& rec) const { return Find(rec.qTeacher, rec.riqi, rec.ts) >= 0 ? 1 : 0; }
+
+void DaikeIndex::Delete(const jgDaike& rec) {
+    const int i = Find(rec.qTeacher, rec.riqi, rec.ts);
+    if (i < 0) return;
+    const jgDaike stored = rows_.At(kByQTeacher, i);
+    const std::vector<jgDaike>& subs = rows_.Rows(kByDTeacher);
+    const int n = static_cast<int>(subs.size());
+    int j = FindFirstByDTeacher(stored.DTeacher);
+    if (j < 0) return;
+    auto sameTeacher = [&](int k) { return subs[static_cast<std::size_t>(k)].DTeacher == stored.DTeacher; };
+    while (j < n && sameTeacher(j) && !(subs[static_cast<std::size_t>(j)].riqi == stored.riqi)) ++j;
+    for (; j < n && sameTeacher(j) && subs[static_cast<std::size_t>(j)].riqi == stored.riqi; ++j) {
+        const jgDaike& r = subs[static_cast<std::size_t>(j)];
+        if (r.qTeacher == stored.qTeacher && r.ts.GetCode() == stored.ts.GetCode()) {
+            rows_.RemoveAt(kByQTeacher, i);
+            rows_.RemoveAt(kByDTeacher, j);
+            return;
+        }
+    }
+}
+
+int DaikeIndex::FindFirstByQTeacher(const std::string& teacher) const {
+    return rows_.FindFirst(kByQTeacher, TeacherProbe(kByQTeacher, teacher));
+}
+
+int DaikeIndex::FindLastByQTeacher(const std::string& teacher) const {
+    return rows_.FindLast(kByQTeacher, TeacherProbe(kByQTeacher, teacher));
+}
+
+int DaikeIndex::FindFirstByDTeacher(const std::string& teacher) const {
+    return rows_.FindFirst(kByDTeacher, TeacherProbe(kByDTeacher, teacher));
+}
+
+int DaikeIndex::FindLastByDTeacher(const std::string& teacher) const {
+    return rows_.FindLast(kByDTeacher, TeacherProbe(kByDTeacher, teacher));
+}
+
+jgDaike DaikeIndex::GetAt(int i) const { return rows_.At(kByQTeacher, i); }
+jgDaike DaikeIndex::GetAtByDTeacher(int i) const { return rows_.At(kByDTeacher, i); }
+int DaikeIndex::GetCount() const { return rows_.Count(); }
+
+double DaikeIndex::Count(int order, const std::string& teacher, const std::string& xingzhi, double coefficient,
+                         int mode) const {
+    const int first = rows_.FindFirst(order, TeacherProbe(order, teacher));
+    if (first < 0) return 0.0;
+    const std::vector<jgDaike>& rows = rows_.Rows(order);
+    double sum = 0.0;
+    for (std::size_t k = static_cast<std::size_t>(first); k < rows.size() && TeacherOf(rows[k], order) == teacher;
+         ++k) {
+        if (!xingzhi.empty() && rows[k].xingzhi != xingzhi) continue;
+        sum += Weighted(rows[k], coefficient, mode);
+    }
+    return sum;
+}
+
+double DaikeIndex::CountQingjiaJieshu(const std::string& teacher, const std::string& xingzhi, double coefficient,
+                                      int mode) const {
+    return Count(kByQTeacher, teacher, xingzhi, coefficient, mode);
+}
+
+double DaikeIndex::CountDaikeJieshu(const std::string& teacher, const std::string& xingzhi, double coefficient,
+                                    int mode) const {
+    return Count(kByDTeacher, teacher, xingzhi, coefficient, mode);
+}
+
+void DaikeIndex::RemoveAll() { rows_.RemoveAll(); }
+
+// ---- FangjiaIndex ----
+
+FangjiaIndex::FangjiaIndex() : rows_(kFangjiaKeys) {}
+
+void FangjiaIndex::Insert(const jgFangjia& rec) {
+    const int code = rec.ts.GetCode();
+    const int atDate = FangjiaInsertPlace(
+        rows_.Rows(ByDate), [&](const FJ& r) { return DateSign(r.riqi, rec.riqi); },
+        [&](const FJ& r) { return r.riqi == rec.riqi; },  //
+        [&](const FJ& r) { return r.riqi < rec.riqi; },
+        [&](const FJ& r) { return r.riqi == rec.riqi && r.ts.GetCode() < code; },
+        [&](const FJ& r) {
+            return r.riqi == rec.riqi && r.ts.GetCode() == code && CompareKey(r.banji, rec.banji) < 0;
+        });
+    rows_.InsertAt(ByDate, atDate, rec);
+    const int atBanji = FangjiaInsertPlace(
+        rows_.Rows(ByBanji), [&](const FJ& r) { return CompareKey(r.banji, rec.banji); },
+        [&](const FJ& r) { return r.banji == rec.banji; },  //
+        [&](const FJ& r) { return CompareKey(r.banji, rec.banji) < 0; },
+        [&](const FJ& r) { return r.banji == rec.banji && r.riqi < rec.riqi; },
+        [&](const FJ& r) { return r.banji == rec.banji && r.riqi == rec.riqi && r.ts.GetCode() < code; });
+    rows_.InsertAt(ByBanji, atBanji, rec);
+}
+
+int FangjiaIndex::Find(const jgFangjia& rec) const {
+    const std::vector<FJ>& rows = rows_.Rows(ByDate);
+    const int n = static_cast<int>(rows.size());
+    int i = BisectFind(n, [&](int k) { return DateSign(rows[static_cast<std::size_t>(k)].riqi, rec.riqi); });
+    if (i < 0) return -1;
+    auto at = [&](int k) -> const FJ& { return rows[static_cast<std::size_t>(k)]; };
+    const int code = rec.ts.GetCode();
+    // Towards the slot code, within the rows of the date.
+    int c = CompareInt(at(i).ts.GetCode(), code);
+    if (c != 0) {
+        const int step = c < 0 ? 1 : -1;
+        do {
+            i += step;
+            if (i < 0 || i >= n || !(at(i).riqi == rec.riqi)) return -1;
+        } while (at(i).ts.GetCode() != code);
+    }
+    // Towards the class, within the rows of the date and slot.
+    c = CompareKey(at(i).banji, rec.banji);
+    if (c != 0) {
+        const int step = c < 0 ? 1 : -1;
+        do {
+            i += step;
+            if (i < 0 || i >= n || !(at(i).riqi == rec.riqi) || at(i).ts.GetCode() != code) return -1;
+        } while (at(i).banji != rec.banji);
+    }
+    return i;
+}
+
+int FangjiaIndex::FindByBanji(const jgFangjia& rec) const {
+    const std::vector<FJ>& rows = rows_.Rows(ByBanji);
+    const int n = static_cast<int>(rows.size());
+    int i = rows_.Find(ByBanji, rec);
+    if (i < 0) return -1;
+    auto at = [&](int k) -> const FJ& { return rows[static_cast<std::size_t>(k)]; };
+    // Towards the date, within the rows of the class.
+    int c = DateSign(at(i).riqi, rec.riqi);
+    if (c != 0) {
+        const int step = c < 0 ? 1 : -1;
+        do {
+            i += step;
+            if (i < 0 || i >= n || at(i).banji != rec.banji) return -1;
+        } while (!(at(i).riqi == rec.riqi));
+    }
+    // Towards the slot code, within the rows of the class and date.
+    const int code = rec.ts.GetCode();
+    c = CompareInt(at(i).ts.GetCode(), code);
+    if (c != 0) {
+        const int step = c < 0 ? 1 : -1;
+        do {
+            i += step;
+            if (i < 0 || i >= n || at(i).banji != rec.banji || !(at(i).riqi == rec.riqi)) return -1;
+        } while (at(i).ts.GetCode() != code);
+    }
+    return i;
+}
+
+int FangjiaIndex::FindFirstByBanji(const std::string& banji) const {
+    FJ p;
+    p.banji = banji;
+    return rows_.FindFirst(ByBanji, p);
+}
+
+int FangjiaIndex::FindLastByBanji(const std::string& banji) const {
+    FJ p;
+    p.banji = banji;
+    return rows_.FindLast(ByBanji, p);
+}
+
+jgFangjia FangjiaIndex::GetAt(int i) const { return rows_.At(ByDate, i); }
+jgFangjia FangjiaIndex::GetAtByBanji(int i) const { return rows_.At(ByBanji, i); }
+int FangjiaIndex::GetCount() const { return rows_.Count(); }
+
+void FangjiaIndex::RemoveAt(int order, int i) { rows_.RemoveAt(order, i); }
+
+void FangjiaIndex::RemoveAll() { rows_.RemoveAll(); }

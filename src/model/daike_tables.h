@@ -1,0 +1,77 @@
+#pragma once
+// Substitute lessons and holidays. Dates are equal within half a second and ordered
+// only between valid values; that equality is not transitive, so every insert place
+// and search here is an explicit walk, never a sort or a standard-library search.
+#include <string>
+
+#include "model/multi_order_table.h"
+#include "model/records.h"
+
+// Substitute lessons: an absent-teacher order (qTeacher, riqi, slot code) and a
+// substitute order (DTeacher, riqi, slot code), both inserting before equal keys.
+// Teachers are full names.
+class DaikeIndex {
+public:
+    DaikeIndex();
+
+    // Returns the new row's index in the substitute order.
+    int Insert(const jgDaike& rec);
+    // Removes the row of the record's qTeacher, riqi and slot from both arrays when it is
+    // found in both; otherwise changes nothing.
+    void Delete(const jgDaike& rec);
+    int Contains(const jgDaike& rec) const;
+
+    int Find(const std::string& qTeacher, const DateTime& riqi, const Timeslice& ts) const;
+    int HasDTeacherAt(const std::string& dTeacher, const DateTime& riqi, const Timeslice& ts) const;
+    int FindFirstByQTeacher(const std::string& teacher) const;
+    int FindLastByQTeacher(const std::string& teacher) const;
+    int FindFirstByDTeacher(const std::string& teacher) const;
+    int FindLastByDTeacher(const std::string& teacher) const;
+
+    jgDaike GetAt(int i) const;            // absent-teacher order
+    jgDaike GetAtByDTeacher(int i) const;  // substitute order
+    int GetCount() const;
+
+    // Weighted lessons that the teacher missed / took over, over every row of the
+    // teacher (no date range). An empty leave type counts every row. A row of more than
+    // one class counts (n-1)*c+1, n*c+1 or n*c in modes 1, 2, 3 and nothing otherwise.
+    double CountQingjiaJieshu(const std::string& teacher, const std::string& xingzhi, double coefficient,
+                              int mode) const;
+    double CountDaikeJieshu(const std::string& teacher, const std::string& xingzhi, double coefficient,
+                            int mode) const;
+
+    void RemoveAll();
+
+private:
+    int FindIn(int order, const std::string& teacher, const DateTime& riqi, const Timeslice& ts) const;
+    double Count(int order, const std::string& teacher, const std::string& xingzhi, double coefficient,
+                 int mode) const;
+
+    MultiOrderTable<jgDaike, 2> rows_;
+};
+
+// Holidays: a date order (riqi, slot code, banji) and a class order (banji, riqi,
+// slot code), both inserting before equal keys. The document deletes a row by index in
+// each order (Find, FindByBanji, then RemoveAt).
+class FangjiaIndex {
+public:
+    enum Order { ByDate = 0, ByBanji = 1 };
+
+    FangjiaIndex();
+
+    void Insert(const jgFangjia& rec);
+    int Find(const jgFangjia& rec) const;
+    int FindByBanji(const jgFangjia& rec) const;
+    int FindFirstByBanji(const std::string& banji) const;
+    int FindLastByBanji(const std::string& banji) const;
+
+    jgFangjia GetAt(int i) const;
+    jgFangjia GetAtByBanji(int i) const;
+    int GetCount() const;
+    // InvalidArgException for a bad order or index.
+    void RemoveAt(int order, int i);
+    void RemoveAll();
+
+private:
+    MultiOrderTable<jgFangjia, 2> rows_;
+};

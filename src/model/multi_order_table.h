@@ -1,0 +1,194 @@
+#pragma once
+// A table that keeps the same records in N arrays, each sorted by a compound key of
+// its own and filled by its own insert rule. The named tables build on it and add
+// their operations and failure conventions.
+//
+//   constexpr OrderKeys<jgGradeXuanke, 2> kKeys{{
+//       {{ByField<&jgGradeXuanke::grade>, ByField<&jgGradeXuanke::subject>}, InsertRule::BeforeEqual},
+//       {{ByField<&jgGradeXuanke::subject>, ByField<&jgGradeXuanke::grade>}, InsertRule::BeforeEqual},
+//   }};
+//   MultiOrderTable<jgGradeXuanke, 2> rows_{kKeys};
+//
+// Searches take a probe record whose key fields hold the sought values.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "model/table_common.h"
+#include "model/timeslice.h"
+#include "platform/text.h"
+
+enum class InsertRule { AfterEqual, BeforeEqual };
+
+// Sign of (a - b) for the kinds of key field: texts by UTF-16 code units, slots by code.
+inline int CompareKey(const std::string& a, const std::string& b) {
+    const int c = utf16_compare(a, b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+inline int CompareKey(int a, int b) { return CompareInt(a, b); }
+inline int CompareKey(const Timeslice& a, const Timeslice& b) { return CompareInt(a.GetCode(), b.GetCode()); }
+
+template <class Rec>
+using FieldCompare = int (*)(const Rec& row, const Rec& key);
+
+namespace table_detail {
+template <class M>
+struct MemberOf;
+template <class R, class T>
+struct MemberOf<T R::*> {
+    using Record = R;
+};
+}  // namespace table_detail
+
+// The comparison of one key field, named by its member pointer.
+template <auto Member>
+int ByField(const typename table_detail::MemberOf<decltype(Member)>::Record& row,
+            const typename table_detail::MemberOf<decltype(Member)>::Record& key) {
+    return CompareKey(row.*Member, key.*Member);
+}
+
+// The key of one array: up to three fields compared in turn, and its insert rule.
+template <class Rec>
+struct OrderKey {
+    std::array<FieldCompare<Rec>, 3> fields{};
+    InsertRule rule = InsertRule::BeforeEqual;
+
+    int FieldCount() const {
+        int n = 0;
+        while (n < 3 && fields[static_cast<std::size_t>(n)] != nullptr) ++n;
+        return n;
+    }
+    int Field(int k, const Rec& row, const Rec& key) const { return fields[static_cast<std::size_t>(k)](row, key); }
+    // Field by field over the first n fields.
+    int Compare(const Rec& row, const Rec& key, int n) const {
+        for (int k = 0; k < n; ++k) {
+            const int c = Field(k, row, key);
+            if (c != 0) return c;
+        }
+        return 0;
+    }
+};
+
+template <class Rec, std::size_t N>
+using OrderKeys = std::array<OrderKey<Rec>, N>;
+
+template <class Rec, std::size_t N>
+class MultiOrderTable {
+public:
+    explicit MultiOrderTable(const OrderKeys<Rec, N>& keys) : keys_(&keys) {}
+
+    int Count(int order = 0) const { return static_cast<int>(Rows(order).size()); }
+    const std::vector<Rec>& Rows(int order) const { return arrays_[static_cast<std::size_t>(order)]; }
+    const OrderKey<Rec>& Key(int order) const { return (*keys_)[static_cast<std::size_t>(order)]; }
+
+    // Checked element access.
+    const Rec& At(int order, int i) const { return CheckedAt(Rows(order), i); }
+    Rec& MutableAt(int order, int i) {
+        CheckIndex(i, Rows(order).size());
+        return arrays_[static_cast<std::size_t>(order)][static_cast<std::size_t>(i)];
+    }
+
+    // Inserts a copy into one array at the place of its rule; returns the place.
+    int InsertInto(int order, const Rec& rec) {
+        const OrderKey<Rec>& key = Key(order);
+        const int n = key.FieldCount();
+        auto cmp = [&](const Rec& row) { return key.Compare(row, rec, n); };
+        std::vector<Rec>& rows = arrays_[static_cast<std::size_t>(order)];
+        return key.rule == InsertRule::BeforeEqual ? InsertBeforeEqual(rows, rec, cmp)
+                                                   : InsertAfterEqual(rows, rec, cmp);
+    }
+    // Inserts a copy into every array.
+    void Insert(const Rec& rec) {
+        for (std::size_t o = 0; o < N; ++o) InsertInto(static_cast<int>(o), rec);
+    }
+    // Puts a copy at a place chosen by the caller (tables with walks of their own).
+    void InsertAt(int order, int at, const Rec& rec) {
+        std::vector<Rec>& rows = arrays_[static_cast<std::size_t>(order)];
+        if (at < 0 || static_cast<std::size_t>(at) > rows.size()) throw InvalidArgException("insert place out of range");
+        rows.insert(rows.begin() + at, rec);
+    }
+
+    // The search by the first n key fields: bisection on the first field, then from the
+    // row met a walk on each further field in turn (forward when the row's field is
+    // smaller than the sought one, else backward), never leaving the run of the fields
+    // already matched. The index of a row equal in all n fields, or -1.
+    //
+    // On a sorted array the walk forward stops at the first row equal in k + 1 fields
+    // after the row met, and the walk backward at the last one before it; both places
+    // are found by bisection, so a search costs log n even in long runs.
+    int Find(int order, const Rec& probe, int n = -1) const {
+        const OrderKey<Rec>& key = Key(order);
+        if (n < 0) n = key.FieldCount();
+        const std::vector<Rec>& rows = Rows(order);
+        int i = BisectFind(rows, [&](const Rec& row) { return key.Field(0, row, probe); });
+        if (i < 0) return -1;
+        const int size = static_cast<int>(rows.size());
+        for (int k = 1; k < n; ++k) {
+            const int c = key.Field(k, rows[static_cast<std::size_t>(i)], probe);
+            if (c == 0) continue;
+            auto cmp = [&](int at) { return key.Compare(rows[static_cast<std::size_t>(at)], probe, k + 1); };
+            int next = -1;
+            if (c < 0) {
+                const int from = i + 1;
+                next = from + InsertPlaceBeforeEqual(size - from, [&](int j) { return cmp(from + j); });
+                if (next >= size) return -1;
+            } else {
+                next = InsertPlaceAfterEqual(i, cmp) - 1;
+                if (next < 0) return -1;
+            }
+            if (cmp(next) != 0) return -1;
+            i = next;
+        }
+        return i;
+    }
+    // First and last index of the run of rows equal to the probe in the first n fields.
+    int FindFirst(int order, const Rec& probe, int n = -1) const {
+        if (n < 0) n = Key(order).FieldCount();
+        return RunFirst(Find(order, probe, n), PrefixCompare(order, probe, n));
+    }
+    int FindLast(int order, const Rec& probe, int n = -1) const {
+        if (n < 0) n = Key(order).FieldCount();
+        return RunLast(Count(order), Find(order, probe, n), PrefixCompare(order, probe, n));
+    }
+
+    // Removes the row of the probe's full key from every array; false, with nothing
+    // removed, when some array has no such row.
+    bool Remove(const Rec& probe) {
+        std::array<int, N> at{};
+        for (std::size_t o = 0; o < N; ++o) {
+            at[o] = Find(static_cast<int>(o), probe);
+            if (at[o] < 0) return false;
+        }
+        for (std::size_t o = 0; o < N; ++o) RemoveAt(static_cast<int>(o), at[o]);
+        return true;
+    }
+
+    // Within the run of rows equal to the probe in the first n fields, the first row
+    // that satisfies pred, or -1.
+    template <class Pred>
+    int FindInRun(int order, const Rec& probe, int n, Pred pred) const {
+        const int first = FindFirst(order, probe, n);
+        if (first < 0) return -1;
+        return FindInRange(Rows(order), first, FindLast(order, probe, n), pred);
+    }
+
+    // InvalidArgException for a bad order or index.
+    void RemoveAt(int order, int i) {
+        if (order < 0 || static_cast<std::size_t>(order) >= N) throw InvalidArgException("no such order");
+        EraseAtChecked(arrays_[static_cast<std::size_t>(order)], i);
+    }
+    void RemoveAll() {
+        for (auto& rows : arrays_) rows.clear();
+    }
+
+private:
+    auto PrefixCompare(int order, const Rec& probe, int n) const {
+        return [this, order, &probe, n](int i) {
+            return Key(order).Compare(Rows(order)[static_cast<std::size_t>(i)], probe, n);
+        };
+    }
+
+    const OrderKeys<Rec, N>* keys_;
+    std::array<std::vector<Rec>, N> arrays_;
+};

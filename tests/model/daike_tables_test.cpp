@@ -1,0 +1,272 @@
+#include "model/daike_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/zuoxi_shijian_index.h"
+#include "support/table_check.h"
+
+namespace {
+
+const DateTime kDay1 = DateTime::FromFields(2024, 3, 4, 8, 0, 0);
+const DateTime kDay2 = DateTime::FromFields(2024, 3, 5, 8, 0, 0);
+
+DateTime Plus(const DateTime& d, double seconds) { return DateTime::FromDays(d.GetDays() + seconds / 86400.0); }
+
+jgDaike Dk(const std::string& q, const std::string& d, const DateTime& riqi, int code, int banjiNum = 1,
+           const std::string& xingzhi = "001") {
+    jgDaike r;
+    r.qTeacher = q;
+    r.DTeacher = d;
+    r.riqi = riqi;
+    r.ts.SetCode(code);
+    r.banjiNum = banjiNum;
+    r.xingzhi = xingzhi;
+    return r;
+}
+
+TEST(DaikeIndex, OrderByTeacherDateThenSlot) {
+    DaikeIndex t;
+    t.Insert(Dk("王", "李", kDay2, 102));
+    t.Insert(Dk("王", "张", kDay2, 101));
+    EXPECT_EQ(t.Insert(Dk("王", "李", kDay1, 305)), 1);
+    EXPECT_EQ(t.GetAt(0).ts.GetCode(), 305);
+    EXPECT_EQ(t.GetAt(1).ts.GetCode(), 101);
+    EXPECT_EQ(t.GetAt(2).ts.GetCode(), 102);
+    // Substitute order: 张 (U+5F20) before 李 (U+674E), each by date then slot.
+    EXPECT_EQ(t.GetAtByDTeacher(0).DTeacher, "张");
+    EXPECT_EQ(t.GetAtByDTeacher(1).ts.GetCode(), 305);
+    EXPECT_EQ(t.GetAtByDTeacher(2).ts.GetCode(), 102);
+    EXPECT_EQ(t.FindFirstByQTeacher("王"), 0);
+    EXPECT_EQ(t.FindLastByQTeacher("王"), 2);
+    EXPECT_EQ(t.FindFirstByDTeacher("李"), 1);
+    EXPECT_EQ(t.FindLastByDTeacher("李"), 2);
+    EXPECT_EQ(t.FindLastByDTeacher("赵"), -1);
+}
+
+TEST(DaikeIndex, DatesWithinHalfASecondAreTheSameDate) {
+    DaikeIndex t;
+    t.Insert(Dk("王", "李", kDay1, 102));
+    EXPECT_EQ(t.Find("王", Plus(kDay1, 0.3), Timeslice{0, 2, 0}), -1);  // another slot
+    EXPECT_EQ(t.Find("王", Plus(kDay1, 0.3), Timeslice{1, 2, 0}), 0);
+    EXPECT_EQ(t.Find("王", Plus(kDay1, -0.3), Timeslice{1, 2, 0}), 0);
+    EXPECT_EQ(t.Find("王", Plus(kDay1, 0.6), Timeslice{1, 2, 0}), -1);
+    EXPECT_EQ(t.HasDTeacherAt("李", Plus(kDay1, 0.3), Timeslice{1, 2, 0}), 1);
+    EXPECT_EQ(t.HasDTeacherAt("李", kDay2, Timeslice{1, 2, 0}), 0);
+    EXPECT_EQ(t.HasDTeacherAt("王", kDay1, Timeslice{1, 2, 0}), 0);
+    EXPECT_EQ(t.Find("王", kDay2, Timeslice{1, 2, 0}), -1);
+    EXPECT_EQ(t.Contains(Dk("王", "", kDay2, 102)), 0);
+    EXPECT_EQ(t.Contains(Dk("王", "", Plus(kDay1, 0.4), 102)), 1);
+    // A new row 0.3 s from an existing one with the same slot goes before it.
+    jgDaike second = Dk("王", "李", Plus(kDay1, 0.3), 102);
+    second.beizhu = "second";
+    t.Insert(second);
+    EXPECT_EQ(t.GetAt(0).beizhu, "second");
+}
+
+TEST(DaikeIndex, DeleteNeedsBothCopies) {
+    DaikeIndex t;
+    t.Insert(Dk("王", "李", kDay1, 101));
+    t.Insert(Dk("赵", "李", kDay1, 102));
+    t.Delete(Dk("王", "anyone", Plus(kDay1, 0.2), 101));
+    ASSERT_EQ(t.GetCount(), 1);
+    EXPECT_EQ(t.GetAtByDTeacher(0).qTeacher, "赵");
+    t.Delete(Dk("王", "李", kDay1, 101));  // absent: nothing happens
+    EXPECT_EQ(t.GetCount(), 1);
+
+}
+
+TEST(DaikeIndex, WeightedCounts) {
+    DaikeIndex t;
+    EXPECT_EQ(t.CountQingjiaJieshu("王", "", 0.5, 1), 0.0);
+    t.Insert(Dk("王", "李", kDay1, 101, 1, "001"));
+    t.Insert(Dk("王", "李", kDay1, 102, 0, "002"));
+    t.Insert(Dk("王", "张", kDay2, 101, 3, "001"));
+    struct Case {
+        std::string xingzhi;
+        int mode;
+        double expected;
+    } cases[] = {
+        {"", 1, 1.0 + 1.0 + 2.0}, {"", 2, 1.0 + 1.0 + 2.5}, {"", 3, 1.0 + 1.0 + 1.5},
+        {"", 4, 1.0 + 1.0},       {"", 0, 1.0 + 1.0},       {"001", 1, 1.0 + 2.0},
+        {"002", 3, 1.0},          {"00", 1, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xingzhi + " mode " + std::to_string(c.mode));
+        EXPECT_EQ(t.CountQingjiaJieshu("王", c.xingzhi, 0.5, c.mode), c.expected);
+    }
+    EXPECT_EQ(t.CountDaikeJieshu("李", "", 0.5, 1), 2.0);
+    EXPECT_EQ(t.CountDaikeJieshu("张", "", 0.5, 2), 2.5);
+    EXPECT_EQ(t.CountDaikeJieshu("王", "", 0.5, 2), 0.0);
+}
+
+jgFangjia Fj(const DateTime& riqi, int code, const std::string& banji) {
+    jgFangjia r;
+    r.riqi = riqi;
+    r.ts.SetCode(code);
+    r.banji = banji;
+    return r;
+}
+
+TEST(FangjiaIndex, OrdersSearchesAndRemoval) {
+    FangjiaIndex t;
+    t.Insert(Fj(kDay1, 101, "002"));
+    t.Insert(Fj(kDay1, 101, "001"));
+    t.Insert(Fj(kDay2, 101, "001"));
+    t.Insert(Fj(kDay1, 102, "002"));
+    // Date order: day 1 slot 101 classes 001, 002; day 1 slot 102; day 2.
+    EXPECT_EQ(t.GetAt(0).banji, "001");
+    EXPECT_EQ(t.GetAt(1).banji, "002");
+    EXPECT_EQ(t.GetAt(2).ts.GetCode(), 102);
+    EXPECT_TRUE(t.GetAt(3).riqi == kDay2);
+    // Class order: every holiday of 001 before any of 002, by date then slot.
+    EXPECT_EQ(t.GetAtByBanji(0).banji, "001");
+    EXPECT_TRUE(t.GetAtByBanji(1).riqi == kDay2);
+    EXPECT_EQ(t.GetAtByBanji(2).ts.GetCode(), 101);
+    EXPECT_EQ(t.GetAtByBanji(3).ts.GetCode(), 102);
+    EXPECT_EQ(t.FindFirstByBanji("002"), 2);
+    EXPECT_EQ(t.FindLastByBanji("002"), 3);
+
+    EXPECT_EQ(t.Find(Fj(Plus(kDay1, 0.3), 102, "002")), 2);
+    EXPECT_EQ(t.Find(Fj(kDay1, 101, "002")), 1);
+    EXPECT_EQ(t.Find(Fj(Plus(kDay1, 0.6), 102, "002")), -1);
+    EXPECT_EQ(t.Find(Fj(kDay1, 103, "002")), -1);
+    EXPECT_EQ(t.Find(Fj(kDay2, 101, "002")), -1);
+    EXPECT_EQ(t.FindByBanji(Fj(kDay1, 102, "002")), 3);
+    EXPECT_EQ(t.FindByBanji(Fj(kDay2, 101, "001")), 1);
+    EXPECT_EQ(t.FindByBanji(Fj(kDay2, 101, "002")), -1);
+
+    // The document's delete: both indexes first, then one removal per order.
+    const jgFangjia gone = Fj(kDay1, 101, "001");
+    const int a = t.Find(gone);
+    const int b = t.FindByBanji(gone);
+    t.RemoveAt(FangjiaIndex::ByDate, a);
+    t.RemoveAt(FangjiaIndex::ByBanji, b);
+    EXPECT_EQ(t.GetCount(), 3);
+    EXPECT_EQ(t.Find(gone), -1);
+    EXPECT_EQ(t.FindByBanji(gone), -1);
+    EXPECT_THROW(t.RemoveAt(FangjiaIndex::ByBanji, 3), InvalidArgException);
+    EXPECT_THROW(t.RemoveAt(2, 0), InvalidArgException);
+    EXPECT_EQ(t.GetCount(), 3);
+}
+
+jgZuoxiShijian Zx(int wubie, int xuhao, const std::string& name) {
+    jgZuoxiShijian r;
+    r.wubie = wubie;
+    r.xuhao = xuhao;
+    r.xiangmu = name;
+    return r;
+}
+
+TEST(ZuoxiShijianIndex, OrderRunsAndUpdate) {
+    ZuoxiShijianIndex t;
+    EXPECT_EQ(t.Find(Zx(1, 0, "")), -1);
+    EXPECT_EQ(t.FindFirstByWubie(1), -1);
+    t.InsertSorted(Zx(2, 0, "第五节"));
+    t.InsertSorted(Zx(1, 1, "第二节"));
+    t.InsertSorted(Zx(1, 0, "第一节"));
+    t.InsertSorted(Zx(3, 0, "晚自习"));
+    const int expected[][2] = {{1, 0}, {1, 1}, {2, 0}, {3, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(t.GetAt(i).wubie, expected[i][0]);
+        EXPECT_EQ(t.GetAt(i).xuhao, expected[i][1]);
+    }
+    EXPECT_EQ(t.Find(Zx(1, 1, "anything")), 1);
+    EXPECT_EQ(t.FindFirstByWubie(1), 0);
+    EXPECT_EQ(t.FindLastByWubie(1), 1);
+    t.Remove(Zx(2, 0, ""));
+    EXPECT_EQ(t.FindFirstByWubie(2), -1);
+    EXPECT_EQ(t.FindLastByWubie(2), -1);
+    EXPECT_EQ(t.FindFirstByWubie(3), 2);
+    t.Remove(Zx(2, 0, ""));
+    EXPECT_EQ(t.GetCount(), 3);
+    t.Update(Zx(1, 1, "课间操"));
+    EXPECT_EQ(t.GetCount(), 3);
+    EXPECT_EQ(t.GetAt(1).xiangmu, "课间操");
+    t.Update(Zx(2, 0, "午休"));
+    EXPECT_EQ(t.GetCount(), 4);
+    // Equal places: by the code units of the names ("B" before "a"), a repeat in front.
+    t.InsertSorted(Zx(3, 1, "a"));
+    t.InsertSorted(Zx(3, 1, "B"));
+    jgZuoxiShijian again = Zx(3, 1, "B");
+    again.dt_start = kDay2;
+    t.InsertSorted(again);
+    EXPECT_TRUE(t.GetAt(4).dt_start == kDay2);
+    EXPECT_EQ(t.GetAt(5).xiangmu, "B");
+    EXPECT_EQ(t.GetAt(6).xiangmu, "a");
+}
+
+// Randomized: holidays inserted and deleted as the document does it (indexes first, then
+// one removal per order) keep both orders holding the same rows.
+TEST(FangjiaIndex, RandomizedArraysStayInStep) {
+    std::mt19937 rng(4111);
+    auto rnd = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    FangjiaIndex t;
+    InsertionModel<jgFangjia> model;
+    DaikeIndex d;
+    InsertionModel<jgDaike> dm;
+    for (int step = 0; step < 500; ++step) {
+        const DateTime day = kDay1.AddDays(rnd(4));
+        const jgFangjia f = Fj(day, 100 + 10 * (1 + rnd(2)) + rnd(3), "00" + std::to_string(rnd(3)));
+        const int a = t.Find(f);
+        if (a < 0) {
+            t.Insert(f);
+            model.Insert(f);
+        } else {
+            const int b = t.FindByBanji(f);
+            ASSERT_GE(b, 0);
+            t.RemoveAt(FangjiaIndex::ByDate, a);
+            t.RemoveAt(FangjiaIndex::ByBanji, b);
+            model.Remove([&](const jgFangjia& r) { return r.riqi == f.riqi && r.ts == f.ts && r.banji == f.banji; });
+        }
+        const jgDaike k = Dk("T" + std::to_string(rnd(3)), "S" + std::to_string(rnd(3)), day, 101 + rnd(3));
+        if (d.Contains(k) == 0) {
+            d.Insert(k);
+            dm.Insert(k);
+        } else {
+            d.Delete(k);
+            dm.Remove([&](const jgDaike& r) { return r.qTeacher == k.qTeacher && r.riqi == k.riqi && r.ts == k.ts; });
+        }
+    }
+    auto sameF = [](const jgFangjia& a, const jgFangjia& b) {
+        return a.riqi == b.riqi && a.ts == b.ts && a.banji == b.banji;
+    };
+    // Whole days apart, so the date comparison is a strict order here.
+    auto cmpDate = [](const DateTime& a, const DateTime& b) { return a == b ? 0 : (a < b ? -1 : 1); };
+    auto byDate = [&](const jgFangjia& a, const jgFangjia& b) {
+        if (int c = cmpDate(a.riqi, b.riqi)) return c;
+        if (int c = CompareKey(a.ts, b.ts)) return c;
+        return CompareKey(a.banji, b.banji);
+    };
+    auto byBanji = [&](const jgFangjia& a, const jgFangjia& b) {
+        if (int c = CompareKey(a.banji, b.banji)) return c;
+        if (int c = cmpDate(a.riqi, b.riqi)) return c;
+        return CompareKey(a.ts, b.ts);
+    };
+    EXPECT_TRUE(ArrayMatches(t.GetCount(), [&](int i) { return t.GetAt(i); },
+                             ExpectedOrder(model.Rows(), byDate, TieRule::BeforeEqual), sameF));
+    EXPECT_TRUE(ArrayMatches(t.GetCount(), [&](int i) { return t.GetAtByBanji(i); },
+                             ExpectedOrder(model.Rows(), byBanji, TieRule::BeforeEqual), sameF));
+    auto sameD = [](const jgDaike& a, const jgDaike& b) {
+        return a.qTeacher == b.qTeacher && a.DTeacher == b.DTeacher && a.riqi == b.riqi && a.ts == b.ts;
+    };
+    auto byQ = [&](const jgDaike& a, const jgDaike& b) {
+        if (int c = CompareKey(a.qTeacher, b.qTeacher)) return c;
+        if (int c = cmpDate(a.riqi, b.riqi)) return c;
+        return CompareKey(a.ts, b.ts);
+    };
+    auto byD = [&](const jgDaike& a, const jgDaike& b) {
+        if (int c = CompareKey(a.DTeacher, b.DTeacher)) return c;
+        if (int c = cmpDate(a.riqi, b.riqi)) return c;
+        return CompareKey(a.ts, b.ts);
+    };
+    EXPECT_TRUE(ArrayMatches(d.GetCount(), [&](int i) { return d.GetAt(i); },
+                             ExpectedOrder(dm.Rows(), byQ, TieRule::BeforeEqual), sameD));
+    EXPECT_TRUE(ArrayMatches(d.GetCount(), [&](int i) { return d.GetAtByDTeacher(i); },
+                             ExpectedOrder(dm.Rows(), byD, TieRule::BeforeEqual), sameD));
+}
+
+}  // namespace
