@@ -36,6 +36,12 @@ template <class Sink>
 int ReadCourseFile(const std::filesystem::path& file, const std::filesystem::path& appDir, Sink& sink,
                    Host& host = CurrentHost(), DbOpenMode mode = DbOpenMode::ReadWrite);
 
+// The same connection around any read: `read(Db&)` returns 1 on success, 0 after it has
+// shown its own message, and replaces step 4.
+template <class Read>
+int ReadCourseFileWith(const std::filesystem::path& file, const std::filesystem::path& appDir, Host& host,
+                       DbOpenMode mode, Read&& read);
+
 // Empties `Path` in section "ADO" of "Ado.ini" in `appDir` (after a connection that sqlite3
 // could open only read-only). Nothing reads the file. No folder, no write.
 void ClearAdoIniPath(const std::filesystem::path& appDir);
@@ -77,6 +83,12 @@ int ReadCourseTables(Db& db, Sink& sink, Host& host) {
 template <class Sink>
 int ReadCourseFile(const std::filesystem::path& file, const std::filesystem::path& appDir, Sink& sink, Host& host,
                    DbOpenMode mode) {
+    return ReadCourseFileWith(file, appDir, host, mode, [&](Db& db) { return ReadCourseTables(db, sink, host); });
+}
+
+template <class Read>
+int ReadCourseFileWith(const std::filesystem::path& file, const std::filesystem::path& appDir, Host& host,
+                       DbOpenMode mode, Read&& read) {
     SignedFileConnection connection(file, appDir, host);
     if (!connection.HeaderRestored()) return 0;
     Db* db = nullptr;
@@ -93,7 +105,7 @@ int ReadCourseFile(const std::filesystem::path& file, const std::filesystem::pat
         ClearAdoIniPath(appDir);
         return 0;
     }
-    const int read = ReadCourseTables(*db, sink, host);
+    const int readOk = read(*db);
     int closed = 1;
     try {
         connection.Disconnect();
@@ -102,5 +114,5 @@ int ReadCourseFile(const std::filesystem::path& file, const std::filesystem::pat
         closed = 0;
     }
     const int signedOk = connection.Sign();
-    return read && closed && signedOk ? 1 : 0;
+    return readOk && closed && signedOk ? 1 : 0;
 }

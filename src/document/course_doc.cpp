@@ -1,0 +1,154 @@
+#include "document/course_doc.h"
+
+#include <filesystem>
+
+#include "document/course_loader.h"
+#include "platform/globals.h"
+
+CCourseDoc* g_pCourseDoc = nullptr;
+
+void CourseDocData::Clear() {
+    storedSchool = SchoolStructure{};
+    workingSchool = SchoolStructure{};
+    XingqiInfo.Clear();
+    TimesliceInfo.Clear();
+    SubjectInfo.Clear();
+    GradeInfo.Clear();
+    BanjiInfo.Clear();
+    TeacherInfo.Clear();
+    JiaoyanzuInfo.Clear();
+    QingjiaXingzhi.Clear();
+    JiaoshiInfo.Clear();
+    JiaoshiBanjiInfo.Clear();
+    GradeXuanke.Clear();
+    TeacherXuanke.Clear();
+    Hebanke.Clear();
+    Danshuangke.Clear();
+    Banzhuren.Clear();
+    Fangjia.Clear();
+    SubjectLiantang.Clear();
+    ZhengkeZaodu.Clear();
+    SubjectResDayHuchi.Clear();
+    SubjectResDayNum.Clear();
+    SubjectResKepai.Clear();
+    SubjectResQuanxiao.Clear();
+    SubjectResWeekKejieNum.Clear();
+    SubjectResWeekWubieNum.Clear();
+    TeacherResDayNum.Clear();
+    TeacherResKejieHuchi.Clear();
+    TeacherResKepai.Clear();
+    TeacherResWeekKejieNum.Clear();
+    TeacherResWeekWubieNum.Clear();
+    Banzhuren_guding_timeslice.Clear();
+    CourseAll.Clear();
+    Daike.Clear();
+    ZuoxiShijian.Clear();
+    ChangciInfo.Clear();
+    XiangmuInfo.Clear();
+    KaochangInfo.Clear();
+    Kaochang_Banji.Clear();
+    Kaochang_Teacher.Clear();
+    Xiangmu_Kaochang.Clear();
+    Xiangmu_Teacher.Clear();
+    Teacher_JiankaoCishu.Clear();
+}
+
+CCourseDoc::CCourseDoc() { ClearAllTables(); }
+
+Host& CCourseDoc::host() const {
+    static SilentHost silent;
+    return host_ ? *host_ : silent;
+}
+
+void CCourseDoc::ClearAllTables() {
+    changed_ = 0;
+    data_.Clear();
+}
+
+// Puts every row the reader hands over into its table's stored block and makes the
+// working copies table by table.
+struct CCourseDoc::Loader {
+    CCourseDoc& doc;
+
+    template <CourseTable T>
+    void Add(const CourseRecord<T>& rec) {
+        CourseDocData& d = doc.data_;
+        if constexpr (T == kSchoolInfo) d.storedSchool.info = rec;
+        else if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice)
+            InsertTimesliceSorted(CourseGroup<T>(d).stored, rec);
+        else if constexpr (T == kHebankeT || T == kDanshuangkeT) CourseGroup<T>(d).stored.InsertT(rec);
+        else if constexpr (T == kHebankeB || T == kDanshuangkeB) CourseGroup<T>(d).stored.InsertB(rec);
+        else if constexpr (T == kZuoxiShijian) d.ZuoxiShijian.stored.InsertSorted(rec);
+        else CourseGroup<T>(d).stored.Insert(rec);
+    }
+
+    void TableDone(CourseTable t) {
+        CourseDocData& d = doc.data_;
+        switch (t) {
+        case kSchoolInfo: doc.courseName_ = d.storedSchool.info.CourseName; break;
+        case kXingqiInfo:
+            d.XingqiInfo.working = d.XingqiInfo.stored;
+            d.storedSchool.xingqi = d.XingqiInfo.working;
+            break;
+        case kTimesliceInfo:
+            d.TimesliceInfo.working = d.TimesliceInfo.stored;
+            d.storedSchool.slots = d.TimesliceInfo.working;
+            d.workingSchool.info = d.storedSchool.info;
+            d.workingSchool.slots = d.storedSchool.slots;
+            d.workingSchool.xingqi = d.storedSchool.xingqi;
+            break;
+        case kHebankeT:
+        case kDanshuangkeT: break;  // copied with the second table of the pair
+        default: CopyWorking(t, std::make_index_sequence<kCourseTableCount>{}); break;
+        }
+    }
+
+    template <std::size_t... I>
+    void CopyWorking(CourseTable t, std::index_sequence<I...>) {
+        (CopyWorkingIf<static_cast<CourseTable>(I)>(t), ...);
+    }
+    template <CourseTable T>
+    void CopyWorkingIf(CourseTable t) {
+        if constexpr (T > kTimesliceInfo) {
+            if (t == T) {
+                auto& g = CourseGroup<T>(doc.data_);
+                g.working = g.stored;
+            }
+        }
+    }
+};
+
+int CCourseDoc::LoadAllTables(Db& db) {
+    ClearAllTables();
+    changed_ = 0;
+    Loader loader{*this};
+    return ReadCourseTables(db, loader, host());
+}
+
+int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
+    CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
+    if (doc.open_ == 1) return 0;
+    Host& host = doc.host();
+    const auto fail = [&doc] {
+        doc.ClearAllTables();
+        doc.courseName_.clear();
+        doc.filePath_.clear();
+    };
+    int ok = 0;
+    try {
+        ok = ReadCourseFileWith(std::filesystem::path(path), g_strAppDir, host, mode,
+                                [&doc](Db& db) { return doc.LoadAllTables(db); });
+    } catch (...) {
+        fail();
+        throw;
+    }
+    if (!ok) {
+        fail();
+        return 0;
+    }
+    doc.open_ = 1;
+    doc.filePath_ = path;
+    doc.changed_ = 0;
+    host.InvalidateMainWindow();
+    return 1;
+}

@@ -1,0 +1,238 @@
+#pragma once
+#include <string>
+#include <type_traits>
+
+#include "document/course_schema.h"
+#include "model/course_all_index.h"
+#include "model/daike_tables.h"
+#include "model/exam_tables.h"
+#include "model/hebanke_tables.h"
+#include "model/name_tables.h"
+#include "model/school_structure.h"
+#include "model/subject_restriction_tables.h"
+#include "model/teacher_restriction_tables.h"
+#include "model/timeslice.h"
+#include "model/xuanke_tables.h"
+#include "model/zhengke_zaodu_index.h"
+#include "model/zuoxi_shijian_index.h"
+#include "platform/db.h"
+#include "platform/host.h"
+
+// Empties one block, whatever kind of table it is.
+template <class Table>
+void ClearTableBlock(Table& t) {
+    if constexpr (requires { t.RemoveAll(); }) t.RemoveAll();
+    else t.clear();
+}
+
+// The five blocks of one table: the rows as loaded or last saved (`stored`), as edited
+// (`working`, what the rest of the program reads), and the changes still to be saved:
+// rows added whose key is not stored (`inserts`), stored rows deleted (`deletes`) and
+// stored rows replaced (`updates`). All five are the same table class, so the pending
+// lists can be searched by key like any table.
+template <class Table, bool HasUpdates = true>
+struct TableBlocks {
+    Table stored;
+    Table working;
+    Table inserts;
+    Table deletes;
+    Table updates;
+
+    void Clear() {
+        ClearTableBlock(stored);
+        ClearTableBlock(working);
+        ClearTableBlock(inserts);
+        ClearTableBlock(deletes);
+        ClearTableBlock(updates);
+    }
+};
+
+// The slot list of the teaching cycle has no pending updates: a slot is only added or deleted.
+template <class Table>
+struct TableBlocks<Table, false> {
+    Table stored;
+    Table working;
+    Table inserts;
+    Table deletes;
+
+    void Clear() {
+        ClearTableBlock(stored);
+        ClearTableBlock(working);
+        ClearTableBlock(inserts);
+        ClearTableBlock(deletes);
+    }
+};
+
+// Everything a timetable holds: the school structure as stored and as edited, and one
+// group of blocks per table, named after its database table. The SchoolInfo row lives in
+// the school structures; HebankeT/HebankeB and DanshuangkeT/DanshuangkeB each share one
+// group. The working school structure's weekdays and slots always equal the working rows
+// of XingqiInfo and TimesliceInfo.
+struct CourseDocData {
+    SchoolStructure storedSchool;
+    SchoolStructure workingSchool;
+
+    TableBlocks<XingqiInfoIndex> XingqiInfo;
+    TableBlocks<TimesliceList, false> TimesliceInfo;
+    TableBlocks<SubjectInfoIndex> SubjectInfo;
+    TableBlocks<GradeInfoIndex> GradeInfo;
+    TableBlocks<BanjiInfoIndex> BanjiInfo;
+    TableBlocks<TeacherInfoIndex> TeacherInfo;
+    TableBlocks<JiaoyanInfoIndex> JiaoyanzuInfo;
+    TableBlocks<QingjiaXingzhiIndex> QingjiaXingzhi;
+    TableBlocks<JiaoshiInfoIndex> JiaoshiInfo;
+    TableBlocks<JiaoshiBanjiInfoIndex> JiaoshiBanjiInfo;
+    TableBlocks<GradeXuankeIndex> GradeXuanke;
+    TableBlocks<TeacherXuankeIndex> TeacherXuanke;
+    TableBlocks<HebankeIndex> Hebanke;
+    TableBlocks<DanshuangkeIndex> Danshuangke;
+    TableBlocks<BanzhurenIndex> Banzhuren;
+    TableBlocks<FangjiaIndex> Fangjia;
+    TableBlocks<SubjectLiantangIndex> SubjectLiantang;
+    TableBlocks<ZhengkeZaoduIndex> ZhengkeZaodu;
+    TableBlocks<SubjectResDayHuchiIndex> SubjectResDayHuchi;
+    TableBlocks<SubjectResDayNumIndex> SubjectResDayNum;
+    TableBlocks<SubjectResKepaiIndex> SubjectResKepai;
+    TableBlocks<SubjectResQuanxiaoIndex> SubjectResQuanxiao;
+    TableBlocks<SubjectResWeekKejieNumIndex> SubjectResWeekKejieNum;
+    TableBlocks<SubjectResWeekWubieNumIndex> SubjectResWeekWubieNum;
+    TableBlocks<TeacherResDayNumIndex> TeacherResDayNum;
+    TableBlocks<TeacherResKejieHuchiIndex> TeacherResKejieHuchi;
+    TableBlocks<TeacherResKepaiIndex> TeacherResKepai;
+    TableBlocks<TeacherResWeekKejieNumIndex> TeacherResWeekKejieNum;
+    TableBlocks<TeacherResWeekWubieNumIndex> TeacherResWeekWubieNum;
+    TableBlocks<TimesliceList> Banzhuren_guding_timeslice;
+    TableBlocks<CourseAllIndex> CourseAll;
+    TableBlocks<DaikeIndex> Daike;
+    TableBlocks<ZuoxiShijianIndex> ZuoxiShijian;
+    TableBlocks<ChangciInfoIndex> ChangciInfo;
+    TableBlocks<XiangmuInfoIndex> XiangmuInfo;
+    TableBlocks<KaochangInfoIndex> KaochangInfo;
+    TableBlocks<Kaochang_BanjiIndex> Kaochang_Banji;
+    TableBlocks<Kaochang_TeacherIndex> Kaochang_Teacher;
+    TableBlocks<Xiangmu_KaochangIndex> Xiangmu_Kaochang;
+    TableBlocks<Xiangmu_TeacherIndex> Xiangmu_Teacher;
+    TableBlocks<TeacherJiankaoCishuIndex> Teacher_JiankaoCishu;
+
+    // Empties every block of every group and resets both school structures to the
+    // school record's defaults without weekdays or slots.
+    void Clear();
+};
+
+// The group that holds database table T (the pair tables share theirs). SchoolInfo has none.
+template <CourseTable T, class Data>
+    requires std::is_same_v<std::remove_const_t<Data>, CourseDocData>
+auto& CourseGroup(Data& d) {
+    static_assert(T != kSchoolInfo, "SchoolInfo lives in the school structures");
+    if constexpr (T == kXingqiInfo) return d.XingqiInfo;
+    else if constexpr (T == kTimesliceInfo) return d.TimesliceInfo;
+    else if constexpr (T == kSubjectInfo) return d.SubjectInfo;
+    else if constexpr (T == kGradeInfo) return d.GradeInfo;
+    else if constexpr (T == kBanjiInfo) return d.BanjiInfo;
+    else if constexpr (T == kJiaoshiInfo) return d.JiaoshiInfo;
+    else if constexpr (T == kJiaoshiBanjiInfo) return d.JiaoshiBanjiInfo;
+    else if constexpr (T == kTeacherInfo) return d.TeacherInfo;
+    else if constexpr (T == kJiaoyanzuInfo) return d.JiaoyanzuInfo;
+    else if constexpr (T == kQingjiaXingzhi) return d.QingjiaXingzhi;
+    else if constexpr (T == kGradeXuanke) return d.GradeXuanke;
+    else if constexpr (T == kTeacherXuanke) return d.TeacherXuanke;
+    else if constexpr (T == kHebankeT || T == kHebankeB) return d.Hebanke;
+    else if constexpr (T == kDanshuangkeT || T == kDanshuangkeB) return d.Danshuangke;
+    else if constexpr (T == kBanzhuren) return d.Banzhuren;
+    else if constexpr (T == kSubjectResKepai) return d.SubjectResKepai;
+    else if constexpr (T == kSubjectResDayNum) return d.SubjectResDayNum;
+    else if constexpr (T == kSubjectResWeekKejieNum) return d.SubjectResWeekKejieNum;
+    else if constexpr (T == kSubjectResWeekWubieNum) return d.SubjectResWeekWubieNum;
+    else if constexpr (T == kSubjectResQuanxiao) return d.SubjectResQuanxiao;
+    else if constexpr (T == kSubjectLiantang) return d.SubjectLiantang;
+    else if constexpr (T == kSubjectResDayHuchi) return d.SubjectResDayHuchi;
+    else if constexpr (T == kZhengkeZaodu) return d.ZhengkeZaodu;
+    else if constexpr (T == kTeacherResKepai) return d.TeacherResKepai;
+    else if constexpr (T == kTeacherResDayNum) return d.TeacherResDayNum;
+    else if constexpr (T == kTeacherResWeekKejieNum) return d.TeacherResWeekKejieNum;
+    else if constexpr (T == kTeacherResWeekWubieNum) return d.TeacherResWeekWubieNum;
+    else if constexpr (T == kTeacherResKejieHuchi) return d.TeacherResKejieHuchi;
+    else if constexpr (T == kBanzhuren_guding_timeslice) return d.Banzhuren_guding_timeslice;
+    else if constexpr (T == kCourseAll) return d.CourseAll;
+    else if constexpr (T == kDaike) return d.Daike;
+    else if constexpr (T == kFangjia) return d.Fangjia;
+    else if constexpr (T == kZuoxiShijian) return d.ZuoxiShijian;
+    else if constexpr (T == kChangciInfo) return d.ChangciInfo;
+    else if constexpr (T == kXiangmuInfo) return d.XiangmuInfo;
+    else if constexpr (T == kKaochangInfo) return d.KaochangInfo;
+    else if constexpr (T == kXiangmu_Kaochang) return d.Xiangmu_Kaochang;
+    else if constexpr (T == kXiangmu_Teacher) return d.Xiangmu_Teacher;
+    else if constexpr (T == kKaochang_Banji) return d.Kaochang_Banji;
+    else if constexpr (T == kKaochang_Teacher) return d.Kaochang_Teacher;
+    else {
+        static_assert(T == kTeacher_JiankaoCishu);
+        return d.Teacher_JiankaoCishu;
+    }
+}
+
+// The one in-memory copy of a timetable file. The program's main document is reached
+// through g_pCourseDoc; the scheduling engine keeps a private copy without a host.
+//
+// Other parts of the program read the working blocks and school structures in place
+// through Data(); every change goes through the document's operations, which keep the
+// pending blocks and the changed flag. A database connection exists only inside the
+// operations that open and save a file, and is closed before they return.
+class CCourseDoc {
+public:
+    CCourseDoc();
+    virtual ~CCourseDoc() = default;
+    CCourseDoc(const CCourseDoc&) = delete;
+    CCourseDoc& operator=(const CCourseDoc&) = delete;
+
+    // ---- host ----
+    // The host through which this document reaches the user and its views; nullptr (the
+    // default) makes the document silent.
+    void SetHost(Host* host) { host_ = host; }
+    Host& host() const;
+    // Delivers a hint to every view of the document but `sender`.
+    void UpdateAllViews(int hint, ViewHandle sender = nullptr, void* hintObject = nullptr) {
+        host().UpdateAllViews(hint, sender, hintObject);
+    }
+
+    // ---- state ----
+    int IsOpen() const { return open_; }
+    int IsChanged() const { return changed_; }
+    const std::string& CourseName() const { return courseName_; }
+    const std::string& FilePath() const { return filePath_; }  // UTF-8, as passed to the open
+    const CourseDocData& Data() const { return data_; }
+    const SchoolStructure& StoredSchool() const { return data_.storedSchool; }
+    const SchoolStructure& WorkingSchool() const { return data_.workingSchool; }
+
+    // Returns the data to that of a new document: changed flag 0, every block empty,
+    // both school structures at their defaults. The open flag, file path and course name
+    // are left alone.
+    void ClearAllTables();
+
+    // Opens and loads a timetable file into the main document (g_pCourseDoc, or this one
+    // when there is none). Returns 1 when the file is open and loaded; 0 when a timetable
+    // is open already (nothing changed), or after any failure, which leaves the document
+    // empty and not open and the file closed and signed. The changed flag is 0 afterwards.
+    // An exception that is no database error passes to the caller after the same cleanup.
+    // `mode` is for tests: ReadOnly stands for a file sqlite3 can open only read-only.
+    int OpenCourseFile(const std::string& path, DbOpenMode mode = DbOpenMode::ReadWrite);
+
+    // Empties the document, then reads all tables of the open connection into the stored
+    // blocks, each table's working block made a copy of its stored block right after it.
+    // A database error is shown once and gives 0, leaving the tables read so far (the
+    // failing table in stored only); other exceptions pass. 1 when all tables were read.
+    int LoadAllTables(Db& db);
+
+protected:
+    int open_ = 0;
+    int changed_ = 0;
+    std::string courseName_;
+    std::string filePath_;
+    CourseDocData data_;
+
+private:
+    struct Loader;
+    Host* host_ = nullptr;
+};
+
+// The program's main document; set once at start-up (tests set it too). May be null.
+extern CCourseDoc* g_pCourseDoc;
