@@ -1,0 +1,433 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/course_doc.h"
+#include "document/file_signature.h"
+#include "document/values.h"
+#include "platform/exception.h"
+#include "platform/globals.h"
+#include "platform/profile.h"
+#include "support/course_doc_rows.h"
+#include "support/course_file_builder.h"
+#include "support/file_bytes.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
+
+// The pending updates of the slot list do not exist at all.
+template <class G>
+concept HasUpdates = requires(G g) { g.updates; };
+static_assert(!HasUpdates<decltype(CourseDocData::TimesliceInfo)>);
+static_assert(HasUpdates<decltype(CourseDocData::Banzhuren_guding_timeslice)>);
+
+// A row as comparable text.
+template <class Rec>
+std::string RowText(const Rec& rec) {
+    std::string s;
+    for (const CellValue& v : CourseRowValues(rec)) {
+        s += v.Is<DateTime>() ? (v.Get<DateTime>().IsValid() ? v.Get<DateTime>().Format("%Y-%m-%d %H:%M:%S") : "-")
+                              : VariantToString(v);
+        s += '|';
+    }
+    return s;
+}
+
+template <CourseTable T, class Table>
+std::vector<std::string> BlockTexts(const Table& t) {
+    std::vector<std::string> out;
+    for (const auto& r : BlockRows<T>(t)) out.push_back(RowText(r));
+    return out;
+}
+
+// Rows of table T in each block: stored, working, inserts, deletes, updates (-1: no block).
+template <CourseTable T>
+std::vector<int> BlockCounts(const CourseDocData& d) {
+    const auto& g = CourseGroup<T>(d);
+    std::vector<int> n{BlockRowCount<T>(g.stored), BlockRowCount<T>(g.working), BlockRowCount<T>(g.inserts),
+                       BlockRowCount<T>(g.deletes), -1};
+    if constexpr (requires { g.updates; }) n[4] = BlockRowCount<T>(g.updates);
+    return n;
+}
+
+// Calls fn.template operator()<T>() for every table but SchoolInfo.
+template <class Fn, std::size_t... I>
+void ForEachGroupTable(Fn&& fn, std::index_sequence<I...>) {
+    (fn.template operator()<static_cast<CourseTable>(I + 1)>(), ...);
+}
+template <class Fn>
+void ForEachGroupTable(Fn&& fn) {
+    ForEachGroupTable(fn, std::make_index_sequence<kCourseTableCount - 1>{});
+}
+
+// Every block of every table empty, both school structures at their defaults.
+::testing::AssertionResult IsEmptyDocument(const CCourseDoc& doc) {
+    std::string bad;
+    ForEachGroupTable([&]<CourseTable T>() {
+        for (int n : BlockCounts<T>(doc.Data()))
+            if (n > 0) bad += std::string(CourseTableDef(T).name) + " ";
+    });
+    for (const SchoolStructure* s : {&doc.StoredSchool(), &doc.WorkingSchool()}) {
+        if (RowText(s->info) != RowText(jgSchoolInfo{})) bad += "school record ";
+        if (s->xingqi.GetCount() != 0 || !s->slots.empty()) bad += "school days/slots ";
+    }
+    if (!bad.empty()) return ::testing::AssertionFailure() << "not empty: " << bad;
+    return ::testing::AssertionSuccess();
+}
+
+class CourseDocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedAppDir_ = g_strAppDir;
+        savedDoc_ = g_pCourseDoc;
+        g_strAppDir = appDir.path();
+        g_pCourseDoc = &doc;
+        doc.SetHost(&host);
+    }
+    void TearDown() override {
+        g_strAppDir = savedAppDir_;
+        g_pCourseDoc = savedDoc_;
+    }
+    fs::path TemplateCopy(const std::string& name = "new.qh") {
+        const auto file = dir / name;
+        fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
+        return file;
+    }
+    // Loads the file through a connection of its own (the file stays as it is).
+    int Load(const fs::path& file) {
+        SignedFileConnection c(file, appDir.path(), host);
+        const int r = doc.LoadAllTables(c.Connect());
+        c.Disconnect();
+        c.Sign();
+        return r;
+    }
+
+    TempDir dir;
+    TempDir appDir;
+    ScriptedHost host;
+    CCourseDoc doc;
+
+private:
+    fs::path savedAppDir_;
+    CCourseDoc* savedDoc_ = nullptr;
+};
+
+TEST_F(CourseDocTest, NewDocumentIsEmptyAndClosed) {
+    EXPECT_EQ(doc.IsOpen(), 0);
+    EXPECT_EQ(doc.IsChanged(), 0);
+    EXPECT_EQ(doc.FilePath(), "");
+    EXPECT_EQ(doc.CourseName(), "");
+    EXPECT_TRUE(IsEmptyDocument(doc));
+    EXPECT_EQ(doc.StoredSchool().info.SchoolName, "测试学校");
+    EXPECT_EQ(doc.WorkingSchool().info.KaixueRiqi, DateTime::FromFields(2010, 3, 28, 13, 28, 0));
+}
+
+TEST_F(CourseDocTest, OpeningTheTemplate) {
+    const fs::path file = TemplateCopy();
+    WriteFileBytes(appDir / "CourseData.dat", "stale");
+    const std::string path = (dir / "." / "new.qh").string();  // kept as passed, not normalised
+    EXPECT_EQ(doc.OpenCourseFile(path), 1);
+    EXPECT_EQ(doc.IsOpen(), 1);
+    EXPECT_EQ(doc.IsChanged(), 0);
+    EXPECT_EQ(doc.FilePath(), path);
+    EXPECT_EQ(doc.CourseName(), "");
+    EXPECT_TRUE(IsEmptyDocument(doc));
+    EXPECT_EQ(host.invalidations, 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+    EXPECT_FALSE(fs::exists(appDir / "CourseData.dat"));
+
+    // A second open changes nothing, whichever file it names.
+    const fs::path other = dir / "other.qh";
+    CourseFileBuilder(other).SampleRows(1).Finish();
+    const std::string otherBytes = ReadFileBytes(other);
+    EXPECT_EQ(doc.OpenCourseFile(other.string()), 0);
+    EXPECT_EQ(doc.FilePath(), path);
+    EXPECT_EQ(doc.IsOpen(), 1);
+    EXPECT_TRUE(IsEmptyDocument(doc));
+    EXPECT_EQ(ReadFileBytes(other), otherBytes);
+    EXPECT_EQ(host.invalidations, 1);
+}
+
+TEST_F(CourseDocTest, OpenActsOnTheMainDocument) {
+    TemplateCopy();
+    CCourseDoc copy;  // e.g. the scheduling engine's, without a host
+    EXPECT_EQ(copy.OpenCourseFile((dir / "new.qh").string()), 1);
+    EXPECT_EQ(doc.IsOpen(), 1);
+    EXPECT_EQ(copy.IsOpen(), 0);
+    EXPECT_EQ(host.invalidations, 1);
+}
+
+TEST_F(CourseDocTest, FilesThatAreNoTimetableFailSilentlyAndStayUntouched) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"text", "第一节,语文\r\n"},
+        {"image", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\0')},
+        {"short", kSignature.substr(0, 14)},
+    };
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
+        const auto file = dir / (std::string(what) + ".qh");
+        WriteFileBytes(file, content);
+        EXPECT_EQ(doc.OpenCourseFile(file.string()), 0);
+        EXPECT_EQ(ReadFileBytes(file), content);
+    }
+    EXPECT_EQ(doc.OpenCourseFile((dir / "missing.qh").string()), 0);
+    EXPECT_FALSE(fs::exists(dir / "missing.qh"));
+
+    const fs::path locked = TemplateCopy("locked.qh");
+    const std::string lockedBytes = ReadFileBytes(locked);
+    fs::permissions(locked, fs::perms::owner_read);
+    if (::access(locked.c_str(), W_OK) != 0) {
+        EXPECT_EQ(doc.OpenCourseFile(locked.string()), 0);
+        EXPECT_EQ(ReadFileBytes(locked), lockedBytes);
+    }
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(doc.IsOpen(), 0);
+    EXPECT_EQ(host.invalidations, 0);
+}
+
+TEST_F(CourseDocTest, SignedFileWithAForeignBodyFailsAtConnect) {
+    const auto file = dir / "fake.qh";
+    const std::string bytes = kSignature + std::string(4096, 'x');
+    WriteFileBytes(file, bytes);
+    EXPECT_EQ(doc.OpenCourseFile(file.string()), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind("ADO访问出错:SQLite ", 0), 0u) << host.messages[0].text;
+    EXPECT_EQ(host.messages[0].caption, "错误提示");
+    EXPECT_EQ(ReadFileBytes(file), bytes);
+    EXPECT_EQ(doc.IsOpen(), 0);
+}
+
+TEST_F(CourseDocTest, ReadOnlyConnectionIsRefused) {
+    const fs::path file = TemplateCopy();
+    WriteFileBytes(appDir / "Ado.ini", "[ADO]\r\nPath=C:\\old.qh\r\n");
+    EXPECT_EQ(doc.OpenCourseFile(file.string(), DbOpenMode::ReadOnly), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "不能连接数据库:");
+    EXPECT_EQ(host.messages[0].caption, "错误");
+    EXPECT_EQ(GetProfileString(appDir / "Ado.ini", "ADO", "Path", "unset"), "");
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+    EXPECT_EQ(doc.IsOpen(), 0);
+}
+
+TEST_F(CourseDocTest, DocumentWithoutAHostIsSilent) {
+    ScriptedHost current;
+    current.Install();
+    CCourseDoc silent;
+    g_pCourseDoc = &silent;
+    const auto file = dir / "fake.qh";
+    WriteFileBytes(file, kSignature + std::string(4096, 'x'));
+    EXPECT_EQ(silent.OpenCourseFile(file.string()), 0);
+    TemplateCopy();
+    EXPECT_EQ(silent.OpenCourseFile((dir / "new.qh").string()), 1);
+    silent.UpdateAllViews(0x79);
+    EXPECT_TRUE(current.events.empty());
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(CourseDocTest, UpdateAllViewsGoesThroughTheHost) {
+    int view = 0;
+    doc.UpdateAllViews(0x79);
+    doc.UpdateAllViews(0x7a, &view, &view);
+    EXPECT_EQ(host.HintCodes(), (std::vector<int>{0x79, 0x7a}));
+    EXPECT_EQ(host.hints[0].sender, nullptr);
+    EXPECT_EQ(host.hints[1].sender, &view);
+}
+
+// ---- loading ----
+
+TEST_F(CourseDocTest, EveryTableLoadsFieldByFieldWithWorkingEqualToStored) {
+    const fs::path file = dir / "sample.qh";
+    CourseFileBuilder(file).SampleRows(2).Finish();
+    EXPECT_EQ(doc.OpenCourseFile(file.string()), 1);
+    EXPECT_TRUE(host.messages.empty());
+    const CourseDocData& d = doc.Data();
+
+    // SchoolInfo: the first row only, in both school records and as the course name.
+    std::string why;
+    EXPECT_TRUE(MatchesSample<kSchoolInfo>(d.storedSchool.info, 0, &why)) << why;
+    EXPECT_EQ(RowText(d.workingSchool.info), RowText(d.storedSchool.info));
+    EXPECT_EQ(doc.CourseName(), SampleValue(kSchoolInfo, 2, 0).Get<std::string>());
+
+    ForEachGroupTable([&]<CourseTable T>() {
+        SCOPED_TRACE(std::string(CourseTableDef(T).name));
+        const auto& g = CourseGroup<T>(d);
+        const auto rows = BlockRows<T>(g.stored);
+        ASSERT_EQ(rows.size(), 2u);
+        std::set<int> seen;
+        for (const auto& r : rows)
+            for (int row : {0, 1})
+                if (MatchesSample<T>(r, row)) seen.insert(row);
+        EXPECT_EQ(seen, (std::set<int>{0, 1}));
+        EXPECT_EQ(BlockTexts<T>(g.working), BlockTexts<T>(g.stored));
+        const std::vector<int> counts = BlockCounts<T>(d);
+        EXPECT_EQ(counts[2] + counts[3] + std::max(counts[4], 0), 0);
+    });
+
+    // Weekdays and slots of both school structures equal the working rows.
+    for (const SchoolStructure* s : {&d.storedSchool, &d.workingSchool}) {
+        EXPECT_EQ(BlockTexts<kXingqiInfo>(s->xingqi), BlockTexts<kXingqiInfo>(d.XingqiInfo.working));
+        EXPECT_EQ(BlockTexts<kTimesliceInfo>(s->slots), BlockTexts<kTimesliceInfo>(d.TimesliceInfo.working));
+    }
+    EXPECT_EQ(doc.IsChanged(), 0);
+}
+
+TEST_F(CourseDocTest, FirstSchoolRowSlotCodesAndEqualKeys) {
+    const fs::path file = dir / "f.qh";
+    CourseFileBuilder b(file);
+    b.RowByName(kSchoolInfo, {{"CourseName", "2024秋"}, {"Mornum", 4}})
+        .RowByName(kSchoolInfo, {{"CourseName", "second"}})
+        .Row(kTimesliceInfo, {213})
+        .Row(kTimesliceInfo, {213})
+        .Row(kTimesliceInfo, {112})
+        .RowByName(kCourseAll, {{"id", "00001"}, {"Timeslice", 213}})
+        .RowByName(kTeacherResWeekKejieNum, {{"teacher", "0001"}, {"Timeslice", 12}, {"num", 1}});
+    b.Finish();
+    EXPECT_EQ(doc.OpenCourseFile(file.string()), 1);
+    EXPECT_EQ(doc.CourseName(), "2024秋");
+    EXPECT_EQ(doc.WorkingSchool().info.CourseName, "2024秋");
+    EXPECT_EQ(doc.StoredSchool().info.mornum, 4);
+    EXPECT_EQ(doc.StoredSchool().info.SchoolName, "");  // NULL column over the default
+    const std::vector<int> codes = [&] {
+        std::vector<int> c;
+        for (const Timeslice& t : doc.WorkingSchool().slots) c.push_back(t.GetCode());
+        return c;
+    }();
+    EXPECT_EQ(codes, (std::vector<int>{112, 213, 213}));
+    const jgCourseAll& lesson = doc.Data().CourseAll.working.GetAtById(0);
+    EXPECT_EQ((std::vector<int>{lesson.ts.day, lesson.ts.wubie, lesson.ts.period}), (std::vector<int>{2, 1, 3}));
+    const jgTeacherResWeekKejieNum limit = doc.Data().TeacherResWeekKejieNum.working.GetAt(0);
+    EXPECT_EQ((std::vector<int>{limit.ts.day, limit.ts.wubie, limit.ts.period}), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(CourseDocTest, NullsLeadingZerosDatesAndColumnCase) {
+    const fs::path file = dir / "f.qh";
+    CourseFileBuilder b(file);
+    b.RenameColumn(kCourseAll, "hebanid", "HebanID").RenameColumn(kDaike, "zhouci", "ZHOUCI");
+    b.Row(kDaike, {});  // every column NULL
+    b.RowByName(kCourseAll, {{"id", "001"}, {"HebanID", "007"}});
+    b.RowByName(kSubjectInfo, {{"id", "001"}, {"quancheng", "语文"}});
+    b.RowByName(kZuoxiShijian, {{"wubie", 1}, {"dt_start", 0.333333}, {"dt_end", 40422}, {"xuhao", 1}});
+    b.RowByName(kChangciInfo, {{"id", "001"}, {"riqi", 40422.0}});  // sdt and edt NULL
+    b.Finish();
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    const CourseDocData& d = doc.Data();
+
+    const jgDaike daike = d.Daike.working.GetAt(0);
+    EXPECT_EQ(daike.qTeacher, "");
+    EXPECT_EQ(daike.banjiNum, 0);
+    EXPECT_EQ(daike.zhouci, 0);
+    EXPECT_FALSE(daike.riqi.IsValid());
+    EXPECT_EQ(daike.ts.GetCode(), 0);
+
+    EXPECT_EQ(d.CourseAll.working.GetAtById(0).id, "001");
+    EXPECT_EQ(d.CourseAll.working.GetAtById(0).hebanid, "007");
+    EXPECT_EQ(d.SubjectInfo.working.GetAt(0).ID, "001");
+
+    const jgZuoxiShijian bell = d.ZuoxiShijian.working.GetAt(0);
+    EXPECT_EQ(bell.dt_start.Format("%H:%M"), "08:00");
+    EXPECT_EQ(bell.dt_end.Format("%Y-%m-%d %H:%M:%S"), "2010-09-01 00:00:00");  // INTEGER in a date column
+
+    const jgChangciInfo session = d.ChangciInfo.working.GetAt(0);
+    EXPECT_EQ(session.riqi.Format("%Y-%m-%d %H:%M:%S"), "2010-09-01 00:00:00");
+    EXPECT_FALSE(session.sdt.IsValid());
+    EXPECT_FALSE(session.edt.IsValid());
+}
+
+TEST_F(CourseDocTest, MissingTableStopsTheLoadAndTheOpenFails) {
+    const fs::path file = dir / "nofangjia.qh";
+    CourseFileBuilder(file).SampleRows(1).DropTable(kFangjia).Finish();
+
+    EXPECT_EQ(Load(file), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
+    ForEachGroupTable([&]<CourseTable T>() {
+        const std::vector<int> n = BlockCounts<T>(doc.Data());
+        const int expected = T < kFangjia ? 1 : 0;
+        EXPECT_EQ(n[0], expected) << CourseTableDef(T).name;
+        EXPECT_EQ(n[1], expected) << CourseTableDef(T).name;
+    });
+    EXPECT_EQ(doc.IsChanged(), 0);
+
+    host.Clear();
+    EXPECT_EQ(doc.OpenCourseFile(file.string()), 0);
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(doc.IsOpen(), 0);
+    EXPECT_EQ(doc.CourseName(), "");
+    EXPECT_EQ(doc.FilePath(), "");
+    EXPECT_TRUE(IsEmptyDocument(doc));
+    EXPECT_EQ(host.invalidations, 0);
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+}
+
+TEST_F(CourseDocTest, MissingColumnFailsOnTheFirstRowOfItsTable) {
+    const fs::path file = dir / "nozhouci.qh";
+    CourseFileBuilder(file).SampleRows(1).DropColumn(kDaike, "zhouci").Finish();
+    EXPECT_EQ(Load(file), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite no such column: zhouci\nSQL logic error");
+    EXPECT_EQ(BlockCounts<kDaike>(doc.Data())[0], 0);
+    EXPECT_EQ(BlockCounts<kDaike>(doc.Data())[1], 0);
+    EXPECT_EQ(BlockCounts<kCourseAll>(doc.Data())[1], 1);
+}
+
+TEST_F(CourseDocTest, PairTablesAreCopiedAfterTheirSecondTable) {
+    const fs::path file = dir / "nohebankeb.qh";
+    CourseFileBuilder(file).SampleRows(1).DropTable(kHebankeB).Finish();
+    EXPECT_EQ(Load(file), 0);
+    EXPECT_EQ(doc.Data().Hebanke.stored.GetTCount(), 1);
+    EXPECT_EQ(doc.Data().Hebanke.working.GetTCount(), 0);
+}
+
+TEST_F(CourseDocTest, EmptyTableWithoutAColumnLoads) {
+    const fs::path file = dir / "nozaodu.qh";
+    CourseFileBuilder(file).DropColumn(kZhengkeZaodu, "zaodu").Finish();
+    EXPECT_EQ(doc.OpenCourseFile(file.string()), 1);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(CourseDocTest, ReloadingLeavesNothingOfTheEarlierTimetable) {
+    const fs::path full = dir / "full.qh";
+    CourseFileBuilder(full).SampleRows(2).Finish();
+    const fs::path empty = TemplateCopy();
+    ASSERT_EQ(Load(full), 1);
+    EXPECT_EQ(doc.CourseName(), SampleValue(kSchoolInfo, 2, 0).Get<std::string>());
+    ASSERT_EQ(Load(empty), 1);
+    EXPECT_TRUE(IsEmptyDocument(doc));
+    EXPECT_EQ(doc.CourseName(), "");
+}
+
+TEST_F(CourseDocTest, ARowATableRefusesPassesAfterTheFileIsSignedAndTheDocumentCleared) {
+    const fs::path file = dir / "badslot.qh";
+    CourseFileBuilder(file).SampleRows(1).Row(kBanzhuren_guding_timeslice, {-5}).Finish();
+    EXPECT_THROW(doc.OpenCourseFile(file.string()), InvalidArgException);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(doc.IsOpen(), 0);
+    EXPECT_EQ(doc.CourseName(), "");
+    EXPECT_TRUE(IsEmptyDocument(doc));
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+}
+
+TEST_F(CourseDocTest, ClearAllTablesKeepsOpenFlagPathAndName) {
+    const fs::path file = dir / "sample.qh";
+    CourseFileBuilder(file).SampleRows(1).Finish();
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    doc.ClearAllTables();
+    EXPECT_TRUE(IsEmptyDocument(doc));
+    EXPECT_EQ(doc.IsOpen(), 1);
+    EXPECT_EQ(doc.FilePath(), file.string());
+    EXPECT_EQ(doc.CourseName(), SampleValue(kSchoolInfo, 2, 0).Get<std::string>());
+}
+
+}  // namespace
