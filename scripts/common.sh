@@ -6,7 +6,8 @@ BUILD_DIR="${QH_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(build-essential cmake ninja-build g++ ccache pkg-config bzip2
   qt6-base-dev libsqlite3-dev libxlsxwriter-dev libzip-dev libexpat1-dev libsodium-dev
-  libgtest-dev libgmock-dev libbenchmark-dev unicode-data fonts-noto-cjk)
+  libgtest-dev libgmock-dev libbenchmark-dev unicode-data fonts-noto-cjk
+  python3-openpyxl)
 
 install_packages() {
     local missing=()
@@ -20,6 +21,14 @@ install_packages() {
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update -q
     $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+}
+
+# A locale with a decimal comma, so the tests can prove that numbers never follow the locale.
+ensure_comma_locale() {
+    locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || echo "note: could not generate de_DE.UTF-8; the comma-locale tests will be skipped"
 }
 
 build() {

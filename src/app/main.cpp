@@ -1,10 +1,7 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/course_app.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("青禾智编2.0.8"));
-    window.show();
+    CCourseApp app(argc, argv);
+    if (!app.InitInstance()) return 1;
     return app.exec();
 }

@@ -21,6 +21,10 @@
 //
 // The insert places are found by bisection; on a sorted array they are the places
 // that the walk from the front gives ("first row greater" / "first row not smaller").
+//
+// Tables of ID, full name and short name derive from NameTable (model/name_table.h);
+// NameOrderedRows there gives the full-name and pinyin orders to other tables.
+// Randomized tests check a table's orders with tests/support/table_check.h.
 #include <cstddef>
 #include <string>
 #include <utility>

@@ -27,7 +27,8 @@ bool LoadHanziKu(const std::filesystem::path& path);
 // Index of `ch` in g_HanziKu (binary search over all entries), or -1.
 int FindHanzi(char16_t ch);
 
-// The pinyin of `ch`, or `ch` itself (as UTF-8) when the table lacks it.
+// The pinyin of `ch`, or `ch` itself (as UTF-8) when the table lacks it; a lone surrogate,
+// which UTF-8 cannot hold, gives U+FFFD.
 std::string HanziToYinjie(char16_t ch);
 
 // The pinyin spelling of `text`: for every character its pinyin or, when the table lacks it,

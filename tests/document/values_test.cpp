@@ -10,6 +10,7 @@
 
 #include "document/user_info.h"
 #include "platform/format.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -117,18 +118,8 @@ TEST(Values, NewUserRecordIsEmpty) {
 
 // A Qt program runs under the user's locale; numbers must not follow it.
 TEST(Values, CommaDecimalLocaleDoesNotLeakIntoNumbers) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    const char* found = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "de_DE"}) {
-        if (std::setlocale(LC_ALL, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
-            found = name;
-            break;
-        }
-    }
-    if (found == nullptr) {
-        std::setlocale(LC_ALL, previous.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma installed";
-    }
+    const ScopedCommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
     EXPECT_EQ(FormatFixed(1.5, 8), "1.50000000");
     EXPECT_EQ(FormatFixed(40265.561111, 6), "40265.561111");
     double parsed = 0;
@@ -140,7 +131,6 @@ TEST(Values, CommaDecimalLocaleDoesNotLeakIntoNumbers) {
     EXPECT_EQ(VariantToString(CellValue(13800000000.0)), "13800000000");
     EXPECT_EQ(VariantToInt(CellValue("3,7")), 3);
     EXPECT_EQ(DateText(VariantToDate(CellValue("2010-03-28 13:28"))), "2010-03-28 13:28:00");
-    std::setlocale(LC_ALL, previous.c_str());
 }
 
 }  // namespace

@@ -239,6 +239,10 @@ TEST(CourseAllIndex, DeleteUsesOnlyTheIdAndCopiesAreIndependent) {
     EXPECT_EQ(copy.GetCount(), idx.GetCount() + 2);
     copy = copy;
     EXPECT_EQ(copy.GetAtById(0).id, "00050");
+    // a lesson of the index itself may be inserted again or deleted through its reference
+    for (int k = 0; k < 40; ++k) copy.Insert(copy.GetAtByBanji(k % copy.GetCount()));
+    copy.Delete(copy.GetAtById(0));
+    EXPECT_EQ(copy.GetCount(), idx.GetCount() + 41);
 }
 
 // Brute-force references over the live lessons.

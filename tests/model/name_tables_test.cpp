@@ -174,6 +174,10 @@ TYPED_TEST(NameTableTest, CopiesAreIndependent) {
     EXPECT_EQ(t.GetById("002").quancheng, "李四");
     assigned = assigned;
     EXPECT_EQ(assigned.GetCount(), 2);
+    // a row of the table itself may be inserted again or deleted through its reference
+    for (int k = 0; k < 20; ++k) assigned.Insert(assigned.GetAtByPinyin(k % assigned.GetCount()));
+    assigned.Delete(assigned.GetAt(0).ID);
+    EXPECT_EQ(assigned.GetCount(), 21);
 }
 
 TYPED_TEST(NameTableTest, RandomizedOrdersStayInStep) {

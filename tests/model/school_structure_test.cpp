@@ -35,8 +35,8 @@ protected:
     void SetUp() override {
         TempDir dir;
         WriteBinaryFile(dir / "HanziKu.dat",
-                        HanziKuBytes({{u'一', u"yi"}, {u'三', u"san"}, {u'二', u"er"}, {u'日', u"ri"}, {u'期', u"qi"},
-                                      {u'星', u"xing"}, {u'然', u"ran"}}));
+                        HanziKuBytes({{u'一', u"yi"}, {u'三', u"san"}, {u'二', u"er"}, {u'日', u"ri"}, {u'星', u"xing"},
+                                      {u'曰', u"ri"}, {u'期', u"qi"}, {u'然', u"ran"}}));
         ASSERT_TRUE(LoadHanziKu(dir / "HanziKu.dat"));
     }
     void TearDown() override { g_HanziKu.clear(); }
@@ -55,7 +55,7 @@ TEST_F(XingqiInfoIndexTest, FourOrders) {
     EXPECT_EQ(Tians(t, &XingqiInfoIndex::GetAtByPinyin), (std::vector<int>{2, 7, 3, 1}));
     EXPECT_EQ(t.FindByTian(7), 3);
     EXPECT_EQ(t.FindByTian(4), -1);
-    EXPECT_EQ(t.FindFirstByPinyin("星期日"), 1);
+    EXPECT_EQ(t.FindFirstByPinyin("星期曰"), 1);  // 曰 sounds like 日
     EXPECT_EQ(t.FindLastByPinyin("星期然"), -1);  // "xingqiran" is no day's pinyin
     EXPECT_EQ(t.FindFirstByQuancheng("星期二"), 2);
     EXPECT_THROW(t.GetAt(4), InvalidArgException);
@@ -78,7 +78,7 @@ TEST_F(XingqiInfoIndexTest, FourOrders) {
 TEST_F(XingqiInfoIndexTest, RandomizedOrdersStayInStep) {
     std::mt19937 rng(99);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    const std::vector<std::string> names{"星期一", "星期二", "星期三", "星期日", "星期然", "Sun", "sun"};
+    const std::vector<std::string> names{"星期一", "星期二", "星期日", "星期曰", "星期然", "Sun", "sun"};
     XingqiInfoIndex t;
     InsertionModel<jgXingqiInfo> model;
     auto sameTian = [](const jgXingqiInfo& a, const jgXingqiInfo& b) { return a.tian == b.tian; };

@@ -1,11 +1,11 @@
-// Entry of the widget tests: one QApplication on the offscreen platform.
-#include <QApplication>
-
+// Entry of the widget tests: the program's application object on the offscreen platform.
 #include <gtest/gtest.h>
+
+#include "app/course_app.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    CCourseApp app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,155 @@
+#include "controls/control_geometry.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/format.h"
+
+namespace qor {
+
+namespace {
+
+int LightenChannel(int ch, double factor) {
+    return std::min(255, ch + static_cast<int>(ch * factor));
+}
+
+}  // namespace
+
+COLORREF Lighten(COLORREF c, double factor) {
+    return RGB(LightenChannel(GetRValue(c), factor), LightenChannel(GetGValue(c), factor),
+               LightenChannel(GetBValue(c), factor));
+}
+
+int BackgroundSplit(int bottom) { return bottom / 3; }
+
+int ButtonSplit(int top, int bottom) { return static_cast<int>((bottom - top) / 2.5); }
+
+ScrollSteps StepsForCanvas(QSize total) {
+    const int w = std::max(0, total.width());
+    const int h = std::max(0, total.height());
+    ScrollSteps s;
+    s.page = QSize(w / 10, h / 10);
+    s.line = QSize(s.page.width() / 10, s.page.height() / 10);
+    return s;
+}
+
+int MulDiv(int a, int b, int c) {
+    if (c == 0) return -1;
+    const std::int64_t p = static_cast<std::int64_t>(a) * b;
+    std::int64_t q = p / c;
+    const std::int64_t r = p % c;
+    // Round half away from zero.
+    if (r != 0 && 2 * (r < 0 ? -r : r) >= (c < 0 ? -static_cast<std::int64_t>(c) : c))
+        q += ((p < 0) != (c < 0)) ? -1 : 1;
+    return static_cast<int>(q);
+}
+
+int WheelDisplacement(int delta, int line, int page) {
+    const int lines = MulDiv(-delta, 10, 120);
+    if (lines == -1) return delta > 0 ? -page : page;
+    const int d = lines * line;
+    return d > page ? page : d;
+}
+
+QStringList SplitTipText(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList pieces = t.split(QLatin1Char('\n'));
+    if (!pieces.isEmpty() && pieces.last().isEmpty()) pieces.removeLast();
+    return pieces;
+}
+
+TipLayout LayoutTip(const std::vector<QSize>& pieces, int margin) {
+    TipLayout l;
+    int widest = 0;
+    int top = margin;
+    for (const QSize& p : pieces) {
+        widest = std::max(widest, p.width());
+        l.lines.emplace_back(5, top, p.width(), p.height());
+        top += p.height() + margin;
+    }
+    l.width = widest + 20;
+    // Every line takes its spacing, so the last one stays inside the body.
+    l.height = top;
+    if (pieces.empty()) l.height = 2 * margin;
+    return l;
+}
+
+QPoint FitToScreen(QPoint wanted, QSize size, QSize screen) {
+    int left = wanted.x();
+    int top = wanted.y();
+    if (left + size.width() > screen.width()) left = screen.width() - size.width();
+    if (top + size.height() > screen.height()) top = screen.height() - size.height();
+    return {left, top};
+}
+
+bool IsSpinNumber(const QString& text) {
+    bool point = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) continue;
+        if (i == 0 && (c == QLatin1Char('+') || c == QLatin1Char('-'))) continue;
+        if (i > 0 && c == QLatin1Char('.') && !point) {
+            point = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+std::optional<double> SpinStep(const QString& buddyText, double minimum, double maximum,
+                               double step, int d) {
+    if (d == 0) return std::nullopt;
+    const bool up = maximum > minimum ? d < 0 : d > 0;
+    if (!IsSpinNumber(buddyText)) return ClampSpinValue(minimum, minimum, maximum);
+    double number = 0.0;
+    if (!ParseDoublePrefix(buddyText.toStdString(), number)) number = 0.0;
+    double v;
+    if (up) {
+        v = number + step;
+        if (v < minimum)
+            v = minimum;
+        else if (v > maximum)
+            v = maximum;
+    } else {
+        v = number - step;
+        if (v > maximum)
+            v = maximum;
+        else if (v < minimum)
+            v = minimum;
+    }
+    return ClampSpinValue(v, minimum, maximum);
+}
+
+double ClampSpinValue(double v, double minimum, double maximum) {
+    if (v > maximum) v = maximum;
+    if (v < minimum) v = minimum;
+    return v;
+}
+
+QString FormatSpinValue(double v) { return QString::fromStdString(FormatFixed(v, 2)); }
+
+RadioGeometry RadioLayout(QSize client) {
+    const int w = client.width();
+    const int h = client.height();
+    RadioGeometry g;
+    QRect band;
+    if (h < 16) {
+        g.circle = QRect(h / 2, 0, h, h);
+        band = QRect(h / 2, 0, w - h / 2, h);
+    } else {
+        g.circle = QRect(0, 7, 15, 15);
+        band = QRect(0, 7, w, 15);
+    }
+    g.text = band.translated(20, 0);
+    int inset = g.circle.width() / 4;
+    if (inset <= 1) inset = 2;
+    g.dot = g.circle.adjusted(inset, inset, -inset, -inset);
+    return g;
+}
+
+int ListRowHeight(int b) { return b + 2 * (1 + static_cast<int>(b * 0.2)); }
+
+}  // namespace qor

@@ -1,0 +1,44 @@
+#include "controls/qor_dialog.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "controls/qor_draw.h"
+#include "document/style_settings.h"
+
+CQorDialog::CQorDialog(QWidget* parent) : QDialog(parent) {}
+
+CQorDialog::~CQorDialog() = default;
+
+void CQorDialog::accept() { OnOK(); }
+
+void CQorDialog::reject() { OnCancel(); }
+
+void CQorDialog::OnOK() { QDialog::accept(); }
+
+void CQorDialog::OnCancel() { QDialog::reject(); }
+
+void CQorDialog::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    qor::PaintThemeBackground(p, rect(), g_ZhutiInfo.DlgBKColor1, g_ZhutiInfo.DlgBKColor2);
+}
+
+void CQorDialog::keyPressEvent(QKeyEvent* e) {
+    if (e->modifiers() == Qt::NoModifier || (e->modifiers() == Qt::KeypadModifier && e->key() == Qt::Key_Enter)) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            // A default or focused push button takes Enter itself; otherwise it means OK.
+            const auto buttons = findChildren<QPushButton*>();
+            for (QPushButton* b : buttons) {
+                if ((b->isDefault() || (b->autoDefault() && b->hasFocus())) && b->isVisible()) {
+                    QDialog::keyPressEvent(e);
+                    return;
+                }
+            }
+            e->accept();
+            OnOK();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(e);
+}

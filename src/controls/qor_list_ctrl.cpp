@@ -1,0 +1,218 @@
+#include "controls/qor_list_ctrl.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <numeric>
+
+#include "controls/control_geometry.h"
+#include "controls/qor_draw.h"
+
+CQorCHeaderCtrl::CQorCHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+void CQorCHeaderCtrl::SetFactor(int factor) {
+    m_factor = std::max(1, factor);
+    updateGeometry();
+    if (auto* list = qobject_cast<QAbstractItemView*>(parentWidget()))
+        QMetaObject::invokeMethod(list, "updateGeometries");
+}
+
+QSize CQorCHeaderCtrl::sizeHint() const {
+    QSize s = QHeaderView::sizeHint();
+    s.setHeight(s.height() * m_factor);
+    return s;
+}
+
+namespace {
+
+const int kDataRole = Qt::UserRole;
+
+class RowDelegate : public QStyledItemDelegate {
+public:
+    explicit RowDelegate(CQorListCtrl* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        p->save();
+        const QRect r = option.rect;
+        const bool selected = m_list->selectionModel()->isRowSelected(index.row(), QModelIndex());
+        const QPalette& pal = m_list->palette();
+        QColor text = pal.color(QPalette::Text);
+        if (selected) {
+            p->fillRect(r, pal.color(QPalette::Active, QPalette::Highlight));
+            text = pal.color(QPalette::Active, QPalette::HighlightedText);
+        } else {
+            p->fillRect(r, index.row() % 2 ? QColor(230, 230, 230) : QColor(245, 245, 245));
+        }
+        if (m_list->hasFocus() && m_list->currentIndex().row() == index.row()) {
+            // One frame round the whole row, drawn piecewise per cell.
+            p->setPen(QColor(0, 0, 128));
+            p->drawLine(r.topLeft(), r.topRight());
+            p->drawLine(r.bottomLeft(), r.bottomRight());
+            if (index.column() == 0) p->drawLine(r.topLeft(), r.bottomLeft());
+            if (index.column() == m_list->columnCount() - 1) p->drawLine(r.topRight(), r.bottomRight());
+        }
+        p->setPen(text);
+        p->setFont(m_list->font());
+        p->setClipRect(r);
+        p->drawText(r.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    index.data(Qt::DisplayRole).toString());
+        p->restore();
+    }
+
+private:
+    CQorListCtrl* m_list;
+};
+
+}  // namespace
+
+CQorListCtrl::CQorListCtrl(QWidget* parent) : QTableWidget(parent), m_header(new CQorCHeaderCtrl(this)) {
+    setHorizontalHeader(m_header);
+    m_header->setSectionsClickable(true);
+    m_header->setHighlightSections(false);
+    m_header->setStretchLastSection(false);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ApplyRowHeight(30);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new RowDelegate(this));
+    connect(this, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previous, int) {
+                if (row >= 0 && row != previous) emit RowSelected(row);
+            });
+    connect(m_header, &QHeaderView::sectionClicked, this, &CQorListCtrl::HeaderClicked);
+    connect(this, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { emit RowDoubleClicked(row); });
+}
+
+CQorListCtrl::~CQorListCtrl() = default;
+
+void CQorListCtrl::ApplyRowHeight(int h) {
+    m_rowHeight = h;
+    verticalHeader()->setDefaultSectionSize(h);
+    for (int r = 0; r < rowCount(); ++r) verticalHeader()->resizeSection(r, h);
+}
+
+void CQorListCtrl::resizeEvent(QResizeEvent* e) {
+    QTableWidget::resizeEvent(e);
+    // The first real resize (not the one of showing) measures the font.
+    if (e->oldSize().isValid() && e->oldSize() != e->size()) {
+        const QFontMetrics fm(font());
+        const int h = qor::ListRowHeight(fm.height() + std::max(0, fm.leading()));
+        if (h != m_rowHeight) ApplyRowHeight(h);
+    }
+}
+
+int CQorListCtrl::AddColumn(const QString& title, int width, Qt::Alignment alignment) {
+    const int col = columnCount();
+    setColumnCount(col + 1);
+    auto* item = new QTableWidgetItem(title);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    setHorizontalHeaderItem(col, item);
+    setColumnWidth(col, width);
+    return col;
+}
+
+void CQorListCtrl::DeleteAllItems() {
+    clearSelection();
+    setRowCount(0);
+}
+
+int CQorListCtrl::InsertItem(int row, const QString& text, const QVariant& data) {
+    row = std::clamp(row, 0, rowCount());
+    insertRow(row);
+    verticalHeader()->resizeSection(row, m_rowHeight);
+    for (int c = 0; c < columnCount(); ++c) {
+        auto* item = new QTableWidgetItem(c == 0 ? text : QString());
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        setItem(row, c, item);
+    }
+    SetItemData(row, data);
+    return row;
+}
+
+void CQorListCtrl::SetItemText(int row, int column, const QString& text) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
+    QTableWidgetItem* it = item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        setItem(row, column, it);
+    }
+    it->setText(text);
+}
+
+QString CQorListCtrl::GetItemText(int row, int column) const {
+    const QTableWidgetItem* it = item(row, column);
+    return it ? it->text() : QString();
+}
+
+void CQorListCtrl::SetItemData(int row, const QVariant& data) {
+    if (QTableWidgetItem* it = item(row, 0)) it->setData(kDataRole, data);
+}
+
+QVariant CQorListCtrl::GetItemData(int row) const {
+    const QTableWidgetItem* it = item(row, 0);
+    return it ? it->data(kDataRole) : QVariant();
+}
+
+std::vector<int> CQorListCtrl::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CQorListCtrl::SelectRow(int row, bool clearOthers) {
+    if (row < 0 || row >= rowCount()) return;
+    const auto flags = (clearOthers ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
+                       QItemSelectionModel::Rows;
+    selectionModel()->setCurrentIndex(model()->index(row, 0), flags);
+}
+
+void CQorListCtrl::SetSingleSelection(bool single) {
+    setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+}
+
+void CQorListCtrl::SortItems(const std::function<bool(const QVariant&, const QVariant&)>& less) {
+    const int rows = rowCount();
+    const int cols = columnCount();
+    if (rows < 2) return;
+    const int current = currentRow();
+    std::vector<bool> selected(rows, false);
+    for (int r : SelectedRows()) selected[r] = true;
+    std::vector<std::vector<QTableWidgetItem*>> taken(rows, std::vector<QTableWidgetItem*>(cols));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) taken[r][c] = takeItem(r, c);
+    std::vector<int> order(rows);
+    std::iota(order.begin(), order.end(), 0);
+    auto dataOf = [&](int r) { return taken[r][0] ? taken[r][0]->data(kDataRole) : QVariant(); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return less(dataOf(a), dataOf(b)); });
+    const bool blocked = selectionModel()->blockSignals(true);
+    clearSelection();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) setItem(r, c, taken[order[r]][c]);
+    for (int r = 0; r < rows; ++r) {
+        if (order[r] == current)
+            selectionModel()->setCurrentIndex(model()->index(r, 0), QItemSelectionModel::NoUpdate);
+        if (selected[order[r]])
+            selectionModel()->select(model()->index(r, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    selectionModel()->blockSignals(blocked);
+    viewport()->update();
+}
+
+void CQorListCtrl::SetRedraw(bool on) {
+    setUpdatesEnabled(on);
+    if (on) viewport()->update();
+}

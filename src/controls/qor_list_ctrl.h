@@ -1,0 +1,67 @@
+#pragma once
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+// Header of the report list whose height is multiplied by a factor (1 by default).
+class CQorCHeaderCtrl : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit CQorCHeaderCtrl(QWidget* parent = nullptr);
+    void SetFactor(int factor);
+    int Factor() const { return m_factor; }
+    QSize sizeHint() const override;
+
+private:
+    int m_factor = 1;
+};
+
+// Report list: alternating grey rows, the palette's highlight for selected rows, a
+// navy frame round the focused row, grid lines and full-row selection. Cell texts are
+// cut at the column edge. Rows are 30 px high until the first resize, then follow
+// the font.
+class CQorListCtrl : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit CQorListCtrl(QWidget* parent = nullptr);
+    ~CQorListCtrl() override;
+
+    CQorCHeaderCtrl* Header() const { return m_header; }
+
+    // Appends a column; alignment applies to its header.
+    int AddColumn(const QString& title, int width, Qt::Alignment alignment = Qt::AlignLeft);
+    void DeleteAllItems();
+    // Inserts a row at row (0 = top; past the end appends); returns its index.
+    int InsertItem(int row, const QString& text, const QVariant& data = {});
+    void SetItemText(int row, int column, const QString& text);
+    QString GetItemText(int row, int column) const;
+    void SetItemData(int row, const QVariant& data);
+    QVariant GetItemData(int row) const;
+    int GetItemCount() const { return rowCount(); }
+    // Selected rows, top first.
+    std::vector<int> SelectedRows() const;
+    void SelectRow(int row, bool clearOthers = true);
+    void SetSingleSelection(bool single);
+    // Stable sort of the rows by their item data; less must be a strict order.
+    void SortItems(const std::function<bool(const QVariant&, const QVariant&)>& less);
+    // Switches painting off during a refill.
+    void SetRedraw(bool on);
+
+    int RowHeight() const { return m_rowHeight; }
+
+signals:
+    void RowSelected(int row);  // a row became the current row
+    void HeaderClicked(int column);
+    void RowDoubleClicked(int row);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ApplyRowHeight(int h);
+
+    CQorCHeaderCtrl* m_header;
+    int m_rowHeight = 30;
+};

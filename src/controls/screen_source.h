@@ -1,0 +1,21 @@
+#pragma once
+#include <QPoint>
+#include <QSize>
+#include <memory>
+
+namespace qor {
+
+// Where the cursor is and how large the screen is; replaced in tests.
+class ScreenSource {
+public:
+    virtual ~ScreenSource() = default;
+    virtual QPoint CursorPos() const = 0;
+    virtual QSize ScreenSize() const = 0;
+};
+
+// The process's source (the real cursor and primary screen unless replaced).
+const ScreenSource& CurrentScreenSource();
+// Replaces the source; nullptr restores the real one.
+void SetScreenSource(std::shared_ptr<ScreenSource> source);
+
+}  // namespace qor

@@ -1,0 +1,133 @@
+#include "platform/qt/qt_host.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QThread>
+
+#include <utility>
+
+#include "platform/globals.h"
+#include "platform/qt/qt_text.h"
+
+namespace {
+
+QMessageBox::StandardButtons ToStandardButtons(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok: return QMessageBox::Ok;
+    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon ToQtIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Stop: return QMessageBox::Critical;
+    case MsgIcon::Exclamation:
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Widgets live on the GUI thread only; a call from elsewhere is a programming error that
+// must not bring the program down.
+bool OnGuiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) return true;
+    qWarning("host called outside the GUI thread; ignored");
+    return false;
+}
+
+bool HasCancel(MsgButtons buttons) { return buttons == MsgButtons::OkCancel || buttons == MsgButtons::YesNoCancel; }
+
+}  // namespace
+
+HostMessageBox::HostMessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
+                               QWidget* parent)
+    : QMessageBox(parent), buttons_(buttons) {
+    QString body = ToQString(text);
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setTextFormat(Qt::PlainText);
+    setText(body);
+    setWindowTitle(ToQString(caption.empty() ? kAppTitle : caption));
+    setIcon(ToQtIcon(icon));
+    setStandardButtons(ToStandardButtons(buttons));
+    const std::pair<QMessageBox::StandardButton, const char*> labels[] = {
+        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
+    for (const auto& [which, label] : labels)
+        if (QAbstractButton* b = button(which)) b->setText(QString::fromUtf8(label));
+    if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
+        setDefaultButton(QMessageBox::Yes);
+    else
+        setDefaultButton(QMessageBox::Ok);
+    if (HasCancel(buttons))
+        setEscapeButton(QMessageBox::Cancel);
+    else if (buttons == MsgButtons::Ok)
+        setEscapeButton(QMessageBox::Ok);
+}
+
+MsgResult HostMessageBox::Result() const {
+    switch (standardButton(clickedButton())) {
+    case QMessageBox::Ok: return MsgResult::Ok;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    default: break;
+    }
+    switch (buttons_) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return MsgResult::No;
+    default: return MsgResult::Cancel;
+    }
+}
+
+void HostMessageBox::keyPressEvent(QKeyEvent* event) {
+    if (buttons_ == MsgButtons::YesNo && event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QMessageBox::keyPressEvent(event);
+}
+
+void HostMessageBox::closeEvent(QCloseEvent* event) {
+    if (buttons_ == MsgButtons::YesNo) {
+        event->ignore();
+        return;
+    }
+    QMessageBox::closeEvent(event);
+}
+
+MsgResult QtHost::MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
+                             MsgOwner owner) {
+    if (!OnGuiThread()) return SilentHost().MessageBox(text, caption, buttons, icon, owner);
+    QWidget* parent = owner == MsgOwner::MainWindow ? mainWindow_.data() : nullptr;
+    HostMessageBox box(text, caption, buttons, icon, parent);
+    box.exec();
+    return box.Result();
+}
+
+void QtHost::BeginWaitCursor() {
+    if (!OnGuiThread()) return;
+    ++waitDepth_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtHost::EndWaitCursor() {
+    if (waitDepth_ == 0 || !OnGuiThread()) return;
+    --waitDepth_;
+    QApplication::restoreOverrideCursor();
+}
+
+void QtHost::InvalidateMainWindow() {
+    if (mainWindow_ && OnGuiThread()) mainWindow_->update();
+}
+
+void QtHost::UpdateAllViews(int hint, ViewHandle sender, void* hintObject) {
+    if (updateAllViews_ && OnGuiThread()) updateAllViews_(hint, sender, hintObject);
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QMessageBox>
+#include <QPointer>
+
+#include <functional>
+
+#include "platform/host.h"
+
+// A message box that behaves like the classic one: Escape answers Cancel only where a Cancel
+// button exists (OK where OK is the only button) and does nothing in a Yes/No box, which
+// cannot be closed from its title bar either.
+class HostMessageBox : public QMessageBox {
+    Q_OBJECT
+public:
+    // "\r\n" in `text` becomes a line break; an empty caption shows the application title.
+    HostMessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
+                   QWidget* parent);
+    // The answer for the button clicked (the box's Escape answer when none was).
+    MsgResult Result() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    MsgButtons buttons_;
+};
+
+// The host of the program: message boxes, the wait cursor and the main window.
+class QtHost : public Host {
+public:
+    using UpdateAllViewsHandler = std::function<void(int hint, ViewHandle sender, void* hintObject)>;
+
+    void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+    QWidget* MainWindow() const { return mainWindow_; }
+    // The shell's delivery of update hints to its views.
+    void SetUpdateAllViewsHandler(UpdateAllViewsHandler handler) { updateAllViews_ = std::move(handler); }
+
+    MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
+                         MsgOwner owner) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void InvalidateMainWindow() override;
+    void UpdateAllViews(int hint, ViewHandle sender, void* hintObject) override;
+
+private:
+    QPointer<QWidget> mainWindow_;
+    UpdateAllViewsHandler updateAllViews_;
+    int waitDepth_ = 0;
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// Core text (UTF-8) to and from Qt.
+inline QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string ToStdString(const QString& s) { return s.toStdString(); }

@@ -1,0 +1,751 @@
+// Reads the first worksheet of an .xlsx file: libzip for the package, expat (with
+// namespace processing, no DTDs) for the parts, every size capped.
+#include "platform/workbook/workbook_reader.h"
+
+#include <expat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "model/date_time.h"
+#include "platform/format.h"
+#include "platform/text.h"
+
+namespace {
+
+const char* const kReadSource = "读取工作簿";
+constexpr int kMaxRow = 1048576;
+constexpr int kMaxCol = 16384;
+constexpr std::size_t kMaxSharedStrings = 2'000'000;
+constexpr std::size_t kMaxFormats = 1'000'000;
+
+std::uint64_t Key(int row, int col) {
+    return (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint64_t>(col);
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool ParseNumber(std::string_view s, double& out) {
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view s, long long& out) {
+    s = Trim(s);
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+// "B12" -> row 12, column 2. False for anything malformed or beyond XFD1048576.
+bool ParseCellRef(std::string_view s, int& row, int& col) {
+    std::size_t i = 0;
+    long long c = 0;
+    while (i < s.size() && ((s[i] >= 'A' && s[i] <= 'Z') || (s[i] >= 'a' && s[i] <= 'z'))) {
+        const char ch = static_cast<char>(s[i] & ~0x20);
+        c = c * 26 + (ch - 'A' + 1);
+        if (c > kMaxCol) return false;
+        ++i;
+    }
+    if (i == 0 || i == s.size()) return false;
+    long long r = 0;
+    for (std::size_t j = i; j < s.size(); ++j) {
+        if (s[j] < '0' || s[j] > '9') return false;
+        r = r * 10 + (s[j] - '0');
+        if (r > kMaxRow) return false;
+    }
+    if (r < 1) return false;
+    row = static_cast<int>(r);
+    col = static_cast<int>(c);
+    return true;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::string_view LocalName(const char* name) {
+    const char* sep = std::strrchr(name, '\x01');
+    return sep ? std::string_view(sep + 1) : std::string_view(name);
+}
+
+// The value of attribute `local` (any namespace; `qualified` demands one).
+const char* Attr(const char** attrs, std::string_view local, bool qualified = false) {
+    for (int i = 0; attrs[i]; i += 2) {
+        const bool hasNs = std::strchr(attrs[i], '\x01') != nullptr;
+        if (LocalName(attrs[i]) == local && (!qualified || hasNs)) return attrs[i + 1];
+    }
+    return nullptr;
+}
+
+// Part names inside the package: no leading slash, "." and ".." resolved.
+std::string ResolveTarget(const std::string& sourcePart, std::string_view target) {
+    std::string joined;
+    if (!target.empty() && target.front() == '/') {
+        joined = std::string(target.substr(1));
+    } else {
+        const std::size_t slash = sourcePart.rfind('/');
+        joined = (slash == std::string::npos ? std::string() : sourcePart.substr(0, slash + 1)) + std::string(target);
+    }
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        std::size_t end = joined.find('/', start);
+        if (end == std::string::npos) end = joined.size();
+        std::string seg = joined.substr(start, end - start);
+        if (seg == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            parts.push_back(std::move(seg));
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (const auto& p : parts) {
+        if (!out.empty()) out += '/';
+        out += p;
+    }
+    return out;
+}
+
+std::string RelsPartOf(const std::string& part) {
+    const std::size_t slash = part.rfind('/');
+    if (slash == std::string::npos) return "_rels/" + part + ".rels";
+    return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
+}
+
+// Receives one part's XML events; sets `error` to stop the parse.
+class XmlHandler {
+public:
+    virtual ~XmlHandler() = default;
+    virtual void Start(std::string_view name, const char** attrs) = 0;
+    virtual void End(std::string_view name) = 0;
+    virtual void Text(std::string_view) {}
+    std::string error;
+};
+
+class Package {
+public:
+    explicit Package(std::string path) : path_(std::move(path)) {}
+    ~Package() {
+        if (zip_) zip_discard(zip_);
+    }
+
+    bool Open() {
+        int code = 0;
+        zip_ = zip_open(path_.c_str(), ZIP_RDONLY, &code);
+        if (zip_) return true;
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, code);
+        Fail(path_, zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return false;
+    }
+
+    bool Has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
+
+    // Streams `part` through expat into `handler`.
+    bool Parse(const std::string& part, XmlHandler& handler) {
+        const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
+        if (index < 0) return Fail("找不到部件 " + part + ":" + path_, zip_strerror(zip_));
+        zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
+        if (!file) return Fail("无法打开部件 " + part + ":" + path_, zip_strerror(zip_));
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+
+        std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
+            XML_ParserCreateNS(nullptr, '\x01'), XML_ParserFree);
+        if (!parser) return Fail(path_, "out of memory");
+        struct Ctx {
+            XmlHandler* handler;
+            XML_Parser parser;
+        } ctx{&handler, parser.get()};
+        XML_SetUserData(ctx.parser, &ctx);
+        XML_SetParamEntityParsing(ctx.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+        XML_SetElementHandler(
+            ctx.parser,
+            [](void* ud, const XML_Char* name, const XML_Char** attrs) {
+                auto* c = static_cast<Ctx*>(ud);
+                c->handler->Start(LocalName(name), attrs);
+                if (!c->handler->error.empty()) XML_StopParser(c->parser, XML_FALSE);
+            },
+            [](void* ud, const XML_Char* name) {
+                auto* c = static_cast<Ctx*>(ud);
+                c->handler->End(LocalName(name));
+                if (!c->handler->error.empty()) XML_StopParser(c->parser, XML_FALSE);
+            });
+        XML_SetCharacterDataHandler(ctx.parser, [](void* ud, const XML_Char* s, int len) {
+            static_cast<Ctx*>(ud)->handler->Text(std::string_view(s, static_cast<std::size_t>(len)));
+        });
+        // No OOXML part has a DOCTYPE: refuse one, and with it every entity.
+        XML_SetStartDoctypeDeclHandler(ctx.parser,
+                                       [](void* ud, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+                                           auto* c = static_cast<Ctx*>(ud);
+                                           c->handler->error = "不支持文档类型声明 (DOCTYPE)";
+                                           XML_StopParser(c->parser, XML_FALSE);
+                                       });
+
+        std::vector<char> buffer(1 << 16);
+        std::uint64_t partBytes = 0;
+        for (;;) {
+            const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+            if (n < 0) return Fail("无法读取部件 " + part + ":" + path_, zip_file_strerror(file));
+            partBytes += static_cast<std::uint64_t>(n);
+            total_ += static_cast<std::uint64_t>(n);
+            if (partBytes > kWorkbookPartInflateCap || total_ > kWorkbookTotalInflateCap)
+                return Fail("文件内容过大:" + path_, part + " 解压后超过上限");
+            const bool last = n == 0;
+            if (XML_Parse(ctx.parser, buffer.data(), static_cast<int>(n), last) != XML_STATUS_OK) {
+                const std::string message =
+                    handler.error.empty() ? std::string(XML_ErrorString(XML_GetErrorCode(ctx.parser))) : handler.error;
+                return Fail("文件内容无效:" + path_,
+                            part + " 第" + FormatInt(static_cast<long long>(XML_GetCurrentLineNumber(ctx.parser))) +
+                                "行第" +
+                                FormatInt(static_cast<long long>(XML_GetCurrentColumnNumber(ctx.parser)) + 1) +
+                                "列: " + message);
+            }
+            if (last) break;
+        }
+        return true;
+    }
+
+    bool Fail(std::string description, std::string system) {
+        if (error_.source.empty()) error_ = {kReadSource, std::move(description), std::move(system), false};
+        return false;
+    }
+
+    const WorkbookError& error() const { return error_; }
+
+private:
+    std::string path_;
+    zip_t* zip_ = nullptr;
+    std::uint64_t total_ = 0;
+    WorkbookError error_;
+};
+
+struct Relationship {
+    std::string type;
+    std::string target;  // resolved part name
+};
+
+class RelsHandler : public XmlHandler {
+public:
+    explicit RelsHandler(std::string sourcePart) : source_(std::move(sourcePart)) {}
+    void Start(std::string_view name, const char** attrs) override {
+        if (name != "Relationship") return;
+        const char* id = Attr(attrs, "Id");
+        const char* type = Attr(attrs, "Type");
+        const char* target = Attr(attrs, "Target");
+        const char* mode = Attr(attrs, "TargetMode");
+        if (!id || !type || !target || (mode && std::strcmp(mode, "External") == 0)) return;
+        rels.emplace(id, Relationship{type, ResolveTarget(source_, target)});
+    }
+    void End(std::string_view) override {}
+    std::map<std::string, Relationship> rels;
+
+private:
+    std::string source_;
+};
+
+class WorkbookHandler : public XmlHandler {
+public:
+    void Start(std::string_view name, const char** attrs) override {
+        if (name == "workbookPr") {
+            const char* v = Attr(attrs, "date1904");
+            date1904 = v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0);
+        } else if (name == "sheet") {
+            const char* id = Attr(attrs, "id", true);
+            if (!id) id = Attr(attrs, "id");
+            if (id) sheetIds.emplace_back(id);
+        }
+    }
+    void End(std::string_view) override {}
+    bool date1904 = false;
+    std::vector<std::string> sheetIds;
+};
+
+class SharedStringsHandler : public XmlHandler {
+public:
+    void Start(std::string_view name, const char**) override {
+        if (name == "si") {
+            inSi_ = true;
+            current_.clear();
+        } else if (name == "rPh") {
+            ++phonetic_;
+        } else if (name == "t" && inSi_ && phonetic_ == 0) {
+            inT_ = true;
+        }
+    }
+    void End(std::string_view name) override {
+        if (name == "si") {
+            if (strings.size() >= kMaxSharedStrings) {
+                error = "共享字符串过多";
+                return;
+            }
+            strings.push_back(DecodeXlsxEscapes(current_));
+            inSi_ = false;
+        } else if (name == "rPh") {
+            if (phonetic_ > 0) --phonetic_;
+        } else if (name == "t") {
+            inT_ = false;
+        }
+    }
+    void Text(std::string_view s) override {
+        if (inT_) current_ += s;
+    }
+    std::vector<std::string> strings;
+
+private:
+    bool inSi_ = false;
+    bool inT_ = false;
+    int phonetic_ = 0;
+    std::string current_;
+};
+
+class StylesHandler : public XmlHandler {
+public:
+    void Start(std::string_view name, const char** attrs) override {
+        ++depth_;
+        if (name == "numFmt") {
+            const char* id = Attr(attrs, "numFmtId");
+            const char* code = Attr(attrs, "formatCode");
+            long long v = 0;
+            if (id && code && ParseInt(id, v)) custom_[v] = code;
+        } else if (name == "cellXfs") {
+            cellXfsDepth_ = depth_;
+        } else if (name == "xf" && cellXfsDepth_ && depth_ == cellXfsDepth_ + 1) {
+            if (xfFormats_.size() >= kMaxFormats) {
+                error = "单元格格式过多";
+                return;
+            }
+            long long v = 0;
+            const char* id = Attr(attrs, "numFmtId");
+            xfFormats_.push_back(id && ParseInt(id, v) ? v : 0);
+        }
+    }
+    void End(std::string_view name) override {
+        if (name == "cellXfs") cellXfsDepth_ = 0;
+        --depth_;
+    }
+    // Per cell format index: whether it shows a date.
+    std::vector<bool> DateStyles() const {
+        std::vector<bool> out;
+        out.reserve(xfFormats_.size());
+        for (long long id : xfFormats_) {
+            auto it = custom_.find(id);
+            out.push_back(it != custom_.end() ? IsDateFormatCode(it->second)
+                                              : IsBuiltinDateFormat(static_cast<int>(std::clamp(id, -1LL, 1000LL))));
+        }
+        return out;
+    }
+
+private:
+    int depth_ = 0;
+    int cellXfsDepth_ = 0;
+    std::map<long long, std::string> custom_;
+    std::vector<long long> xfFormats_;
+};
+
+// ISO 8601 "yyyy-mm-dd[Thh:mm[:ss[.fff]]][Z]" or "hh:mm[:ss]".
+bool ParseIsoDate(std::string_view s, DateTime& out) {
+    s = Trim(s);
+    if (!s.empty() && (s.back() == 'Z' || s.back() == 'z')) s.remove_suffix(1);
+    auto num = [&](std::size_t pos, std::size_t len, int& v) {
+        if (pos + len > s.size()) return false;
+        v = 0;
+        for (std::size_t i = pos; i < pos + len; ++i) {
+            if (s[i] < '0' || s[i] > '9') return false;
+            v = v * 10 + (s[i] - '0');
+        }
+        return true;
+    };
+    int y = 1899, mo = 12, d = 30, h = 0, mi = 0, sec = 0;
+    double frac = 0.0;
+    std::size_t p = 0;
+    if (s.size() >= 10 && s[4] == '-' && s[7] == '-') {
+        if (!num(0, 4, y) || !num(5, 2, mo) || !num(8, 2, d)) return false;
+        p = 10;
+        if (p < s.size()) {
+            if (s[p] != 'T' && s[p] != ' ') return false;
+            ++p;
+        }
+    }
+    if (p < s.size()) {
+        if (!num(p, 2, h) || p + 2 >= s.size() || s[p + 2] != ':' || !num(p + 3, 2, mi)) return false;
+        p += 5;
+        if (p < s.size()) {
+            if (s[p] != ':' || !num(p + 1, 2, sec)) return false;
+            p += 3;
+            if (p < s.size()) {
+                if (s[p] != '.') return false;
+                double f = 0;
+                if (!ParseNumber("0" + std::string(s.substr(p)), f)) return false;
+                frac = f;
+                p = s.size();
+            }
+        }
+    }
+    if (p == 0) return false;
+    DateTime dt = DateTime::FromFields(y, mo, d, h, mi, sec);
+    if (!dt.IsValid()) return false;
+    out = frac > 0 ? DateTime::FromDays(dt.GetDays() + (dt.GetDays() < 0 ? -frac : frac) / 86400.0) : dt;
+    return true;
+}
+
+class SheetHandler : public XmlHandler {
+public:
+    SheetHandler(const std::vector<std::string>& strings, const std::vector<bool>& dateStyles, bool date1904)
+        : strings_(strings), dateStyles_(dateStyles), date1904_(date1904) {}
+
+    void Start(std::string_view name, const char** attrs) override {
+        if (name == "sheetData") {
+            inData_ = true;
+        } else if (!inData_) {
+            return;
+        } else if (name == "row") {
+            const char* r = Attr(attrs, "r");
+            long long v = row_ + 1;
+            if (r && (!ParseInt(r, v) || v < 1 || v > kMaxRow)) {
+                error = std::string("行号无效: ") + r;
+                return;
+            }
+            if (!r && v > kMaxRow) {
+                error = "行号超出范围";
+                return;
+            }
+            row_ = static_cast<int>(v);
+            col_ = 0;
+        } else if (name == "c") {
+            const char* r = Attr(attrs, "r");
+            int row = std::max(row_, 1), col = col_ + 1;
+            if (r) {
+                if (!ParseCellRef(r, row, col)) {
+                    error = std::string("单元格引用无效: ") + r;
+                    return;
+                }
+            } else if (col > kMaxCol) {
+                error = "列号超出范围";
+                return;
+            }
+            row_ = row;
+            col_ = col;
+            const char* t = Attr(attrs, "t");
+            type_ = t ? t : "n";
+            isDate_ = false;
+            if (const char* s = Attr(attrs, "s")) {
+                long long idx = 0;
+                if (!ParseInt(s, idx) || idx < 0) {
+                    error = std::string("单元格格式无效: ") + s;
+                    return;
+                }
+                isDate_ = static_cast<std::size_t>(idx) < dateStyles_.size() && dateStyles_[static_cast<std::size_t>(idx)];
+            }
+            inCell_ = true;
+            hasV_ = hasIs_ = false;
+            v_.clear();
+            is_.clear();
+        } else if (inCell_) {
+            if (name == "v") {
+                inV_ = true;
+                hasV_ = true;
+            } else if (name == "is") {
+                hasIs_ = true;
+            } else if (name == "rPh") {
+                ++phonetic_;
+            } else if (name == "t" && hasIs_ && phonetic_ == 0) {
+                inT_ = true;
+            }
+        }
+    }
+
+    void End(std::string_view name) override {
+        if (name == "sheetData") {
+            inData_ = false;
+        } else if (!inCell_) {
+            return;
+        } else if (name == "v") {
+            inV_ = false;
+        } else if (name == "t") {
+            inT_ = false;
+        } else if (name == "rPh") {
+            if (phonetic_ > 0) --phonetic_;
+        } else if (name == "c") {
+            inCell_ = false;
+            FinishCell();
+        }
+    }
+
+    void Text(std::string_view s) override {
+        if (inV_) v_ += s;
+        else if (inT_) is_ += s;
+    }
+
+    int minRow = 0, minCol = 0, maxRow = 0, maxCol = 0;
+    std::unordered_map<std::uint64_t, CellValue> cells;
+
+private:
+    void FinishCell() {
+        if (minRow == 0) {
+            minRow = maxRow = row_;
+            minCol = maxCol = col_;
+        } else {
+            minRow = std::min(minRow, row_);
+            maxRow = std::max(maxRow, row_);
+            minCol = std::min(minCol, col_);
+            maxCol = std::max(maxCol, col_);
+        }
+        CellValue value;
+        if (type_ == "inlineStr") {
+            if (hasIs_) value = CellValue(DecodeXlsxEscapes(is_));
+            else if (hasV_) value = CellValue(DecodeXlsxEscapes(v_));
+        } else if (!hasV_ || (type_ != "str" && Trim(v_).empty())) {
+            return;  // blank, or a formula without a cached value (some writers leave <v/>)
+        } else if (type_ == "s") {
+            long long idx = -1;
+            if (!ParseInt(v_, idx) || idx < 0 || static_cast<unsigned long long>(idx) >= strings_.size()) {
+                error = "共享字符串索引无效: " + v_;
+                return;
+            }
+            value = CellValue(strings_[static_cast<std::size_t>(idx)]);
+        } else if (type_ == "str") {
+            value = CellValue(DecodeXlsxEscapes(v_));
+        } else if (type_ == "b") {
+            const std::string_view b = Trim(v_);
+            if (b == "1" || b == "true") value = CellValue(true);
+            else if (b == "0" || b == "false") value = CellValue(false);
+            else {
+                error = "逻辑值无效: " + v_;
+                return;
+            }
+        } else if (type_ == "e") {
+            value = CellValue(CellValue::Error{std::string(Trim(v_))});
+        } else if (type_ == "d") {
+            DateTime dt;
+            if (ParseIsoDate(v_, dt)) value = CellValue(dt);
+            else value = CellValue(DecodeXlsxEscapes(v_));
+        } else if (type_ == "n") {
+            double d = 0;
+            if (!ParseNumber(v_, d)) {
+                error = "数值无效: " + v_;
+                return;
+            }
+            const double serial = date1904_ ? d + 1462 : d;
+            // Years 1900..9999 only; anything else stays a number.
+            if (isDate_ && serial >= 0 && serial < 2958466) value = CellValue(DateTime::FromDays(ExcelSerialToOleDate(serial)));
+            else value = CellValue(d);
+        } else {
+            error = "单元格类型无效: " + type_;
+            return;
+        }
+        if (cells.size() >= kWorkbookMaxStoredCells) {
+            error = "单元格过多";
+            return;
+        }
+        cells[Key(row_, col_)] = std::move(value);
+    }
+
+    const std::vector<std::string>& strings_;
+    const std::vector<bool>& dateStyles_;
+    bool date1904_;
+    bool inData_ = false, inCell_ = false, inV_ = false, inT_ = false, hasV_ = false, hasIs_ = false;
+    int phonetic_ = 0;
+    int row_ = 0, col_ = 0;
+    bool isDate_ = false;
+    std::string type_, v_, is_;
+};
+
+bool HasOle2Signature(const std::string& path, WorkbookError* error) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) {
+        *error = {kReadSource, path, std::strerror(errno), false};
+        return false;
+    }
+    unsigned char head[8] = {};
+    const std::size_t n = std::fread(head, 1, sizeof head, f.get());
+    static const unsigned char kOle2[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    if (n == sizeof head && std::memcmp(head, kOle2, sizeof head) == 0) {
+        *error = {kReadSource, path, "OLE2", true};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+class SheetBuilder {
+public:
+    static WorkbookSheet Build(SheetHandler& h) {
+        WorkbookSheet s;
+        if (h.minRow != 0) {
+            s.originRow_ = h.minRow;
+            s.originCol_ = h.minCol;
+            s.rowCount_ = h.maxRow - h.minRow + 1;
+            s.colCount_ = h.maxCol - h.minCol + 1;
+        }
+        s.cells_ = std::move(h.cells);
+        return s;
+    }
+};
+
+CellValue WorkbookSheet::at(int row, int col) const {
+    if (row < 1 || col < 1 || row > rowCount_ || col > colCount_) return CellValue();
+    auto it = cells_.find(Key(originRow_ + row - 1, originCol_ + col - 1));
+    return it == cells_.end() ? CellValue() : it->second;
+}
+
+std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookError* error) {
+    WorkbookError scratch;
+    if (!error) error = &scratch;
+    *error = {};
+    if (HasOle2Signature(path, error) || !error->source.empty()) return std::nullopt;
+
+    Package pkg(path);
+    auto fail = [&]() {
+        *error = pkg.error();
+        return std::nullopt;
+    };
+    if (!pkg.Open()) return fail();
+
+    // The main part through the package relationships, else the usual name.
+    std::string workbookPart = "xl/workbook.xml";
+    if (pkg.Has("_rels/.rels")) {
+        RelsHandler root("");
+        if (!pkg.Parse("_rels/.rels", root)) return fail();
+        for (const auto& [id, rel] : root.rels)
+            if (EndsWith(rel.type, "/officeDocument")) workbookPart = rel.target;
+    }
+    WorkbookHandler wb;
+    if (!pkg.Parse(workbookPart, wb)) return fail();
+    RelsHandler rels(workbookPart);
+    if (!pkg.Parse(RelsPartOf(workbookPart), rels)) return fail();
+
+    std::string sheetPart;
+    for (const std::string& id : wb.sheetIds) {
+        auto it = rels.rels.find(id);
+        if (it != rels.rels.end() && EndsWith(it->second.type, "/worksheet")) {
+            sheetPart = it->second.target;
+            break;
+        }
+    }
+    if (sheetPart.empty()) {
+        pkg.Fail("文件内容无效:" + path, "工作簿中没有工作表");
+        return fail();
+    }
+    SharedStringsHandler strings;
+    StylesHandler styles;
+    for (const auto& [id, rel] : rels.rels) {
+        if (EndsWith(rel.type, "/sharedStrings") && strings.strings.empty()) {
+            if (!pkg.Parse(rel.target, strings)) return fail();
+        } else if (EndsWith(rel.type, "/styles")) {
+            if (!pkg.Parse(rel.target, styles)) return fail();
+        }
+    }
+    const std::vector<bool> dateStyles = styles.DateStyles();
+    SheetHandler sheet(strings.strings, dateStyles, wb.date1904);
+    if (!pkg.Parse(sheetPart, sheet)) return fail();
+    if (sheet.minRow != 0) {
+        const std::uint64_t area = static_cast<std::uint64_t>(sheet.maxRow - sheet.minRow + 1) *
+                                   static_cast<std::uint64_t>(sheet.maxCol - sheet.minCol + 1);
+        if (area > kWorkbookMaxUsedArea) {
+            pkg.Fail("文件内容无效:" + path, "使用区域过大 (" + FormatInt(static_cast<long long>(area)) + " 个单元格)");
+            return fail();
+        }
+    }
+    return SheetBuilder::Build(sheet);
+}
+
+std::string DecodeXlsxEscapes(std::string_view s) {
+    if (s.find("_x") == std::string_view::npos) return std::string(s);
+    auto hexAt = [&](std::size_t i, char16_t& unit) {
+        if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return false;
+        unsigned v = 0;
+        for (std::size_t k = i + 2; k < i + 6; ++k) {
+            const char c = s[k];
+            v <<= 4;
+            if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
+            else return false;
+        }
+        unit = static_cast<char16_t>(v);
+        return true;
+    };
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        char16_t u = 0;
+        if (!hexAt(i, u)) {
+            out += s[i++];
+            continue;
+        }
+        i += 7;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            char16_t low = 0;
+            if (hexAt(i, low) && low >= 0xDC00 && low <= 0xDFFF) {
+                i += 7;
+                Utf8Append(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00));
+            } else {
+                Utf8Append(out, 0xFFFD);
+            }
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            Utf8Append(out, 0xFFFD);
+        } else {
+            Utf8Append(out, u);
+        }
+    }
+    return out;
+}
+
+bool IsBuiltinDateFormat(int id) {
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+bool IsDateFormatCode(std::string_view code) {
+    std::string lowered;
+    for (char c : code) lowered += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    if (Trim(lowered) == "general" || Trim(lowered) == "@") return false;
+    for (std::size_t i = 0; i < lowered.size(); ++i) {
+        const char c = lowered[i];
+        if (c == '"') {
+            const std::size_t end = lowered.find('"', i + 1);
+            if (end == std::string::npos) break;
+            i = end;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;  // escaped, padding or fill character
+        } else if (c == '[') {
+            const std::size_t end = lowered.find(']', i + 1);
+            if (end == std::string::npos) break;
+            const std::string_view inner = std::string_view(lowered).substr(i + 1, end - i - 1);
+            if (!inner.empty() && inner.find_first_not_of(inner.front()) == std::string_view::npos &&
+                (inner.front() == 'h' || inner.front() == 'm' || inner.front() == 's'))
+                return true;  // elapsed time
+            i = end;
+        } else if (c == 'y' || c == 'm' || c == 'd' || c == 'h' || c == 's') {
+            return true;
+        }
+    }
+    return false;
+}
+
+double ExcelSerialToOleDate(double serial) {
+    // Excel counts a 1900-02-29 that never was: from 61 on the serials agree, below 60
+    // Excel is one day behind, and its 60 reads as 1900-02-28.
+    return serial >= 60 ? serial : serial + 1;
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "document/cell_value.h"
+#include "platform/workbook/workbook_error.h"
+
+// The used range of a workbook's first worksheet, read in full before it is returned.
+// Cells are kept sparsely; at() is 1-based and relative to the range's top-left cell,
+// and gives an empty value outside it.
+class WorkbookSheet {
+public:
+    int originRow() const { return originRow_; }
+    int originCol() const { return originCol_; }
+    int rowCount() const { return rowCount_; }
+    int colCount() const { return colCount_; }
+
+    // Null, double, DateTime, std::string, bool or CellValue::Error.
+    CellValue at(int row, int col) const;
+    std::size_t storedCells() const { return cells_.size(); }
+
+private:
+    friend class SheetBuilder;
+    int originRow_ = 1;
+    int originCol_ = 1;
+    int rowCount_ = 1;
+    int colCount_ = 1;
+    std::unordered_map<std::uint64_t, CellValue> cells_;  // by absolute (row << 16 | col)
+};
+
+// Reads the first worksheet of an .xlsx file (read-only). On failure returns nothing
+// and fills `error`; an OLE2 file (.xls or an encrypted workbook) is reported as an
+// unsupported file.
+std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookError* error);
+
+// Limits against hostile files.
+inline constexpr std::uint64_t kWorkbookPartInflateCap = 100ull << 20;
+inline constexpr std::uint64_t kWorkbookTotalInflateCap = 200ull << 20;
+inline constexpr std::size_t kWorkbookMaxStoredCells = 2'000'000;
+inline constexpr std::uint64_t kWorkbookMaxUsedArea = 4'000'000;
+
+// Helpers shared with tests.
+// Decodes "_xHHHH_" escapes; "_x005F_" is a literal underscore, a lone surrogate U+FFFD.
+std::string DecodeXlsxEscapes(std::string_view s);
+// Whether a number format code shows a date or time.
+bool IsDateFormatCode(std::string_view code);
+bool IsBuiltinDateFormat(int id);
+// Excel serial (1900 system) to the automation date.
+double ExcelSerialToOleDate(double serial);

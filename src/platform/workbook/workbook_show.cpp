@@ -1,0 +1,51 @@
+#include "platform/workbook/workbook_show.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/format.h"
+#include "platform/host.h"
+
+std::optional<std::string> FolderTargetChooser::chooseTarget(const std::string& defaultName) {
+    namespace fs = std::filesystem;
+    const fs::path name(defaultName);
+    const std::string stem = name.stem().string();
+    const std::string ext = name.extension().string();
+    fs::path candidate = fs::path(folder_) / name;
+    std::error_code ec;
+    for (int n = 2; fs::exists(candidate, ec); ++n)
+        candidate = fs::path(folder_) / (stem + " (" + FormatInt(n) + ")" + ext);
+    return candidate.string();
+}
+
+std::string WorkbookNotOpenedText(const std::string& path) {
+    return "工作簿已保存到:" + path + "\r\n但无法用默认程序打开它。";
+}
+
+ShowOutcome showWorkbook(const Workbook& workbook, const std::string& defaultName, WorkbookTargetChooser& chooser,
+                         WorkbookOpener& opener, std::string* savedPath) {
+    const std::optional<std::string> target = chooser.chooseTarget(defaultName);
+    if (!target) return ShowOutcome::Cancelled;
+    std::optional<WorkbookError> error;
+    {
+        WaitCursorGuard wait;
+        error = workbook.save(*target);
+    }
+    if (error) {
+        ShowWorkbookError(*error);
+        return ShowOutcome::SaveFailed;
+    }
+    if (savedPath) *savedPath = *target;
+    if (!opener.open(*target)) {
+        HostMessage(WorkbookNotOpenedText(*target), {}, MsgButtons::Ok, MsgIcon::Exclamation);
+        return ShowOutcome::OpenFailed;
+    }
+    return ShowOutcome::Opened;
+}
+
+std::optional<std::string> HeadlessExportFolder() {
+    const char* v = std::getenv(kExportDirVariable);
+    if (!v || !*v) return std::nullopt;
+    return std::string(v);
+}

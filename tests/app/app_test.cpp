@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <stdexcept>
+#include <thread>
+
+#include "app/course_app.h"
+#include "app/exception_guard.h"
+#include "app/main_frame.h"
+#include "platform/exception.h"
+#include "platform/globals.h"
+#include "platform/hanziku.h"
+#include "platform/qt/qt_host.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Throws from its event handler for every custom event and counts those it gets.
+class ThrowingWidget : public QWidget {
+public:
+    int received = 0;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) {
+            ++received;
+            throw InvalidArgException("bad index");
+        }
+        return QWidget::event(e);
+    }
+};
+
+TEST(MainFrame, IsTitledWithTheProgramVersion) {
+    CMainFrame frame;
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("青禾智编2.0.8"));
+}
+
+TEST(ExceptionGuard, EventHandlerExceptionReachesTheUserAndTheProgramGoesOn) {
+    ASSERT_NE(qobject_cast<CCourseApp*>(QCoreApplication::instance()), nullptr);
+    ScriptedHost host;
+    host.Install();
+    ThrowingWidget widget;
+
+    QEvent direct(QEvent::User);
+    QCoreApplication::sendEvent(&widget, &direct);
+    // Through the event loop as well, twice: the loop survives the first one.
+    QCoreApplication::postEvent(&widget, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&widget, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(widget.received, 3);
+    ASSERT_EQ(host.messages.size(), 3u);
+    for (const auto& m : host.messages) {
+        EXPECT_EQ(m.text, "bad index");
+        EXPECT_EQ(m.caption, "青禾智编2.0");
+        EXPECT_EQ(m.buttons, MsgButtons::Ok);
+    }
+}
+
+TEST(ExceptionGuard, GuardedSlotReportsAndReturns) {
+    ScriptedHost host;
+    host.Install();
+    QPushButton button;
+    int calls = 0;
+    QObject::connect(&button, &QPushButton::clicked, GuardSlot([&](bool) {
+                         ++calls;
+                         throw std::runtime_error("课程不存在");
+                     }));
+    QObject::connect(&button, &QPushButton::pressed, GuardSlot([] { throw 42; }));
+    button.click();
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1].text, "课程不存在");
+    EXPECT_EQ(host.messages[1].caption, "青禾智编2.0");
+    EXPECT_FALSE(host.messages[0].text.empty());
+}
+
+TEST(StartUp, MissingPinyinTableIsReported) {
+    ScriptedHost host;
+    host.Install();
+    const auto savedDir = g_strAppDir;
+    TempDir dir;
+    g_strAppDir = dir.path();
+    EXPECT_FALSE(CCourseApp::LoadPinyinTable());
+    ASSERT_EQ(host.messages.size(), 1u);
+    const auto& m = host.messages[0];
+    EXPECT_EQ(m.text, "初始化汉字库失败!");
+    EXPECT_EQ(m.caption, "初始化失败");
+    EXPECT_EQ(m.icon, MsgIcon::Stop);
+    EXPECT_EQ(m.buttons, MsgButtons::Ok);
+
+    host.Clear();
+    g_strAppDir = QH_PROGRAM_DIR;
+    EXPECT_TRUE(CCourseApp::LoadPinyinTable());
+    EXPECT_TRUE(host.messages.empty());
+    g_strAppDir = savedDir;
+    g_HanziKu.clear();
+}
+
+TEST(QtHost, MessageBoxShape) {
+    HostMessageBox box("第一行\r\n第二行 <b>", "", MsgButtons::YesNoCancel, MsgIcon::Question, nullptr);
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("青禾智编2.0"));
+    EXPECT_EQ(box.text(), QStringLiteral("第一行\n第二行 <b>"));
+    EXPECT_EQ(box.textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.icon(), QMessageBox::Question);
+    EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+
+    HostMessageBox stop("x", "初始化失败", MsgButtons::Ok, MsgIcon::Stop, nullptr);
+    EXPECT_EQ(stop.windowTitle(), QStringLiteral("初始化失败"));
+    EXPECT_EQ(stop.icon(), QMessageBox::Critical);
+}
+
+// Presses Escape in a shown box and tells whether it closed and what it answered.
+std::pair<bool, MsgResult> PressEscape(MsgButtons buttons) {
+    HostMessageBox box("?", "", buttons, MsgIcon::None, nullptr);
+    box.show();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &press);
+    box.close();  // the title bar's close button
+    return {box.isVisible(), box.Result()};
+}
+
+TEST(QtHost, EscapeAnswersCancelOnlyWhereThereIsOne) {
+    EXPECT_EQ(PressEscape(MsgButtons::OkCancel), std::make_pair(false, MsgResult::Cancel));
+    EXPECT_EQ(PressEscape(MsgButtons::YesNoCancel), std::make_pair(false, MsgResult::Cancel));
+    EXPECT_EQ(PressEscape(MsgButtons::Ok), std::make_pair(false, MsgResult::Ok));
+    const auto yesNo = PressEscape(MsgButtons::YesNo);
+    EXPECT_TRUE(yesNo.first) << "a Yes/No box stays open";
+}
+
+TEST(QtHost, ModalBoxAnswersTheButtonClicked) {
+    QtHost host;
+    CMainFrame frame;
+    host.SetMainWindow(&frame);
+    // Clicks "No" in the box as soon as it is shown.
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) box->button(QMessageBox::No)->click();
+        }
+    });
+    clicker.start(10);
+    EXPECT_EQ(host.MessageBox("保存吗?", "", MsgButtons::YesNoCancel, MsgIcon::Question, MsgOwner::MainWindow),
+              MsgResult::No);
+}
+
+TEST(QtHost, CallsFromAnotherThreadAreIgnored) {
+    QtHost host;
+    int hints = 0;
+    host.SetUpdateAllViewsHandler([&](int, ViewHandle, void*) { ++hints; });
+    MsgResult answer = MsgResult::Ok;
+    std::thread worker([&] {
+        answer = host.MessageBox("?", "", MsgButtons::YesNo, MsgIcon::Question, MsgOwner::MainWindow);
+        host.BeginWaitCursor();
+        host.UpdateAllViews(1, nullptr, nullptr);
+    });
+    worker.join();
+    EXPECT_EQ(answer, MsgResult::No);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(hints, 0);
+}
+
+TEST(QtHost, WaitCursorInvalidateAndHints) {
+    QtHost host;
+    {
+        WaitCursorGuard outer(host);
+        WaitCursorGuard inner(host);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    host.EndWaitCursor();  // unbalanced end does nothing
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    host.InvalidateMainWindow();  // no main window: nothing happens
+    host.UpdateAllViews(1, nullptr, nullptr);
+    int got = 0;
+    ViewHandle gotSender = nullptr;
+    host.SetUpdateAllViewsHandler([&](int hint, ViewHandle sender, void*) {
+        got = hint;
+        gotSender = sender;
+    });
+    int view = 0;
+    host.UpdateAllViews(121, &view, nullptr);
+    EXPECT_EQ(got, 121);
+    EXPECT_EQ(gotSender, &view);
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// The first-sheet reader on small hand-written packages and on hostile files.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/workbook/workbook_reader.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const char* const kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+using Parts = std::map<std::string, std::string>;
+
+void WriteZip(const std::string& path, const Parts& parts) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, data] : parts) {
+        zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
+        ASSERT_NE(src, nullptr);
+        const zip_int64_t idx = zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE);
+        ASSERT_GE(idx, 0);
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+std::string Rels(const std::string& body) {
+    return "<?xml version=\"1.0\"?><Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+           body + "</Relationships>";
+}
+
+std::string Rel(const std::string& id, const std::string& type, const std::string& target) {
+    return "<Relationship Id=\"" + id + "\" Type=\"" + std::string(kRelNs) + "/" + type + "\" Target=\"" + target +
+           "\"/>";
+}
+
+std::string Sheet(const std::string& data) {
+    return std::string("<?xml version=\"1.0\"?><worksheet xmlns=\"") + kMainNs + "\"><sheetData>" + data +
+           "</sheetData></worksheet>";
+}
+
+// A package with one worksheet "xl/worksheets/sheet1.xml" and the given extras.
+Parts Package(const std::string& sheetXml, const std::string& sharedStrings = "", const std::string& styles = "",
+              const std::string& workbookPr = "") {
+    Parts p;
+    p["_rels/.rels"] = Rels(
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+        "Target=\"xl/workbook.xml\"/>");
+    p["xl/workbook.xml"] = std::string("<?xml version=\"1.0\"?><workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" +
+                           kRelNs + "\">" + workbookPr +
+                           "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    std::string rels = Rel("rId1", "worksheet", "worksheets/sheet1.xml");
+    if (!sharedStrings.empty()) {
+        rels += Rel("rId2", "sharedStrings", "sharedStrings.xml");
+        p["xl/sharedStrings.xml"] = std::string("<sst xmlns=\"") + kMainNs + "\">" + sharedStrings + "</sst>";
+    }
+    if (!styles.empty()) {
+        rels += Rel("rId3", "styles", "/xl/styles.xml");
+        p["xl/styles.xml"] = std::string("<styleSheet xmlns=\"") + kMainNs + "\">" + styles + "</styleSheet>";
+    }
+    p["xl/_rels/workbook.xml.rels"] = Rels(rels);
+    p["xl/worksheets/sheet1.xml"] = sheetXml;
+    return p;
+}
+
+class WorkbookReader : public testing::Test {
+protected:
+    std::optional<WorkbookSheet> Read(const Parts& parts) {
+        WriteZip(path_, parts);
+        return ReadFirstSheet(path_, &error_);
+    }
+    // Reads a package that must fail; returns the error's system text.
+    std::string Fails(const Parts& parts) {
+        auto sheet = Read(parts);
+        EXPECT_FALSE(sheet);
+        EXPECT_EQ(error_.source, "读取工作簿");
+        EXPECT_FALSE(error_.unsupportedFile);
+        return error_.systemText;
+    }
+    std::string Text(const WorkbookSheet& s, int r, int c) {
+        const CellValue v = s.at(r, c);
+        return v.Is<std::string>() ? v.Get<std::string>() : "<not text>";
+    }
+
+    TempDir dir_;
+    std::string path_ = (dir_ / "in.xlsx").string();
+    WorkbookError error_;
+};
+
+}  // namespace
+
+TEST_F(WorkbookReader, CellKindsAndStrings) {
+    const std::string sst =
+        "<si><t>plain</t></si>"
+        "<si><r><t>语</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\">文 </t></r>"
+        "<rPh sb=\"0\" eb=\"1\"><t>ゴ</t></rPh></si>"
+        "<si><t>a_x000D_\nb _x005F_x000D_ _xD800_ _x12G4_ _xD83D__xDE00_</t></si>";
+    auto s = Read(Package(Sheet("<row r=\"1\">"
+                                "<c r=\"A1\" t=\"s\"><v>0</v></c>"
+                                "<c r=\"B1\" t=\"s\"><v>1</v></c>"
+                                "<c r=\"C1\" t=\"s\"><v>2</v></c>"
+                                "<c r=\"D1\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line</t></r></is></c>"
+                                "<c r=\"E1\" t=\"str\"><f>A1</f><v>formula</v></c>"
+                                "<c r=\"F1\" t=\"b\"><v>1</v></c>"
+                                "<c r=\"G1\" t=\"e\"><v>#N/A</v></c>"
+                                "<c r=\"H1\"><f>1+1</f></c>"
+                                "<c r=\"I1\"><v> 12.5 </v></c>"
+                                "<c r=\"J1\" t=\"d\"><v>2024-03-05T08:30:00</v></c>"
+                                "<c r=\"K1\" t=\"d\"><v>soon</v></c>"
+                                "</row>"
+                                "<row><c><v>1</v></c><c/><c><v>3</v></c></row>"),
+                          sst));
+    ASSERT_TRUE(s) << WorkbookErrorText(error_);
+    EXPECT_EQ(s->rowCount(), 2);
+    EXPECT_EQ(s->colCount(), 11);
+    EXPECT_EQ(Text(*s, 1, 1), "plain");
+    EXPECT_EQ(Text(*s, 1, 2), "语文 ");
+    EXPECT_EQ(Text(*s, 1, 3), "a\r\nb _x000D_ \uFFFD _x12G4_ 😀");
+    EXPECT_EQ(Text(*s, 1, 4), "inline");
+    EXPECT_EQ(Text(*s, 1, 5), "formula");
+    EXPECT_EQ(s->at(1, 6).Get<bool>(), true);
+    EXPECT_EQ(s->at(1, 7).Get<CellValue::Error>().code, "#N/A");
+    EXPECT_TRUE(s->at(1, 8).IsNull());
+    EXPECT_EQ(s->at(1, 9).Get<double>(), 12.5);
+    EXPECT_EQ(s->at(1, 10).Get<DateTime>(), DateTime::FromFields(2024, 3, 5, 8, 30, 0));
+    EXPECT_EQ(Text(*s, 1, 11), "soon");
+    // Cells without r follow on from the row before and the cell before.
+    EXPECT_EQ(s->at(2, 1).Get<double>(), 1.0);
+    EXPECT_TRUE(s->at(2, 2).IsNull());
+    EXPECT_EQ(s->at(2, 3).Get<double>(), 3.0);
+    EXPECT_TRUE(s->at(0, 1).IsNull());
+    EXPECT_TRUE(s->at(3, 1).IsNull());
+}
+
+TEST_F(WorkbookReader, UsedRangeIsTheBoundingBoxOfCells) {
+    // Starts at C3; a styled blank at F7 widens it.
+    auto s = Read(Package(Sheet("<row r=\"3\"><c r=\"C3\"><v>1</v></c><c r=\"D3\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
+                                "<row r=\"7\"><c r=\"F7\" s=\"0\"/></row>")));
+    ASSERT_TRUE(s) << WorkbookErrorText(error_);
+    EXPECT_EQ(s->originRow(), 3);
+    EXPECT_EQ(s->originCol(), 3);
+    EXPECT_EQ(s->rowCount(), 5);
+    EXPECT_EQ(s->colCount(), 4);
+    EXPECT_EQ(s->at(1, 1).Get<double>(), 1.0);
+    EXPECT_EQ(Text(*s, 1, 2), "x");
+    EXPECT_TRUE(s->at(5, 4).IsNull());
+    EXPECT_EQ(s->storedCells(), 2u);
+
+    auto empty = Read(Package(Sheet("")));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->originRow(), 1);
+    EXPECT_EQ(empty->originCol(), 1);
+    EXPECT_EQ(empty->rowCount(), 1);
+    EXPECT_EQ(empty->colCount(), 1);
+    EXPECT_TRUE(empty->at(1, 1).IsNull());
+}
+
+TEST_F(WorkbookReader, DateFormats) {
+    const std::string styles =
+        "<numFmts count=\"5\">"
+        "<numFmt numFmtId=\"164\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"[h]:mm\"/>"
+        "<numFmt numFmtId=\"166\" formatCode=\"0.00&quot;d&quot;\"/>"
+        "<numFmt numFmtId=\"167\" formatCode=\"[Red]#,##0\"/>"
+        "<numFmt numFmtId=\"168\" formatCode=\"@\"/>"
+        "</numFmts>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
+        "<cellXfs>"
+        "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"31\"/><xf numFmtId=\"164\"/>"
+        "<xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/><xf numFmtId=\"168\"/>"
+        "<xf numFmtId=\"2\"/>"
+        "</cellXfs>";
+    std::string row = "<row r=\"1\">";
+    const char* values[] = {"45356", "45356.5", "45356", "45356", "1.25", "2", "3", "4", "5", "60", "59"};
+    const int styleOf[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 1};
+    for (int i = 0; i < 11; ++i)
+        row += "<c s=\"" + std::to_string(styleOf[i]) + "\"><v>" + values[i] + "</v></c>";
+    row += "</row>";
+    auto s = Read(Package(Sheet(row), "", styles));
+    ASSERT_TRUE(s) << WorkbookErrorText(error_);
+    EXPECT_EQ(s->at(1, 1).Get<double>(), 45356.0);
+    EXPECT_EQ(s->at(1, 2).Get<DateTime>(), DateTime::FromFields(2024, 3, 5, 12, 0, 0));
+    EXPECT_EQ(s->at(1, 3).Get<DateTime>(), DateTime::FromFields(2024, 3, 5));
+    EXPECT_EQ(s->at(1, 4).Get<DateTime>(), DateTime::FromFields(2024, 3, 5));
+    EXPECT_TRUE(s->at(1, 5).Is<DateTime>());  // elapsed hours
+    for (int c = 6; c <= 9; ++c) EXPECT_TRUE(s->at(1, c).Is<double>()) << c;
+    EXPECT_EQ(s->at(1, 10).Get<DateTime>(), DateTime::FromFields(1900, 2, 28));
+    EXPECT_EQ(s->at(1, 11).Get<DateTime>(), DateTime::FromFields(1900, 2, 28));
+
+    auto s1904 = Read(Package(Sheet("<row r=\"1\"><c s=\"1\"><v>0</v></c></row>"), "", styles,
+                              "<workbookPr date1904=\"1\"/>"));
+    ASSERT_TRUE(s1904);
+    EXPECT_EQ(s1904->at(1, 1).Get<DateTime>(), DateTime::FromFields(1904, 1, 1));
+
+    EXPECT_FALSE(IsDateFormatCode("General"));
+    EXPECT_FALSE(IsDateFormatCode("\\d0"));
+    EXPECT_TRUE(IsDateFormatCode("[$-804]hh:mm AM/PM"));
+    EXPECT_TRUE(IsDateFormatCode("[ss]"));
+}
+
+TEST_F(WorkbookReader, PackageVariants) {
+    // A prefixed main namespace.
+    auto prefixed = Read(Package(std::string("<x:worksheet xmlns:x=\"") + kMainNs +
+                                 "\"><x:sheetData><x:row r=\"2\"><x:c r=\"B2\" t=\"inlineStr\"><x:is><x:t>p</x:t>"
+                                 "</x:is></x:c></x:row></x:sheetData></x:worksheet>"));
+    ASSERT_TRUE(prefixed) << WorkbookErrorText(error_);
+    EXPECT_EQ(prefixed->originRow(), 2);
+    EXPECT_EQ(Text(*prefixed, 1, 1), "p");
+
+    // A chart sheet first, then the worksheet under another part name with an absolute target.
+    Parts p = Package(Sheet(""));
+    p.erase("xl/worksheets/sheet1.xml");
+    p["xl/workbook.xml"] = std::string("<workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs +
+                           "\"><sheets><sheet name=\"Chart\" sheetId=\"2\" r:id=\"rId9\"/>"
+                           "<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId4\"/></sheets></workbook>";
+    p["xl/_rels/workbook.xml.rels"] =
+        Rels(Rel("rId9", "chartsheet", "chartsheets/sheet1.xml") + Rel("rId4", "worksheet", "/xl/data/grid7.xml"));
+    p["xl/chartsheets/sheet1.xml"] = "<chartsheet/>";
+    p["xl/data/grid7.xml"] = Sheet("<row r=\"1\"><c r=\"A1\"><v>42</v></c></row>");
+    auto moved = Read(p);
+    ASSERT_TRUE(moved) << WorkbookErrorText(error_);
+    EXPECT_EQ(moved->at(1, 1).Get<double>(), 42.0);
+}
+
+TEST_F(WorkbookReader, DamagedPackagesEndInAnError) {
+    struct Case {
+        const char* name;
+        std::string sheet;
+        const char* expect;  // part of the system text
+    } cases[] = {
+        {"bad shared index", "<row><c t=\"s\"><v>1</v></c></row>", "共享字符串索引无效"},
+        {"negative shared index", "<row><c t=\"s\"><v>-1</v></c></row>", "共享字符串索引无效"},
+        {"text shared index", "<row><c t=\"s\"><v>x</v></c></row>", "共享字符串索引无效"},
+        {"malformed ref", "<row><c r=\"1A\"><v>1</v></c></row>", "单元格引用无效"},
+        {"column past XFD", "<row><c r=\"XFE1\"><v>1</v></c></row>", "单元格引用无效"},
+        {"row past the last", "<row><c r=\"A1048577\"><v>1</v></c></row>", "单元格引用无效"},
+        {"row zero", "<row><c r=\"A0\"><v>1</v></c></row>", "单元格引用无效"},
+        {"bad number", "<row><c><v>1,5</v></c></row>", "数值无效"},
+        {"unclosed", "<row><c><v>1</v></row>", "sheet1.xml 第1行"},
+        {"huge used range", "<row r=\"1\"><c r=\"A1\"/></row><row r=\"1048576\"><c r=\"XFD1048576\"/></row>",
+         "使用区域过大"},
+        {"entity bomb",
+         "</sheetData></worksheet>",  // replaced below
+         "DOCTYPE"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string xml = Sheet(c.sheet);
+        if (std::string(c.name) == "entity bomb")
+            xml = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 "
+                  "\"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]><worksheet><sheetData><row><c t=\"inlineStr\">"
+                  "<is><t>&lol2;</t></is></c></row></sheetData></worksheet>";
+        EXPECT_NE(Fails(Package(xml, "<si><t>only</t></si>")).find(c.expect), std::string::npos)
+            << error_.systemText;
+    }
+
+    // The relationship names a sheet part that is not there.
+    Parts missing = Package(Sheet(""));
+    missing.erase("xl/worksheets/sheet1.xml");
+    Fails(missing);
+    EXPECT_NE(error_.description.find("xl/worksheets/sheet1.xml"), std::string::npos);
+}
+
+TEST_F(WorkbookReader, NonWorkbookFiles) {
+    // Not a zip at all, and a truncated one.
+    std::ofstream(path_) << "name,phone\n张三,13800000000\n";
+    EXPECT_FALSE(ReadFirstSheet(path_, &error_));
+    EXPECT_EQ(error_.source, "读取工作簿");
+    EXPECT_FALSE(error_.systemText.empty());
+
+    WriteZip(path_, Package(Sheet("<row><c><v>1</v></c></row>")));
+    std::filesystem::resize_file(path_, std::filesystem::file_size(path_) / 2);
+    EXPECT_FALSE(ReadFirstSheet(path_, &error_));
+    EXPECT_EQ(error_.source, "读取工作簿");
+
+    // An OLE2 compound file: old .xls or an encrypted workbook.
+    {
+        std::ofstream f(path_, std::ios::binary | std::ios::trunc);
+        const unsigned char head[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0, 0, 0, 0};
+        f.write(reinterpret_cast<const char*>(head), sizeof head);
+    }
+    EXPECT_FALSE(ReadFirstSheet(path_, &error_));
+    EXPECT_TRUE(error_.unsupportedFile);
+    EXPECT_EQ(WorkbookErrorText(error_), kWorkbookUnsupportedText);
+
+    EXPECT_FALSE(ReadFirstSheet((dir_ / "absent.xlsx").string(), &error_));
+    EXPECT_EQ(WorkbookErrorText(error_).rfind("ADO访问出错:读取工作簿 ", 0), 0u);
+}
+
+TEST_F(WorkbookReader, PartInflatingPastTheCapIsRefused) {
+    std::string sheet = Sheet("");
+    sheet.insert(sheet.find("<sheetData>"), std::string(kWorkbookPartInflateCap + 1024, ' '));
+    EXPECT_NE(Fails(Package(sheet)).find("超过上限"), std::string::npos) << error_.systemText;
+}
