@@ -192,6 +192,10 @@ int Kaochang_BanjiIndex::FindByBanji(const std::string& kaochang, const std::str
     return rows_.Find(ByBanji, KbProbe(kaochang, banji));
 }
 
+int Kaochang_BanjiIndex::FindByKaochang(const std::string& kaochang) const {
+    return rows_.Find(ByKaochang, KbProbe(kaochang, {}), 1);
+}
+
 int Kaochang_BanjiIndex::FindFirstByKaochang(const std::string& kaochang) const {
     return rows_.FindFirst(ByKaochang, KbProbe(kaochang, {}), 1);
 }

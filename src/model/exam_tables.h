@@ -47,6 +47,8 @@ public:
     void Insert(const jgKaochang_Banji& rec);
     int Find(const std::string& kaochang, const std::string& banji) const;
     int FindByBanji(const std::string& kaochang, const std::string& banji) const;
+    // Some row of the room (the one the bisection meets) in the room order, or -1.
+    int FindByKaochang(const std::string& kaochang) const;
     int FindFirstByKaochang(const std::string& kaochang) const;
     int FindLastByKaochang(const std::string& kaochang) const;
 

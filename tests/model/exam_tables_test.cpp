@@ -155,6 +155,10 @@ TEST(Kaochang_BanjiIndex, Orders) {
     EXPECT_EQ(t.FindByBanji("002", "00101"), 1);
     EXPECT_EQ(t.FindFirstByKaochang("001"), 0);
     EXPECT_EQ(t.FindLastByKaochang("001"), 1);
+    EXPECT_EQ(t.FindByKaochang("002"), 2);
+    EXPECT_EQ(t.FindByKaochang("003"), -1);
+    const int any = t.FindByKaochang("001");
+    EXPECT_TRUE(any == 0 || any == 1);
     t.RemoveAt(Kaochang_BanjiIndex::ByKaochang, t.Find("002", "00101"));
     t.RemoveAt(Kaochang_BanjiIndex::ByBanji, t.FindByBanji("002", "00101"));
     EXPECT_EQ(t.GetCount(), 2);
