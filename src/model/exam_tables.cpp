@@ -241,6 +241,14 @@ int Kaochang_TeacherIndex::CountTeacher(const std::string& teacher) const {
     return first < 0 ? 0 : FindLastByTeacher(teacher) - first + 1;
 }
 
+int Kaochang_TeacherIndex::FindRow(int order, const jgKaochang_Teacher& rec) const {
+    if (order < ByChangci || order > ByXiangmu) return -1;
+    return rows_.FindInRun(order, rec, 2, [&](const KT& r) {
+        return r.changci == rec.changci && r.kaochang == rec.kaochang && r.xiangmu == rec.xiangmu &&
+               r.teacher == rec.teacher;
+    });
+}
+
 int Kaochang_TeacherIndex::FindFirstByTeacher(const std::string& teacher) const {
     return rows_.FindFirst(ByTeacher, KtProbe({}, {}, {}, teacher), 1);
 }

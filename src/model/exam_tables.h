@@ -77,6 +77,9 @@ public:
     // Whether the teacher has a duty in the session (any room, any item).
     int HasTeacherInChangci(const std::string& teacher, const std::string& changci) const;
     int CountTeacher(const std::string& teacher) const;
+    // Index in the given order of a duty equal to the record in all four fields, or -1:
+    // with it a duty's place in every order is found before any removal.
+    int FindRow(int order, const jgKaochang_Teacher& rec) const;
 
     int FindFirstByTeacher(const std::string& teacher) const;
     int FindLastByTeacher(const std::string& teacher) const;
