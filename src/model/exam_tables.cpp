@@ -192,6 +192,10 @@ int Kaochang_BanjiIndex::FindByBanji(const std::string& kaochang, const std::str
     return rows_.Find(ByBanji, KbProbe(kaochang, banji));
 }
 
+int Kaochang_BanjiIndex::FindByKaochang(const std::string& kaochang) const {
+    return rows_.Find(ByKaochang, KbProbe(kaochang, {}), 1);
+}
+
 int Kaochang_BanjiIndex::FindFirstByKaochang(const std::string& kaochang) const {
     return rows_.FindFirst(ByKaochang, KbProbe(kaochang, {}), 1);
 }
@@ -235,6 +239,14 @@ int Kaochang_TeacherIndex::HasTeacherInChangci(const std::string& teacher, const
 int Kaochang_TeacherIndex::CountTeacher(const std::string& teacher) const {
     const int first = FindFirstByTeacher(teacher);
     return first < 0 ? 0 : FindLastByTeacher(teacher) - first + 1;
+}
+
+int Kaochang_TeacherIndex::FindRow(int order, const jgKaochang_Teacher& rec) const {
+    if (order < ByChangci || order > ByXiangmu) return -1;
+    return rows_.FindInRun(order, rec, 2, [&](const KT& r) {
+        return r.changci == rec.changci && r.kaochang == rec.kaochang && r.xiangmu == rec.xiangmu &&
+               r.teacher == rec.teacher;
+    });
 }
 
 int Kaochang_TeacherIndex::FindFirstByTeacher(const std::string& teacher) const {

@@ -47,6 +47,8 @@ public:
     void Insert(const jgKaochang_Banji& rec);
     int Find(const std::string& kaochang, const std::string& banji) const;
     int FindByBanji(const std::string& kaochang, const std::string& banji) const;
+    // Some row of the room (the one the bisection meets) in the room order, or -1.
+    int FindByKaochang(const std::string& kaochang) const;
     int FindFirstByKaochang(const std::string& kaochang) const;
     int FindLastByKaochang(const std::string& kaochang) const;
 
@@ -75,6 +77,9 @@ public:
     // Whether the teacher has a duty in the session (any room, any item).
     int HasTeacherInChangci(const std::string& teacher, const std::string& changci) const;
     int CountTeacher(const std::string& teacher) const;
+    // Index in the given order of a duty equal to the record in all four fields, or -1:
+    // with it a duty's place in every order is found before any removal.
+    int FindRow(int order, const jgKaochang_Teacher& rec) const;
 
     int FindFirstByTeacher(const std::string& teacher) const;
     int FindLastByTeacher(const std::string& teacher) const;

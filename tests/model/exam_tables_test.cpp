@@ -155,6 +155,10 @@ TEST(Kaochang_BanjiIndex, Orders) {
     EXPECT_EQ(t.FindByBanji("002", "00101"), 1);
     EXPECT_EQ(t.FindFirstByKaochang("001"), 0);
     EXPECT_EQ(t.FindLastByKaochang("001"), 1);
+    EXPECT_EQ(t.FindByKaochang("002"), 2);
+    EXPECT_EQ(t.FindByKaochang("003"), -1);
+    const int any = t.FindByKaochang("001");
+    EXPECT_TRUE(any == 0 || any == 1);
     t.RemoveAt(Kaochang_BanjiIndex::ByKaochang, t.Find("002", "00101"));
     t.RemoveAt(Kaochang_BanjiIndex::ByBanji, t.FindByBanji("002", "00101"));
     EXPECT_EQ(t.GetCount(), 2);
@@ -325,17 +329,10 @@ TEST(Kaochang_TeacherIndex, RandomizedArraysStayInStep) {
             continue;
         }
         const KT stored = t.GetAt(a);
-        auto indexIn = [&](int first, int last, auto get) {
-            for (int i = first; i >= 0 && i <= last; ++i)
-                if (sameRow(get(i), stored)) return i;
-            return -1;
-        };
-        const int b = indexIn(t.FindFirstByKaochang(stored.kaochang), t.FindLastByKaochang(stored.kaochang),
-                              [&](int i) { return t.GetAtByKaochang(i); });
-        const int c = indexIn(t.FindFirstByTeacher(stored.teacher), t.FindLastByTeacher(stored.teacher),
-                              [&](int i) { return t.GetAtByTeacher(i); });
-        const int d = indexIn(t.FindFirstByXiangmu(stored.xiangmu), t.FindLastByXiangmu(stored.xiangmu),
-                              [&](int i) { return t.GetAtByXiangmu(i); });
+        const int b = t.FindRow(Kaochang_TeacherIndex::ByKaochang, stored);
+        const int c = t.FindRow(Kaochang_TeacherIndex::ByTeacher, stored);
+        const int d = t.FindRow(Kaochang_TeacherIndex::ByXiangmu, stored);
+        ASSERT_EQ(t.FindRow(Kaochang_TeacherIndex::ByChangci, stored), a);
         ASSERT_TRUE(b >= 0 && c >= 0 && d >= 0);
         t.RemoveAt(Kaochang_TeacherIndex::ByChangci, a);
         t.RemoveAt(Kaochang_TeacherIndex::ByKaochang, b);

@@ -260,6 +260,21 @@ TEST(HebankeIndex, RandomizedArraysStayInStep) {
             dHeads.Remove([&](const jgDanshuangKeB& x) { return x.id == id; });
             while (dWeeks.Remove([&](const jgDanshuangKeT& x) { return x.id == id; })) {
             }
+        } else {
+            const int left = d.DecreaseNum(id, 1);
+            jgDanshuangKeB head;
+            for (const auto& r : dHeads.Rows())
+                if (r.id == id) head = r;
+            dHeads.Remove([&](const jgDanshuangKeB& x) { return x.id == id; });
+            if (head.num > 1) {
+                head.num -= 1;
+                EXPECT_EQ(left, head.num);
+                dHeads.Insert(head);
+            } else {
+                EXPECT_EQ(left, 0);
+                while (dWeeks.Remove([&](const jgDanshuangKeT& x) { return x.id == id; })) {
+                }
+            }
         }
     }
     // Lowering a count reinserts the head row in the model; with unique ids the order of
