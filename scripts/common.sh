@@ -35,6 +35,8 @@ build() {
     export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qh-ccache}"
     export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
     export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+    # Share cache entries between checkouts in different folders.
+    export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$BUILD_DIR" "$@"
 }
