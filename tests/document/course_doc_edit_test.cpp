@@ -210,6 +210,9 @@ TEST_F(EditTest, HintSequences) {
         {"AddJiaoshiInfo", [](EditDoc& d) { d.AddJiaoshiInfo({"002", "机房", "机房", 3}, 1); }, {0x81, 0x7d}},
         {"UpdateJiaoshiInfo down", [](EditDoc& d) { d.UpdateJiaoshiInfo({"001", "实验室", "实验", 2}, 1); },
          {0x7a, 0x7a, 0x7a, 0x82, 0x7f}},
+        {"DeleteJiaoshiInfo", [](EditDoc& d) { d.DeleteJiaoshiInfo({"001"}, 1); },
+         // five rooms; the grade course needing the type takes 0004's assignment and D1
+         cat({{0x7e, 0x7a, 0x7a, 0x7a, 0x7a, 0x7a, 0x7a, 0x7a}, gxFixed, {0x4e, 0x2e, 0x82}})},
         {"DeleteTeacherXuanke", [](EditDoc& d) { d.DeleteTeacherXuanke({"0001", "00102", "001"}, 1); }, {0x7a, 0x52}},
         {"DeleteHebanke", [](EditDoc& d) { d.DeleteHebanke("H1", 1); }, {0x7a, 0x4e}},
         {"DeleteDanshuangke", [](EditDoc& d) { d.DeleteDanshuangke("D1"); }, {0x7a}},
@@ -356,6 +359,9 @@ TEST_F(EditTest, AbsentKeysRaiseBeforeAnythingChanges) {
         {"DeleteBanzhuren", [&] { doc.DeleteBanzhuren({"00102", ""}, 1); }},
         {"DeleteXingqiInfo", [&] { doc.DeleteXingqiInfo({9, 9, "", ""}, 1); }},
         {"DeleteTimesliceInfo", [&] { doc.DeleteTimesliceInfo({5, 5, 1}); }},
+        {"DeleteTeacherResKepai", [&] { doc.DeleteTeacherResKepai({"0001", {3, 2, 1}}, 1); }},
+        {"DeleteTeacherResDayNum", [&] { doc.DeleteTeacherResDayNum({"0002", 3}, 1); }},
+        {"DeleteZhengkeZaodu", [&] { doc.DeleteZhengkeZaodu({"001", "004"}, 1); }},
         {"AddTimesliceInfo period 10", [&] { doc.AddTimesliceInfo({5, 10, 1}); }},
         {"AddBanzhuren_guding_timeslice half-day 10", [&] { doc.AddBanzhuren_guding_timeslice({5, 1, 10}); }},
     };
@@ -369,6 +375,28 @@ TEST_F(EditTest, AbsentKeysRaiseBeforeAnythingChanges) {
         EXPECT_EQ(Pending<kTimesliceInfo>(doc.D()), (std::vector<int>{2, 0, 0, -1}));
         EXPECT_EQ(doc.D().Banzhuren_guding_timeslice.working.size(), 0u);
     }
+}
+
+TEST_F(EditTest, NewLeaveTypeDropsRecordsAlreadyCarryingItsId) {
+    doc.AddQingjiaXingzhi({"001", "事假", "事"}, 0);
+    EXPECT_EQ(doc.D().Daike.working.GetCount(), 0);
+    EXPECT_EQ(doc.D().Daike.deletes.GetCount(), 1);
+}
+
+TEST_F(EditTest, DailyRecordsAndDutiesPassOverAMissingKey) {
+    jgDaike absent;
+    absent.qTeacher = "0003";
+    jgFangjia holiday;
+    holiday.banji = "00101";
+    doc.DeleteDaike(absent, 1);
+    doc.DeleteFangjia(holiday, 1);
+    doc.DeleteKaochang_Teacher({"009", "K9", "009", "0001"}, 1);
+    doc.DeleteChangciInfo({"009"}, 1);
+    doc.DeleteTeacherResWeekKejieNum({"0001", {0, 9, 1}}, 1);
+    EXPECT_EQ(host.HintCodes(), (H{0x86, 0x8a, 0xdb, 0xcc, 0xc9, 0x66}));
+    EXPECT_EQ(doc.IsChanged(), 1);
+    EXPECT_EQ(doc.D().Daike.working.GetCount(), 1);
+    EXPECT_EQ(doc.D().Daike.deletes.GetCount(), 0);
 }
 
 // ---- school structure ----
