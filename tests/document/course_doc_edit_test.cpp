@@ -3,6 +3,8 @@
 // Keys are written as partial aggregates: only the key fields matter to a delete.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,7 +15,12 @@
 #include "platform/exception.h"
 #include "platform/format.h"
 #include "support/course_doc_rows.h"
+#include "document/course_rows.h"
+#include "document/file_signature.h"
+#include "document/values.h"
+#include "platform/globals.h"
 #include "support/scripted_host.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -82,13 +89,13 @@ protected:
         doc.SetHost(&host);
         saved = g_pCourseDoc;
         g_pCourseDoc = &doc;
-        Build();
+        BuildSchool(doc);
         doc.MarkStored();
         host.Clear();
     }
     void TearDown() override { g_pCourseDoc = saved; }
 
-    void Build() {
+    static void BuildSchool(CCourseDoc& doc) {
         for (auto [id, name, type] : std::vector<std::tuple<std::string, std::string, int>>{
                  {"001", "语文", 1}, {"002", "数学", 1}, {"003", "英语", 1}, {"004", "早读", 2}, {"005", "自习", 4}})
             doc.AddSubjectInfo({id, name, name, type}, 0);
@@ -631,6 +638,80 @@ TEST_F(EditTest, SessionDeleteTakesItsItemsWithTheirRows) {
     EXPECT_EQ(Pending<kXiangmu_Teacher>(d), (std::vector<int>{0, 0, 2, 0}));
     EXPECT_EQ(Pending<kKaochang_Teacher>(d), (std::vector<int>{0, 0, 1, 0}));
     EXPECT_EQ(Pending<kXiangmuInfo>(d), (std::vector<int>{0, 0, 2, 0}));
+}
+
+// A row as comparable text.
+template <class Rec>
+std::string RowText(const Rec& rec) {
+    std::string s;
+    for (const CellValue& v : CourseRowValues(rec)) {
+        s += v.Is<DateTime>() ? (v.Get<DateTime>().IsValid() ? v.Get<DateTime>().Format("%Y-%m-%d %H:%M:%S") : "-")
+                              : VariantToString(v);
+        s += '|';
+    }
+    return s;
+}
+
+template <CourseTable T, class Table>
+std::vector<std::string> SortedTexts(const Table& t) {
+    std::vector<std::string> out;
+    for (const auto& r : BlockRows<T>(t)) out.push_back(RowText(r));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+template <class Fn, std::size_t... I>
+void ForEachGroupTable(Fn&& fn, std::index_sequence<I...>) {
+    (fn.template operator()<static_cast<CourseTable>(I + 1)>(), ...);
+}
+
+// The cascades' pending rows, units included, reach the file as the working rows.
+TEST_F(EditTest, CascadesReachTheFile) {
+    TempDir dir;
+    TempDir appDir;
+    const auto savedAppDir = g_strAppDir;
+    g_strAppDir = appDir.path();
+    const std::filesystem::path file = dir / "t.qh";
+    std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
+    EditDoc fileDoc;
+    fileDoc.SetHost(&host);
+    g_pCourseDoc = &fileDoc;
+    ASSERT_EQ(fileDoc.OpenCourseFile(file.string()), 1);
+    BuildSchool(fileDoc);
+    ASSERT_EQ(fileDoc.SaveCourseFile(), 1);
+
+    fileDoc.DeleteBanjiInfo({"00103"}, 1);  // H1 with its lessons in two grades
+    fileDoc.AddHebanke({"H1", "0003", "002", 1, 2, "001"}, {{"H1", "00101"}, {"H1", "00102"}}, 1);  // back, changed
+    fileDoc.DeleteTeacherInfo({"0002"}, 1);                                                          // D1
+    fileDoc.DeleteGradeXuanke({"001", "005"}, 1);  // self-study lessons
+    fileDoc.UpdateGradeInfo({"002", "高二", "高二", 4}, 1);
+    fileDoc.UpdateJiaoshiInfo({"001", "实验室", "实验", 2}, 1);
+    fileDoc.DeleteTimesliceInfo({3, 2, 1});
+    fileDoc.SetEveNum(0);
+    ASSERT_EQ(fileDoc.SaveCourseFile(), 1);
+
+    CCourseDoc back;
+    {
+        ScriptedHost quiet;
+        back.SetHost(&quiet);
+        SignedFileConnection c(file, appDir.path(), quiet);
+        ASSERT_EQ(back.LoadAllTables(c.Connect()), 1);
+        c.Disconnect();
+        c.Sign();
+        back.SetHost(nullptr);
+    }
+    ForEachGroupTable(
+        [&]<CourseTable T>() {
+            SCOPED_TRACE(std::string(CourseTableDef(T).name));
+            EXPECT_EQ(SortedTexts<T>(CourseGroup<T>(back.Data()).stored),
+                      SortedTexts<T>(CourseGroup<T>(fileDoc.Data()).working));
+        },
+        std::make_index_sequence<kCourseTableCount - 1>{});
+    EXPECT_EQ(back.Data().Hebanke.stored.GetBCount(), 2);
+    EXPECT_EQ(back.Data().Danshuangke.stored.GetBCount(), 0);
+    EXPECT_EQ(back.StoredSchool().info.evenum, 0);
+    g_pCourseDoc = &doc;
+    g_strAppDir = savedAppDir;
 }
 
 TEST_F(EditTest, UnitsFollowTheRuleAsAWhole) {
