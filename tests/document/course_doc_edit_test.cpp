@@ -199,6 +199,10 @@ TEST_F(EditTest, HintSequences) {
         {"UpdateGradeInfo same", [](EditDoc& d) { d.UpdateGradeInfo({"001", "新", "新", 3}, 1); }, {0x07}},
         {"UpdateGradeInfo down", [](EditDoc& d) { d.UpdateGradeInfo({"002", "高二", "高二", 1}, 0); },
          cat({banjiCascade, {0x0a}})},
+        {"DeleteGradeInfo", [](EditDoc& d) { d.DeleteGradeInfo({"002"}, 1); },
+         // classes 00202 then 00201, whose H1 goes in its cascade before its first 0x0a;
+         // then the grade course 002/001
+         cat({{0x06, 0x0a}, banjiCascade, {0x0a, 0x7a, 0x0a}, banjiCascade, {0x0a}, gxFixed, {0x2e, 0x0a, 0x06}})},
         {"DeleteBanjiInfo", [](EditDoc& d) { d.DeleteBanjiInfo({"00202"}, 1); }, cat({{0x0a}, banjiCascade, {0x0a}})},
         {"DeleteSubjectInfo", [](EditDoc& d) { d.DeleteSubjectInfo({"003"}, 1); }, {0x02, 0x2e, 0x4a, 0x8e, 0xcc}},
         {"DeleteTeacherInfo", [](EditDoc& d) { d.DeleteTeacherInfo({"0004"}, 0); },
