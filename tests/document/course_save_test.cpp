@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -360,9 +362,21 @@ TEST_F(CourseSaveTest, AFailedSaveChangesNeitherTheFileNorTheDocument) {
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
 }
 
-TEST_F(CourseSaveTest, SavingWithNothingOpenGivesZero) {
+TEST_F(CourseSaveTest, SavingWithNothingOpenOrToALockedFileGivesZero) {
     EXPECT_EQ(doc.SaveCourseFile(), 0);
     EXPECT_TRUE(host.messages.empty());
+
+    OpenTemplate();
+    doc.SetSchoolJiancheng("一中");
+    const std::string before = ReadFileBytes(file);
+    fs::permissions(file, fs::perms::owner_read);
+    if (::access(file.c_str(), W_OK) != 0) {
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_EQ(doc.IsChanged(), 1);
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(CourseSaveTest, TheHeadTeacherSlotUpdatesStayPending) {
