@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/course_doc.h"
+#include "document/change_tracking.h"
 #include "document/course_doc_hint.h"
 #include "platform/exception.h"
 #include "platform/format.h"
@@ -166,6 +167,47 @@ protected:
 
 using H = std::vector<int>;
 
+// The pending blocks are exactly the difference of working from stored, by key: I holds
+// the working rows not stored, D the stored rows not working, U only rows both stored and
+// working. The unit groups are checked by their head rows' ids.
+template <CourseTable T>
+void ExpectGroupInvariants(const CourseDocData& d) {
+    if constexpr (T == kSchoolInfo) {
+        return;
+    } else if constexpr (T == kHebankeB || T == kDanshuangkeB || T == kHebankeT || T == kDanshuangkeT) {
+        if constexpr (T == kHebankeT || T == kDanshuangkeB) {
+            const auto& g = CourseGroup<T>(d);
+            const auto has = [](const auto& t, const std::string& id) {
+                if constexpr (T == kHebankeT) return t.FindTById(id) >= 0;
+                else return t.FindBById(id) >= 0;
+            };
+            for (const auto& r : BlockRows<T>(g.working))
+                EXPECT_EQ(has(g.inserts, r.id), !has(g.stored, r.id)) << r.id;
+            for (const auto& r : BlockRows<T>(g.stored)) EXPECT_EQ(has(g.deletes, r.id), !has(g.working, r.id)) << r.id;
+            for (const auto& r : BlockRows<T>(g.updates)) EXPECT_TRUE(has(g.stored, r.id) && has(g.working, r.id));
+            for (const auto& r : BlockRows<T>(g.inserts)) EXPECT_TRUE(has(g.working, r.id)) << r.id;
+            for (const auto& r : BlockRows<T>(g.deletes)) EXPECT_TRUE(has(g.stored, r.id)) << r.id;
+        }
+    } else {
+        const auto& g = CourseGroup<T>(d);
+        using Tr = TrackTraits<std::remove_cvref_t<decltype(g.working)>>;
+        SCOPED_TRACE(std::string(CourseTableDef(T).name));
+        for (const auto& r : BlockRows<T>(g.working)) EXPECT_EQ(Tr::Has(g.inserts, r), !Tr::Has(g.stored, r));
+        for (const auto& r : BlockRows<T>(g.stored)) EXPECT_EQ(Tr::Has(g.deletes, r), !Tr::Has(g.working, r));
+        for (const auto& r : BlockRows<T>(g.inserts)) EXPECT_TRUE(Tr::Has(g.working, r));
+        for (const auto& r : BlockRows<T>(g.deletes)) EXPECT_TRUE(Tr::Has(g.stored, r));
+        if constexpr (requires { g.updates; })
+            for (const auto& r : BlockRows<T>(g.updates)) EXPECT_TRUE(Tr::Has(g.stored, r) && Tr::Has(g.working, r));
+    }
+}
+
+template <std::size_t... I>
+void ExpectInvariants(const CourseDocData& d, std::index_sequence<I...>) {
+    (ExpectGroupInvariants<static_cast<CourseTable>(I)>(d), ...);
+}
+
+void ExpectInvariants(const CourseDocData& d) { ExpectInvariants(d, std::make_index_sequence<kCourseTableCount>{}); }
+
 // ---- hint sequences ----
 
 struct HintCase {
@@ -255,6 +297,7 @@ TEST_F(EditTest, HintSequences) {
         c.op(doc);
         EXPECT_EQ(host.HintCodes(), c.hints);
         EXPECT_EQ(doc.IsChanged(), c.changed);
+        ExpectInvariants(doc.D());
     }
 }
 
@@ -282,6 +325,7 @@ TEST_F(EditTest, LessonLifecycleInThePendingBlocks) {
     EXPECT_EQ(Pending<kCourseAll>(d), (std::vector<int>{9, 1, 0, 1}));
     EXPECT_EQ(d.CourseAll.inserts.GetAtById(0).lock, 1);
     EXPECT_EQ(host.HintCodes(), (H{0x79, 0x7a, 0x7b}));
+    ExpectInvariants(doc.D());
 }
 
 TEST_F(EditTest, LinkedDeleteByTeacherOrClassRun) {
@@ -513,6 +557,7 @@ TEST_F(EditTest, GradeCourseTakesAssignmentsUnitsRestrictionsAndSelfStudy) {
     doc.DeleteGradeXuanke({"002", "001"}, 0);
     EXPECT_EQ(d.Hebanke.working.GetTCount(), 0);
     EXPECT_EQ(d.CourseAll.working.FindById("00002"), -1);
+    ExpectInvariants(doc.D());
 }
 
 TEST_F(EditTest, TeacherDeleteTakesEverythingButSubstituteRecords) {
@@ -531,6 +576,7 @@ TEST_F(EditTest, TeacherDeleteTakesEverythingButSubstituteRecords) {
     EXPECT_EQ(d.Banzhuren.working.GetCount(), 0);
     EXPECT_EQ(d.CourseAll.working.FindById("00000"), -1);
     EXPECT_EQ(d.Daike.working.GetCount(), 1);  // substitute records stay
+    ExpectInvariants(doc.D());
 }
 
 TEST_F(EditTest, GroupDeleteTakesItsTeachers) {
@@ -588,6 +634,7 @@ TEST_F(EditTest, GradeAndRoomCountsAddAndRemoveByNumber) {
     EXPECT_EQ(d.JiaoshiBanjiInfo.working.GetById("00104").num, 0);
     EXPECT_EQ(d.JiaoshiBanjiInfo.working.GetById("00105").quancheng, "实验室(5)");
     EXPECT_EQ(Pending<kJiaoshiBanjiInfo>(d), (std::vector<int>{5, 0, 0, 3}));
+    ExpectInvariants(doc.D());
 }
 
 TEST_F(EditTest, ClassroomTypeTakesTheGradeCoursesThatNeedIt) {
@@ -642,6 +689,7 @@ TEST_F(EditTest, SessionDeleteTakesItsItemsWithTheirRows) {
     EXPECT_EQ(Pending<kXiangmu_Teacher>(d), (std::vector<int>{0, 0, 2, 0}));
     EXPECT_EQ(Pending<kKaochang_Teacher>(d), (std::vector<int>{0, 0, 1, 0}));
     EXPECT_EQ(Pending<kXiangmuInfo>(d), (std::vector<int>{0, 0, 2, 0}));
+    ExpectInvariants(doc.D());
 }
 
 // A row as comparable text.
@@ -730,6 +778,7 @@ TEST_F(EditTest, UnitsFollowTheRuleAsAWhole) {
     EXPECT_EQ(d.Hebanke.inserts.GetTCount(), 0);
     EXPECT_EQ(d.Hebanke.inserts.GetBCount(), 0);
     EXPECT_THROW(doc.AddHebanke({"H1", "0003", "001", 3, 1, ""}, {}, 0), InvalidArgException);
+    ExpectInvariants(doc.D());
 }
 
 }  // namespace
