@@ -196,8 +196,9 @@ void ExpectGroupInvariants(const CourseDocData& d) {
         for (const auto& r : BlockRows<T>(g.stored)) EXPECT_EQ(Tr::Has(g.deletes, r), !Tr::Has(g.working, r));
         for (const auto& r : BlockRows<T>(g.inserts)) EXPECT_TRUE(Tr::Has(g.working, r));
         for (const auto& r : BlockRows<T>(g.deletes)) EXPECT_TRUE(Tr::Has(g.stored, r));
-        if constexpr (requires { g.updates; })
+        if constexpr (requires { g.updates; }) {
             for (const auto& r : BlockRows<T>(g.updates)) EXPECT_TRUE(Tr::Has(g.stored, r) && Tr::Has(g.working, r));
+        }
     }
 }
 
