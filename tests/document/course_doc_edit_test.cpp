@@ -767,6 +767,16 @@ TEST_F(EditTest, CascadesReachTheFile) {
     g_strAppDir = savedAppDir;
 }
 
+TEST_F(EditTest, ADutyReplacedInItsSessionIsOneUpdate) {
+    doc.AddKaochang_Teacher({"001", "K1", "001", "0001"}, 0);
+    doc.MarkStored();
+    doc.DeleteKaochang_Teacher({"001", "K1", "001", "0001"}, 0);
+    doc.AddKaochang_Teacher({"001", "K2", "002", "0001"}, 1);
+    EXPECT_EQ(Pending<kKaochang_Teacher>(doc.D()), (std::vector<int>{1, 0, 0, 1}));
+    EXPECT_EQ(doc.D().Kaochang_Teacher.updates.GetAt(0).kaochang, "K2");
+    EXPECT_EQ(host.HintCodes(), (H{0xda}));
+}
+
 TEST_F(EditTest, UnitsFollowTheRuleAsAWhole) {
     const CourseDocData& d = doc.D();
     doc.DeleteHebanke("H1", 0);
