@@ -202,6 +202,7 @@ public:
     // The host through which this document reaches the user and its views; nullptr (the
     // default) makes the document silent.
     void SetHost(Host* host) { host_ = host; }
+    bool HasHost() const { return host_ != nullptr; }
     Host& host() const;
     // Delivers a hint to every view of the document but `sender`.
     void UpdateAllViews(int hint, ViewHandle sender = nullptr, void* hintObject = nullptr) {

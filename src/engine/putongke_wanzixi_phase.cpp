@@ -1,0 +1,134 @@
+// Ordinary evening lessons.
+#include "document/course_doc.h"
+#include "engine/course_paike.h"
+#include "model/identifiers.h"
+
+namespace {
+
+jgCourseAll EveningLesson(const jgTeacherXuanke& sel, const Timeslice& ts) {
+    jgCourseAll l;
+    l.banji = sel.banji;
+    l.subject = sel.subject;
+    l.teacher = sel.teacher;
+    l.ts = ts;
+    l.type = 1;
+    return l;
+}
+
+}  // namespace
+
+// The same tests and the same room choice as for a regular period.
+int CoursePaike::CanPlacePutongkeWanzixi(jgCourseAll& lesson) { return CanPlacePutongke(lesson); }
+
+void CoursePaike::BuildPutongkeWanzixiKejie(const jgTeacherXuanke& sel, std::vector<TIMESLICE_INT>& list) {
+    list.clear();
+    Reseed();
+    const SubjectResKepaiIndex& tags = m_pWorkDoc->Data().SubjectResKepai.working;
+    const std::string grade = GetParentId(sel.banji);
+    std::vector<TIMESLICE_INT> t1, t0, t3;
+    for (const Timeslice& ts : m_pWorkDoc->WorkingSchool().slots) {
+        if (ts.wubie != 3) continue;
+        const int tag = tags.GetTag(grade, sel.subject, ts);
+        std::vector<TIMESLICE_INT>* to = tag == 1 ? &t1 : tag == 0 ? &t0 : tag == 3 ? &t3 : nullptr;
+        if (to) to->push_back(TIMESLICE_INT{ts, Rand()});
+    }
+    SortByKeyDescending(t1);
+    SortByKeyDescending(t0);
+    SortByKeyDescending(t3);
+    list = t3;
+    list.insert(list.end(), t0.begin(), t0.end());
+    list.insert(list.end(), t1.begin(), t1.end());
+}
+
+int CoursePaike::PlacePutongkeWanzixiSameTeacher(jgTeacherXuanke& sel, const std::vector<TIMESLICE_INT>& list) {
+    const SchoolStructure& school = m_pWorkDoc->WorkingSchool();
+    const int e = school.info.evenum;
+    if (e < 1) return sel.num <= 0 ? 1 : 0;
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0 && sel.num >= e; --i) {
+        const int day = list[static_cast<std::size_t>(i)].ts.day;
+        // Only a day that holds every evening period can take a whole evening.
+        bool whole = true;
+        for (int q = 1; q <= e && whole; ++q) whole = ContainsTimeslice(school.slots, day, q, 3);
+        if (!whole) continue;
+        std::vector<jgCourseAll> run;
+        for (int q = 1; q <= e; ++q) {
+            jgCourseAll l = EveningLesson(sel, Timeslice{day, q, 3});
+            if (!CanPlacePutongkeWanzixi(l)) break;
+            const jgCourseAll stored = AddCourse(l);
+            if (stored.id.empty()) break;
+            run.push_back(stored);
+        }
+        if (static_cast<int>(run.size()) == e) {
+            m_Progress.placed.fetch_add(e);
+            m_Progress.logChanged.store(1);
+            m_Xuanke.DecreaseNum(sel.teacher, sel.banji, sel.subject, e);
+            sel.num -= e;
+        } else {
+            for (const jgCourseAll& l : run) m_pWorkDoc->DeleteCourseAll(l, 1);
+        }
+    }
+    return sel.num <= 0 ? 1 : 0;
+}
+
+int CoursePaike::PlacePutongkeWanzixiLianpai(jgTeacherXuanke& sel, const std::vector<TIMESLICE_INT>& list) {
+    // The evening start test answers as the regular one; the run rule is the same.
+    return PlacePutongkeLianpai(sel, list);
+}
+
+int CoursePaike::PlacePutongkeWanzixiNearTeacher(jgTeacherXuanke& sel, const std::vector<TIMESLICE_INT>& list) {
+    return PlacePutongkeNearTeacher(sel, list);
+}
+
+int CoursePaike::PlacePutongkeWanzixiAny(jgTeacherXuanke& sel, const std::vector<TIMESLICE_INT>& list) {
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0 && sel.num > 0; --i) {
+        jgCourseAll l = EveningLesson(sel, list[static_cast<std::size_t>(i)].ts);
+        if (CanPlacePutongkeWanzixi(l)) PlaceOne(l, sel);
+    }
+    return sel.num <= 0 ? 1 : 0;
+}
+
+void CoursePaike::PlacePutongkeWanzixi() {
+    const SubjectInfoIndex& subjects = m_pWorkDoc->Data().SubjectInfo.working;
+    TeacherXuankeIndex work;
+    for (int i = 0; i < m_Xuanke.GetCount(); ++i) {
+        const jgTeacherXuanke r = m_Xuanke.GetAt(i);
+        const int s = subjects.FindById(r.subject);
+        if (s >= 0 && subjects.GetAt(s).type == 3) work.Insert(r);
+    }
+    std::vector<TIMESLICE_INT> list;
+    std::vector<std::pair<jgTeacherXuanke, double>> scores;
+    while (work.GetCount() > 0) {
+        const int b = PaikeBatchSize(Opt(m_nSpeed), work.GetCount());
+        scores.clear();
+        for (int i = 0; i < work.GetCount(); ++i) {
+            const jgTeacherXuanke r = work.GetAt(i);
+            int free = 0;
+            for (const Timeslice& ts : m_pWorkDoc->WorkingSchool().slots) {
+                if (ts.wubie != 3) continue;
+                jgCourseAll l = EveningLesson(r, ts);
+                free += CanPlacePutongkeWanzixi(l);
+            }
+            scores.emplace_back(r, static_cast<double>(free - r.num));
+            if (Stopped()) return;
+        }
+        const int n = static_cast<int>(scores.size());
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j)
+                if (scores[static_cast<std::size_t>(j)].second > scores[static_cast<std::size_t>(i)].second)
+                    std::swap(scores[static_cast<std::size_t>(i)], scores[static_cast<std::size_t>(j)]);
+        for (int k = n - 1; k >= 0 && k >= n - b; --k) {
+            if (Stopped()) return;
+            jgTeacherXuanke sel = scores[static_cast<std::size_t>(k)].first;
+            const jgTeacherXuanke key = sel;
+            BuildPutongkeWanzixiKejie(sel, list);
+            if (Opt(m_nWanzixi) != 0) {
+                PlacePutongkeWanzixiSameTeacher(sel, list);
+            } else {
+                if (Opt(m_nSubjectDay) == 1) PlacePutongkeWanzixiLianpai(sel, list);
+                if (Opt(m_nTeacherDay) == 1) PlacePutongkeWanzixiNearTeacher(sel, list);
+                PlacePutongkeWanzixiAny(sel, list);
+            }
+            work.Delete(key);
+        }
+    }
+}
