@@ -207,6 +207,21 @@ TEST_F(TiaokeSwap, OddEvenToAnEmptyCell) {
     // Every half gets the slot-kind rule; no fixed-lesson check.
     EXPECT_EQ(CheckSwapBanjiCourse(s.ctx, reading, Empty(Ts(1, 1, 1))), "早读课只能安排在早读时段!");
     EXPECT_EQ(CheckSwapBanjiCourse(s.ctx, reading, Empty(Ts(2, 0, 1))), "正课只能安排在上午或下午时段!");
+    // Halves on a fixed period of their subjects move freely.
+    s.AddWeekHalf("002", "003", "007", 1);
+    s.AddWeekHalf("002", "004", "008", 2);
+    const Timeslice sm = Ts(1, 1, 4);
+    jgCourseAll song = Half("00102", "007", "003", sm, 1, "002");
+    jgCourseAll art = Half("00102", "008", "004", sm, 2, "002");
+    s.Add(song);
+    s.Add(art);
+    s.Forbid("007", sm, 2);
+    s.Forbid("008", sm, 2);
+    EXPECT_EQ(CheckSwapBanjiCourse(s.ctx, Empty(Ts(2, 2, 1)), art), "OK");
+    // A half whose teacher is busy there for its week.
+    s.Add(Lesson("00030", "00103", "001", "004", Ts(2, 2, 1)));
+    EXPECT_EQ(CheckSwapBanjiCourse(s.ctx, art, Empty(Ts(2, 2, 1))),
+              "赵六 星期一上午第4节 不满足  星期二下午第1节\r\n原因: 教师已排");
 }
 
 TEST_F(TiaokeSwap, TwoOddEvenCells) {
