@@ -143,11 +143,6 @@ struct Place {
     Step SubjectRules() const { return Code(PlaceSubjectRules(c, picked.banji, picked.subject, target.ts)); }
 };
 
-#define QH_RUN(step)                   \
-    do {                               \
-        if (Step s_ = (step)) return *s_; \
-    } while (0)
-
 }  // namespace
 
 // ---- ordinary lessons ----

@@ -20,6 +20,12 @@ inline const CourseAllIndex& Lessons(const PaikeCheckContext& c) { return c.doc-
 inline bool On(const PaikeCheckContext& c, int n) { return c.sw[n] != 0; }
 inline bool Texts(const PaikeCheckContext& c) { return c.reasonTexts != 0; }
 
+// Ends the calling validator with the step's result when the step refuses.
+#define QH_RUN(step)                      \
+    do {                                  \
+        if (Step s_ = (step)) return *s_; \
+    } while (0)
+
 // A fixed refusal text, or "" when the context asks for verdicts only.
 inline std::string Fixed(const PaikeCheckContext& c, const char* text) { return Texts(c) ? std::string(text) : std::string(); }
 
@@ -55,7 +61,8 @@ int PlaceSubjectRules(const PaikeCheckContext& c, const std::string& banji, cons
                       const Timeslice& ts);
 
 // The swap validators' teacher and subject steps, split into single checks so that two
-// lessons can be tested check by check. `own` is the lesson's slot, `at` the slot tested.
+// lessons can be tested check by check; steps count from 0 in the order below. `own` is
+// the lesson's slot, `at` the slot tested. Each gives the reason code of a refusal, or -1.
 constexpr int kTeacherSteps = 7;  // forbidden, busy, half-day of day, day, period, half-day, exclusion
 constexpr int kSubjectSteps = 7;  // forbidden, half-day of day, day, school, period, half-day, exclusion
 int SwapTeacherStep(const PaikeCheckContext& c, int step, const std::string& teacher, const Timeslice& own,

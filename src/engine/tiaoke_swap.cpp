@@ -5,11 +5,6 @@ using namespace tiaoke;
 
 namespace {
 
-#define QH_RUN(step)                      \
-    do {                                  \
-        if (Step s_ = (step)) return *s_; \
-    } while (0)
-
 // One member call: the member's first and second lesson, which the reason texts name.
 struct Swap {
     const PaikeCheckContext& c;

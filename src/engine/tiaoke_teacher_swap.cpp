@@ -6,11 +6,6 @@ using namespace tiaoke;
 
 namespace {
 
-#define QH_RUN(step)                      \
-    do {                                  \
-        if (Step s_ = (step)) return *s_; \
-    } while (0)
-
 constexpr const char* kTextC = "教师调课不支持合班课的调整!\r\n要调整合班课请转到相应的班级课表再进行调整.";
 constexpr const char* kTextD = "教师调课不支持单双课的调整!\r\n要调整合班课请转到相应的班级课表再进行调整.";
 constexpr const char* kTextW = "教师调课不支持单双周课的调整!\r\n要调整合班课请转到相应的班级课表再进行调整.";

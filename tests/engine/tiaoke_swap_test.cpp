@@ -323,6 +323,31 @@ TEST_F(TiaokeSwap, TeacherSwapWholeSchoolLimit) {
     EXPECT_EQ(CheckSwapTeacherCourse(s.ctx, a, b), "OK");
 }
 
+TEST_F(TiaokeSwap, TeacherSwapSubjectsInsideEachClass) {
+    const Timeslice sa = Ts(1, 1, 1), sb = Ts(2, 1, 1);
+    jgCourseAll a = Lesson("00001", "00101", "001", "001", sa);
+    jgCourseAll b = Lesson("00002", "00102", "001", "001", sb);
+    jgCourseAll l2 = Lesson("00003", "00101", "001", "002", sb);
+    for (const auto& c : {a, b, l2}) s.Add(c);
+    s.AllSwitches(0);
+    s.Forbid("001", sa, 2);
+    // a and the lesson it swaps with in its class share the subject: no fixed-lesson check.
+    EXPECT_EQ(CheckSwapTeacherCourse(s.ctx, a, b), "OK");
+    s.D().CourseAll.working.Delete(l2);
+    l2.subject = "002";
+    s.Add(l2);
+    EXPECT_EQ(CheckSwapTeacherCourse(s.ctx, a, b), "高一1班 数学   星期一上午第1节\r\n原因: 固定课不能调整");
+    // The lesson moved along, on a fixed period of its own subject, is named with indicator 0.
+    s.D().SubjectResKepai.working.Delete({"001", "001", sa, 2});
+    s.Forbid("002", sb, 2);
+    EXPECT_EQ(CheckSwapTeacherCourse(s.ctx, a, b), "高一1班 语文   星期二上午第1节\r\n原因: 固定课不能调整");
+    // The teacher of a lesson moved along is tested at its new slot.
+    s.D().SubjectResKepai.working.Delete({"001", "002", sb, 2});
+    s.ctx.sw[7] = 1;
+    s.ForbidTeacher("002", sa);
+    EXPECT_EQ(CheckSwapTeacherCourse(s.ctx, a, b), "李四 星期二上午第1节 不满足  星期一上午第1节\r\n原因: 教师不可排");
+}
+
 TEST_F(TiaokeSwap, IsSameCourseIgnoresTheLock) {
     jgCourseAll x = Lesson("00001", "00101", "001", "001", Ts(1, 1, 1), 1, "00101");
     jgCourseAll y = x;
