@@ -4,8 +4,11 @@
 #include <tuple>
 #include <vector>
 
+#include "document/course_doc.h"
 #include "document/course_loader.h"
 #include "document/file_signature.h"
+#include "platform/globals.h"
+#include "platform/hanziku.h"
 #include "support/large_timetable.h"
 #include "support/temp_dir.h"
 
@@ -45,5 +48,27 @@ void BM_ReadLargeTimetable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadLargeTimetable)->Unit(benchmark::kMillisecond);
+
+// The whole open into the document: header swap, connection, every row into its sorted
+// tables, the working copies, close and signature.
+void BM_OpenLargeTimetable(benchmark::State& state) {
+    static const bool pinyin = LoadHanziKu(std::filesystem::path(QH_PROGRAM_DIR) / "HanziKu.dat");
+    if (!pinyin) state.SkipWithError("HanziKu.dat missing from the program directory");
+    TempDir dir;
+    const auto file = dir / "large.qh";
+    WriteLargeTimetable(file);
+    const auto savedAppDir = g_strAppDir;
+    CCourseDoc* const savedDoc = g_pCourseDoc;
+    g_strAppDir = dir.path();
+    g_pCourseDoc = nullptr;
+    for (auto _ : state) {
+        CCourseDoc doc;
+        if (!doc.OpenCourseFile(file.string())) state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(doc.Data().CourseAll.working.GetCount());
+    }
+    g_strAppDir = savedAppDir;
+    g_pCourseDoc = savedDoc;
+}
+BENCHMARK(BM_OpenLargeTimetable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -170,6 +170,19 @@ auto& CourseGroup(Data& d) {
     }
 }
 
+// Where a change is recorded and announced: the document's changed flag and its host.
+// Hint sends the code to every view when `notify` is non-zero (0 suppresses the
+// operation's own hint only; cascade hints go out through Send regardless).
+struct ChangeSink {
+    int& changed;
+    Host& host;
+
+    void Send(int hint) const { host.UpdateAllViews(hint, nullptr, nullptr); }
+    void Hint(int notify, int hint) const {
+        if (notify != 0) Send(hint);
+    }
+};
+
 // The one in-memory copy of a timetable file. The program's main document is reached
 // through g_pCourseDoc; the scheduling engine keeps a private copy without a host.
 //
@@ -222,7 +235,69 @@ public:
     // failing table in stored only); other exceptions pass. 1 when all tables were read.
     int LoadAllTables(Db& db);
 
+    // ---- copies of the tables (each a full copy: later changes do not reach it) ----
+    SubjectInfoIndex GetSubjectInfoList() const { return data_.SubjectInfo.working; }
+    GradeInfoIndex GetGradeInfoList() const { return data_.GradeInfo.working; }
+    BanjiInfoIndex GetBanjiInfoList() const { return data_.BanjiInfo.working; }
+    TeacherInfoIndex GetTeacherInfoList() const { return data_.TeacherInfo.working; }
+    JiaoyanInfoIndex GetJiaoyanzuInfoList() const { return data_.JiaoyanzuInfo.working; }
+    QingjiaXingzhiIndex GetQingjiaXingzhiList() const { return data_.QingjiaXingzhi.working; }
+    JiaoshiInfoIndex GetJiaoshiInfoList() const { return data_.JiaoshiInfo.working; }
+    JiaoshiBanjiInfoIndex GetJiaoshiBanjiInfoList() const { return data_.JiaoshiBanjiInfo.working; }
+    GradeXuankeIndex GetGradeXuankeList() const { return data_.GradeXuanke.working; }
+    TeacherXuankeIndex GetTeacherXuankeList() const { return data_.TeacherXuanke.working; }
+    HebankeIndex GetHebankeList() const { return data_.Hebanke.working; }
+    DanshuangkeIndex GetDanshuangkeList() const { return data_.Danshuangke.working; }
+    BanzhurenIndex GetBanzhurenList() const { return data_.Banzhuren.working; }
+    ChangciInfoIndex GetChangciInfoList() const { return data_.ChangciInfo.working; }
+    XiangmuInfoIndex GetXiangmuInfoList() const { return data_.XiangmuInfo.working; }
+    KaochangInfoIndex GetKaochangInfoList() const { return data_.KaochangInfo.working; }
+
+    GradeInfoIndex GetStoredGradeInfoList() const { return data_.GradeInfo.stored; }
+    BanjiInfoIndex GetStoredBanjiInfoList() const { return data_.BanjiInfo.stored; }
+    TeacherInfoIndex GetStoredTeacherInfoList() const { return data_.TeacherInfo.stored; }
+    JiaoyanInfoIndex GetStoredJiaoyanzuInfoList() const { return data_.JiaoyanzuInfo.stored; }
+    QingjiaXingzhiIndex GetStoredQingjiaXingzhiList() const { return data_.QingjiaXingzhi.stored; }
+    JiaoshiInfoIndex GetStoredJiaoshiInfoList() const { return data_.JiaoshiInfo.stored; }
+    HebankeIndex GetStoredHebankeList() const { return data_.Hebanke.stored; }
+    DanshuangkeIndex GetStoredDanshuangkeList() const { return data_.Danshuangke.stored; }
+    KaochangInfoIndex GetStoredKaochangInfoList() const { return data_.KaochangInfo.stored; }
+
+    // A copy of the working school structure.
+    SchoolStructure GetSchoolInfo() const { return data_.workingSchool; }
+
+    // ---- fields of the working school record written by the school information view:
+    // each sets the changed flag and sends the field's hint ----
+    void SetSchoolJiancheng(const std::string& text);
+    void SetKaixueRiqi(const DateTime& date);
+    void SetWeekDayNum(int days);
+
+    // ---- saving, closing, copying ----
+    // Writes every pending change of the main document's open file in one transaction,
+    // then makes the working rows the stored rows and clears the changed flag. Returns 1
+    // on success; 0 with nothing open, when the file cannot be written, or after a
+    // database error (shown once), which leaves the file and the document as they were.
+    int SaveCourseFile();
+    // Closes the main document's views and, when it has changes, asks whether to save
+    // them. Returns 1 when the timetable is closed and the document empty; 0 when nothing
+    // is open, on Cancel, or when the save fails (the timetable stays open with its changes).
+    int CloseCourseFile();
+    // Makes this document a full private copy of `source`'s tables and school structures
+    // (pending lists included). The open and changed flags, the course name, the file
+    // path and the host stay this document's own.
+    void CopyFrom(const CCourseDoc& source);
+    // Closing a window on the document never asks: only CloseCourseFile does.
+    bool CanCloseFrame() const { return true; }
+
 protected:
+    // The document's changed flag and host, for the change-tracking rule.
+    ChangeSink Sink() { return ChangeSink{changed_, host()}; }
+    // Writes the pending changes over an open connection inside the save's transaction.
+    void WritePendingChanges(Db& db) const;
+    // Makes every stored block and the stored school structure equal to the working ones
+    // and empties the pending lists (but the pending updates of the head-teacher slots).
+    void CommitSavedChanges();
+
     int open_ = 0;
     int changed_ = 0;
     std::string courseName_;

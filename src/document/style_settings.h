@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 // Colour as stored in the settings file: 0x00BBGGRR, red in the low byte.
@@ -72,3 +73,14 @@ CourseRBtnYangshi DefaultCourseRBtnYangshi();
 extern ZhutiInfo g_ZhutiInfo;
 extern CourseBtnYangshi g_CourseBtnYangshi;
 extern CourseRBtnYangshi g_CourseRBtnYangshi;
+
+// "CourseSys.ini" in the program directory keeps the three records between runs: 15
+// sections, every value "%d" except the bitmap path. Loading keeps the current value of
+// every missing integer key and empties main_bk_bmp when its key is missing (cut to 259
+// characters); saving writes every key even when nothing changed and ignores failed
+// writes. The seventh restriction entry (`extra`) is neither written nor read.
+void LoadCourseSysIni();
+void SaveCourseSysIni();
+// The same on a given file (tests).
+void LoadCourseSysIni(const std::filesystem::path& file);
+void SaveCourseSysIni(const std::filesystem::path& file);

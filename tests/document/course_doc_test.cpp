@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,8 @@ template <class G>
 concept HasUpdates = requires(G g) { g.updates; };
 static_assert(!HasUpdates<decltype(CourseDocData::TimesliceInfo)>);
 static_assert(HasUpdates<decltype(CourseDocData::Banzhuren_guding_timeslice)>);
+// A whole document's data copies by assignment (the scheduling engine's private copy).
+static_assert(std::is_copy_assignable_v<CourseDocData>);
 
 // A row as comparable text.
 template <class Rec>

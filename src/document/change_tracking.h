@@ -1,0 +1,385 @@
+#pragma once
+// The one rule by which every change to a timetable's tables is recorded.
+//
+// A table group (TableBlocks) holds the stored rows S, the working rows W and the
+// pending inserts I, deletes D and updates U. For a row with key k:
+//   add:    W += r; changed; k in S ? (U += r, D -= k) : I += r;                hint
+//   delete: W -= k; changed; k in S ? (D += r, U -= k) : I -= k;                hint
+//   update: W[k] = r; changed; k in S ? (k in U ? U[k] = r : U += r) : I[k] = r; hint
+// so that k is in I only when not in S, and in D or U only when in S, never both.
+// Slot lists without U (TimesliceInfo) only take k out of D when a stored slot comes back.
+//
+// Preconditions are checked before any block changes, so an InvalidArgException leaves
+// the group as it was:
+//   - a delete or update of a key that W lacks raises when the table's class raises for a
+//     missing key; a class that passes over a missing key lets the rule go on (W stays as
+//     it is, a stored key already pending delete takes no update);
+//   - an add of a key that W holds and S holds without D holding it raises (the stored row
+//     would be held twice with no pending change to say so).
+// An add of a key that W holds but S does not inserts a second row, as the table classes do.
+//
+// Each table class is adapted by TrackTraits<Table>: the record type, a membership test by
+// key, insert, removal and replacement of the row of a key that the table holds, and
+// whether its class raises for a missing key on delete and on update. The two combined
+// lesson tables (Hebanke, Danshuangke) move head and member rows as units and are not
+// adapted here.
+#include <string>
+
+#include "document/course_doc.h"
+#include "platform/exception.h"
+#include "platform/host.h"
+
+template <class Table>
+struct TrackTraits;
+
+namespace track_detail {
+
+// Removal and insertion as a replacement, for classes without an update of their own.
+template <class Table, class Rec, class Self>
+struct ReplaceByRemoveInsert {
+    static void Replace(Table& t, const Rec& r) {
+        const Rec copy = r;  // r may be a row of t
+        Self::Remove(t, copy);
+        Self::Insert(t, copy);
+    }
+};
+
+}  // namespace track_detail
+
+// ---- adapters -------------------------------------------------------------------
+
+// The tables of ID, full name and short name.
+template <class Table, class R>
+struct TrackNameTable {
+    using Rec = R;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const Table& t, const Rec& r) { return t.FindById(r.ID) >= 0; }
+    static void Insert(Table& t, const Rec& r) { t.Insert(r); }
+    static void Remove(Table& t, const Rec& r) { t.Delete(r.ID); }
+    static void Replace(Table& t, const Rec& r) { t.Update(r); }
+};
+template <> struct TrackTraits<SubjectInfoIndex> : TrackNameTable<SubjectInfoIndex, jgSubjectInfo> {};
+template <> struct TrackTraits<GradeInfoIndex> : TrackNameTable<GradeInfoIndex, jgGradeInfo> {};
+template <> struct TrackTraits<BanjiInfoIndex> : TrackNameTable<BanjiInfoIndex, jgBanjiInfo> {};
+template <> struct TrackTraits<TeacherInfoIndex> : TrackNameTable<TeacherInfoIndex, jgTeacherInfo> {};
+template <> struct TrackTraits<JiaoyanInfoIndex> : TrackNameTable<JiaoyanInfoIndex, jgJiaoyanInfo> {};
+template <> struct TrackTraits<QingjiaXingzhiIndex> : TrackNameTable<QingjiaXingzhiIndex, jgQingjiaXingzhi> {};
+template <> struct TrackTraits<JiaoshiInfoIndex> : TrackNameTable<JiaoshiInfoIndex, jgJiaoshiInfo> {};
+template <> struct TrackTraits<JiaoshiBanjiInfoIndex> : TrackNameTable<JiaoshiBanjiInfoIndex, jgJiaoshiBanjiInfo> {};
+
+template <>
+struct TrackTraits<XingqiInfoIndex> {
+    using Rec = jgXingqiInfo;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const XingqiInfoIndex& t, const Rec& r) { return t.FindByTian(r.tian) >= 0; }
+    static void Insert(XingqiInfoIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(XingqiInfoIndex& t, const Rec& r) { t.Delete(r.tian); }
+    static void Replace(XingqiInfoIndex& t, const Rec& r) { t.Update(r); }
+};
+
+// A slot is its own key; the same slot may stand twice in a list.
+template <>
+struct TrackTraits<TimesliceList> : track_detail::ReplaceByRemoveInsert<TimesliceList, Timeslice, TrackTraits<TimesliceList>> {
+    using Rec = Timeslice;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const TimesliceList& t, const Rec& r) { return ContainsTimeslice(t, r); }
+    static void Insert(TimesliceList& t, const Rec& r) { InsertTimesliceSorted(t, r); }
+    static void Remove(TimesliceList& t, const Rec& r) { DeleteTimesliceSorted(t, r); }
+};
+
+// Classes with Contains(record), Delete(record) and, for some, Update(record); every one
+// raises for a missing key unless listed below.
+template <class Table, class R, bool DeleteRaises = true, bool UpdateRaises = true>
+struct TrackByRecord {
+    using Rec = R;
+    static constexpr bool kDeleteMissingRaises = DeleteRaises;
+    static constexpr bool kUpdateMissingRaises = UpdateRaises;
+    static bool Has(const Table& t, const Rec& r) { return t.Contains(r) != 0; }
+    static void Insert(Table& t, const Rec& r) { t.Insert(r); }
+    static void Remove(Table& t, const Rec& r) { t.Delete(r); }
+    static void Replace(Table& t, const Rec& r) {
+        if constexpr (requires { t.Update(r); }) {
+            t.Update(r);
+        } else {
+            const Rec copy = r;
+            t.Delete(copy);
+            t.Insert(copy);
+        }
+    }
+};
+
+template <> struct TrackTraits<TeacherXuankeIndex> : TrackByRecord<TeacherXuankeIndex, jgTeacherXuanke> {};
+template <> struct TrackTraits<SubjectResKepaiIndex> : TrackByRecord<SubjectResKepaiIndex, jgSubjectResKepai> {};
+template <> struct TrackTraits<SubjectResDayNumIndex> : TrackByRecord<SubjectResDayNumIndex, jgSubjectResDayNum> {};
+template <>
+struct TrackTraits<SubjectResWeekKejieNumIndex> : TrackByRecord<SubjectResWeekKejieNumIndex, jgSubjectResWeekKejieNum> {};
+template <>
+struct TrackTraits<SubjectResWeekWubieNumIndex> : TrackByRecord<SubjectResWeekWubieNumIndex, jgSubjectResWeekWubieNum> {};
+template <> struct TrackTraits<SubjectResQuanxiaoIndex> : TrackByRecord<SubjectResQuanxiaoIndex, jgSubjectResQuanxiao> {};
+template <> struct TrackTraits<SubjectLiantangIndex> : TrackByRecord<SubjectLiantangIndex, jgSubjectLiantang> {};
+template <>
+struct TrackTraits<TeacherResKejieHuchiIndex> : TrackByRecord<TeacherResKejieHuchiIndex, jgTeacherResKejieHuchi> {};
+// These pass over a missing key on delete; their updates raise.
+template <>
+struct TrackTraits<TeacherResKepaiIndex> : TrackByRecord<TeacherResKepaiIndex, jgTeacherResKepai, false, true> {};
+template <>
+struct TrackTraits<TeacherResWeekKejieNumIndex>
+    : TrackByRecord<TeacherResWeekKejieNumIndex, jgTeacherResWeekKejieNum, false, true> {};
+template <>
+struct TrackTraits<TeacherResDayNumIndex> : TrackByRecord<TeacherResDayNumIndex, jgTeacherResDayNum, false, true> {};
+template <>
+struct TrackTraits<TeacherResWeekWubieNumIndex>
+    : TrackByRecord<TeacherResWeekWubieNumIndex, jgTeacherResWeekWubieNum, false, true> {};
+// Passes over a missing key on delete; no update of its own.
+template <> struct TrackTraits<DaikeIndex> : TrackByRecord<DaikeIndex, jgDaike, false, false> {};
+
+template <>
+struct TrackTraits<GradeXuankeIndex> {
+    using Rec = jgGradeXuanke;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const GradeXuankeIndex& t, const Rec& r) { return t.Find(r.grade, r.subject) >= 0; }
+    static void Insert(GradeXuankeIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(GradeXuankeIndex& t, const Rec& r) { t.Delete(r.grade, r.subject); }
+    static void Replace(GradeXuankeIndex& t, const Rec& r) { t.Update(r); }
+};
+
+// A class has one head teacher: the class is the key.
+template <>
+struct TrackTraits<BanzhurenIndex> : track_detail::ReplaceByRemoveInsert<BanzhurenIndex, jgBanzhuren, TrackTraits<BanzhurenIndex>> {
+    using Rec = jgBanzhuren;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const BanzhurenIndex& t, const Rec& r) { return t.FindByBanji(r.banji) >= 0; }
+    static void Insert(BanzhurenIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(BanzhurenIndex& t, const Rec& r) { t.Delete(r); }
+};
+
+template <>
+struct TrackTraits<SubjectResDayHuchiIndex>
+    : track_detail::ReplaceByRemoveInsert<SubjectResDayHuchiIndex, jgSubjectResDayHuchi, TrackTraits<SubjectResDayHuchiIndex>> {
+    using Rec = jgSubjectResDayHuchi;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const SubjectResDayHuchiIndex& t, const Rec& r) {
+        return t.Find(r.grade, r.subject1, r.subject2) >= 0;
+    }
+    static void Insert(SubjectResDayHuchiIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(SubjectResDayHuchiIndex& t, const Rec& r) { t.Delete(r); }
+};
+
+// A regular subject has one morning-reading link: zhengke is the key. Passes over a missing key.
+template <>
+struct TrackTraits<ZhengkeZaoduIndex>
+    : track_detail::ReplaceByRemoveInsert<ZhengkeZaoduIndex, jgZhengkeZaodu, TrackTraits<ZhengkeZaoduIndex>> {
+    using Rec = jgZhengkeZaodu;
+    static constexpr bool kDeleteMissingRaises = false;
+    static constexpr bool kUpdateMissingRaises = false;
+    static bool Has(const ZhengkeZaoduIndex& t, const Rec& r) { return t.ContainsZhengke(r) != 0; }
+    static void Insert(ZhengkeZaoduIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(ZhengkeZaoduIndex& t, const Rec& r) { t.Delete(r); }
+};
+
+template <>
+struct TrackTraits<CourseAllIndex> : track_detail::ReplaceByRemoveInsert<CourseAllIndex, jgCourseAll, TrackTraits<CourseAllIndex>> {
+    using Rec = jgCourseAll;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const CourseAllIndex& t, const Rec& r) { return t.FindById(r.id) >= 0; }
+    static void Insert(CourseAllIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(CourseAllIndex& t, const Rec& r) { t.Delete(r); }
+};
+
+// Holidays: banji, date and slot. Removed from both orders by index.
+template <>
+struct TrackTraits<FangjiaIndex> : track_detail::ReplaceByRemoveInsert<FangjiaIndex, jgFangjia, TrackTraits<FangjiaIndex>> {
+    using Rec = jgFangjia;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const FangjiaIndex& t, const Rec& r) { return t.Find(r) >= 0; }
+    static void Insert(FangjiaIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(FangjiaIndex& t, const Rec& r) {
+        const int i = t.Find(r);
+        const int j = t.FindByBanji(r);
+        if (i < 0 || j < 0) throw InvalidArgException("holiday not found");
+        t.RemoveAt(FangjiaIndex::ByDate, i);
+        t.RemoveAt(FangjiaIndex::ByBanji, j);
+    }
+};
+
+// Bell items: wubie and xuhao. Removal and update pass over a missing key.
+template <>
+struct TrackTraits<ZuoxiShijianIndex> {
+    using Rec = jgZuoxiShijian;
+    static constexpr bool kDeleteMissingRaises = false;
+    static constexpr bool kUpdateMissingRaises = false;
+    static bool Has(const ZuoxiShijianIndex& t, const Rec& r) { return t.Find(r) >= 0; }
+    static void Insert(ZuoxiShijianIndex& t, const Rec& r) { t.InsertSorted(r); }
+    static void Remove(ZuoxiShijianIndex& t, const Rec& r) { t.Remove(r); }
+    static void Replace(ZuoxiShijianIndex& t, const Rec& r) { t.Update(r); }
+};
+
+// Exam sessions, items and rooms: the ID. Removal passes over a missing ID.
+template <class Table, class R>
+struct TrackById : track_detail::ReplaceByRemoveInsert<Table, R, TrackById<Table, R>> {
+    using Rec = R;
+    static constexpr bool kDeleteMissingRaises = false;
+    static constexpr bool kUpdateMissingRaises = false;
+    static bool Has(const Table& t, const Rec& r) { return t.FindById(r.ID) >= 0; }
+    static void Insert(Table& t, const Rec& r) { t.Insert(r); }
+    static void Remove(Table& t, const Rec& r) { t.Delete(r.ID); }
+};
+template <> struct TrackTraits<ChangciInfoIndex> : TrackById<ChangciInfoIndex, jgChangciInfo> {};
+template <> struct TrackTraits<XiangmuInfoIndex> : TrackById<XiangmuInfoIndex, jgXiangmuInfo> {};
+template <> struct TrackTraits<KaochangInfoIndex> : TrackById<KaochangInfoIndex, jgKaochangInfo> {};
+
+// Rooms of an exam item: changci and kaochang. Removal passes over a missing key.
+template <>
+struct TrackTraits<Xiangmu_KaochangIndex>
+    : track_detail::ReplaceByRemoveInsert<Xiangmu_KaochangIndex, jgXiangmu_Kaochang, TrackTraits<Xiangmu_KaochangIndex>> {
+    using Rec = jgXiangmu_Kaochang;
+    static constexpr bool kDeleteMissingRaises = false;
+    static constexpr bool kUpdateMissingRaises = false;
+    static bool Has(const Xiangmu_KaochangIndex& t, const Rec& r) { return t.Find(r.changci, r.kaochang) >= 0; }
+    static void Insert(Xiangmu_KaochangIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(Xiangmu_KaochangIndex& t, const Rec& r) {
+        Rec copy = r;
+        t.Delete(copy);
+    }
+};
+
+// Classes of an exam room: kaochang and banji, removed from both orders by index.
+template <>
+struct TrackTraits<Kaochang_BanjiIndex>
+    : track_detail::ReplaceByRemoveInsert<Kaochang_BanjiIndex, jgKaochang_Banji, TrackTraits<Kaochang_BanjiIndex>> {
+    using Rec = jgKaochang_Banji;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const Kaochang_BanjiIndex& t, const Rec& r) { return t.Find(r.kaochang, r.banji) >= 0; }
+    static void Insert(Kaochang_BanjiIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(Kaochang_BanjiIndex& t, const Rec& r) {
+        const int i = t.Find(r.kaochang, r.banji);
+        const int j = t.FindByBanji(r.kaochang, r.banji);
+        if (i < 0 || j < 0) throw InvalidArgException("exam room class not found");
+        t.RemoveAt(Kaochang_BanjiIndex::ByKaochang, i);
+        t.RemoveAt(Kaochang_BanjiIndex::ByBanji, j);
+    }
+};
+
+// Invigilation duties: changci and teacher. The duty held is found in all four orders
+// before any removal.
+template <>
+struct TrackTraits<Kaochang_TeacherIndex>
+    : track_detail::ReplaceByRemoveInsert<Kaochang_TeacherIndex, jgKaochang_Teacher, TrackTraits<Kaochang_TeacherIndex>> {
+    using Rec = jgKaochang_Teacher;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const Kaochang_TeacherIndex& t, const Rec& r) { return t.Find(r) >= 0; }
+    static void Insert(Kaochang_TeacherIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(Kaochang_TeacherIndex& t, const Rec& r) {
+        const int i = t.Find(r);
+        if (i < 0) throw InvalidArgException("invigilation duty not found");
+        const jgKaochang_Teacher held = t.GetAt(i);
+        int at[4];
+        for (int o = 0; o < 4; ++o) {
+            at[o] = t.FindRow(o, held);
+            if (at[o] < 0) throw InvalidArgException("invigilation duty orders out of step");
+        }
+        for (int o = 0; o < 4; ++o) t.RemoveAt(o, at[o]);
+    }
+};
+
+// Teachers of an exam item: xiangmu and teacher, removed from both orders by index.
+template <>
+struct TrackTraits<Xiangmu_TeacherIndex>
+    : track_detail::ReplaceByRemoveInsert<Xiangmu_TeacherIndex, jgXiangmu_Teacher, TrackTraits<Xiangmu_TeacherIndex>> {
+    using Rec = jgXiangmu_Teacher;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const Xiangmu_TeacherIndex& t, const Rec& r) { return t.Find(r.xiangmu, r.teacher) >= 0; }
+    static void Insert(Xiangmu_TeacherIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(Xiangmu_TeacherIndex& t, const Rec& r) {
+        const int i = t.Find(r.xiangmu, r.teacher);
+        const int j = t.FindByTeacher(r.xiangmu, r.teacher);
+        if (i < 0 || j < 0) throw InvalidArgException("exam item teacher not found");
+        t.RemoveAt(Xiangmu_TeacherIndex::ByXiangmu, i);
+        t.RemoveAt(Xiangmu_TeacherIndex::ByTeacher, j);
+    }
+};
+
+template <>
+struct TrackTraits<TeacherJiankaoCishuIndex>
+    : track_detail::ReplaceByRemoveInsert<TeacherJiankaoCishuIndex, jgTeacherJiankaoCishu, TrackTraits<TeacherJiankaoCishuIndex>> {
+    using Rec = jgTeacherJiankaoCishu;
+    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kUpdateMissingRaises = true;
+    static bool Has(const TeacherJiankaoCishuIndex& t, const Rec& r) { return t.Find(r.teacher) >= 0; }
+    static void Insert(TeacherJiankaoCishuIndex& t, const Rec& r) { t.Insert(r); }
+    static void Remove(TeacherJiankaoCishuIndex& t, const Rec& r) { t.Delete(r.teacher); }
+};
+
+// ---- the rule --------------------------------------------------------------------
+
+template <class Table>
+using TrackedRec = typename TrackTraits<Table>::Rec;
+
+template <class Table, bool HasU>
+void TrackAdd(TableBlocks<Table, HasU>& g, const TrackedRec<Table>& rec, ChangeSink sink, int notify, int hint) {
+    using Tr = TrackTraits<Table>;
+    const TrackedRec<Table> r = rec;  // rec may be a row of one of the blocks
+    const bool stored = Tr::Has(g.stored, r);
+    const bool deleted = stored && Tr::Has(g.deletes, r);
+    if (stored && !deleted && Tr::Has(g.working, r))
+        throw InvalidArgException("the row is held and stored already");
+    Tr::Insert(g.working, r);
+    sink.changed = 1;
+    if (stored) {
+        if constexpr (HasU) Tr::Insert(g.updates, r);
+        if (deleted) Tr::Remove(g.deletes, r);
+    } else {
+        Tr::Insert(g.inserts, r);
+    }
+    sink.Hint(notify, hint);
+}
+
+// `rec` is the row being deleted, or at least its key fields; it is what the pending
+// deletes keep.
+template <class Table, bool HasU>
+void TrackDelete(TableBlocks<Table, HasU>& g, const TrackedRec<Table>& rec, ChangeSink sink, int notify, int hint) {
+    using Tr = TrackTraits<Table>;
+    const TrackedRec<Table> r = rec;
+    const bool held = Tr::Has(g.working, r);
+    if (!held && Tr::kDeleteMissingRaises) throw InvalidArgException("no such row to delete");
+    if (held) Tr::Remove(g.working, r);
+    sink.changed = 1;
+    if (Tr::Has(g.stored, r)) {
+        if (!Tr::Has(g.deletes, r)) Tr::Insert(g.deletes, r);
+        if constexpr (HasU) {
+            if (Tr::Has(g.updates, r)) Tr::Remove(g.updates, r);
+        }
+    } else if (Tr::Has(g.inserts, r)) {
+        Tr::Remove(g.inserts, r);
+    }
+    sink.Hint(notify, hint);
+}
+
+template <class Table>
+void TrackUpdate(TableBlocks<Table, true>& g, const TrackedRec<Table>& rec, ChangeSink sink, int notify, int hint) {
+    using Tr = TrackTraits<Table>;
+    const TrackedRec<Table> r = rec;
+    const bool held = Tr::Has(g.working, r);
+    if (!held && Tr::kUpdateMissingRaises) throw InvalidArgException("no such row to update");
+    if (held) Tr::Replace(g.working, r);
+    sink.changed = 1;
+    if (Tr::Has(g.stored, r)) {
+        // A stored key that W lacks is pending delete: it takes no update as well.
+        if (Tr::Has(g.updates, r)) Tr::Replace(g.updates, r);
+        else if (held) Tr::Insert(g.updates, r);
+    } else if (Tr::Has(g.inserts, r)) {
+        Tr::Replace(g.inserts, r);
+    }
+    sink.Hint(notify, hint);
+}

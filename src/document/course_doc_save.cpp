@@ -1,0 +1,685 @@
+// Saving, closing and copying a timetable document.
+#include <sqlite3.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "document/course_doc.h"
+#include "document/file_signature.h"
+
+namespace {
+
+// ---- statement texts -------------------------------------------------------------
+// Fixed texts, one set per table; every value is a bound parameter.
+
+struct TableSql {
+    const char* insert;
+    const char* del;
+    const char* update;  // nullptr: the table's pending updates write nothing
+};
+
+constexpr const char* kSchoolSelect = "SELECT * FROM SchoolInfo";
+constexpr const char* kSchoolInsert =
+    "INSERT INTO SchoolInfo(Schoolname,SchoolJiancheng,Coursename,KaixueRiqi,zaodunum,mornum,aftnum,evenum,"
+    "WeekDayNum) VALUES(?,?,?,?,?,?,?,?,?)";
+// No WHERE: every row of the table takes the values.
+constexpr const char* kSchoolUpdate =
+    "UPDATE SchoolInfo SET SchoolName=?,SchoolJiancheng=?,CourseName=?,KaixueRiqi=?,zaodunum=?,mornum=?,aftnum=?,"
+    "evenum=?,WeekdayNum=?";
+
+// The delete statements of the member rows take the head row's id.
+constexpr const char* kHebankeBDeleteById = "DELETE FROM HebankeB WHERE id=?";
+constexpr const char* kDanshuangkeTDeleteById = "DELETE FROM DanshuangkeT WHERE id=?";
+
+constexpr TableSql kSql[kCourseTableCount] = {
+    /* SchoolInfo */ {nullptr, nullptr, nullptr},
+    /* XingqiInfo */
+    {"INSERT INTO XingqiInfo(quancheng,jiancheng,tian,xuhao) VALUES(?,?,?,?)", "DELETE FROM XingqiInfo WHERE tian=?",
+     "UPDATE XingqiInfo SET quancheng=?,jiancheng=?,tian=?,xuhao=? WHERE tian=?"},
+    /* TimesliceInfo */
+    {"INSERT INTO TimesliceInfo(ts) VALUES(?)", "DELETE FROM TimesliceInfo WHERE ts=?", nullptr},
+    /* SubjectInfo */
+    {"INSERT INTO SubjectInfo(ID,quancheng,jiancheng,type) VALUES(?,?,?,?)", "DELETE FROM SubjectInfo WHERE id=?",
+     "UPDATE SubjectInfo SET Quancheng=?,jiancheng=?,type=? WHERE id=?"},
+    /* GradeInfo */
+    {"INSERT INTO GradeInfo(ID,quancheng,jiancheng,banjinum) VALUES(?,?,?,?)", "DELETE FROM GradeInfo WHERE id=?",
+     "UPDATE GradeInfo SET Quancheng=?,jiancheng=?,banjinum=? WHERE id=?"},
+    /* BanjiInfo */
+    {"INSERT INTO BanjiInfo(ID,quancheng,jiancheng,banzhuren,num) VALUES(?,?,?,?,?)",
+     "DELETE FROM BanjiInfo WHERE id=?", "UPDATE BanjiInfo SET Quancheng=?,jiancheng=?,banzhuren=?,num=? WHERE id=?"},
+    /* JiaoshiInfo */
+    {"INSERT INTO JiaoshiInfo(ID,quancheng,jiancheng,num) VALUES(?,?,?,?)", "DELETE FROM JiaoshiInfo WHERE id=?",
+     "UPDATE JiaoshiInfo SET Quancheng=?,jiancheng=?,num=? WHERE id=?"},
+    /* JiaoshiBanjiInfo */
+    {"INSERT INTO JiaoshiBanjiInfo(ID,quancheng,jiancheng,num) VALUES(?,?,?,?)",
+     "DELETE FROM JiaoshiBanjiInfo WHERE id=?", "UPDATE JiaoshiBanjiInfo SET Quancheng=?,jiancheng=?,num=? WHERE id=?"},
+    /* TeacherInfo */
+    {"INSERT INTO TeacherInfo(ID,quancheng,jiancheng,jiaoyanzu,phone) VALUES(?,?,?,?,?)",
+     "DELETE FROM TeacherInfo WHERE id=?",
+     "UPDATE TeacherInfo SET Quancheng=?,jiancheng=?,jiaoyanzu=?,phone=? WHERE id=?"},
+    /* JiaoyanzuInfo */
+    {"INSERT INTO JiaoyanzuInfo(ID,quancheng,jiancheng) VALUES(?,?,?)", "DELETE FROM JiaoyanzuInfo WHERE id=?",
+     "UPDATE JiaoyanzuInfo SET Quancheng=?,jiancheng=? WHERE id=?"},
+    /* QingjiaXingzhi */
+    {"INSERT INTO QingjiaXingzhi(ID,quancheng,jiancheng) VALUES(?,?,?)", "DELETE FROM QingjiaXingzhi WHERE id=?",
+     "UPDATE QingjiaXingzhi SET Quancheng=?,jiancheng=? WHERE id=?"},
+    /* GradeXuanke */
+    {"INSERT INTO GradeXuanke(grade,subject,jiaoshi,num) VALUES(?,?,?,?)",
+     "DELETE FROM GradeXuanke WHERE grade=? AND subject=?",
+     "UPDATE GradeXuanke SET jiaoshi=?,num=? WHERE Grade=? AND subject=?"},
+    /* TeacherXuanke */
+    {"INSERT INTO TeacherXuanke(teacher,subject,banji,num) VALUES(?,?,?,?)",
+     "DELETE FROM TeacherXuanke WHERE teacher=? AND subject=? AND banji=?",
+     "UPDATE TeacherXuanke SET num=? WHERE Teacher=? AND subject=? AND Banji=?"},
+    /* HebankeT */
+    {"INSERT INTO HebankeT(id,teacher,subject,jiaoshi,num,banjishu) VALUES(?,?,?,?,?,?)",
+     "DELETE FROM HebankeT WHERE id=?",
+     "UPDATE HebankeT SET banjishu=?,num=?,Teacher=?,subject=?,jiaoshi=? WHERE ID=?"},
+    /* HebankeB */ {"INSERT INTO HebankeB(id,banji) VALUES(?,?)", kHebankeBDeleteById, nullptr},
+    /* DanshuangkeT */
+    {"INSERT INTO DanshuangkeT(id,teacher,subject,ds) VALUES(?,?,?,?)", kDanshuangkeTDeleteById, nullptr},
+    /* DanshuangkeB */
+    {"INSERT INTO DanshuangkeB(id,banji,num) VALUES(?,?,?)", "DELETE FROM DanshuangkeB WHERE id=?",
+     "UPDATE DanshuangkeB SET num=?,banji=? WHERE ID=?"},
+    /* Banzhuren */
+    {"INSERT INTO Banzhuren(banji,teacher) VALUES(?,?)", "DELETE FROM Banzhuren WHERE Banji=?",
+     "UPDATE Banzhuren SET Teacher=? WHERE banji=?"},
+    /* SubjectResKepai */
+    {"INSERT INTO SubjectResKepai(grade,subject,Timeslice,tag) VALUES(?,?,?,?)",
+     "DELETE FROM SubjectResKepai WHERE grade=? AND subject=? AND Timeslice=?",
+     "UPDATE SubjectResKepai SET tag=? WHERE Grade=? AND subject=? AND Timeslice=?"},
+    /* SubjectResDayNum */
+    {"INSERT INTO SubjectResDayNum(grade,subject,Xingqi,mornum,aftnum,evenum,daynum) VALUES(?,?,?,?,?,?,?)",
+     "DELETE FROM SubjectResDayNum WHERE grade=? AND subject=? AND Xingqi=?",
+     "UPDATE SubjectResDayNum SET mornum=?,aftnum=?,evenum=?,daynum=? WHERE Grade=? AND subject=? AND Xingqi=?"},
+    /* SubjectResWeekKejieNum */
+    {"INSERT INTO SubjectResWeekKejieNum(grade,subject,Timeslice,num) VALUES(?,?,?,?)",
+     "DELETE FROM SubjectResWeekKejieNum WHERE grade=? AND subject=? AND Timeslice=?",
+     "UPDATE SubjectResWeekKejieNum SET num=? WHERE Grade=? AND subject=? AND Timeslice=?"},
+    /* SubjectResWeekWubieNum */
+    {"INSERT INTO SubjectResWeekWubieNum(grade,subject,Wubie,num) VALUES(?,?,?,?)",
+     "DELETE FROM SubjectResWeekWubieNum WHERE grade=? AND subject=? AND Wubie=?",
+     "UPDATE SubjectResWeekWubieNum SET num=? WHERE Grade=? AND subject=? AND Wubie=?"},
+    /* SubjectResQuanxiao */
+    {"INSERT INTO SubjectResQuanxiao(subject,tongshinum) VALUES(?,?)", "DELETE FROM SubjectResQuanxiao WHERE subject=?",
+     "UPDATE SubjectResQuanxiao SET tongshinum=? WHERE subject=?"},
+    /* SubjectLiantang */
+    {"INSERT INTO SubjectLiantang(grade,subject,cishu,num) VALUES(?,?,?,?)",
+     "DELETE FROM SubjectLiantang WHERE grade=? AND subject=? AND num=?",
+     "UPDATE SubjectLiantang SET cishu=? WHERE grade=? AND subject=? AND num=?"},
+    /* SubjectResDayHuchi */
+    {"INSERT INTO SubjectResDayHuchi(grade,subject1,subject2) VALUES(?,?,?)",
+     "DELETE FROM SubjectResDayHuchi WHERE grade=? AND subject1=? AND subject2=?", nullptr},
+    /* ZhengkeZaodu: a changed link arrives as a pending update and is written. */
+    {"INSERT INTO ZhengkeZaodu(zhengke,zaodu) VALUES(?,?)", "DELETE FROM ZhengkeZaodu WHERE zhengke=?",
+     "UPDATE ZhengkeZaodu SET zaodu=? WHERE zhengke=?"},
+    /* TeacherResKepai */
+    {"INSERT INTO TeacherResKepai(teacher,Timeslice,tag) VALUES(?,?,?)",
+     "DELETE FROM TeacherResKepai WHERE teacher=? AND Timeslice=?",
+     "UPDATE TeacherResKepai SET tag=? WHERE teacher=? AND Timeslice=?"},
+    /* TeacherResDayNum */
+    {"INSERT INTO TeacherResDayNum(teacher,Xingqi,mornum,aftnum,evenum,daynum) VALUES(?,?,?,?,?,?)",
+     "DELETE FROM TeacherResDayNum WHERE teacher=? AND Xingqi=?",
+     "UPDATE TeacherResDayNum SET mornum=?,aftnum=?,evenum=?,daynum=? WHERE teacher=? AND Xingqi=?"},
+    /* TeacherResWeekKejieNum */
+    {"INSERT INTO TeacherResWeekKejieNum(teacher,Timeslice,num) VALUES(?,?,?)",
+     "DELETE FROM TeacherResWeekKejieNum WHERE teacher=? AND Timeslice=?",
+     "UPDATE TeacherResWeekKejieNum SET num=? WHERE teacher=? AND Timeslice=?"},
+    /* TeacherResWeekWubieNum */
+    {"INSERT INTO TeacherResWeekWubieNum(teacher,Wubie,num) VALUES(?,?,?)",
+     "DELETE FROM TeacherResWeekWubieNum WHERE teacher=? AND Wubie=?",
+     "UPDATE TeacherResWeekWubieNum SET num=? WHERE teacher=? AND Wubie=?"},
+    /* TeacherResKejieHuchi */
+    {"INSERT INTO TeacherResKejieHuchi(teacher1,teacher2) VALUES(?,?)",
+     "DELETE FROM TeacherResKejieHuchi WHERE teacher1=? AND teacher2=?", nullptr},
+    /* Banzhuren_guding_timeslice */
+    {"INSERT INTO Banzhuren_guding_timeslice(ts) VALUES(?)", "DELETE FROM Banzhuren_guding_timeslice WHERE ts=?",
+     nullptr},
+    /* CourseAll */
+    {"INSERT INTO CourseAll(id,banji,subject,teacher,HebanID,DanshuangID,JiaoshiBanji,ds,Timeslice,lock,type) "
+     "VALUES(?,?,?,?,?,?,?,?,?,?,?)",
+     "DELETE FROM CourseAll WHERE id=?",
+     "UPDATE CourseAll SET banji=?,subject=?,teacher=?,HebanID=?,DanshuangID=?,JiaoshiBanji=?,ds=?,Timeslice=?,"
+     "lock=?,type=? WHERE id=?"},
+    /* Daike: the date key matches a NULL date as well. */
+    {"INSERT INTO Daike(qTeacher,DTeacher,banji,subject,xingzhi,yuanyin,beizhu,riqi,ts,banjiNum,zhouci) "
+     "VALUES(?,?,?,?,?,?,?,?,?,?,?)",
+     "DELETE FROM Daike WHERE qTeacher=? AND riqi IS ? AND ts=?",
+     "UPDATE Daike SET dTeacher=?,banji=?,subject=?,xingzhi=?,yuanyin=?,beizhu=?,banjiNum=?,zhouci=? "
+     "WHERE qTeacher=? AND riqi IS ? AND ts=?"},
+    /* Fangjia */
+    {"INSERT INTO Fangjia(banji,yuanyin,beizhu,riqi,ts) VALUES(?,?,?,?,?)",
+     "DELETE FROM Fangjia WHERE banji=? AND riqi IS ? AND ts=?",
+     "UPDATE Fangjia SET yuanyin=?,beizhu=? WHERE banji=? AND riqi IS ? AND ts=?"},
+    /* ZuoxiShijian */
+    {"INSERT INTO ZuoxiShijian(wubie,xuhao,xiangmu,dt_start,dt_end) VALUES(?,?,?,?,?)",
+     "DELETE FROM ZuoxiShijian WHERE wubie=? AND xuhao=?",
+     "UPDATE ZuoxiShijian SET xiangmu=?,dt_start=?,dt_end=? WHERE wubie=? AND xuhao=?"},
+    /* ChangciInfo */
+    {"INSERT INTO ChangciInfo(ID,name,riqi,sdt,edt) VALUES(?,?,?,?,?)", "DELETE FROM ChangciInfo WHERE id=?",
+     "UPDATE ChangciInfo SET name=?,riqi=?,sdt=?,edt=? WHERE id=?"},
+    /* XiangmuInfo */
+    {"INSERT INTO XiangmuInfo(ID,name,changci,subject,sdt,edt) VALUES(?,?,?,?,?,?)",
+     "DELETE FROM XiangmuInfo WHERE id=?", "UPDATE XiangmuInfo SET name=?,changci=?,subject=?,sdt=?,edt=? WHERE id=?"},
+    /* KaochangInfo */
+    {"INSERT INTO KaochangInfo(ID,name,renshu) VALUES(?,?,?)", "DELETE FROM KaochangInfo WHERE id=?",
+     "UPDATE KaochangInfo SET name=?,renshu=? WHERE id=?"},
+    /* Xiangmu_Kaochang */
+    {"INSERT INTO Xiangmu_Kaochang(changci,xiangmu,kaochang,teacher_num) VALUES(?,?,?,?)",
+     "DELETE FROM Xiangmu_Kaochang WHERE changci=? AND kaochang=?",
+     "UPDATE Xiangmu_Kaochang SET xiangmu=?,teacher_num=? WHERE changci=? AND kaochang=?"},
+    /* Xiangmu_Teacher */
+    {"INSERT INTO Xiangmu_Teacher(xiangmu,teacher) VALUES(?,?)",
+     "DELETE FROM Xiangmu_Teacher WHERE xiangmu=? AND teacher=?", nullptr},
+    /* Kaochang_Banji */
+    {"INSERT INTO Kaochang_Banji(kaochang,banji,renshu) VALUES(?,?,?)",
+     "DELETE FROM Kaochang_Banji WHERE kaochang=? AND banji=?",
+     "UPDATE Kaochang_Banji SET renshu=? WHERE kaochang=? AND banji=?"},
+    /* Kaochang_Teacher */
+    {"INSERT INTO Kaochang_Teacher(changci,xiangmu,kaochang,teacher) VALUES(?,?,?,?)",
+     "DELETE FROM Kaochang_Teacher WHERE changci=? AND teacher=?",
+     "UPDATE Kaochang_Teacher SET xiangmu=?,kaochang=? WHERE changci=? AND teacher=?"},
+    /* Teacher_JiankaoCishu */
+    {"INSERT INTO Teacher_JiankaoCishu(teacher,zuiduo_num,zhishao_num) VALUES(?,?,?)",
+     "DELETE FROM Teacher_JiankaoCishu WHERE teacher=?",
+     "UPDATE Teacher_JiankaoCishu SET zuiduo_num=?,zhishao_num=? WHERE teacher=?"},
+};
+
+// ---- values ----------------------------------------------------------------------
+
+void BindValue(DbStatement& s, int i, const std::string& v) { s.Bind(i, std::string_view(v.data(), v.size())); }
+void BindValue(DbStatement& s, int i, int v) { s.Bind(i, v); }
+void BindValue(DbStatement& s, int i, const Timeslice& v) { s.Bind(i, v.GetCode()); }
+// A date is stored as its day number to six decimals; an invalid or null date as NULL.
+void BindValue(DbStatement& s, int i, const DateTime& v) {
+    if (!v.IsValid()) {
+        s.BindNull(i);
+        return;
+    }
+    s.Bind(i, std::round(v.GetDays() * 1e6) / 1e6);
+}
+
+template <class... V>
+void BindAll(DbStatement& s, const V&... v) {
+    int i = 1;
+    (BindValue(s, i++, v), ...);
+}
+
+// The values of each statement kind, in the order of its parameters.
+enum class Kind { Insert, Delete, Update };
+
+template <Kind K>
+void Bind(DbStatement& s, const jgXingqiInfo& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.quancheng, r.jiancheng, r.tian, r.xuhao);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.tian);
+    else BindAll(s, r.quancheng, r.jiancheng, r.tian, r.xuhao, r.tian);
+}
+template <Kind K>
+void Bind(DbStatement& s, const Timeslice& r) {
+    BindAll(s, r);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgSubjectInfo& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.ID, r.quancheng, r.jiancheng, r.type);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.ID);
+    else BindAll(s, r.quancheng, r.jiancheng, r.type, r.ID);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgGradeInfo& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.ID, r.quancheng, r.jiancheng, r.banjinum);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.ID);
+    else BindAll(s, r.quancheng, r.jiancheng, r.banjinum, r.ID);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgBanjiInfo& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.ID, r.quancheng, r.jiancheng, r.banzhuren, r.num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.ID);
+    else BindAll(s, r.quancheng, r.jiancheng, r.banzhuren, r.num, r.ID);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgJiaoshiInfo& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.ID, r.quancheng, r.jiancheng, r.num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.ID);
+    else BindAll(s, r.quancheng, r.jiancheng, r.num, r.ID);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgJiaoshiBanjiInfo& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.ID, r.quancheng, r.jiancheng, r.num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.ID);
+    else BindAll(s, r.quancheng, r.jiancheng, r.num, r.ID);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgTeacherInfo& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.ID, r.quancheng, r.jiancheng, r.jiaoyanzu, r.phone);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.ID);
+    else BindAll(s, r.quancheng, r.jiancheng, r.jiaoyanzu, r.phone, r.ID);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgJiaoyanInfo& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.ID, r.quancheng, r.jiancheng);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.ID);
+    else BindAll(s, r.quancheng, r.jiancheng, r.ID);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgQingjiaXingzhi& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.ID, r.quancheng, r.jiancheng);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.ID);
+    else BindAll(s, r.quancheng, r.jiancheng, r.ID);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgGradeXuanke& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.grade, r.subject, r.jiaoshi, r.num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.grade, r.subject);
+    else BindAll(s, r.jiaoshi, r.num, r.grade, r.subject);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgTeacherXuanke& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.teacher, r.subject, r.banji, r.num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.teacher, r.subject, r.banji);
+    else BindAll(s, r.num, r.teacher, r.subject, r.banji);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgHebankeT& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.id, r.teacher, r.subject, r.jiaoshi, r.num, r.banjishu);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.id);
+    else BindAll(s, r.banjishu, r.num, r.teacher, r.subject, r.jiaoshi, r.id);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgHebankeB& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.id, r.banji);
+    else BindAll(s, r.id);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgDanshuangKeB& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.id, r.banji, r.num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.id);
+    else BindAll(s, r.num, r.banji, r.id);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgDanshuangKeT& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.id, r.teacher, r.subject, r.ds);
+    else BindAll(s, r.id);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgBanzhuren& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.banji, r.teacher);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.banji);
+    else BindAll(s, r.teacher, r.banji);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgSubjectResKepai& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.grade, r.subject, r.ts, r.tag);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.grade, r.subject, r.ts);
+    else BindAll(s, r.tag, r.grade, r.subject, r.ts);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgSubjectResDayNum& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.grade, r.subject, r.Xingqi, r.mornum, r.aftnum, r.evenum, r.daynum);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.grade, r.subject, r.Xingqi);
+    else BindAll(s, r.mornum, r.aftnum, r.evenum, r.daynum, r.grade, r.subject, r.Xingqi);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgSubjectResWeekKejieNum& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.grade, r.subject, r.ts, r.num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.grade, r.subject, r.ts);
+    else BindAll(s, r.num, r.grade, r.subject, r.ts);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgSubjectResWeekWubieNum& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.grade, r.subject, r.Wubie, r.num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.grade, r.subject, r.Wubie);
+    else BindAll(s, r.num, r.grade, r.subject, r.Wubie);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgSubjectResQuanxiao& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.subject, r.tongshinum);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.subject);
+    else BindAll(s, r.tongshinum, r.subject);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgSubjectLiantang& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.grade, r.subject, r.cishu, r.num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.grade, r.subject, r.num);
+    else BindAll(s, r.cishu, r.grade, r.subject, r.num);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgSubjectResDayHuchi& r) {
+    BindAll(s, r.grade, r.subject1, r.subject2);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgZhengkeZaodu& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.zhengke, r.zaodu);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.zhengke);
+    else BindAll(s, r.zaodu, r.zhengke);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgTeacherResKepai& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.teacher, r.ts, r.tag);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.teacher, r.ts);
+    else BindAll(s, r.tag, r.teacher, r.ts);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgTeacherResDayNum& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.teacher, r.Xingqi, r.mornum, r.aftnum, r.evenum, r.daynum);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.teacher, r.Xingqi);
+    else BindAll(s, r.mornum, r.aftnum, r.evenum, r.daynum, r.teacher, r.Xingqi);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgTeacherResWeekKejieNum& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.teacher, r.ts, r.num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.teacher, r.ts);
+    else BindAll(s, r.num, r.teacher, r.ts);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgTeacherResWeekWubieNum& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.teacher, r.Wubie, r.num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.teacher, r.Wubie);
+    else BindAll(s, r.num, r.teacher, r.Wubie);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgTeacherResKejieHuchi& r) {
+    BindAll(s, r.teacher1, r.teacher2);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgCourseAll& r) {
+    if constexpr (K == Kind::Insert)
+        BindAll(s, r.id, r.banji, r.subject, r.teacher, r.hebanid, r.DanshuangID, r.JiaoshiBanji, r.ds, r.ts, r.lock,
+                r.type);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.id);
+    else
+        BindAll(s, r.banji, r.subject, r.teacher, r.hebanid, r.DanshuangID, r.JiaoshiBanji, r.ds, r.ts, r.lock, r.type,
+                r.id);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgDaike& r) {
+    if constexpr (K == Kind::Insert)
+        BindAll(s, r.qTeacher, r.DTeacher, r.banji, r.subject, r.xingzhi, r.yuanyin, r.beizhu, r.riqi, r.ts,
+                r.banjiNum, r.zhouci);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.qTeacher, r.riqi, r.ts);
+    else
+        BindAll(s, r.DTeacher, r.banji, r.subject, r.xingzhi, r.yuanyin, r.beizhu, r.banjiNum, r.zhouci, r.qTeacher,
+                r.riqi, r.ts);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgFangjia& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.banji, r.yuanyin, r.beizhu, r.riqi, r.ts);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.banji, r.riqi, r.ts);
+    else BindAll(s, r.yuanyin, r.beizhu, r.banji, r.riqi, r.ts);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgZuoxiShijian& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.wubie, r.xuhao, r.xiangmu, r.dt_start, r.dt_end);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.wubie, r.xuhao);
+    else BindAll(s, r.xiangmu, r.dt_start, r.dt_end, r.wubie, r.xuhao);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgChangciInfo& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.ID, r.name, r.riqi, r.sdt, r.edt);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.ID);
+    else BindAll(s, r.name, r.riqi, r.sdt, r.edt, r.ID);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgXiangmuInfo& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.ID, r.name, r.changci, r.subject, r.sdt, r.edt);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.ID);
+    else BindAll(s, r.name, r.changci, r.subject, r.sdt, r.edt, r.ID);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgKaochangInfo& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.ID, r.name, r.renshu);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.ID);
+    else BindAll(s, r.name, r.renshu, r.ID);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgXiangmu_Kaochang& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.changci, r.xiangmu, r.kaochang, r.teacher_num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.changci, r.kaochang);
+    else BindAll(s, r.xiangmu, r.teacher_num, r.changci, r.kaochang);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgXiangmu_Teacher& r) {
+    BindAll(s, r.xiangmu, r.teacher);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgKaochang_Banji& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.kaochang, r.banji, r.renshu);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.kaochang, r.banji);
+    else BindAll(s, r.renshu, r.kaochang, r.banji);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgKaochang_Teacher& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.changci, r.xiangmu, r.kaochang, r.teacher);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.changci, r.teacher);
+    else BindAll(s, r.xiangmu, r.kaochang, r.changci, r.teacher);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgTeacherJiankaoCishu& r) {
+    if constexpr (K == Kind::Insert) BindAll(s, r.teacher, r.zuiduo_num, r.zhishao_num);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.teacher);
+    else BindAll(s, r.zuiduo_num, r.zhishao_num, r.teacher);
+}
+
+// ---- rows of a block ---------------------------------------------------------------
+
+template <class Table, class Fn>
+void ForEachRow(const Table& t, Fn&& fn) {
+    if constexpr (std::is_same_v<Table, TimesliceList>) {
+        for (const Timeslice& ts : t) fn(ts);
+    } else if constexpr (std::is_same_v<Table, CourseAllIndex>) {
+        for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAtById(i));
+    } else if constexpr (std::is_same_v<Table, ZhengkeZaoduIndex>) {
+        for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAtByZhengke(i));
+    } else {
+        for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAt(i));
+    }
+}
+
+// Every statement of one save, each prepared once and reused row after row.
+class SaveWriter {
+public:
+    explicit SaveWriter(Db& db) : db_(db) {}
+
+    template <Kind K, class Rec>
+    void Run(const char* sql, const Rec& r) {
+        DbStatement& s = Statement(sql);
+        Bind<K>(s, r);
+        s.Run();
+        s.Reset();
+    }
+
+    DbStatement& Statement(const char* sql) {
+        auto it = statements_.find(sql);
+        if (it == statements_.end()) it = statements_.emplace(sql, db_.Prepare(sql)).first;
+        return it->second;
+    }
+
+    template <Kind K, class Table>
+    void Pass(const char* sql, const Table& block) {
+        ForEachRow(block, [&](const auto& r) { Run<K>(sql, r); });
+    }
+
+private:
+    Db& db_;
+    std::unordered_map<const char*, DbStatement> statements_;
+};
+
+template <CourseTable T>
+void WriteTable(SaveWriter& w, const CourseDocData& d) {
+    const TableSql& sql = kSql[T];
+    if constexpr (T == kHebankeB || T == kDanshuangkeT) {
+        // written with the other table of the pair
+    } else if constexpr (T == kHebankeT) {
+        const auto& g = d.Hebanke;
+        const TableSql& b = kSql[kHebankeB];
+        for (int i = 0; i < g.inserts.GetTCount(); ++i) w.Run<Kind::Insert>(sql.insert, g.inserts.GetTAt(i));
+        for (int i = 0; i < g.inserts.GetBCount(); ++i) w.Run<Kind::Insert>(b.insert, g.inserts.GetBAt(i));
+        for (int i = 0; i < g.deletes.GetTCount(); ++i) {
+            const jgHebankeT head = g.deletes.GetTAt(i);
+            w.Run<Kind::Delete>(sql.del, head);
+            w.Run<Kind::Delete>(kHebankeBDeleteById, jgHebankeB{head.id, {}});
+        }
+        for (int i = 0; i < g.updates.GetTCount(); ++i) {
+            const jgHebankeT head = g.updates.GetTAt(i);
+            w.Run<Kind::Update>(sql.update, head);
+            w.Run<Kind::Delete>(kHebankeBDeleteById, jgHebankeB{head.id, {}});
+        }
+        for (int i = 0; i < g.updates.GetBCount(); ++i) w.Run<Kind::Insert>(b.insert, g.updates.GetBAt(i));
+    } else if constexpr (T == kDanshuangkeB) {
+        // The head table is written before the week rows.
+        const auto& g = d.Danshuangke;
+        const TableSql& t = kSql[kDanshuangkeT];
+        for (int i = 0; i < g.inserts.GetBCount(); ++i) w.Run<Kind::Insert>(sql.insert, g.inserts.GetBAt(i));
+        for (int i = 0; i < g.inserts.GetTCount(); ++i) w.Run<Kind::Insert>(t.insert, g.inserts.GetTAt(i));
+        for (int i = 0; i < g.deletes.GetBCount(); ++i) {
+            const jgDanshuangKeB head = g.deletes.GetBAt(i);
+            w.Run<Kind::Delete>(sql.del, head);
+            w.Run<Kind::Delete>(kDanshuangkeTDeleteById, jgDanshuangKeT{head.id, {}, {}, 0, {}});
+        }
+        for (int i = 0; i < g.updates.GetBCount(); ++i) {
+            const jgDanshuangKeB head = g.updates.GetBAt(i);
+            w.Run<Kind::Update>(sql.update, head);
+            w.Run<Kind::Delete>(kDanshuangkeTDeleteById, jgDanshuangKeT{head.id, {}, {}, 0, {}});
+        }
+        for (int i = 0; i < g.updates.GetTCount(); ++i) w.Run<Kind::Insert>(t.insert, g.updates.GetTAt(i));
+    } else {
+        const auto& g = CourseGroup<T>(d);
+        if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice) {
+            w.Pass<Kind::Delete>(sql.del, g.deletes);
+            w.Pass<Kind::Insert>(sql.insert, g.inserts);
+        } else {
+            w.Pass<Kind::Insert>(sql.insert, g.inserts);
+            w.Pass<Kind::Delete>(sql.del, g.deletes);
+            if (sql.update) w.Pass<Kind::Update>(sql.update, g.updates);
+        }
+    }
+}
+
+template <std::size_t... I>
+void WriteTables(SaveWriter& w, const CourseDocData& d, std::index_sequence<I...>) {
+    (WriteTable<static_cast<CourseTable>(I + 1)>(w, d), ...);
+}
+
+// The stored blocks and school structure made equal to the working ones, with empty
+// pending lists; the pending updates of the head-teacher slots are carried over.
+template <CourseTable T>
+void CopySaved(CourseDocData& next, const CourseDocData& d) {
+    if constexpr (T != kHebankeB && T != kDanshuangkeT) {
+        auto& n = CourseGroup<T>(next);
+        const auto& g = CourseGroup<T>(d);
+        n.stored = g.working;
+        n.working = g.working;
+        if constexpr (T == kBanzhuren_guding_timeslice) n.updates = g.updates;
+    }
+}
+
+template <std::size_t... I>
+void CopyAllSaved(CourseDocData& next, const CourseDocData& d, std::index_sequence<I...>) {
+    (CopySaved<static_cast<CourseTable>(I + 1)>(next, d), ...);
+}
+
+void RollbackQuietly(Db& db) noexcept {
+    if (!db.IsOpen() || sqlite3_get_autocommit(db.Handle())) return;
+    try {
+        db.Exec("ROLLBACK");
+    } catch (...) {
+        // the first error is the one reported
+    }
+}
+
+}  // namespace
+
+void CCourseDoc::WritePendingChanges(Db& db) const {
+    SaveWriter w(db);
+    const jgSchoolInfo& s = data_.workingSchool.info;
+    DbStatement& select = w.Statement(kSchoolSelect);
+    const bool hasRow = select.Step();
+    select.Reset();  // no read lock kept for the rest of the save
+    DbStatement& school = w.Statement(hasRow ? kSchoolUpdate : kSchoolInsert);
+    BindAll(school, s.SchoolName, s.SchoolJiancheng, s.CourseName, s.KaixueRiqi, s.zaodunum, s.mornum, s.aftnum,
+            s.evenum, s.WeekDayNum);
+    school.Run();
+    school.Reset();
+    WriteTables(w, data_, std::make_index_sequence<kCourseTableCount - 1>{});
+}
+
+void CCourseDoc::CommitSavedChanges() {
+    CourseDocData next;
+    next.storedSchool = data_.workingSchool;
+    next.workingSchool = data_.workingSchool;
+    CopyAllSaved(next, data_, std::make_index_sequence<kCourseTableCount - 1>{});
+    std::swap(data_, next);
+    changed_ = 0;
+}
+
+int CCourseDoc::SaveCourseFile() {
+    CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
+    if (doc.filePath_.empty()) return 0;
+    Host& host = doc.host();
+    SignedFileConnection c(std::filesystem::path(doc.filePath_), host);
+    if (!c.HeaderRestored()) return 0;
+    try {
+        Db& db = c.Connect();
+        if (db.IsReadOnly()) {
+            c.Sign();
+            return 0;
+        }
+        try {
+            sqlite3_busy_timeout(db.Handle(), 2000);
+            db.Exec("BEGIN IMMEDIATE");
+            doc.WritePendingChanges(db);
+            db.Exec("COMMIT");
+        } catch (const DbError&) {
+            RollbackQuietly(db);
+            throw;
+        }
+    } catch (const DbError& e) {
+        ShowDbError(e, host);
+        c.Sign();
+        return 0;
+    }
+    // The rows are in the file: the document follows whatever the close does.
+    doc.CommitSavedChanges();
+    try {
+        c.Disconnect();
+    } catch (const DbError& e) {
+        ShowDbError(e, host);
+        c.Sign();
+        return 0;
+    }
+    return c.Sign() ? 1 : 0;
+}
+
+int CCourseDoc::CloseCourseFile() {
+    CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
+    if (doc.open_ == 0) return 0;
+    Host& host = doc.host();
+    host.CloseDocumentViews();
+    if (doc.changed_ == 1) {
+        switch (host.MessageBox("课程表数据有变动,是否保存?", "提示", MsgButtons::YesNoCancel, MsgIcon::None,
+                                MsgOwner::MainWindow)) {
+        case MsgResult::Yes:
+            // A failed save keeps the timetable open with its changes.
+            if (doc.SaveCourseFile() == 0) return 0;
+            break;
+        case MsgResult::No: break;
+        default: return 0;
+        }
+    }
+    doc.ClearAllTables();
+    doc.open_ = 0;
+    doc.changed_ = 0;
+    doc.filePath_.clear();
+    doc.courseName_.clear();
+    return 1;
+}
+
+void CCourseDoc::CopyFrom(const CCourseDoc& source) {
+    if (&source == this) return;
+    const int changed = changed_;
+    ClearAllTables();
+    data_ = source.data_;
+    changed_ = changed;
+}
