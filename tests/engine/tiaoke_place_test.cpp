@@ -204,6 +204,41 @@ TEST_F(TiaokePlaceHeban, TargetLockAndMissingRows) {
     EXPECT_EQ(Place(h, target), "当前课程被锁定");
     h.hebanid = "099";
     EXPECT_EQ(Place(h, Empty(Ts(1, 1, 1))), "");
+    // A target of another type: no teacher-busy and no room step.
+    h.hebanid = "001";
+    s.Add(Lesson("00001", "09901", "001", "003", Ts(1, 1, 2)));
+    EXPECT_EQ(Place(h, Lesson("00009", "00101", "001", "001", Ts(1, 1, 2), 7)), "OK");
+    EXPECT_EQ(Place(h, Empty(Ts(1, 1, 2))), "王五 不满足  星期一上午第2节\r\n原因: 教师已排");
+}
+
+TEST_F(TiaokePlaceHeban, OwnSubjectOrTeacherOfAMemberSkipsItsRules) {
+    const Timeslice t = Ts(1, 2, 3);
+    s.Forbid("007", t);
+    s.ForbidTeacher("003", t);
+    // Every member has the combined lesson's subject and teacher at the slot.
+    for (const char* m : {"00101", "00102", "00103"}) s.Add(Lesson(std::string("1") + m, m, "007", "003", t));
+    jgCourseAll h = Heban();
+    EXPECT_EQ(Place(h, Lesson("19999", "00101", "007", "003", t)), "OK");
+    // 高一3班 has another subject and teacher there: both rules are tested for it.
+    s.D().CourseAll.working.Delete(Lesson("100103", "", "", "", {}));
+    s.Add(Lesson("200103", "00103", "001", "001", t));
+    EXPECT_EQ(Place(h, Lesson("19999", "00101", "007", "003", t)), "王五 不满足  星期一下午第3节\r\n原因: 教师不可排");
+    s.ctx.sw[7] = 0;
+    EXPECT_EQ(Place(h, Lesson("19999", "00101", "007", "003", t)), "高一3班 音乐 不满足  星期一下午第3节\r\n原因: 科目不可排");
+}
+
+TEST_F(TiaokePlaceHeban, TargetRoomIsKeptWhateverItsSize) {
+    s.AddHeban("002", "004", "003", "001", {"00101", "00103"});
+    jgCourseAll h = Heban();
+    h.hebanid = "002";
+    h.teacher = "004";
+    h.subject = "003";
+    // 物理实验室 seats 45, 高一3班 has 50 pupils.
+    EXPECT_EQ(Place(h, Lesson("00009", "00101", "001", "001", Ts(2, 1, 3), 1, "00101")), "OK");
+    EXPECT_EQ(h.JiaoshiBanji, "00101");
+    // Each member is fitted alone; the room written back is the last member's (高一1班 fits 45).
+    EXPECT_EQ(Place(h, Empty(Ts(2, 1, 3))), "OK");
+    EXPECT_EQ(h.JiaoshiBanji, "00101");
 }
 
 // ---- odd/even-week lessons ----
