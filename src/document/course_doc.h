@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "document/course_schema.h"
 #include "model/course_all_index.h"
@@ -289,6 +290,157 @@ public:
     // Closing a window on the document never asks: only CloseCourseFile does.
     bool CanCloseFrame() const { return true; }
 
+    // ==== edit operations ====
+    // Every add, delete and update records its rows in the table's pending blocks, sets
+    // the changed flag and, when notify is non-zero, sends its own hint; the hints of the
+    // tables a cascade touched are sent whatever notify is. A delete or update of a key
+    // that the working rows lack raises InvalidArgException before anything changes,
+    // except for the tables whose class passes over a missing key. Not thread-safe: the
+    // main document is edited on the GUI thread only.
+
+    // -- school structure --
+    void SetSchoolName(const std::string& name);  // on the main document
+    void SetCourseName(const std::string& name);
+    // Period counts of a half-day, capped at 9. Removes the weekly limits that lie beyond n.
+    void SetZaoduNum(int n);
+    void SetMorNum(int n);
+    void SetAftNum(int n);
+    void SetEveNum(int n);
+    void AddXingqiInfo(const jgXingqiInfo& day, int notify);
+    void DeleteXingqiInfo(const jgXingqiInfo& day, int notify);
+    void UpdateXingqiInfo(const jgXingqiInfo& day, int notify);
+    // Refuses a slot whose period or half-day lies outside 0..9.
+    void AddTimesliceInfo(const Timeslice& slot);
+    void DeleteTimesliceInfo(const Timeslice& slot);
+
+    // -- subjects, grades, classes --
+    void AddSubjectInfo(const jgSubjectInfo& subject, int notify);
+    void DeleteSubjectInfo(const jgSubjectInfo& subject, int notify);
+    void UpdateSubjectInfo(const jgSubjectInfo& subject, int notify);
+    void AddGradeInfo(const jgGradeInfo& grade, int notify);
+    void DeleteGradeInfo(const jgGradeInfo& grade, int notify);
+    void UpdateGradeInfo(const jgGradeInfo& grade, int notify);
+    void AddBanjiInfo(const jgBanjiInfo& banji, int notify);
+    void DeleteBanjiInfo(const jgBanjiInfo& banji, int notify);
+    void UpdateBanjiInfo(const jgBanjiInfo& banji, int notify);
+
+    // -- teachers, teaching-research groups, leave types --
+    void AddTeacherInfo(const jgTeacherInfo& teacher, int notify);
+    void DeleteTeacherInfo(const jgTeacherInfo& teacher, int notify);
+    void UpdateTeacherInfo(const jgTeacherInfo& teacher, int notify);
+    void AddJiaoyanzuInfo(const jgJiaoyanInfo& group, int notify);
+    void DeleteJiaoyanzuInfo(const jgJiaoyanInfo& group, int notify);
+    void UpdateJiaoyanzuInfo(const jgJiaoyanInfo& group, int notify);
+    void AddQingjiaXingzhi(const jgQingjiaXingzhi& type, int notify);
+    void DeleteQingjiaXingzhi(const jgQingjiaXingzhi& type, int notify);
+    void UpdateQingjiaXingzhi(const jgQingjiaXingzhi& type, int notify);
+
+    // -- classroom types and classrooms --
+    void AddJiaoshiInfo(const jgJiaoshiInfo& type, int notify);
+    void DeleteJiaoshiInfo(const jgJiaoshiInfo& type, int notify);
+    void UpdateJiaoshiInfo(const jgJiaoshiInfo& type, int notify);
+    void AddJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& room, int notify);
+    void DeleteJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& room, int notify);
+    void UpdateJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& room, int notify);
+
+    // -- course assignment --
+    void AddGradeXuanke(const jgGradeXuanke& row, int notify);
+    void DeleteGradeXuanke(const jgGradeXuanke& row, int notify);
+    void UpdateGradeXuanke(const jgGradeXuanke& row, int notify);
+    void AddTeacherXuanke(const jgTeacherXuanke& row, int notify);
+    void DeleteTeacherXuanke(const jgTeacherXuanke& row, int notify);
+    // A combined-class or odd/even-week lesson is one unit: its head row and every row
+    // with its id enter and leave each block together.
+    void AddHebanke(const jgHebankeT& head, const std::vector<jgHebankeB>& classes, int notify);
+    void DeleteHebanke(const std::string& id, int notify);
+    void AddDanshuangke(const jgDanshuangKeB& head, const std::vector<jgDanshuangKeT>& weekRows, int notify);
+    void DeleteDanshuangke(const std::string& id);  // sends only the lesson hint
+    void AddBanzhuren(const jgBanzhuren& row, int notify);
+    void DeleteBanzhuren(const jgBanzhuren& row, int notify);
+
+    // -- restrictions --
+    void AddSubjectResKepai(const jgSubjectResKepai& row, int notify);
+    void DeleteSubjectResKepai(const jgSubjectResKepai& row, int notify);
+    void UpdateSubjectResKepai(const jgSubjectResKepai& row, int notify);
+    void AddSubjectResDayNum(const jgSubjectResDayNum& row, int notify);
+    void DeleteSubjectResDayNum(const jgSubjectResDayNum& row, int notify);
+    void UpdateSubjectResDayNum(const jgSubjectResDayNum& row, int notify);
+    void AddSubjectResWeekKejieNum(const jgSubjectResWeekKejieNum& row, int notify);
+    void DeleteSubjectResWeekKejieNum(const jgSubjectResWeekKejieNum& row, int notify);
+    void UpdateSubjectResWeekKejieNum(const jgSubjectResWeekKejieNum& row, int notify);
+    void AddSubjectResWeekWubieNum(const jgSubjectResWeekWubieNum& row, int notify);
+    void DeleteSubjectResWeekWubieNum(const jgSubjectResWeekWubieNum& row, int notify);
+    void UpdateSubjectResWeekWubieNum(const jgSubjectResWeekWubieNum& row, int notify);
+    void AddSubjectResQuanxiao(const jgSubjectResQuanxiao& row, int notify);
+    void DeleteSubjectResQuanxiao(const jgSubjectResQuanxiao& row, int notify);
+    void UpdateSubjectResQuanxiao(const jgSubjectResQuanxiao& row, int notify);
+    void AddSubjectLiantang(const jgSubjectLiantang& row, int notify);
+    void DeleteSubjectLiantang(const jgSubjectLiantang& row, int notify);
+    void AddSubjectResDayHuchi(const jgSubjectResDayHuchi& row, int notify);
+    void DeleteSubjectResDayHuchi(const jgSubjectResDayHuchi& row, int notify);
+    void AddTeacherResKepai(const jgTeacherResKepai& row, int notify);
+    void DeleteTeacherResKepai(const jgTeacherResKepai& row, int notify);
+    void UpdateTeacherResKepai(const jgTeacherResKepai& row, int notify);
+    void AddTeacherResDayNum(const jgTeacherResDayNum& row, int notify);
+    void DeleteTeacherResDayNum(const jgTeacherResDayNum& row, int notify);
+    void UpdateTeacherResDayNum(const jgTeacherResDayNum& row, int notify);
+    void AddTeacherResWeekKejieNum(const jgTeacherResWeekKejieNum& row, int notify);
+    void DeleteTeacherResWeekKejieNum(const jgTeacherResWeekKejieNum& row, int notify);  // passes over a missing key
+    void UpdateTeacherResWeekKejieNum(const jgTeacherResWeekKejieNum& row, int notify);
+    void AddTeacherResWeekWubieNum(const jgTeacherResWeekWubieNum& row, int notify);
+    void DeleteTeacherResWeekWubieNum(const jgTeacherResWeekWubieNum& row, int notify);
+    void UpdateTeacherResWeekWubieNum(const jgTeacherResWeekWubieNum& row, int notify);
+    void AddTeacherResKejieHuchi(const jgTeacherResKejieHuchi& row, int notify);
+    void DeleteTeacherResKejieHuchi(const jgTeacherResKejieHuchi& row, int notify);
+    // A link is keyed by its regular subject; relinking ends as one pending update.
+    void AddZhengkeZaodu(const jgZhengkeZaodu& row, int notify);
+    void DeleteZhengkeZaodu(const jgZhengkeZaodu& row, int notify);
+    // Head-teacher fixed periods: no hint (the view sends its own). The add refuses a
+    // slot whose period or half-day lies outside 0..9.
+    void AddBanzhuren_guding_timeslice(const Timeslice& slot);
+    void DeleteBanzhuren_guding_timeslice(const Timeslice& slot);
+
+    // -- lessons --
+    void AddCourseAll(const jgCourseAll& lesson, int notify);
+    void DeleteCourseAll(const jgCourseAll& lesson, int notify);  // by id
+    void UpdateCourseAll(const jgCourseAll& lesson, int notify);  // by id
+    // Type 1 and 4: the lesson alone. Type 2: every lesson of its teacher at its slot;
+    // type 3: every lesson of its class at its slot (one hint). Other types: nothing.
+    void DeleteCourseAllLinked(const jgCourseAll& lesson, int notify);
+    // A five-digit id that no working or stored lesson holds, searched upwards from the
+    // greatest working id; "" when all are taken (the document's host says so). Leaves
+    // the changed flag alone.
+    std::string NewCourseAllId();
+    // Every lesson of the class in the main document, without a hint.
+    void DeleteCourseAllByBanji(const std::string& banji);
+
+    // -- substitutes, holidays, bell schedule, exams --
+    void AddDaike(const jgDaike& row, int notify);
+    void DeleteDaike(const jgDaike& row, int notify);
+    void AddFangjia(const jgFangjia& row, int notify);
+    void DeleteFangjia(const jgFangjia& row, int notify);
+    void AddZuoxiShijian(const jgZuoxiShijian& row, int notify);
+    void DeleteZuoxiShijian(const jgZuoxiShijian& row, int notify);
+    void UpdateZuoxiShijian(const jgZuoxiShijian& row, int notify);
+    void AddChangciInfo(const jgChangciInfo& row, int notify);
+    void DeleteChangciInfo(const jgChangciInfo& row, int notify);
+    void AddXiangmuInfo(const jgXiangmuInfo& row, int notify);
+    void DeleteXiangmuInfo(const jgXiangmuInfo& row, int notify);
+    void AddKaochangInfo(const jgKaochangInfo& row, int notify);
+    void DeleteKaochangInfo(const jgKaochangInfo& row, int notify);
+    void UpdateKaochangInfo(const jgKaochangInfo& row, int notify);
+    void AddXiangmu_Kaochang(const jgXiangmu_Kaochang& row, int notify);
+    void DeleteXiangmu_Kaochang(const jgXiangmu_Kaochang& row, int notify);
+    void AddXiangmu_Teacher(const jgXiangmu_Teacher& row, int notify);
+    void DeleteXiangmu_Teacher(const jgXiangmu_Teacher& row, int notify);
+    void AddKaochang_Banji(const jgKaochang_Banji& row, int notify);
+    void DeleteKaochang_Banji(const jgKaochang_Banji& row, int notify);
+    void AddKaochang_Teacher(const jgKaochang_Teacher& row, int notify);
+    void DeleteKaochang_Teacher(const jgKaochang_Teacher& row, int notify);
+    void AddTeacher_JiankaoCishu(const jgTeacherJiankaoCishu& row, int notify);
+    void DeleteTeacher_JiankaoCishu(const jgTeacherJiankaoCishu& row, int notify);
+    // ==== end of edit operations ====
+
 protected:
     // The document's changed flag and host, for the change-tracking rule.
     ChangeSink Sink() { return ChangeSink{changed_, host()}; }
@@ -306,6 +458,18 @@ protected:
 
 private:
     struct Loader;
+
+    // ---- helpers of the edit operations ----
+    void Hint(int code) { UpdateAllViews(code); }
+    void SetKejieNum(int wubie, int n);
+    // The change-tracking rule on one table group, without a hint.
+    template <class Group, class Rec>
+    void RecordAdd(Group& g, const Rec& row);
+    template <class Group, class Rec>
+    void RecordDelete(Group& g, const Rec& row);
+    template <class Group, class Rec>
+    void RecordUpdate(Group& g, const Rec& row);
+
     Host* host_ = nullptr;
 };
 
