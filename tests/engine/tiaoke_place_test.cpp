@@ -295,6 +295,25 @@ TEST_F(TiaokePlaceDanshuang, SlotKindOfEitherHalfAndMissingRows) {
     EXPECT_EQ(Place(none, Empty(Ts(1, 1, 1))), "");
 }
 
+TEST_F(TiaokePlaceDanshuang, OntoAnOddEvenCellOfTheSameTeacherAndWeek) {
+    const Timeslice t = Ts(2, 2, 2);
+    jgCourseAll odd = Lesson("00001", "00101", "007", "001", t, 3);
+    odd.ds = 1;
+    jgCourseAll even = Lesson("00002", "00101", "008", "002", t, 3);
+    even.ds = 2;
+    s.Add(odd);
+    s.Add(even);
+    s.Add(Lesson("00003", "00102", "002", "001", t));  // 张三 teaches elsewhere too
+    s.AddWeekHalf("003", "001", "001", 1);
+    s.AddWeekHalf("003", "003", "002", 2);
+    jgCourseAll same = Pick("003");
+    EXPECT_EQ(Place(same, odd), "OK");
+    s.AddWeekHalf("004", "001", "001", 2);
+    s.AddWeekHalf("004", "003", "002", 1);
+    jgCourseAll other = Pick("004");
+    EXPECT_EQ(Place(other, odd), "张三 不满足  星期二下午第2节\r\n原因: 教师已排");
+}
+
 TEST_F(TiaokePlaceDanshuang, OntoTeachersOwnLessons) {
     s.AddWeekHalf("001", "001", "007", 1);
     s.AddWeekHalf("001", "002", "008", 2);
