@@ -18,6 +18,9 @@ struct PaikeCheckContext {
     // [8] teacher per day and half-day, [9] teacher per period over the week, [10] teacher
     // per half-day over the week, [11] teachers exclusive per period, [12] locked lessons stay.
     int sw[13] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    // For the validators of manual adjustment: 1 = refusals carry their reason texts,
+    // 0 = verdicts only (every refusal is ""), for callers that only test for "OK".
+    int reasonTexts = 1;
 };
 
 // ---- busy and room tests ----
