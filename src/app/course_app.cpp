@@ -23,8 +23,8 @@ CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 CCourseApp::~CCourseApp() {
+    ReleaseMainFrame();
     if (hostInstalled_) SetCurrentHost(previousHost_);
-    mainFrame_.reset();
 }
 
 bool CCourseApp::notify(QObject* receiver, QEvent* event) {
@@ -38,23 +38,79 @@ bool CCourseApp::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-bool CCourseApp::InitInstance() {
-    std::error_code ec;
-    g_strAppDir = std::filesystem::current_path(ec);
+bool CCourseApp::ClaimSingleInstance() {
+    if (instance_ && instance_->IsPrimary()) return true;
+    const SingleInstance::Key key = instanceKey_ ? *instanceKey_ : SingleInstance::DefaultKey();
+    instance_ = std::make_unique<SingleInstance>(key);
+    if (!instance_->Claim()) {
+        SingleInstance::SendActivate(key.serverName);
+        instance_.reset();
+        return false;
+    }
+    connect(instance_.get(), &SingleInstance::activateRequested, this, [this] { ActivateRunningWindow(); });
+    return true;
+}
+
+void CCourseApp::InstallHost() {
+    if (hostInstalled_) return;
     previousHost_ = SetCurrentHost(&host_);
     hostInstalled_ = true;
+}
+
+bool CCourseApp::InitInstance() {
+    // Another copy runs: it comes forward and this one ends before anything else.
+    if (!ClaimSingleInstance()) return false;
+
+    std::error_code ec;
+    g_strAppDir = std::filesystem::current_path(ec);
+    InstallHost();
+
+    // The main document is created here and given the host once the file store exists;
+    // the colour settings ("CourseSys.ini") are loaded right after it.
+
+    // The log-in against "User.dat" runs here: cancelling it ends the program, and its
+    // user (name and type) goes to g_CurrentUser.
 
     mainFrame_ = std::make_unique<CMainFrame>();
     host_.SetMainWindow(mainFrame_.get());
+    CMainFrame* frame = mainFrame_.get();
+    host_.SetUpdateAllViewsHandler(
+        [frame](int hint, ViewHandle sender, void* object) { frame->UpdateAllViews(hint, sender, object); });
+    host_.SetCloseDocumentViewsHandler([frame] { frame->CloseDocumentViews(); });
+    host_.SetInvalidateHandler([frame] { frame->InvalidateBackground(); });
 
-    if (!LoadPinyinTable()) return false;
+    if (!LoadPinyinTable()) {
+        ReleaseMainFrame();
+        return false;
+    }
 
     mainFrame_->show();
+
+    // The timetable open last ("CourseFilePath") is reopened here once the file store exists;
+    // when it no longer opens the setting is emptied.
     return true;
+}
+
+void CCourseApp::ReleaseMainFrame() {
+    host_.SetUpdateAllViewsHandler(nullptr);
+    host_.SetCloseDocumentViewsHandler(nullptr);
+    host_.SetInvalidateHandler(nullptr);
+    host_.SetMainWindow(nullptr);
+    mainFrame_.reset();
 }
 
 bool CCourseApp::LoadPinyinTable() {
     if (LoadHanziKu(g_strAppDir / "HanziKu.dat")) return true;
     HostMessage("初始化汉字库失败!", "初始化失败", MsgButtons::Ok, MsgIcon::Stop, MsgOwner::MainWindow);
     return false;
+}
+
+void CCourseApp::ActivateRunningWindow() {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible()) window = mainFrame_.get();
+    if (!window) return;
+    if (window->isMinimized()) window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();  // a window manager may refuse the focus
 }
