@@ -24,7 +24,13 @@ CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
 
 CCourseApp::~CCourseApp() {
     ReleaseMainFrame();
-    if (hostInstalled_) SetCurrentHost(previousHost_);
+    RestoreHost();
+}
+
+void CCourseApp::RestoreHost() {
+    if (!hostInstalled_) return;
+    SetCurrentHost(previousHost_);
+    hostInstalled_ = false;
 }
 
 bool CCourseApp::notify(QObject* receiver, QEvent* event) {
@@ -53,7 +59,7 @@ bool CCourseApp::ClaimSingleInstance() {
 
 void CCourseApp::InstallHost() {
     if (hostInstalled_) return;
-    previousHost_ = SetCurrentHost(&host_);
+    previousHost_ = SetCurrentHost(startHost_ ? startHost_ : &host_);
     hostInstalled_ = true;
 }
 

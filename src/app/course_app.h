@@ -29,6 +29,11 @@ public:
     // The single-instance key (tests give their own before InitInstance).
     void SetInstanceKey(SingleInstance::Key key) { instanceKey_ = std::move(key); }
 
+    // The host that start-up installs: the Qt host unless a test gives its own.
+    void SetStartHost(Host* host) { startHost_ = host; }
+    // Puts back the host that was current before start-up.
+    void RestoreHost();
+
     // Loads "HanziKu.dat" from the program directory; tells the user when it fails.
     static bool LoadPinyinTable();
 
@@ -48,6 +53,7 @@ private:
     QtHost host_;
     Host* previousHost_ = nullptr;
     bool hostInstalled_ = false;
+    Host* startHost_ = nullptr;
     std::optional<SingleInstance::Key> instanceKey_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<CMainFrame> mainFrame_;
