@@ -434,6 +434,12 @@ TEST_F(BackgroundTest, ScreenshotSmoke) {
     const QPoint origin = frame.MdiArea()->viewport()->mapTo(&frame, QPoint(0, 0));
     const int h = frame.MdiArea()->viewport()->height();
     EXPECT_TRUE(Near(shot.pixelColor(origin.x() + 300, origin.y() + h / 3), 0, 138, 138));
+
+    // The last category in the Windows 7 look.
+    frame.OnSetTheme(219);
+    frame.Ribbon()->SetCurrentCategory(7);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.grab().toImage().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/main_frame_windows7.png")));
 }
 
 }  // namespace
