@@ -1,0 +1,106 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <utility>
+
+#include "document/course_rows.h"
+#include "document/course_schema.h"
+#include "document/file_signature.h"
+#include "platform/db.h"
+#include "platform/host.h"
+
+// Reads the 44 tables of a timetable file in load order and hands every row to `sink`:
+//   template <CourseTable T> void Add(const CourseRecord<T>& record);  // one per row
+//   void TableDone(CourseTable table);                                 // after each table
+// Each row becomes a fresh record with its defaults, filled from its columns. Only the
+// first SchoolInfo row is read. No row is tested, merged or rejected.
+//
+// Preparing and stepping every statement lie in one guarded region: a DbError there ends
+// the read at once, is shown once (ShowDbError) and gives 0; the table being read gets no
+// TableDone and later tables nothing. Other exceptions (e.g. from the sink) pass through.
+// Returns 1 when all tables were read.
+template <class Sink>
+int ReadCourseTables(Db& db, Sink& sink, Host& host = CurrentHost());
+
+// The whole connection of an open, around ReadCourseTables:
+//  1. WriteJetHeader; when it refuses: 0, no message, the file untouched;
+//  2. connect; a DbError is shown (ShowDbError), the file signed again: 0;
+//  3. a connection sqlite3 could open only read-only: closed and signed (a signing failure
+//     shows its own message and gives 0), then "不能连接数据库:" (caption "错误",
+//     exclamation, no owner), `Path` in "Ado.ini" emptied: 0;
+//  4. ReadCourseTables; 5. close (a DbError is shown); 6. sign.
+// Returns 1 only when the read, the close and the signature all succeeded. An exception
+// other than DbError passes to the caller after the file was closed and signed.
+// `mode` is for tests: ReadOnly stands for a file sqlite3 cannot write.
+template <class Sink>
+int ReadCourseFile(const std::filesystem::path& file, const std::filesystem::path& appDir, Sink& sink,
+                   Host& host = CurrentHost(), DbOpenMode mode = DbOpenMode::ReadWrite);
+
+// Empties `Path` in section "ADO" of "Ado.ini" in `appDir` (after a connection that sqlite3
+// could open only read-only). Nothing reads the file. No folder, no write.
+void ClearAdoIniPath(const std::filesystem::path& appDir);
+
+// ---------------------------------------------------------------------------
+
+namespace course_loader_detail {
+
+template <CourseTable T, class Sink>
+void ReadTable(Db& db, Sink& sink) {
+    const TableDef& def = CourseTableDef(T);
+    DbStatement s = db.Prepare(SelectAllSql(def));
+    while (s.Step()) {
+        CourseRecord<T> record{};
+        ReadCourseRow(s, def, record);
+        sink.template Add<T>(std::as_const(record));
+        if constexpr (T == kSchoolInfo) break;
+    }
+}
+
+template <class Sink, std::size_t... I>
+void ReadTables(Db& db, Sink& sink, std::index_sequence<I...>) {
+    ((ReadTable<static_cast<CourseTable>(I)>(db, sink), sink.TableDone(static_cast<CourseTable>(I))), ...);
+}
+
+}  // namespace course_loader_detail
+
+template <class Sink>
+int ReadCourseTables(Db& db, Sink& sink, Host& host) {
+    try {
+        course_loader_detail::ReadTables(db, sink, std::make_index_sequence<kCourseTableCount>{});
+    } catch (const DbError& e) {
+        ShowDbError(e, host);
+        return 0;
+    }
+    return 1;
+}
+
+template <class Sink>
+int ReadCourseFile(const std::filesystem::path& file, const std::filesystem::path& appDir, Sink& sink, Host& host,
+                   DbOpenMode mode) {
+    SignedFileConnection connection(file, appDir, host);
+    if (!connection.HeaderRestored()) return 0;
+    Db* db = nullptr;
+    try {
+        db = &connection.Connect(mode);
+    } catch (const DbError& e) {
+        ShowDbError(e, host);
+        connection.Sign();
+        return 0;
+    }
+    if (db->IsReadOnly()) {
+        if (!connection.Sign()) return 0;
+        host.MessageBox("不能连接数据库:", "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
+        ClearAdoIniPath(appDir);
+        return 0;
+    }
+    const int read = ReadCourseTables(*db, sink, host);
+    int closed = 1;
+    try {
+        connection.Disconnect();
+    } catch (const DbError& e) {
+        ShowDbError(e, host);
+        closed = 0;
+    }
+    const int signedOk = connection.Sign();
+    return read && closed && signedOk ? 1 : 0;
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include <filesystem>
+
+#include "platform/db.h"
+#include "platform/file_head.h"
+#include "platform/host.h"
+
+// A timetable or users file carries the program's signature in its first 15 bytes at
+// rest and the SQLite header only while a connection is open. Byte 15 onwards is never
+// touched, and a file that carries neither is never written.
+
+// 0x80 "QingheZhiBan" "2."
+inline constexpr FileHead kCourseFileSignature = {0x80, 'Q', 'i', 'n', 'g', 'h', 'e', 'Z',
+                                                  'h',  'i', 'B', 'a', 'n', '2', '.'};
+// "SQLite format 3" (without its terminating zero, which lies beyond the swapped bytes).
+inline constexpr FileHead kSqliteFileHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                               'o', 'r', 'm', 'a', 't', ' ', '3'};
+
+// Puts the SQLite header back before a connection. Returns 0 without a message when
+// the file cannot be opened for writing (missing, read-only, a folder) or carries
+// neither the signature nor the SQLite header (a short file included); 1 otherwise.
+int WriteJetHeader(const std::filesystem::path& file);
+
+// Writes the signature over the SQLite header in place (pwrite + fsync). Returns 0 on
+// success (also when the file is signed already) or the errno of the failure; a file
+// that carries neither form is left alone with EINVAL.
+int SignFileInPlace(const std::filesystem::path& file);
+
+// Puts the signature back after a connection has been closed, and deletes a stale
+// "CourseData.dat" left in `appDir` by earlier versions. On failure shows
+// "出现致命错误\r\n错误代码:" + errno (caption "Error! ", OK, no icon, no owner) and
+// returns 0; 1 on success.
+int WriteCourseFileSignature(const std::filesystem::path& file, const std::filesystem::path& appDir,
+                             Host& host = CurrentHost());
+// The same with the program directory g_strAppDir.
+int WriteCourseFileSignature(const std::filesystem::path& file, Host& host = CurrentHost());
+
+// The order of every connection to a signed file: restore the header, open, work,
+// close, sign, on every path. No other descriptor on the file is opened or closed while
+// the connection is open, since that would drop sqlite3's locks.
+//
+//   SignedFileConnection c(path);
+//   if (!c.HeaderRestored()) return 0;
+//   Db& db = c.Connect();          // DbError when the file is no database
+//   ... statements, destroyed before Disconnect ...
+//   c.Disconnect();                // DbError when the close fails
+//   if (!c.Sign()) return 0;
+class SignedFileConnection {
+public:
+    // Calls WriteJetHeader at once. Signing clears a stale copy from `appDir`, by default g_strAppDir.
+    explicit SignedFileConnection(std::filesystem::path file, Host& host = CurrentHost());
+    SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host = CurrentHost());
+    // Closes a connection still open and signs the file, when not done yet.
+    ~SignedFileConnection();
+    SignedFileConnection(const SignedFileConnection&) = delete;
+    SignedFileConnection& operator=(const SignedFileConnection&) = delete;
+
+    bool HeaderRestored() const { return restored_; }
+    // Opens the connection; throws DbError. Only after the header was restored.
+    Db& Connect(DbOpenMode mode = DbOpenMode::ReadWrite);
+    Db& db() { return db_; }
+    // Closes the connection; a failed close throws DbError, the connection is released anyway.
+    void Disconnect();
+    // Closes the connection if still open (quietly) and writes the signature, once;
+    // returns WriteCourseFileSignature's result (later calls repeat it). 0 when the header
+    // was never restored.
+    int Sign();
+
+private:
+    std::filesystem::path file_;
+    std::filesystem::path appDir_;
+    Host& host_;
+    Db db_;
+    bool restored_ = false;
+    bool signed_ = false;
+    int signResult_ = 0;
+};

@@ -1,0 +1,319 @@
+#include "platform/db.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace {
+
+constexpr const char* kSource = "SQLite";
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string AsciiLowerString(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = AsciiLower(c);
+    return out;
+}
+
+std::string ErrStr(int code) {
+    const char* s = sqlite3_errstr(code);
+    return s ? s : "";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// DbError
+
+DbError::DbError(std::string source_, std::string description_, std::string message_, int code_)
+    : source(std::move(source_)), description(std::move(description_)), message(std::move(message_)), code(code_) {
+    what_ = source + " " + description + ": " + message;
+}
+
+DbError DbError::FromConnection(sqlite3* db, int fallbackCode) {
+    if (!db) return FromCode(fallbackCode, ErrStr(fallbackCode));
+    int code = sqlite3_extended_errcode(db);
+    if (code == SQLITE_OK) code = fallbackCode;
+    const char* msg = sqlite3_errmsg(db);
+    return DbError(kSource, msg ? msg : "", ErrStr(code), code);
+}
+
+DbError DbError::FromCode(int code, std::string description) {
+    return DbError(kSource, std::move(description), ErrStr(code), code);
+}
+
+std::string DbError::UserText() const {
+    return "ADO访问出错:" + source + " " + description + "\n" + message;
+}
+
+void ShowDbError(const DbError& e, Host& host) {
+    host.MessageBox(e.UserText(), "错误提示", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
+}
+
+bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+std::string QuoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// DbStatement
+
+DbStatement::DbStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+
+DbStatement::~DbStatement() { Finalize(); }
+
+DbStatement::DbStatement(DbStatement&& o) noexcept
+    : db_(std::exchange(o.db_, nullptr)),
+      stmt_(std::exchange(o.stmt_, nullptr)),
+      mapped_(std::exchange(o.mapped_, false)),
+      columns_(std::move(o.columns_)) {}
+
+DbStatement& DbStatement::operator=(DbStatement&& o) noexcept {
+    if (this != &o) {
+        Finalize();
+        db_ = std::exchange(o.db_, nullptr);
+        stmt_ = std::exchange(o.stmt_, nullptr);
+        mapped_ = std::exchange(o.mapped_, false);
+        columns_ = std::move(o.columns_);
+    }
+    return *this;
+}
+
+void DbStatement::Finalize() noexcept {
+    if (stmt_) sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    db_ = nullptr;
+    mapped_ = false;
+    columns_.clear();
+}
+
+void DbStatement::Check(int rc) const {
+    if (rc != SQLITE_OK) throw DbError::FromConnection(db_, rc);
+}
+
+DbStatement& DbStatement::Bind(int index, std::int64_t v) {
+    Check(sqlite3_bind_int64(stmt_, index, v));
+    return *this;
+}
+
+DbStatement& DbStatement::Bind(int index, double v) {
+    Check(sqlite3_bind_double(stmt_, index, v));
+    return *this;
+}
+
+DbStatement& DbStatement::Bind(int index, std::string_view v) {
+    Check(sqlite3_bind_text64(stmt_, index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    return *this;
+}
+
+DbStatement& DbStatement::BindNull(int index) {
+    Check(sqlite3_bind_null(stmt_, index));
+    return *this;
+}
+
+DbStatement& DbStatement::Bind(int index, const CellValue& v) {
+    struct Visitor {
+        DbStatement& s;
+        int i;
+        void operator()(const CellValue::Null&) { s.BindNull(i); }
+        void operator()(std::int64_t x) { s.Bind(i, x); }
+        void operator()(double x) { s.Bind(i, x); }
+        void operator()(const std::string& x) { s.Bind(i, std::string_view(x)); }
+        void operator()(bool x) { s.Bind(i, static_cast<std::int64_t>(x ? 1 : 0)); }
+        // An invalid or null date is stored as NULL, never as the number it happens to hold.
+        void operator()(const DateTime& x) {
+            if (x.IsValid())
+                s.Bind(i, x.GetDays());
+            else
+                s.BindNull(i);
+        }
+        void operator()(const CellValue::Blob& x) {
+            s.Check(sqlite3_bind_blob64(s.stmt_, i, x.data(), x.size(), SQLITE_TRANSIENT));
+        }
+        void operator()(const CellValue::Error&) { s.BindNull(i); }
+    };
+    std::visit(Visitor{*this, index}, v.value);
+    return *this;
+}
+
+bool DbStatement::Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw DbError::FromConnection(db_, rc);
+}
+
+void DbStatement::Run() {
+    while (Step()) {
+    }
+}
+
+void DbStatement::Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int DbStatement::ColumnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
+std::string DbStatement::ColumnName(int i) const {
+    const char* n = sqlite3_column_name(stmt_, i);
+    if (!n) throw DbError::FromCode(SQLITE_NOMEM, "out of memory");
+    return n;
+}
+
+int DbStatement::IndexOf(std::string_view name) const {
+    if (!mapped_) {
+        const int n = ColumnCount();
+        for (int i = 0; i < n; ++i) columns_.emplace(AsciiLowerString(ColumnName(i)), i);  // first one wins
+        mapped_ = true;
+    }
+    const auto it = columns_.find(AsciiLowerString(name));
+    return it == columns_.end() ? -1 : it->second;
+}
+
+bool DbStatement::HasColumn(std::string_view name) const { return IndexOf(name) >= 0; }
+
+CellValue DbStatement::Column(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER: return CellValue(static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT: return CellValue(sqlite3_column_double(stmt_, i));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        const int n = sqlite3_column_bytes(stmt_, i);
+        if (!p) throw DbError::FromConnection(db_, SQLITE_NOMEM);
+        return CellValue(std::string(p, static_cast<std::size_t>(n)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, i));
+        const int n = sqlite3_column_bytes(stmt_, i);
+        return CellValue(CellValue::Blob(p, p + n));
+    }
+    default: return CellValue();
+    }
+}
+
+CellValue DbStatement::Get(std::string_view name) const {
+    const int i = IndexOf(name);
+    if (i < 0) throw DbError::FromCode(SQLITE_ERROR, "no such column: " + std::string(name));
+    return Column(i);
+}
+
+// ---------------------------------------------------------------------------
+// Db
+
+Db::Db(const std::filesystem::path& file, DbOpenMode mode) {
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(file, ec);
+    if (ec) abs = file;
+    int flags = 0;
+    switch (mode) {
+    case DbOpenMode::ReadWrite: flags = SQLITE_OPEN_READWRITE; break;
+    case DbOpenMode::ReadOnly: flags = SQLITE_OPEN_READONLY; break;
+    case DbOpenMode::Create: flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(abs.string().c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (db) sqlite3_extended_result_codes(db, 1);
+        DbError e = DbError::FromConnection(db, rc);
+        if (db) sqlite3_close_v2(db);
+        throw e;
+    }
+    db_ = db;
+    try {
+        Configure();
+    } catch (...) {
+        CloseQuietly();
+        throw;
+    }
+}
+
+void Db::Configure() {
+    sqlite3_extended_result_codes(db_, 1);
+    const auto config = [this](int op, int value) {
+        int rc = sqlite3_db_config(db_, op, value, nullptr);
+        if (rc != SQLITE_OK) throw DbError::FromConnection(db_, rc);
+    };
+    config(SQLITE_DBCONFIG_DQS_DML, 0);
+    config(SQLITE_DBCONFIG_DQS_DDL, 0);
+    config(SQLITE_DBCONFIG_DEFENSIVE, 1);
+    config(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+    // sqlite3 reads nothing until the first statement: a file that is no database fails here.
+    {
+        DbStatement s = Prepare("SELECT count(*) FROM sqlite_schema");
+        s.Run();
+    }
+    DbStatement s = Prepare("PRAGMA journal_mode=DELETE");
+    std::string mode;
+    if (s.Step()) {
+        CellValue v = s.Column(0);
+        if (v.Is<std::string>()) mode = v.Get<std::string>();
+    }
+    s.Run();
+    if (!AsciiEqualNoCase(mode, "delete"))
+        throw DbError::FromCode(SQLITE_ERROR, "cannot set journal mode DELETE (is " + mode + ")");
+}
+
+Db::~Db() { CloseQuietly(); }
+
+Db::Db(Db&& o) noexcept : db_(std::exchange(o.db_, nullptr)) {}
+
+Db& Db::operator=(Db&& o) noexcept {
+    if (this != &o) {
+        CloseQuietly();
+        db_ = std::exchange(o.db_, nullptr);
+    }
+    return *this;
+}
+
+bool Db::IsReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
+
+void Db::CloseQuietly() noexcept {
+    // close_v2 defers the release until live statements are finalized.
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Db::Close() {
+    if (!db_) return;
+    const int rc = sqlite3_close(db_);
+    if (rc == SQLITE_OK) {
+        db_ = nullptr;
+        return;
+    }
+    DbError e = DbError::FromConnection(db_, rc);
+    CloseQuietly();
+    throw e;
+}
+
+DbStatement Db::Prepare(std::string_view sql) {
+    if (!db_) throw DbError::FromCode(SQLITE_MISUSE, "the connection is closed");
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        if (stmt) sqlite3_finalize(stmt);
+        throw DbError::FromConnection(db_, rc);
+    }
+    if (!stmt) throw DbError::FromCode(SQLITE_MISUSE, "empty statement");
+    return DbStatement(db_, stmt);
+}
+
+void Db::Exec(std::string_view sql) {
+    if (!db_) throw DbError::FromCode(SQLITE_MISUSE, "the connection is closed");
+    const std::string text(sql);
+    const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw DbError::FromConnection(db_, rc);
+}

@@ -1,0 +1,137 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "document/cell_value.h"
+#include "platform/host.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A failure of the database layer. `source` names the engine, `description` is the
+// connection's own text (or ours, e.g. "no such column: zhouci") and `message` the
+// generic text of the result code.
+class DbError : public std::exception {
+public:
+    DbError(std::string source, std::string description, std::string message, int code);
+    // From the connection's current error state (sqlite3_errmsg / extended code).
+    static DbError FromConnection(sqlite3* db, int fallbackCode);
+    // From a result code alone, with our own description.
+    static DbError FromCode(int code, std::string description);
+
+    const char* what() const noexcept override { return what_.c_str(); }
+    // The text the user sees: "ADO访问出错:" source " " description "\n" message.
+    std::string UserText() const;
+
+    std::string source;
+    std::string description;
+    std::string message;
+    int code = 0;  // extended SQLite result code
+
+private:
+    std::string what_;
+};
+
+// Shows the error as the document reports database errors: caption "错误提示",
+// exclamation icon, OK button, no owner.
+void ShowDbError(const DbError& e, Host& host = CurrentHost());
+
+// ASCII-only case-insensitive equality of column and table names.
+bool AsciiEqualNoCase(std::string_view a, std::string_view b);
+
+enum class DbOpenMode {
+    ReadWrite,  // an existing file; sqlite3 may still fall back to read-only
+    ReadOnly,   // an existing file, never written
+    Create,     // creates the file when missing (only the template generator and fixtures)
+};
+
+class Db;
+
+// A prepared statement with bound values. Must be destroyed before its connection closes.
+// Columns of the current row are read by position or by name; names match ASCII
+// case-insensitively, and a name the result lacks raises DbError only when read.
+class DbStatement {
+public:
+    DbStatement() = default;
+    ~DbStatement();
+    DbStatement(DbStatement&& o) noexcept;
+    DbStatement& operator=(DbStatement&& o) noexcept;
+    DbStatement(const DbStatement&) = delete;
+    DbStatement& operator=(const DbStatement&) = delete;
+
+    // Parameters count from 1.
+    DbStatement& Bind(int index, const CellValue& v);
+    DbStatement& Bind(int index, std::int64_t v);
+    DbStatement& Bind(int index, int v) { return Bind(index, static_cast<std::int64_t>(v)); }
+    DbStatement& Bind(int index, double v);
+    DbStatement& Bind(int index, std::string_view v);
+    DbStatement& Bind(int index, const char* v) { return Bind(index, std::string_view(v)); }
+    DbStatement& Bind(int index, const std::string& v) { return Bind(index, std::string_view(v)); }
+    DbStatement& BindNull(int index);
+
+    // Advances to the next row: true when there is one, false when done.
+    bool Step();
+    // Steps until done (statements without result rows).
+    void Run();
+    // Ready to run again with new values; bindings are cleared.
+    void Reset();
+
+    int ColumnCount() const;
+    std::string ColumnName(int i) const;
+    bool HasColumn(std::string_view name) const;
+    CellValue Column(int i) const;
+    // The value of the named column of the current row.
+    CellValue Get(std::string_view name) const;
+
+private:
+    friend class Db;
+    DbStatement(sqlite3* db, sqlite3_stmt* stmt);
+    void Check(int rc) const;
+    int IndexOf(std::string_view name) const;
+    void Finalize() noexcept;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    mutable bool mapped_ = false;
+    mutable std::unordered_map<std::string, int> columns_;  // lower-case name -> first index
+};
+
+// One connection to a database file. Opening configures the connection strictly
+// (extended codes, no double-quoted strings, defensive, untrusted schema), reads the
+// schema at once so a file that is not a database fails here, and sets journal mode
+// DELETE. Every failure is a DbError.
+class Db {
+public:
+    Db() = default;
+    explicit Db(const std::filesystem::path& file, DbOpenMode mode = DbOpenMode::ReadWrite);
+    ~Db();  // closes quietly when still open
+    Db(Db&& o) noexcept;
+    Db& operator=(Db&& o) noexcept;
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    bool IsOpen() const { return db_ != nullptr; }
+    // The connection could not be opened for writing (sqlite3 fell back to read-only).
+    bool IsReadOnly() const;
+    // Closes the connection; throws DbError when sqlite3 refuses (e.g. a live statement).
+    // The connection is released either way.
+    void Close();
+
+    DbStatement Prepare(std::string_view sql);
+    // Runs one or more statements without values or result rows.
+    void Exec(std::string_view sql);
+
+    sqlite3* Handle() const { return db_; }
+
+private:
+    void Configure();
+    void CloseQuietly() noexcept;
+    sqlite3* db_ = nullptr;
+};
+
+// "name" with inner quotes doubled, for identifiers that come from our own schema tables.
+std::string QuoteIdentifier(std::string_view name);

@@ -1,0 +1,42 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <filesystem>
+
+// The first bytes of a file, read and written in place through a descriptor.
+constexpr std::size_t kFileHeadSize = 15;
+using FileHead = std::array<unsigned char, kFileHeadSize>;
+
+// An owned POSIX file descriptor, closed with the object.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd();
+    UniqueFd(UniqueFd&& o) noexcept : fd_(o.release()) {}
+    UniqueFd& operator=(UniqueFd&& o) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Opens an existing regular file for reading and writing (never creates it); an invalid
+// descriptor with errno set on failure (EINVAL for anything but a regular file).
+UniqueFd OpenExistingReadWrite(const std::filesystem::path& file);
+
+// Reads up to 15 bytes at offset 0; returns how many were read (fewer for a short
+// file), or -1 with errno set.
+int ReadFileHead(int fd, FileHead& head);
+
+// Writes the 15 bytes at offset 0 and flushes them to the disk; false with errno set.
+bool WriteFileHead(int fd, const FileHead& head);

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "document/course_schema.h"
+#include "document/file_signature.h"
+#include "platform/exception.h"
+#include "platform/globals.h"
+#include "support/file_bytes.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
+const std::string kSqlite(kSqliteFileHeader.begin(), kSqliteFileHeader.end());
+
+TEST(FileHeads, AreTheFifteenBytesOfEachForm) {
+    EXPECT_EQ(kSignature, "\x80QingheZhiBan2.");
+    EXPECT_EQ(kSqlite, "SQLite format 3");
+}
+
+class HeaderSwapTest : public ::testing::Test {
+protected:
+    // A signed copy of the template.
+    std::filesystem::path SignedTimetable(const char* name = "a.qh") {
+        const auto file = dir / name;
+        std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
+        return file;
+    }
+    TempDir dir;
+    TempDir appDir;
+    ScriptedHost host;
+};
+
+TEST_F(HeaderSwapTest, RestoringTouchesOnlyTheSignatureOrTheDatabaseHeader) {
+    const std::string body(200, '\x07');
+    struct Case {
+        const char* what;
+        std::string content;  // empty with `create` false: no file at all
+        bool create;
+        int result;
+        std::string after;  // expected content after
+    };
+    const Case cases[] = {
+        {"signed file", kSignature + body, true, 1, kSqlite + body},
+        {"plain database header", kSqlite + body, true, 1, kSqlite + body},
+        {"text file", "课程表,星期一\r\n" + body, true, 0, "课程表,星期一\r\n" + body},
+        {"image", "\x89PNG\r\n\x1a\n" + body, true, 0, "\x89PNG\r\n\x1a\n" + body},
+        {"short signature", kSignature.substr(0, 14), true, 0, kSignature.substr(0, 14)},
+        {"empty file", "", true, 0, ""},
+        {"missing file", "", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = dir / "f.qh";
+        std::filesystem::remove(file);
+        if (c.create) WriteFileBytes(file, c.content);
+        EXPECT_EQ(WriteJetHeader(file), c.result);
+        if (c.create)
+            EXPECT_EQ(ReadFileBytes(file), c.after);
+        else
+            EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    EXPECT_EQ(WriteJetHeader(dir.path()), 0);  // a folder
+    ASSERT_EQ(::mkfifo((dir / "pipe.qh").c_str(), 0600), 0);
+    EXPECT_EQ(WriteJetHeader(dir / "pipe.qh"), 0);  // would block on the read
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(HeaderSwapTest, ReadOnlyFileIsNotRestored) {
+    const auto file = SignedTimetable();
+    const std::string before = ReadFileBytes(file);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    if (::access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
+    EXPECT_EQ(WriteJetHeader(file), 0);
+    EXPECT_EQ(ReadFileBytes(file), before);
+}
+
+TEST_F(HeaderSwapTest, SigningRewritesOnlyTheHeadAndRemovesAStaleCopy) {
+    host.Install();
+    const std::string body(100, 'b');
+    const auto file = dir / "f.qh";
+    WriteFileBytes(file, kSqlite + body);
+    WriteFileBytes(appDir / "CourseData.dat", "stale");
+    EXPECT_EQ(WriteCourseFileSignature(file, appDir.path()), 1);
+    EXPECT_EQ(ReadFileBytes(file), kSignature + body);
+    EXPECT_FALSE(std::filesystem::exists(appDir / "CourseData.dat"));
+    EXPECT_EQ(WriteCourseFileSignature(file, appDir.path()), 1);  // already signed
+    EXPECT_EQ(ReadFileBytes(file), kSignature + body);
+
+    // Without a folder: the program directory.
+    const auto saved = g_strAppDir;
+    g_strAppDir = appDir.path();
+    WriteFileBytes(appDir / "CourseData.dat", "stale");
+    WriteFileBytes(file, kSqlite + body);
+    EXPECT_EQ(WriteCourseFileSignature(file), 1);
+    g_strAppDir = saved;
+    EXPECT_EQ(ReadFileBytes(file), kSignature + body);
+    EXPECT_FALSE(std::filesystem::exists(appDir / "CourseData.dat"));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(HeaderSwapTest, SigningFailureShowsTheFatalErrorWithTheSystemCode) {
+    const auto missing = dir / "gone.qh";
+    EXPECT_EQ(WriteCourseFileSignature(missing, appDir.path(), host), 0);
+    const auto foreign = dir / "notes.txt";
+    WriteFileBytes(foreign, "plain text, not ours");
+    EXPECT_EQ(WriteCourseFileSignature(foreign, appDir.path(), host), 0);
+    EXPECT_EQ(ReadFileBytes(foreign), "plain text, not ours");
+
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].text, "出现致命错误\r\n错误代码:2");   // ENOENT
+    EXPECT_EQ(host.messages[1].text, "出现致命错误\r\n错误代码:22");  // EINVAL: not a database head
+    for (const auto& m : host.messages) {
+        EXPECT_EQ(m.caption, "Error! ");
+        EXPECT_EQ(m.buttons, MsgButtons::Ok);
+        EXPECT_EQ(m.icon, MsgIcon::None);
+        EXPECT_EQ(m.owner, MsgOwner::None);
+    }
+}
+
+TEST_F(HeaderSwapTest, ConnectionGuardRestoresForTheConnectionAndSignsAfterClosing) {
+    const auto file = SignedTimetable();
+    const std::string before = ReadFileBytes(file);
+    WriteFileBytes(appDir / "CourseData.dat", "stale");
+    {
+        SignedFileConnection c(file, appDir.path(), host);
+        ASSERT_TRUE(c.HeaderRestored());
+        Db& db = c.Connect();
+        {
+            DbStatement s = db.Prepare(SelectAllSql(CourseTableDef(kCourseAll)));
+            EXPECT_FALSE(s.Step());
+        }
+        c.Disconnect();
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(c.Sign(), 1);
+        EXPECT_EQ(c.Sign(), 1);  // once only
+    }
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_FALSE(std::filesystem::exists(appDir / "CourseData.dat"));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(HeaderSwapTest, ConnectionGuardSignsOnEveryFailurePath) {
+    // A signed file whose body is no database: the connection fails, the file ends byte-identical.
+    const auto fake = dir / "fake.qh";
+    const std::string fakeBytes = kSignature + std::string(4096, 'z');
+    WriteFileBytes(fake, fakeBytes);
+    {
+        SignedFileConnection c(fake, appDir.path(), host);
+        ASSERT_TRUE(c.HeaderRestored());
+        try {
+            c.Connect();
+            FAIL() << "connected to a file that is no database";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.UserText(), "ADO访问出错:SQLite file is not a database\nfile is not a database");
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(fake), fakeBytes);
+
+    // An exception while the connection is open, with a statement live.
+    const auto file = SignedTimetable("b.qh");
+    const std::string before = ReadFileBytes(file);
+    try {
+        SignedFileConnection c(file, appDir.path(), host);
+        DbStatement s = c.Connect().Prepare(SelectAllSql(CourseTableDef(kSchoolInfo)));
+        throw InvalidArgException("refused row");
+    } catch (const InvalidArgException&) {
+    }
+    EXPECT_EQ(ReadFileBytes(file), before);
+
+    // A file the guard could not restore is never connected to nor written.
+    const auto text = dir / "t.qh";
+    WriteFileBytes(text, "hello");
+    {
+        SignedFileConnection c(text, appDir.path(), host);
+        EXPECT_FALSE(c.HeaderRestored());
+        EXPECT_THROW(c.Connect(), InvalidArgException);
+        EXPECT_EQ(c.Sign(), 0);
+    }
+    EXPECT_EQ(ReadFileBytes(text), "hello");
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(HeaderSwapTest, ChangesMadeThroughTheGuardPersist) {
+    const auto file = SignedTimetable();
+    {
+        SignedFileConnection c(file, appDir.path(), host);
+        Db& db = c.Connect();
+        {
+            DbStatement ins = db.Prepare(InsertRowSql(CourseTableDef(kTimesliceInfo)));
+            ins.Bind(1, 213).Run();
+        }
+        c.Disconnect();
+        ASSERT_EQ(c.Sign(), 1);
+    }
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.qh-journal"));
+    SignedFileConnection c(file, appDir.path(), host);
+    DbStatement s = c.Connect().Prepare(SelectAllSql(CourseTableDef(kTimesliceInfo)));
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.Get("TS").Get<std::int64_t>(), 213);
+}
+
+}  // namespace

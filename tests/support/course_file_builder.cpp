@@ -1,0 +1,150 @@
+#include "support/course_file_builder.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "document/file_signature.h"
+#include "platform/format.h"
+
+CourseFileBuilder::CourseFileBuilder(std::filesystem::path file) : file_(std::move(file)) {
+    CreateDatabaseFile(file_, CourseTables());
+    db_ = Db(file_);
+    db_.Exec("BEGIN");
+}
+
+CourseFileBuilder::~CourseFileBuilder() {
+    try {
+        Finish();
+    } catch (...) {
+    }
+}
+
+CourseFileBuilder& CourseFileBuilder::Row(CourseTable table, std::initializer_list<CellValue> values) {
+    const TableDef& def = CourseTableDef(table);
+    if (values.size() > def.columns.size()) throw std::invalid_argument("too many values for " + std::string(def.name));
+    // Only the columns given are named, so a row fits a table that lost later columns.
+    std::string names, marks;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        names += (i ? ", " : "") + QuoteIdentifier(def.columns[i].name);
+        marks += i ? ", ?" : "?";
+    }
+    DbStatement s = db_.Prepare(values.size() == 0 ? "INSERT INTO " + QuoteIdentifier(def.name) + " DEFAULT VALUES"
+                                                   : "INSERT INTO " + QuoteIdentifier(def.name) + " (" + names +
+                                                         ") VALUES (" + marks + ")");
+    int i = 1;
+    for (const CellValue& v : values) s.Bind(i++, v);
+    s.Run();
+    return *this;
+}
+
+CourseFileBuilder& CourseFileBuilder::RowByName(CourseTable table,
+                                                std::initializer_list<std::pair<std::string_view, CellValue>> values) {
+    const TableDef& def = CourseTableDef(table);
+    std::string sql = "INSERT INTO " + QuoteIdentifier(def.name);
+    if (values.size() == 0) {
+        sql += " DEFAULT VALUES";
+    } else {
+        std::string names, marks;
+        for (const auto& [name, value] : values) {
+            if (!names.empty()) {
+                names += ", ";
+                marks += ", ";
+            }
+            names += QuoteIdentifier(name);
+            marks += "?";
+        }
+        sql += " (" + names + ") VALUES (" + marks + ")";
+    }
+    DbStatement s = db_.Prepare(sql);
+    int i = 1;
+    for (const auto& [name, value] : values) s.Bind(i++, value);
+    s.Run();
+    return *this;
+}
+
+CourseFileBuilder& CourseFileBuilder::Values(CourseTable table, const std::vector<CellValue>& values) {
+    const TableDef& def = CourseTableDef(table);
+    if (values.size() != def.columns.size()) throw std::invalid_argument("wrong value count for " + std::string(def.name));
+    DbStatement s = db_.Prepare(InsertRowSql(def));
+    for (std::size_t i = 0; i < values.size(); ++i) s.Bind(static_cast<int>(i) + 1, values[i]);
+    s.Run();
+    return *this;
+}
+
+CourseFileBuilder& CourseFileBuilder::SampleRows(int rows) {
+    for (std::size_t t = 0; t < kCourseTableCount; ++t) {
+        const auto table = static_cast<CourseTable>(t);
+        const TableDef& def = CourseTableDef(table);
+        DbStatement s = db_.Prepare(InsertRowSql(def));
+        for (int r = 0; r < rows; ++r) {
+            for (std::size_t c = 0; c < def.columns.size(); ++c)
+                s.Bind(static_cast<int>(c) + 1, SampleValue(table, static_cast<int>(c), r));
+            s.Run();
+            s.Reset();
+        }
+    }
+    return *this;
+}
+
+CourseFileBuilder& CourseFileBuilder::DropTable(CourseTable table) {
+    return Exec("DROP TABLE " + QuoteIdentifier(CourseTableDef(table).name));
+}
+
+CourseFileBuilder& CourseFileBuilder::DropColumn(CourseTable table, std::string_view column) {
+    const std::string name(CourseTableDef(table).name);
+    // A column in an index cannot be dropped.
+    Exec("DROP INDEX IF EXISTS " + QuoteIdentifier(name + "_key"));
+    return Exec("ALTER TABLE " + QuoteIdentifier(name) + " DROP COLUMN " + QuoteIdentifier(column));
+}
+
+CourseFileBuilder& CourseFileBuilder::RenameColumn(CourseTable table, std::string_view from, std::string_view to) {
+    return Exec("ALTER TABLE " + QuoteIdentifier(CourseTableDef(table).name) + " RENAME COLUMN " +
+                QuoteIdentifier(from) + " TO " + QuoteIdentifier(to));
+}
+
+CourseFileBuilder& CourseFileBuilder::Exec(std::string_view sql) {
+    db_.Exec(sql);
+    return *this;
+}
+
+const std::filesystem::path& CourseFileBuilder::Finish() {
+    if (finished_) return file_;
+    finished_ = true;
+    db_.Exec("COMMIT");
+    db_.Close();
+    if (const int err = SignFileInPlace(file_); err != 0)
+        throw std::runtime_error("cannot sign " + file_.string() + ": errno " + std::to_string(err));
+    return file_;
+}
+
+CellValue SampleValue(CourseTable table, int column, int row) {
+    const TableDef& def = CourseTableDef(table);
+    if (column < 0 || static_cast<std::size_t>(column) >= def.columns.size())
+        throw std::out_of_range("no column " + std::to_string(column) + " in " + std::string(def.name));
+    const int t = static_cast<int>(table);
+    switch (def.columns[static_cast<std::size_t>(column)].kind) {
+    case ColumnKind::Text:
+        return CellValue(FormatZeroPadded(t, 2) + "." + FormatZeroPadded(column, 2) + "#" + FormatInt(row));
+    case ColumnKind::Integer: return CellValue(t * 1000 + column * 10 + row);
+    case ColumnKind::Slot: {
+        const int day = (table == kSubjectResWeekKejieNum || table == kTeacherResWeekKejieNum) ? 0 : row % 7 + 1;
+        return CellValue(day * 100 + (column % 4) * 10 + t % 9 + 1);
+    }
+    case ColumnKind::DateTime: return CellValue(40422.0 + row + (t * 60 + column) / 86400.0);
+    }
+    return CellValue();
+}
+
+bool MatchesSampleValue(const CellValue& value, const CellValue& sample, ColumnKind kind) {
+    switch (kind) {
+    case ColumnKind::Text:
+        return value.Is<std::string>() && sample.Is<std::string>() && value.Get<std::string>() == sample.Get<std::string>();
+    case ColumnKind::Integer:
+    case ColumnKind::Slot:
+        return value.Is<std::int64_t>() && sample.Is<std::int64_t>() &&
+               value.Get<std::int64_t>() == sample.Get<std::int64_t>();
+    case ColumnKind::DateTime:
+        return value.Is<DateTime>() && sample.Is<double>() && value.Get<DateTime>() == DateTime::FromDays(sample.Get<double>());
+    }
+    return false;
+}

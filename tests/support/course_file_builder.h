@@ -1,0 +1,83 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "document/cell_value.h"
+#include "document/course_rows.h"
+#include "document/course_schema.h"
+#include "platform/db.h"
+
+// Writes a small timetable file for a test: every table of the schema, empty, then
+// the rows and damage the test asks for, all in one transaction (db() sees it).
+// Finish() (or the destructor) commits, closes the connection and signs the file,
+// which is then as the program leaves it at rest.
+class CourseFileBuilder {
+public:
+    explicit CourseFileBuilder(std::filesystem::path file);
+    ~CourseFileBuilder();
+    CourseFileBuilder(const CourseFileBuilder&) = delete;
+    CourseFileBuilder& operator=(const CourseFileBuilder&) = delete;
+
+    // A row in the table's column order; the columns after the last value given are NULL.
+    CourseFileBuilder& Row(CourseTable table, std::initializer_list<CellValue> values);
+    // A row by column name, in any spelling the file has; other columns NULL.
+    CourseFileBuilder& RowByName(CourseTable table,
+                                 std::initializer_list<std::pair<std::string_view, CellValue>> values);
+    // A record as its row (slots as their code, dates not valid as NULL).
+    template <CourseTable T>
+    CourseFileBuilder& Add(const CourseRecord<T>& record) {
+        return Values(T, CourseRowValues(record));
+    }
+    // A row in the table's column order.
+    CourseFileBuilder& Values(CourseTable table, const std::vector<CellValue>& values);
+    // `rows` rows of SampleValue in every table.
+    CourseFileBuilder& SampleRows(int rows);
+
+    CourseFileBuilder& DropTable(CourseTable table);
+    CourseFileBuilder& DropColumn(CourseTable table, std::string_view column);
+    CourseFileBuilder& RenameColumn(CourseTable table, std::string_view from, std::string_view to);
+    // Any other statement (an extra table, an odd column type).
+    CourseFileBuilder& Exec(std::string_view sql);
+
+    Db& db() { return db_; }
+    // Closes and signs; returns the file. Later calls do nothing.
+    const std::filesystem::path& Finish();
+
+private:
+    std::filesystem::path file_;
+    Db db_;
+    bool finished_ = false;
+};
+
+// The value SampleRows writes into column `column` of `table` in row `row` (from 0):
+// distinct per cell, and what the loader must read back:
+// - text: "<table>.<column>#<row>" with the table and column numbers zero-padded, so
+//   leading zeros must survive ("07.01#0");
+// - integer: table * 1000 + column * 10 + row;
+// - slot code: (row % 7 + 1) * 100 + (column % 4) * 10 + (table % 9) + 1 in general, and
+//   without the day part in the two weekly-limit tables;
+// - date-time: 40422 (2010-09-01) + row days + (table * 60 + column) seconds.
+CellValue SampleValue(CourseTable table, int column, int row);
+
+// True when `value` (a record's column value, as CourseRowValues gives it) is what
+// SampleValue wrote into a column of that kind: dates to the second.
+bool MatchesSampleValue(const CellValue& value, const CellValue& sample, ColumnKind kind);
+
+// True when the record holds row `row` of SampleRows; otherwise `why` names the first
+// column that differs.
+template <CourseTable T>
+bool MatchesSample(const CourseRecord<T>& record, int row, std::string* why = nullptr) {
+    const TableDef& def = CourseTableDef(T);
+    const std::vector<CellValue> values = CourseRowValues(record);
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        if (!MatchesSampleValue(values[c], SampleValue(T, static_cast<int>(c), row), def.columns[c].kind)) {
+            if (why) *why = std::string(def.name) + "." + std::string(def.columns[c].name);
+            return false;
+        }
+    }
+    return true;
+}

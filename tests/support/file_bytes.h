@@ -1,0 +1,8 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+// Whole-file reads and writes for tests. Never use them on a file while a connection
+// to it is open: closing a second descriptor drops sqlite3's locks.
+std::string ReadFileBytes(const std::filesystem::path& file);
+void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
