@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/about_dlg.h"
+#include "app/user_info_dlg.h"
 #include "app/child_frame.h"
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
@@ -65,7 +66,7 @@ const std::map<int, DialogFactory>& DialogFactories() {
         {IDM_PAIKE, {}},
         {IDM_SETZHUTI, {}},
         {IDM_SET_COURSECTRL_COLOR, {}},
-        {IDM_USERINFO, {}},
+        {IDM_USERINFO, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CUserInfoDlg>(parent); }}},
         {ID_APP_ABOUT, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CAboutDlg>(parent); }}},
     };
     return factories;

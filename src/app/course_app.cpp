@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "app/exception_guard.h"
+#include "app/login_dlg.h"
 #include "app/main_frame.h"
+#include "app/modal.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
 
@@ -74,8 +76,7 @@ bool CCourseApp::InitInstance() {
     // The main document is created here and given the host once the file store exists;
     // the colour settings ("CourseSys.ini") are loaded right after it.
 
-    // The log-in against "User.dat" runs here: cancelling it ends the program, and its
-    // user (name and type) goes to g_CurrentUser.
+    if (!LogIn()) return false;
 
     mainFrame_ = std::make_unique<CMainFrame>();
     host_.SetMainWindow(mainFrame_.get());
@@ -103,6 +104,18 @@ void CCourseApp::ReleaseMainFrame() {
     host_.SetInvalidateHandler(nullptr);
     host_.SetMainWindow(nullptr);
     mainFrame_.reset();
+}
+
+bool CCourseApp::LogIn() {
+    CUserDengluDlg dialog;
+    switch (dialog.Prepare()) {
+    case CUserDengluDlg::Start::Failed: return false;
+    case CUserDengluDlg::Start::NoUsers: g_CurrentUser = {}; return true;
+    case CUserDengluDlg::Start::Ask: break;
+    }
+    if (RunModal(dialog) != QDialog::Accepted) return false;
+    g_CurrentUser = {dialog.Result().name, dialog.Result().type};
+    return true;
 }
 
 bool CCourseApp::LoadPinyinTable() {

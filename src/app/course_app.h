@@ -34,6 +34,10 @@ public:
     // Puts back the host that was current before start-up.
     void RestoreHost();
 
+    // The log-in against "User.dat": false when it fails or is cancelled. Its user (name
+    // and type) goes to g_CurrentUser; an empty users table logs in nobody without asking.
+    static bool LogIn();
+
     // Loads "HanziKu.dat" from the program directory; tells the user when it fails.
     static bool LoadPinyinTable();
 

@@ -115,6 +115,24 @@ bool VerifyPassword(const std::string& storedHash, std::string_view typed) {
     return crypto_pwhash_str_verify(storedHash.c_str(), typed.data(), typed.size()) == 0;
 }
 
+LoginCheck CheckLogin(const UserList& users, std::string_view name, std::string_view password) {
+    if (name.empty()) return LoginCheck::EmptyName;
+    const int at = FindUserByName(users, name);
+    if (at < 0) return LoginCheck::UnknownUser;
+    if (!VerifyPassword(users[static_cast<std::size_t>(at)].Parword, password)) return LoginCheck::WrongPassword;
+    return LoginCheck::Ok;
+}
+
+std::string_view LoginCheckText(LoginCheck check) {
+    switch (check) {
+    case LoginCheck::Ok: return {};
+    case LoginCheck::EmptyName: return "请输入用户名!";
+    case LoginCheck::UnknownUser: return "此用户不存在!";
+    case LoginCheck::WrongPassword: return "密码不正确!";
+    }
+    return {};
+}
+
 UsersFileResult LoadUsers(const std::filesystem::path& file, UserList& users, Host& host) {
     UserList read;
     UsersFileResult result = WithConnection(file, host, [&](Db& db) {

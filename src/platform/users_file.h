@@ -45,6 +45,12 @@ std::optional<std::string> HashPassword(std::string& password);
 // True when `typed` matches the stored hash; a stored value that is no hash never matches.
 bool VerifyPassword(const std::string& storedHash, std::string_view typed);
 
+// The log-in check of a typed name and password.
+enum class LoginCheck { Ok, EmptyName, UnknownUser, WrongPassword };
+LoginCheck CheckLogin(const UserList& users, std::string_view name, std::string_view password);
+// The message for a failed check ("" for Ok).
+std::string_view LoginCheckText(LoginCheck check);
+
 // How a connection to the users file ended.
 enum class UsersFileStatus {
     Ok,

@@ -103,6 +103,17 @@ protected:
 
 TEST_F(StartUpTest, OrderOfStartAndTheRunningCopy) {
     app->SetStartHost(&recorder);
+    // Without the users file the log-in reports a fatal error and the program ends.
+    EXPECT_FALSE(app->InitInstance());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "出现致命错误,程序不能继续运行,\r\n可能文件丢失!");
+    EXPECT_EQ(recorder.messages[0].caption, "错误--青禾智编");
+    EXPECT_EQ(recorder.messages[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(app->MainFrame(), nullptr);
+
+    // An empty users table: no log-in.
+    std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "User.dat", dir / "User.dat");
+    recorder.Clear();
     // Without the pinyin table the program ends after telling so, with no window shown.
     EXPECT_FALSE(app->InitInstance());
     EXPECT_EQ(g_strAppDir, dir.path());
