@@ -93,8 +93,8 @@ bool CCourseApp::InitInstance() {
 
     mainFrame_->show();
 
-    // The timetable open last ("CourseFilePath") is reopened here once the file store exists;
-    // when it no longer opens the setting is emptied.
+    // The timetable open last; a file that no longer opens is forgotten.
+    mainFrame_->FileCommands().ReopenLastCourse();
     return true;
 }
 

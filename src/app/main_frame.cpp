@@ -22,7 +22,8 @@
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) { Init(); }
 
-CMainFrame::CMainFrame(SettingsStore settings, QWidget* parent) : QMainWindow(parent), settings_(std::move(settings)) {
+CMainFrame::CMainFrame(SettingsStore settings, QWidget* parent)
+    : QMainWindow(parent), settings_(std::move(settings)), fileCommands_(settings_) {
     Init();
 }
 
@@ -107,23 +108,12 @@ void CMainFrame::RunDialog(const CommandInfo& command) {
 }
 
 void CMainFrame::RunFileCommand(int commandId) {
-    // New and Open come with the timetable file store; until then they show a stand-in.
     switch (commandId) {
-    case IDM_SAVE:
-        // Nothing can be saved while the store is missing: the save fails.
-        HostMessage("保存失败!");
-        return;
-    case IDM_SAVEAS:
-        if (!CurrentTimetable().open) {
-            HostMessage("请打开一个课程表文件再执行此操作.");
-            return;
-        }
-        break;
+    case IDM_NEW: fileCommands_.OnNewCourse(); break;
+    case IDM_OPEN: fileCommands_.OnOpenCourse(); break;
+    case IDM_SAVE: fileCommands_.OnSaveCourse(); break;
+    case IDM_SAVEAS: fileCommands_.OnBackupCourse(); break;
     default: break;
-    }
-    if (const CommandInfo* command = FindCommand(commandId)) {
-        std::unique_ptr<QDialog> dialog = MakePlaceholderDialog(*command, this);
-        RunModal(*dialog);
     }
 }
 
@@ -174,16 +164,10 @@ void CMainFrame::OnSetTheme(int lookId) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    Guarded([&] {
-        const TimetableStatus doc = CurrentTimetable();
-        if (doc.open) {
-            const std::string question = "您当前正在操作课程表:" + doc.courseName + "\r\n是否真的要关闭本软件?";
-            if (HostMessage(question, "提示", MsgButtons::OkCancel, MsgIcon::Question) != MsgResult::Ok) {
-                event->ignore();
-                return;
-            }
-            // The question on unsaved changes and the save come with the document.
-        }
+    bool close = false;
+    Guarded([&] { close = fileCommands_.CanClose(); });
+    if (close)
         event->accept();
-    });
+    else
+        event->ignore();
 }

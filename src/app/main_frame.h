@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/file_commands.h"
 #include "app/looks.h"
 #include "app/mdi_background.h"
 #include "platform/host.h"
@@ -53,6 +54,8 @@ public:
     // "窗口(&W)...": the list of the open windows.
     void ShowWindowsDialog();
 
+    CFileCommands& FileCommands() { return fileCommands_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -63,6 +66,7 @@ private:
     void RunFileCommand(int commandId);
 
     SettingsStore settings_;
+    CFileCommands fileCommands_;
     CQorRibbonBar* ribbon_ = nullptr;
     CQorMdiArea* mdi_ = nullptr;
     std::vector<QPointer<CChildFrame>> frames_;

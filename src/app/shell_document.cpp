@@ -1,17 +1,15 @@
 #include "app/shell_document.h"
 
-#include <utility>
-
 namespace {
-std::function<TimetableStatus()>& Source() {
-    static std::function<TimetableStatus()> source;
-    return source;
-}
+ShellDocument* g_document = nullptr;
 }  // namespace
 
-TimetableStatus CurrentTimetable() {
-    const auto& source = Source();
-    return source ? source() : TimetableStatus{};
-}
+ShellDocument* MainDocument() { return g_document; }
 
-void SetTimetableSource(std::function<TimetableStatus()> source) { Source() = std::move(source); }
+void SetMainDocument(ShellDocument* document) { g_document = document; }
+
+TimetableStatus CurrentTimetable() {
+    const ShellDocument* d = g_document;
+    if (!d || !d->IsOpen()) return {};
+    return {true, d->CourseName(), d->FilePath()};
+}

@@ -24,6 +24,7 @@
 #include "platform/exception.h"
 #include "platform/globals.h"
 #include "platform/settings.h"
+#include "fake_document.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -45,12 +46,11 @@ protected:
     }
     void TearDown() override {
         SetModalRunner(nullptr);
-        SetTimetableSource(nullptr);
         g_strAppDir = savedAppDir;
     }
     SettingsStore Settings() const { return SettingsStore(dir / "settings.ini"); }
     void OpenTimetable(std::string name = "初三", std::string path = "/data/初三.qh") {
-        SetTimetableSource([name, path] { return TimetableStatus{true, name, path}; });
+        doc.Pretend(std::move(name), std::move(path));
     }
     static void Flush() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -59,6 +59,7 @@ protected:
 
     TempDir dir;
     ScriptedHost host;
+    FakeDocument doc;
     std::vector<QString> dialogs;
     std::vector<QString> dialogClasses;
     std::function<void(QDialog&)> onDialog;
