@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -21,6 +23,8 @@
 #include "app/modal.h"
 #include "app/ribbon_bar.h"
 #include "app/shell_document.h"
+#include "app/window_list_dlg.h"
+#include "platform/qt/qt_host.h"
 #include "platform/exception.h"
 #include "platform/globals.h"
 #include "platform/settings.h"
@@ -443,6 +447,61 @@ TEST_F(BackgroundTest, ScreenshotSmoke) {
     frame.Ribbon()->SetCurrentCategory(7);
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame.grab().toImage().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/main_frame_windows7.png")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, HostCallsReachTheMainWindow) {
+    CMainFrame frame(Settings());
+    frame.resize(800, 600);
+    frame.show();
+    QtHost qtHost;
+    qtHost.SetMainWindow(&frame);
+    qtHost.SetCloseDocumentViewsHandler([&] { frame.CloseDocumentViews(); });
+    qtHost.SetInvalidateHandler([&] { frame.InvalidateBackground(); });
+    OpenTimetable();
+    frame.OnCommand(IDM_TEACHERINFO);
+    frame.OnCommand(IDM_DAIKE);
+    ASSERT_EQ(frame.ChildFrames().size(), 2u);
+    qtHost.CloseDocumentViews();
+    EXPECT_TRUE(frame.ChildFrames().empty());
+
+    QCoreApplication::processEvents();
+    const int paints = frame.MdiArea()->PaintCount();
+    qtHost.InvalidateMainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_GT(frame.MdiArea()->PaintCount(), paints);
+}
+
+TEST_F(MainFrameTest, AboutBoxAndWindowsDialog) {
+    CAboutDlg about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("关于 青禾智编2.0"));
+    QStringList texts;
+    for (QLabel* l : about.findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("青禾智编II")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("当前版本:v2.0.8")));
+    auto* group = about.findChild<QGroupBox*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), QStringLiteral("联系"));
+
+    CMainFrame frame(Settings());
+    frame.show();
+    OpenTimetable();
+    frame.OnCommand(IDM_GRADEINFO);
+    frame.OnCommand(IDM_BANJIINFO);
+    frame.OnCommand(IDM_FANGJIA);
+    CWindowListDlg windows(frame.MdiArea(), &frame);
+    ASSERT_EQ(windows.List()->count(), 3);
+    EXPECT_EQ(windows.List()->currentItem()->text(), QStringLiteral("放假管理"));
+    windows.List()->setCurrentRow(0);
+    windows.ActivateSelected();
+    EXPECT_EQ(frame.MdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("年级信息"));
+    windows.List()->item(1)->setSelected(true);
+    windows.CloseSelected();
+    EXPECT_EQ(frame.ChildFrames().size(), 1u);
+    EXPECT_EQ(windows.List()->count(), 1);
 }
 
 }  // namespace
