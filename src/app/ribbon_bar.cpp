@@ -98,17 +98,11 @@ CQorRibbonBar::CQorRibbonBar(QWidget* parent) : QWidget(parent) {
         if (index >= 0) SetFolded(!folded_);
     });
 
-    // Key tips: Alt+F opens the application menu, Alt+S the look menu.
+    // Key tip of the application button: Alt+F opens its menu. The look menu's key tip "S"
+    // gets no Alt shortcut, which would take Alt+S from the views' own mnemonics.
     auto* appKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);
     appKey->setContext(Qt::WindowShortcut);
     connect(appKey, &QShortcut::activated, appButton_, &QToolButton::showMenu);
-    auto* lookKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
-    lookKey->setContext(Qt::WindowShortcut);
-    connect(lookKey, &QShortcut::activated, this, [this] {
-        SetCurrentCategory(tabs_->count() - 1);
-        if (folded_) SetFolded(false);
-        lookButton_->showMenu();
-    });
 
     FilterChildren(this);
     ApplyColors(ColorsOf(LookStyle::Office2007Blue));

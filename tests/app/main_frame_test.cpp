@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <fstream>
@@ -502,6 +503,27 @@ TEST_F(MainFrameTest, AboutBoxAndWindowsDialog) {
     windows.CloseSelected();
     EXPECT_EQ(frame.ChildFrames().size(), 1u);
     EXPECT_EQ(windows.List()->count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, AltFOpensTheApplicationMenu) {
+    CMainFrame frame(Settings());
+    frame.show();
+    frame.activateWindow();
+    QShortcut* altF = nullptr;
+    for (QShortcut* s : frame.Ribbon()->findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::ALT | Qt::Key_F)) altF = s;
+    ASSERT_NE(altF, nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = frame.Ribbon()->ApplicationMenu()->isVisible();
+        frame.Ribbon()->ApplicationMenu()->close();
+    });
+    emit altF->activated();
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace
