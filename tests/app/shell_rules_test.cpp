@@ -103,7 +103,9 @@ TEST(Dispatch, RefusesActivatesCreatesOrRuns) {
     for (const Case& c : cases) {
         const DispatchDecision d = DecideDispatch(*FindCommand(c.id), c.timetable, c.titles);
         EXPECT_EQ(d.action, c.action) << c.id;
-        if (c.action == DispatchAction::Activate) EXPECT_EQ(d.window, c.window) << c.id;
+        if (c.action == DispatchAction::Activate) {
+            EXPECT_EQ(d.window, c.window) << c.id;
+        }
     }
 }
 
