@@ -377,6 +377,10 @@ TEST_F(BackgroundTest, DefaultGradientAndEmptyTexts) {
     EXPECT_EQ(l.location.left, 10);
     EXPECT_EQ(l.location.bottom, h - 10);
     EXPECT_EQ(l.course.bottom, l.location.top);
+    // 宋体 (or its stand-in) with a character cell of 20 pixels.
+    const int cell = QFontMetrics(frame.MdiArea()->BackgroundFont()).height();
+    EXPECT_NEAR(cell, 20, 1);
+    EXPECT_EQ(l.location.Height(), cell + 5);
     // The contact block sits at the lower right.
     EXPECT_EQ(frame.MdiArea()->ContactLink()->geometry(), QRect(image.width() - 110, h - 50, 100, 20));
     EXPECT_TRUE(frame.MdiArea()->ContactButton()->isVisible());
