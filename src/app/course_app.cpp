@@ -69,6 +69,7 @@ bool CCourseApp::InitInstance() {
     // Another copy runs: it comes forward and this one ends before anything else.
     if (!ClaimSingleInstance()) return false;
 
+    ReleaseMainFrame();
     std::error_code ec;
     g_strAppDir = std::filesystem::current_path(ec);
     InstallHost();

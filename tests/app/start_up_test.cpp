@@ -2,13 +2,18 @@
 
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocalSocket>
 
 #include <filesystem>
 
 #include "app/course_app.h"
 #include "app/course_file_dlg.h"
+#include "app/login_dlg.h"
+#include "app/modal.h"
+#include "platform/users_file.h"
 #include "app/main_frame.h"
 #include "app/single_instance.h"
 #include "platform/globals.h"
@@ -137,6 +142,43 @@ TEST_F(StartUpTest, OrderOfStartAndTheRunningCopy) {
     EXPECT_TRUE(WaitFor([&] { return !app->MainFrame()->isMinimized(); }));
     EXPECT_TRUE(app->MainFrame()->isVisible());
     app->MainFrame()->close();
+}
+
+TEST_F(StartUpTest, WithUsersTheLogInComesFirst) {
+    app->SetStartHost(&recorder);
+    std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "HanziKu.dat", dir / "HanziKu.dat");
+    std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "User.dat", dir / "User.dat");
+    {
+        UserEditSession users;
+        users.Reset({});
+        std::string password = "pw";
+        users.Add({"管理员甲", 1, *HashPassword(password)});
+        ASSERT_TRUE(users.Save(dir / "User.dat", recorder).ok());
+    }
+    // Cancelled: no main window.
+    SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->MainFrame(), nullptr);
+
+    // Logged in: the main window, with the user's name and type kept.
+    bool mainFrameDuringLogIn = true;
+    SetModalRunner([&](QDialog& d) {
+        mainFrameDuringLogIn = app->MainFrame() != nullptr;
+        auto& login = dynamic_cast<CUserDengluDlg&>(d);
+        login.NameEdit()->setText(QStringLiteral("管理员甲"));
+        login.PasswordEdit()->setText(QStringLiteral("pw"));
+        login.accept();
+        return login.result();
+    });
+    ASSERT_TRUE(app->InitInstance());
+    SetModalRunner(nullptr);
+    EXPECT_FALSE(mainFrameDuringLogIn);
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+    EXPECT_EQ(g_CurrentUser.name, "管理员甲");
+    EXPECT_EQ(g_CurrentUser.type, 1);
+    EXPECT_TRUE(recorder.messages.empty());
+    app->MainFrame()->close();
+    g_CurrentUser = {};
 }
 
 // ---- File dialog ----
