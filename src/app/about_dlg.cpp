@@ -24,8 +24,9 @@ std::function<void(const QString&)>& Opener() {
     static std::function<void(const QString&)> opener;
     return opener;
 }
+}  // namespace
 
-// The program's picture: a green leaf on a light disc.
+// A green leaf on a light disc.
 QPixmap ProgramPicture() {
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
@@ -43,7 +44,6 @@ QPixmap ProgramPicture() {
     p.drawLine(18, 46, 40, 24);
     return pixmap;
 }
-}  // namespace
 
 void OpenContactTarget(const QString& target) {
     if (const auto& opener = Opener())

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QPixmap>
 
 #include <functional>
 
@@ -11,6 +12,9 @@ struct ContactInfo {
     const char* lines;   // the about box's contact lines
 };
 extern const ContactInfo kContact;
+
+// The program's picture, also its window icon.
+QPixmap ProgramPicture();
 
 // Opens a link target. Tests replace it; nullptr restores the desktop opener.
 void OpenContactTarget(const QString& target);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/about_dlg.h"
 #include "app/exception_guard.h"
 #include "app/login_dlg.h"
 #include "app/main_frame.h"
@@ -15,6 +16,7 @@
 
 CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("qinghe-course"));
+    setWindowIcon(QIcon(ProgramPicture()));
     // Han characters in Simplified Chinese forms wherever the font is installed.
     const QString cjk = QStringLiteral("Noto Sans CJK SC");
     if (QFontDatabase::families().contains(cjk)) {
