@@ -37,6 +37,8 @@ CUserInfoDlg::CUserInfoDlg(QWidget* parent) : QDialog(parent) {
     for (int c = 0; c < 3; ++c) list_->setColumnWidth(c, 120);
     list_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     list_->verticalHeader()->hide();
+    list_->setMinimumWidth(3 * 120 + 2 * list_->frameWidth() + 2);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setShowGrid(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
