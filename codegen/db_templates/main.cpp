@@ -9,6 +9,7 @@
 #include "document/course_schema.h"
 #include "document/file_signature.h"
 #include "platform/db.h"
+#include "platform/users_file.h"
 
 namespace fs = std::filesystem;
 
@@ -17,14 +18,18 @@ namespace {
 struct Template {
     const char* relativePath;
     std::span<const TableDef> (*tables)();
+    bool keepExisting;  // a developer's users survive a rebuild
 };
 
 const Template kTemplates[] = {
-    {"source/source.qh", &CourseTables},
+    {"source/source.qh", &CourseTables, false},
+    {"User.dat", &UsersFileTables, true},
 };
 
 bool Write(const fs::path& programDir, const Template& t) {
     const fs::path target = programDir / t.relativePath;
+    std::error_code exists;
+    if (t.keepExisting && fs::symlink_status(target, exists).type() != fs::file_type::not_found) return true;
     fs::path temp = target;
     temp += ".tmp";
     std::error_code ec;

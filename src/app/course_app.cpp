@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/about_dlg.h"
 #include "app/exception_guard.h"
+#include "app/login_dlg.h"
 #include "app/main_frame.h"
+#include "app/modal.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
 
 CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("qinghe-course"));
+    setWindowIcon(QIcon(ProgramPicture()));
     // Han characters in Simplified Chinese forms wherever the font is installed.
     const QString cjk = QStringLiteral("Noto Sans CJK SC");
     if (QFontDatabase::families().contains(cjk)) {
@@ -23,8 +27,14 @@ CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 CCourseApp::~CCourseApp() {
-    if (hostInstalled_) SetCurrentHost(previousHost_);
-    mainFrame_.reset();
+    ReleaseMainFrame();
+    RestoreHost();
+}
+
+void CCourseApp::RestoreHost() {
+    if (!hostInstalled_) return;
+    SetCurrentHost(previousHost_);
+    hostInstalled_ = false;
 }
 
 bool CCourseApp::notify(QObject* receiver, QEvent* event) {
@@ -38,18 +48,76 @@ bool CCourseApp::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
+bool CCourseApp::ClaimSingleInstance() {
+    if (instance_ && instance_->IsPrimary()) return true;
+    const SingleInstance::Key key = instanceKey_ ? *instanceKey_ : SingleInstance::DefaultKey();
+    instance_ = std::make_unique<SingleInstance>(key);
+    if (!instance_->Claim()) {
+        SingleInstance::SendActivate(key.serverName);
+        instance_.reset();
+        return false;
+    }
+    connect(instance_.get(), &SingleInstance::activateRequested, this, [this] { ActivateRunningWindow(); });
+    return true;
+}
+
+void CCourseApp::InstallHost() {
+    if (hostInstalled_) return;
+    previousHost_ = SetCurrentHost(startHost_ ? startHost_ : &host_);
+    hostInstalled_ = true;
+}
+
 bool CCourseApp::InitInstance() {
+    // Another copy runs: it comes forward and this one ends before anything else.
+    if (!ClaimSingleInstance()) return false;
+
+    ReleaseMainFrame();
     std::error_code ec;
     g_strAppDir = std::filesystem::current_path(ec);
-    previousHost_ = SetCurrentHost(&host_);
-    hostInstalled_ = true;
+    InstallHost();
+
+    // The main document is created here and given the host once the file store exists;
+    // the colour settings ("CourseSys.ini") are loaded right after it.
+
+    if (!LogIn()) return false;
 
     mainFrame_ = std::make_unique<CMainFrame>();
     host_.SetMainWindow(mainFrame_.get());
+    CMainFrame* frame = mainFrame_.get();
+    host_.SetUpdateAllViewsHandler(
+        [frame](int hint, ViewHandle sender, void* object) { frame->UpdateAllViews(hint, sender, object); });
+    host_.SetCloseDocumentViewsHandler([frame] { frame->CloseDocumentViews(); });
+    host_.SetInvalidateHandler([frame] { frame->InvalidateBackground(); });
 
-    if (!LoadPinyinTable()) return false;
+    if (!LoadPinyinTable()) {
+        ReleaseMainFrame();
+        return false;
+    }
 
     mainFrame_->show();
+
+    // The timetable open last; a file that no longer opens is forgotten.
+    mainFrame_->FileCommands().ReopenLastCourse();
+    return true;
+}
+
+void CCourseApp::ReleaseMainFrame() {
+    host_.SetUpdateAllViewsHandler(nullptr);
+    host_.SetCloseDocumentViewsHandler(nullptr);
+    host_.SetInvalidateHandler(nullptr);
+    host_.SetMainWindow(nullptr);
+    mainFrame_.reset();
+}
+
+bool CCourseApp::LogIn() {
+    CUserDengluDlg dialog;
+    switch (dialog.Prepare()) {
+    case CUserDengluDlg::Start::Failed: return false;
+    case CUserDengluDlg::Start::NoUsers: g_CurrentUser = {}; return true;
+    case CUserDengluDlg::Start::Ask: break;
+    }
+    if (RunModal(dialog) != QDialog::Accepted) return false;
+    g_CurrentUser = {dialog.Result().name, dialog.Result().type};
     return true;
 }
 
@@ -57,4 +125,14 @@ bool CCourseApp::LoadPinyinTable() {
     if (LoadHanziKu(g_strAppDir / "HanziKu.dat")) return true;
     HostMessage("初始化汉字库失败!", "初始化失败", MsgButtons::Ok, MsgIcon::Stop, MsgOwner::MainWindow);
     return false;
+}
+
+void CCourseApp::ActivateRunningWindow() {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible()) window = mainFrame_.get();
+    if (!window) return;
+    if (window->isMinimized()) window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();  // a window manager may refuse the focus
 }

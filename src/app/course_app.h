@@ -2,7 +2,9 @@
 #include <QApplication>
 
 #include <memory>
+#include <optional>
 
+#include "app/single_instance.h"
 #include "platform/qt/qt_host.h"
 
 class CMainFrame;
@@ -17,19 +19,46 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Start-up: fixes the program directory, installs the host, creates the main window,
-    // loads the pinyin table and shows the window. False ends the program.
+    // Start-up: makes sure only one copy runs, fixes the program directory, installs the
+    // host, creates the main window, loads the pinyin table, shows the window. False ends
+    // the program.
     bool InitInstance();
+    // Nothing to release beyond what the objects release themselves.
+    int ExitInstance() { return 0; }
+
+    // The single-instance key (tests give their own before InitInstance).
+    void SetInstanceKey(SingleInstance::Key key) { instanceKey_ = std::move(key); }
+
+    // The host that start-up installs: the Qt host unless a test gives its own.
+    void SetStartHost(Host* host) { startHost_ = host; }
+    // Puts back the host that was current before start-up.
+    void RestoreHost();
+
+    // The log-in against "User.dat": false when it fails or is cancelled. Its user (name
+    // and type) goes to g_CurrentUser; an empty users table logs in nobody without asking.
+    static bool LogIn();
 
     // Loads "HanziKu.dat" from the program directory; tells the user when it fails.
     static bool LoadPinyinTable();
 
+    // Brings the visible top-level window forward: the main window, or a modal dialog
+    // (the log-in) while one is up.
+    void ActivateRunningWindow();
+
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
     QtHost& AppHost() { return host_; }
+    SingleInstance* Instance() const { return instance_.get(); }
 
 private:
+    bool ClaimSingleInstance();
+    void InstallHost();
+    void ReleaseMainFrame();
+
     QtHost host_;
     Host* previousHost_ = nullptr;
     bool hostInstalled_ = false;
+    Host* startHost_ = nullptr;
+    std::optional<SingleInstance::Key> instanceKey_;
+    std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<CMainFrame> mainFrame_;
 };

@@ -125,7 +125,15 @@ void QtHost::EndWaitCursor() {
 }
 
 void QtHost::InvalidateMainWindow() {
-    if (mainWindow_ && OnGuiThread()) mainWindow_->update();
+    if (!OnGuiThread()) return;
+    if (invalidate_)
+        invalidate_();
+    else if (mainWindow_)
+        mainWindow_->update();
+}
+
+void QtHost::CloseDocumentViews() {
+    if (closeViews_ && OnGuiThread()) closeViews_();
 }
 
 void QtHost::UpdateAllViews(int hint, ViewHandle sender, void* hintObject) {

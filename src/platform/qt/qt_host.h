@@ -35,6 +35,9 @@ public:
     QWidget* MainWindow() const { return mainWindow_; }
     // The shell's delivery of update hints to its views.
     void SetUpdateAllViewsHandler(UpdateAllViewsHandler handler) { updateAllViews_ = std::move(handler); }
+    // The shell's closing of every child window and its repaint of the main window's background.
+    void SetCloseDocumentViewsHandler(std::function<void()> handler) { closeViews_ = std::move(handler); }
+    void SetInvalidateHandler(std::function<void()> handler) { invalidate_ = std::move(handler); }
 
     MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
                          MsgOwner owner) override;
@@ -42,9 +45,12 @@ public:
     void EndWaitCursor() override;
     void InvalidateMainWindow() override;
     void UpdateAllViews(int hint, ViewHandle sender, void* hintObject) override;
+    void CloseDocumentViews() override;
 
 private:
     QPointer<QWidget> mainWindow_;
     UpdateAllViewsHandler updateAllViews_;
+    std::function<void()> closeViews_;
+    std::function<void()> invalidate_;
     int waitDepth_ = 0;
 };

@@ -1,0 +1,116 @@
+#include "app/command_factories.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <map>
+
+#include "app/about_dlg.h"
+#include "app/user_info_dlg.h"
+#include "app/child_frame.h"
+#include "app/command_table.h"
+#include "platform/qt/qt_text.h"
+
+namespace {
+
+// One line per command. A view or dialog that is built replaces its empty entry.
+const std::map<int, ViewFactory>& ViewFactories() {
+    static const std::map<int, ViewFactory> factories = {
+        {IDM_SCHOOLINFO, {}},
+        {IDM_SUBJECTINFO, {}},
+        {IDM_GRADEINFO, {}},
+        {IDM_BANJIINFO, {}},
+        {IDM_JIAOYANZUINFO, {}},
+        {IDM_TEACHERINFO, {}},
+        {IDM_JIAOSHIINFO, {}},
+        {IDM_JIAOSHIBANJIINFO, {}},
+        {IDM_GRADEXUANKE, {}},
+        {IDM_TEACHERXUANKE, {}},
+        {IDM_HEBANKE, {}},
+        {IDM_DANSHUANGKE, {}},
+        {IDM_BANZHUREN, {}},
+        {IDM_SUBJECTRES, {}},
+        {IDM_SUBJECTRESQUANXIAO, {}},
+        {IDM_SUBJECTRESDAYHUCHI, {}},
+        {IDM_SUBJECTLIANTANG, {}},
+        {IDM_ZHENGKEZAODU, {}},
+        {IDM_TEACHERRES, {}},
+        {IDM_TEACHERRESKEJIEHUCHI, {}},
+        {IDM_BANZHUREN_GUDING_TIMESLICE, {}},
+        {IDM_TIAOKE, {}},
+        {IDM_PRINTCOURSE, {}},
+        {IDM_ZUOXISHIJIAN, {}},  // its view brings its own frame
+        {IDM_DAIKE, {}},
+        {IDM_QINGJIAXINGZHIINFO, {}},
+        {IDM_FANGJIA, {}},
+        {IDM_KESHITONGJI, {}},
+        {IDM_CHECKTEACHER, {}},
+        {IDM_SUBJECTFENBU, {}},
+        {IDM_CHANGCIINFO, {}},
+        {IDM_XIANGMUINFO, {}},
+        {IDM_KAOCHANGINFO, {}},
+        {IDM_XIANGMUKAOCHANG, {}},
+        {IDM_XIANGMUTEACHER, {}},
+        {IDM_KAOCHANGBANJI, {}},
+        {IDM_TEACHERJIANKAOCISHU, {}},
+        {IDM_KAOCHANGTEACHER, {}},
+    };
+    return factories;
+}
+
+const std::map<int, DialogFactory>& DialogFactories() {
+    static const std::map<int, DialogFactory> factories = {
+        {IDM_PAIKE, {}},
+        {IDM_SETZHUTI, {}},
+        {IDM_SET_COURSECTRL_COLOR, {}},
+        {IDM_USERINFO, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CUserInfoDlg>(parent); }}},
+        {ID_APP_ABOUT, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CAboutDlg>(parent); }}},
+    };
+    return factories;
+}
+
+}  // namespace
+
+ViewFactory ViewFactoryFor(int commandId) {
+    const auto& f = ViewFactories();
+    auto it = f.find(commandId);
+    return it == f.end() ? ViewFactory{} : it->second;
+}
+
+DialogFactory DialogFactoryFor(int commandId) {
+    const auto& f = DialogFactories();
+    auto it = f.find(commandId);
+    return it == f.end() ? DialogFactory{} : it->second;
+}
+
+CChildFrame* MakeChildFrame(const CommandInfo& command) {
+    const ViewFactory factory = ViewFactoryFor(command.id);
+    CChildFrame* frame = factory.makeFrame ? factory.makeFrame() : new CChildFrame;
+    QWidget* view = factory.makeView ? factory.makeView() : new CPlaceholderView(command);
+    frame->setWidget(view);
+    frame->setWindowTitle(ToQString(command.windowTitle));
+    return frame;
+}
+
+std::unique_ptr<QDialog> MakeCommandDialog(const CommandInfo& command, QWidget* parent) {
+    const DialogFactory factory = DialogFactoryFor(command.id);
+    return factory.makeDialog ? factory.makeDialog(parent) : MakePlaceholderDialog(command, parent);
+}
+
+std::unique_ptr<QDialog> MakePlaceholderDialog(const CommandInfo& command, QWidget* parent) {
+    auto dialog = std::make_unique<QDialog>(parent);
+    dialog->setObjectName(QStringLiteral("PlaceholderDialog"));
+    dialog->setWindowTitle(ToQString(command.label));
+    auto* layout = new QVBoxLayout(dialog.get());
+    auto* label = new QLabel(ToQString(PlaceholderText(command)), dialog.get());
+    label->setObjectName(QStringLiteral("PlaceholderText"));
+    layout->addWidget(label);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog.get());
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+    layout->addWidget(buttons);
+    return dialog;
+}

@@ -1,0 +1,143 @@
+#include "app/file_commands.h"
+
+#include <system_error>
+
+#include "app/course_file_dlg.h"
+#include "app/shell_document.h"
+#include "platform/globals.h"
+#include "platform/host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFilter = "课程文件(*.qh)|*.qh|";
+constexpr const char* kExt = "*.qh";
+
+// Runs the file dialog with the command's texts; empty when cancelled.
+std::string ChooseFile(bool open, const char* caption, const char* ok, const char* lookIn) {
+    CCourseFileDlg dlg(open, kExt, "", kFilter);
+    dlg.m_strCaption = caption;
+    dlg.m_strOkButton = ok;
+    dlg.m_strLookIn = lookIn;
+    if (dlg.DoModal() != CCourseFileDlg::OK) return {};
+    return dlg.GetPathName();
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::path(path), ec);
+}
+
+// A byte copy of `from` over `to`. Never copies a file onto itself.
+bool CopyOver(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) return false;
+    if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return false;
+    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+}  // namespace
+
+fs::path CFileCommands::TemplatePath() { return g_strAppDir / "source" / "source.qh"; }
+
+bool CFileCommands::CloseCurrent(ShellDocument* doc) {
+    if (!doc || !doc->IsOpen()) return true;
+    if (HostMessage("当前已经打开了课程表,必须关闭当前操作的课程表才能继续.\r\n是否关闭当前操作的课程表?", "提示",
+                    MsgButtons::YesNo) != MsgResult::Yes)
+        return false;
+    doc->CloseCourseFile();
+    return !doc->IsOpen();
+}
+
+void CFileCommands::OnOpenCourse() {
+    ShellDocument* doc = MainDocument();
+    if (!CloseCurrent(doc)) return;
+    const std::string path = ChooseFile(true, "打开课程", "打开", "查找位置  ");
+    if (path.empty()) return;
+    if (!FileExists(path)) {
+        HostMessage(path + " 不存在!");
+        return;
+    }
+    int opened = 0;
+    {
+        WaitCursorGuard wait;
+        opened = doc ? doc->OpenCourseFile(path) : 0;
+    }
+    if (opened) {
+        settings_.SetCourseFilePath(path);
+        CurrentHost().InvalidateMainWindow();
+    } else {
+        HostMessage("打开课程表没有成功!", "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
+    }
+}
+
+void CFileCommands::OnSaveCourse() {
+    ShellDocument* doc = MainDocument();
+    int saved = 0;
+    {
+        WaitCursorGuard wait;
+        saved = doc ? doc->SaveCourseFile() : 0;
+    }
+    if (!saved) HostMessage("保存失败!");
+}
+
+void CFileCommands::OnBackupCourse() {
+    ShellDocument* doc = MainDocument();
+    if (!doc || !doc->IsOpen()) {
+        HostMessage("请打开一个课程表文件再执行此操作.");
+        return;
+    }
+    const std::string path = ChooseFile(false, "备份课程", "备份", "备份位置  ");
+    if (path.empty()) return;
+    if (FileExists(path) &&
+        HostMessage(path + " 已经存在!\r\n\t是否覆盖?", "提示", MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    // The file as it lies on disk: unsaved changes are not in the backup.
+    if (!CopyOver(doc->FilePath(), path)) HostMessage(path + "\r\n备份课程表失败!", "失败");
+}
+
+void CFileCommands::OnNewCourse() {
+    ShellDocument* doc = MainDocument();
+    if (!CloseCurrent(doc)) return;
+    const std::string path = ChooseFile(false, "新建课程--请给新课程选择一个位置及名字", "新建", "新建位置   ");
+    if (path.empty()) return;
+    if (!CopyOver(TemplatePath(), path)) {
+        HostMessage(path + "\r\n新建课程失败!\r\n请打开帮助-关于,查看联系方式,然后联系软件商。\r\n", "失败");
+        return;
+    }
+    {
+        WaitCursorGuard wait;
+        // Saved at once, so that the new file holds the school record as the document has it.
+        if (doc && doc->OpenCourseFile(path)) doc->SaveCourseFile();
+    }
+    // Remembered even when the open failed: the next start tries it and forgets it.
+    settings_.SetCourseFilePath(path);
+    CurrentHost().InvalidateMainWindow();
+}
+
+bool CFileCommands::CanClose() {
+    ShellDocument* doc = MainDocument();
+    if (!doc || !doc->IsOpen()) return true;
+    if (HostMessage("您当前正在操作课程表:" + doc->CourseName() + "\r\n是否真的要关闭本软件?", "提示",
+                    MsgButtons::OkCancel, MsgIcon::Question) != MsgResult::Ok)
+        return false;
+    if (!doc->IsModified()) return true;
+    switch (HostMessage("课程表数据有变动,是否保存?", "提示", MsgButtons::YesNoCancel, MsgIcon::Question)) {
+    case MsgResult::Yes:
+        if (doc->SaveCourseFile()) return true;
+        // The changes stay, and so does the program.
+        HostMessage("保存失败!");
+        return false;
+    case MsgResult::No: return true;
+    default: return false;
+    }
+}
+
+void CFileCommands::ReopenLastCourse() {
+    ShellDocument* doc = MainDocument();
+    const std::string path = settings_.CourseFilePath();
+    if (path.empty() || !doc) return;
+    WaitCursorGuard wait;
+    if (!doc->OpenCourseFile(path)) settings_.SetCourseFilePath("");
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+// What the shell needs of the main document. The document supplies an implementation
+// once it exists; until then no timetable is open.
+class ShellDocument {
+public:
+    virtual ~ShellDocument() = default;
+    virtual bool IsOpen() const = 0;
+    virtual bool IsModified() const = 0;
+    virtual std::string CourseName() const = 0;
+    virtual std::string FilePath() const = 0;
+    // 1 on success, 0 on failure (the document has told the user why).
+    virtual int OpenCourseFile(const std::string& path) = 0;
+    virtual int SaveCourseFile() = 0;
+    // Closes the view windows and the timetable; asks about unsaved changes and may be
+    // cancelled there, leaving the timetable open.
+    virtual void CloseCourseFile() = 0;
+};
+
+// The main document, or nullptr while there is none.
+ShellDocument* MainDocument();
+void SetMainDocument(ShellDocument* document);
+
+// The state the shell shows: whether a timetable is open, its course name and file.
+struct TimetableStatus {
+    bool open = false;
+    std::string courseName;
+    std::string filePath;
+};
+TimetableStatus CurrentTimetable();

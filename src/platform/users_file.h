@@ -1,0 +1,101 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/course_schema.h"
+#include "document/user_info.h"
+#include "platform/db.h"
+#include "platform/host.h"
+
+// The users file "User.dat": table UserInfo(Name, Parword, Type), signed at rest like a
+// timetable file. Passwords are kept only as Argon2id hashes.
+
+// Table UserInfo as the template generator creates it.
+const TableDef& UserInfoTable();
+// The tables of the users file (UserInfo alone).
+std::span<const TableDef> UsersFileTables();
+
+// A user list, kept in descending UTF-16 order of the name; names compare exactly.
+using UserList = std::vector<jgUserInfo>;
+
+// Inserts before the first user whose name is less than or equal to the new one.
+void AddUserSorted(UserList& list, jgUserInfo user);
+// Index of the user named `name`, or -1.
+int FindUserByName(const UserList& list, std::string_view name);
+bool UserListHasName(const UserList& list, std::string_view name);
+// Removes the user named `name`: 1 when found, 0 otherwise.
+int RemoveUserByName(UserList& list, std::string_view name);
+
+// Type names of the type box, in its order, with their values.
+struct UserTypeName {
+    int value;
+    std::string_view text;
+};
+const std::vector<UserTypeName>& UserTypeNames();
+// "超级管理员", "管理员", "来宾", "代课员" for 0-3; the number itself otherwise.
+std::string UserTypeText(int type);
+
+// Hashes `password` (crypto_pwhash_str, Argon2id, interactive limits) and wipes it;
+// nothing when hashing fails (out of memory).
+std::optional<std::string> HashPassword(std::string& password);
+// True when `typed` matches the stored hash; a stored value that is no hash never matches.
+bool VerifyPassword(const std::string& storedHash, std::string_view typed);
+
+// The log-in check of a typed name and password.
+enum class LoginCheck { Ok, EmptyName, UnknownUser, WrongPassword };
+LoginCheck CheckLogin(const UserList& users, std::string_view name, std::string_view password);
+// The message for a failed check ("" for Ok).
+std::string_view LoginCheckText(LoginCheck check);
+
+// How a connection to the users file ended.
+enum class UsersFileStatus {
+    Ok,
+    NotConnected,  // missing, not writable, foreign head, or the signature could not be put back
+    ConnectFailed, // the database could not be opened
+    DbFailed,      // a statement failed; `error` tells which
+};
+
+struct UsersFileResult {
+    UsersFileStatus status = UsersFileStatus::Ok;
+    std::optional<DbError> error;
+    bool ok() const { return status == UsersFileStatus::Ok; }
+};
+
+// Reads every user, in descending name order.
+UsersFileResult LoadUsers(const std::filesystem::path& file, UserList& users, Host& host = CurrentHost());
+
+// The working copy of the user-management dialog: what is stored, what the list shows,
+// and the pending inserts, updates and deletes between the two.
+class UserEditSession {
+public:
+    // Takes the users as they are stored.
+    void Reset(UserList stored);
+
+    // Adds a user (its password already hashed). A name added before replaces the earlier
+    // working entry and any pending insert or update of it; a stored name becomes one update.
+    void Add(const jgUserInfo& user);
+    // Deletes the named users from the working list.
+    void Delete(const std::vector<std::string>& names);
+
+    // Runs the pending changes in one transaction. The lists change only when it commits.
+    UsersFileResult Save(const std::filesystem::path& file, Host& host = CurrentHost());
+
+    const UserList& Stored() const { return stored_; }
+    const UserList& Working() const { return working_; }
+    const UserList& PendingInserts() const { return inserts_; }
+    const UserList& PendingUpdates() const { return updates_; }
+    const UserList& PendingDeletes() const { return deletes_; }
+    bool HasPendingChanges() const { return !inserts_.empty() || !updates_.empty() || !deletes_.empty(); }
+
+private:
+    UserList stored_, inserts_, updates_, deletes_, working_;
+};
+
+// Texts shown for the users file.
+inline constexpr std::string_view kUsersFileFatalText = "出现致命错误,程序不能继续运行,\r\n可能文件丢失!";
+inline constexpr std::string_view kUsersFileFatalCaption = "错误--青禾智编";
+inline constexpr std::string_view kCannotConnectText = "不能连接数据库:";

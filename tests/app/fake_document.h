@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/shell_document.h"
+#include "platform/host.h"
+
+// A main document for the shell's tests: opens any file that starts with "QH", saves
+// unless told to fail, and closes like the real one (views first, then the save question).
+class FakeDocument : public ShellDocument {
+public:
+    bool open = false;
+    bool modified = false;
+    bool saveFails = false;
+    std::string courseName;
+    std::string path;
+    std::vector<std::string> calls;
+
+    FakeDocument() { SetMainDocument(this); }
+    ~FakeDocument() override { SetMainDocument(nullptr); }
+
+    // Open at once, without a file.
+    void Pretend(std::string name, std::string file) {
+        open = true;
+        courseName = std::move(name);
+        path = std::move(file);
+    }
+
+    bool IsOpen() const override { return open; }
+    bool IsModified() const override { return modified; }
+    std::string CourseName() const override { return courseName; }
+    std::string FilePath() const override { return path; }
+    int OpenCourseFile(const std::string& file) override {
+        calls.push_back("open " + file);
+        std::ifstream in(file, std::ios::binary);
+        char head[2] = {};
+        if (!in.read(head, 2) || head[0] != 'Q' || head[1] != 'H') return 0;
+        open = true;
+        modified = false;
+        path = file;
+        courseName = std::filesystem::path(file).stem().string();
+        CurrentHost().InvalidateMainWindow();
+        return 1;
+    }
+    int SaveCourseFile() override {
+        calls.push_back("save");
+        if (!open || saveFails) return 0;
+        modified = false;
+        return 1;
+    }
+    void CloseCourseFile() override {
+        calls.push_back("close");
+        if (!open) return;
+        CurrentHost().CloseDocumentViews();
+        if (modified) {
+            const MsgResult r = HostMessage("课程表数据有变动,是否保存?", "提示", MsgButtons::YesNoCancel, MsgIcon::Question);
+            if (r == MsgResult::Cancel) return;
+            if (r == MsgResult::Yes && !SaveCourseFile()) return;
+        }
+        open = false;
+        modified = false;
+        courseName.clear();
+        path.clear();
+    }
+};

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalSocket>
+
+#include <filesystem>
+
+#include "app/course_app.h"
+#include "app/course_file_dlg.h"
+#include "app/login_dlg.h"
+#include "app/modal.h"
+#include "platform/users_file.h"
+#include "app/main_frame.h"
+#include "app/single_instance.h"
+#include "platform/globals.h"
+#include "platform/hanziku.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+SingleInstance::Key KeyIn(const TempDir& dir, const char* name) {
+    return {QString::fromStdString((dir / (std::string(name) + ".lock")).string()),
+            QString::fromStdString((dir / (std::string(name) + ".sock")).string())};
+}
+
+// Runs the event loop until `done` or a few seconds pass.
+template <class F>
+bool WaitFor(F done) {
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+TEST(SingleInstance, SecondCopyAsksTheFirstToComeForward) {
+    TempDir dir;
+    const SingleInstance::Key key = KeyIn(dir, "a");
+    SingleInstance first(key);
+    ASSERT_TRUE(first.Claim());
+    int activations = 0;
+    QObject::connect(&first, &SingleInstance::activateRequested, [&] { ++activations; });
+
+    SingleInstance second(key);
+    EXPECT_FALSE(second.Claim());
+    EXPECT_TRUE(SingleInstance::SendActivate(key.serverName));
+    EXPECT_TRUE(WaitFor([&] { return activations == 1; }));
+
+    // Anything but "activate" is ignored.
+    {
+        QLocalSocket socket;
+        socket.connectToServer(key.serverName);
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write("quit\n");
+        socket.waitForBytesWritten(2000);
+        socket.disconnectFromServer();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(activations, 1);
+
+    // Another key is another copy; nobody listens there.
+    SingleInstance other(KeyIn(dir, "b"));
+    EXPECT_TRUE(other.Claim());
+    EXPECT_FALSE(SingleInstance::SendActivate(KeyIn(dir, "c").serverName, 200));
+}
+
+TEST(SingleInstance, LockIsFreedWithItsOwnerAndDefaultKeyIsPerUser) {
+    TempDir dir;
+    const SingleInstance::Key key = KeyIn(dir, "a");
+    {
+        SingleInstance first(key);
+        ASSERT_TRUE(first.Claim());
+    }
+    SingleInstance next(key);
+    EXPECT_TRUE(next.Claim());
+
+    const SingleInstance::Key a = SingleInstance::DefaultKey();
+    EXPECT_EQ(a.serverName, SingleInstance::DefaultKey().serverName);
+    EXPECT_TRUE(a.lockPath.endsWith(a.serverName + QStringLiteral(".lock")));
+}
+
+// Start-up in a program directory of the test's own, as the current directory.
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedCwd = std::filesystem::current_path();
+        savedAppDir = g_strAppDir;
+        std::filesystem::current_path(dir.path());
+        app = qobject_cast<CCourseApp*>(QCoreApplication::instance());
+        ASSERT_NE(app, nullptr);
+        app->SetInstanceKey(KeyIn(dir, "app"));
+    }
+    void TearDown() override {
+        app->RestoreHost();
+        app->SetStartHost(nullptr);
+        std::filesystem::current_path(savedCwd);
+        g_strAppDir = savedAppDir;
+        g_HanziKu.clear();
+    }
+    TempDir dir;
+    ScriptedHost recorder;
+    std::filesystem::path savedCwd, savedAppDir;
+    CCourseApp* app = nullptr;
+};
+
+TEST_F(StartUpTest, OrderOfStartAndTheRunningCopy) {
+    app->SetStartHost(&recorder);
+    // Without the users file the log-in reports a fatal error and the program ends.
+    EXPECT_FALSE(app->InitInstance());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "出现致命错误,程序不能继续运行,\r\n可能文件丢失!");
+    EXPECT_EQ(recorder.messages[0].caption, "错误--青禾智编");
+    EXPECT_EQ(recorder.messages[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(app->MainFrame(), nullptr);
+
+    // An empty users table: no log-in.
+    std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "User.dat", dir / "User.dat");
+    recorder.Clear();
+    // Without the pinyin table the program ends after telling so, with no window shown.
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(g_strAppDir, dir.path());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "初始化汉字库失败!");
+    EXPECT_EQ(app->MainFrame(), nullptr);
+
+    std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "HanziKu.dat", dir / "HanziKu.dat");
+    recorder.Clear();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_NE(app->MainFrame(), nullptr);
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(app->AppHost().MainWindow(), app->MainFrame());
+
+    // A second copy finds the lock, asks this one to come forward, and ends.
+    app->MainFrame()->showMinimized();
+    SingleInstance second(KeyIn(dir, "app"));
+    EXPECT_FALSE(second.Claim());
+    ASSERT_TRUE(SingleInstance::SendActivate(KeyIn(dir, "app").serverName));
+    EXPECT_TRUE(WaitFor([&] { return !app->MainFrame()->isMinimized(); }));
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+    app->MainFrame()->close();
+}
+
+TEST_F(StartUpTest, WithUsersTheLogInComesFirst) {
+    app->SetStartHost(&recorder);
+    std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "HanziKu.dat", dir / "HanziKu.dat");
+    std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "User.dat", dir / "User.dat");
+    {
+        UserEditSession users;
+        users.Reset({});
+        std::string password = "pw";
+        users.Add({"管理员甲", 1, *HashPassword(password)});
+        ASSERT_TRUE(users.Save(dir / "User.dat", recorder).ok());
+    }
+    // Cancelled: no main window.
+    SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->MainFrame(), nullptr);
+
+    // Logged in: the main window, with the user's name and type kept.
+    bool mainFrameDuringLogIn = true;
+    SetModalRunner([&](QDialog& d) {
+        mainFrameDuringLogIn = app->MainFrame() != nullptr;
+        auto& login = dynamic_cast<CUserDengluDlg&>(d);
+        login.NameEdit()->setText(QStringLiteral("管理员甲"));
+        login.PasswordEdit()->setText(QStringLiteral("pw"));
+        login.accept();
+        return login.result();
+    });
+    ASSERT_TRUE(app->InitInstance());
+    SetModalRunner(nullptr);
+    EXPECT_FALSE(mainFrameDuringLogIn);
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+    EXPECT_EQ(g_CurrentUser.name, "管理员甲");
+    EXPECT_EQ(g_CurrentUser.type, 1);
+    EXPECT_TRUE(recorder.messages.empty());
+    app->MainFrame()->close();
+    g_CurrentUser = {};
+}
+
+// ---- File dialog ----
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void TearDown() override { CCourseFileDlg::SetSeam(nullptr); }
+};
+
+TEST_F(FileDialogTest, DefaultTextsAndChangesBeforeRunning) {
+    struct Seen {
+        QString title, accept, lookIn;
+        QStringList filters;
+        QString suffix;
+        bool confirmsOverwrite;
+        bool native;
+        QFileDialog::AcceptMode mode;
+    };
+    Seen seen{};
+    CCourseFileDlg::SetSeam([&](QFileDialog& d) -> std::optional<std::string> {
+        seen = {d.windowTitle(),
+                d.labelText(QFileDialog::Accept),
+                d.labelText(QFileDialog::LookIn),
+                d.nameFilters(),
+                d.defaultSuffix(),
+                !d.testOption(QFileDialog::DontConfirmOverwrite),
+                !d.testOption(QFileDialog::DontUseNativeDialog),
+                d.acceptMode()};
+        return std::nullopt;
+    });
+    CCourseFileDlg open(true, "*.qh", "", "课程文件(*.qh)|*.qh|");
+    EXPECT_EQ(open.DoModal(), CCourseFileDlg::Cancel);
+    EXPECT_EQ(seen.title, QStringLiteral("打开"));
+    EXPECT_EQ(seen.accept, QStringLiteral("打开"));
+    EXPECT_EQ(seen.lookIn, QStringLiteral("查找位置  "));
+    EXPECT_EQ(seen.filters, QStringList{QStringLiteral("课程文件(*.qh) (*.qh)")});
+    EXPECT_EQ(seen.suffix, QStringLiteral("qh"));
+    EXPECT_FALSE(seen.native);
+    EXPECT_EQ(seen.mode, QFileDialog::AcceptOpen);
+
+    CCourseFileDlg save(false, "*.qh", "", "课程文件(*.qh)|*.qh|");
+    save.DoModal();
+    EXPECT_EQ(seen.title, QStringLiteral("另存为"));
+    EXPECT_EQ(seen.accept, QStringLiteral("保存"));
+    EXPECT_EQ(seen.lookIn, QStringLiteral("保存位置  "));
+    EXPECT_TRUE(seen.confirmsOverwrite);
+    EXPECT_EQ(seen.mode, QFileDialog::AcceptSave);
+
+    CCourseFileDlg renamed(false, "*.qh", "", "课程文件(*.qh)|*.qh|");
+    renamed.m_strCaption = "新建课程--请给新课程选择一个位置及名字";
+    renamed.m_strOkButton = "新建";
+    renamed.m_strLookIn = "新建位置   ";
+    renamed.DoModal();
+    EXPECT_EQ(seen.title, QStringLiteral("新建课程--请给新课程选择一个位置及名字"));
+    EXPECT_EQ(seen.accept, QStringLiteral("新建"));
+    EXPECT_EQ(seen.lookIn, QStringLiteral("新建位置   "));
+}
+
+TEST_F(FileDialogTest, AnswerAndFilterForms) {
+    CCourseFileDlg::SetSeam([](QFileDialog&) -> std::optional<std::string> { return "/tmp/课表.qh"; });
+    CCourseFileDlg dlg(true, "*.xls", "教师信息.xls", "Excel文件(*.xls)|*.xls|所有文件(*.*)|*.*");
+    EXPECT_EQ(dlg.DoModal(), CCourseFileDlg::OK);
+    EXPECT_EQ(dlg.GetPathName(), "/tmp/课表.qh");
+
+    EXPECT_EQ(ConvertFileFilter("Excel文件(*.xls)|*.xls|所有文件(*.*)|*.*"),
+              (QStringList{QStringLiteral("Excel文件(*.xls) (*.xls)"), QStringLiteral("所有文件(*.*) (*.*)")}));
+    EXPECT_EQ(ConvertFileFilter("表格|*.xlsx;*.xls||"), QStringList{QStringLiteral("表格 (*.xlsx *.xls)")});
+    EXPECT_EQ(DefaultSuffix("*.qh"), QStringLiteral("qh"));
+    EXPECT_EQ(DefaultSuffix("qh"), QStringLiteral("qh"));
+    EXPECT_EQ(DefaultSuffix(".bmp"), QStringLiteral("bmp"));
+    EXPECT_EQ(DefaultSuffix("*.*"), QString());
+    EXPECT_EQ(DefaultSuffix(""), QString());
+}
+
+}  // namespace
