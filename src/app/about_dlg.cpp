@@ -1,16 +1,14 @@
 #include "app/about_dlg.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include <utility>
+#include "controls/target_opener.h"
 
 const ContactInfo kContact = {
     "联系我们",
@@ -18,13 +16,6 @@ const ContactInfo kContact = {
     "mailto:support@qinghe.example.org",
     "青禾智编技术支持\n电子邮件: support@qinghe.example.org",
 };
-
-namespace {
-std::function<void(const QString&)>& Opener() {
-    static std::function<void(const QString&)> opener;
-    return opener;
-}
-}  // namespace
 
 // A green leaf on a light disc.
 QPixmap ProgramPicture() {
@@ -44,15 +35,6 @@ QPixmap ProgramPicture() {
     p.drawLine(18, 46, 40, 24);
     return pixmap;
 }
-
-void OpenContactTarget(const QString& target) {
-    if (const auto& opener = Opener())
-        opener(target);
-    else
-        QDesktopServices::openUrl(QUrl(target));
-}
-
-void SetContactOpener(std::function<void(const QString&)> opener) { Opener() = std::move(opener); }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("关于 青禾智编2.0"));
@@ -83,7 +65,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
                                      QString::fromUtf8(kContact.linkText).toHtmlEscaped()),
                             group);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(link, &QLabel::linkActivated, this, [](const QString& t) { OpenContactTarget(t); });
+    connect(link, &QLabel::linkActivated, this, [](const QString& t) { qor::OpenTarget(t); });
     groupLayout->addWidget(link);
     layout->addWidget(group);
 

@@ -2,23 +2,17 @@
 #include <QDialog>
 #include <QPixmap>
 
-#include <functional>
-
 // The maker's contact, shown in the about box and on the main window's background.
 struct ContactInfo {
     const char* buttonText;
     const char* linkText;
-    const char* target;  // opened with the desktop's handler
+    const char* target;  // opened through qor::OpenTarget
     const char* lines;   // the about box's contact lines
 };
 extern const ContactInfo kContact;
 
 // The program's picture, also its window icon.
 QPixmap ProgramPicture();
-
-// Opens a link target. Tests replace it; nullptr restores the desktop opener.
-void OpenContactTarget(const QString& target);
-void SetContactOpener(std::function<void(const QString&)> opener);
 
 // "关于 青禾智编2.0": the program's name, edition, version and the maker's contact.
 class CAboutDlg : public QDialog {

@@ -35,7 +35,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
 void CChildFrame::Leave() {
     if (left_) return;
     left_ = true;
-    emit leaving(this);
+    Q_EMIT leaving(this);
 }
 
 CPlaceholderView::CPlaceholderView(const CommandInfo& command, QWidget* parent)

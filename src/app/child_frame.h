@@ -1,18 +1,10 @@
 #pragma once
 #include <QMdiSubWindow>
 
+#include "controls/document_view.h"
 #include "platform/host.h"
 
 struct CommandInfo;
-
-// A view that follows the main document: filled once after its window is made, then told
-// of every update hint that another view or the document sends.
-class DocumentView {
-public:
-    virtual ~DocumentView() = default;
-    virtual void OnInitialUpdate() {}
-    virtual void OnUpdate(ViewHandle sender, int hint, void* hintObject) = 0;
-};
 
 // The frame of every child window of the main window. It is deleted when closed, and
 // draws nothing until it is shown, so that its view is built and filled unseen.
@@ -28,7 +20,7 @@ public:
     void DeliverUpdate(ViewHandle sender, int hint, void* hintObject);
     void InitialUpdate();
 
-signals:
+Q_SIGNALS:
     // Emitted once, when the frame closes or is destroyed, whichever comes first.
     void leaving(CChildFrame* frame);
 

@@ -7,10 +7,14 @@
 #include <system_error>
 
 #include "app/about_dlg.h"
+#include "app/course_shell_document.h"
 #include "app/exception_guard.h"
 #include "app/login_dlg.h"
 #include "app/main_frame.h"
 #include "app/modal.h"
+#include "controls/qor_draw.h"
+#include "document/course_doc.h"
+#include "document/style_settings.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
 
@@ -24,11 +28,29 @@ CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
         font.setFamilies({cjk});
         QApplication::setFont(font);
     }
+    qor::InstallFontSubstitutions();
 }
 
 CCourseApp::~CCourseApp() {
     ReleaseMainFrame();
+    ReleaseDocument();
     RestoreHost();
+}
+
+void CCourseApp::CreateDocument() {
+    ReleaseDocument();
+    document_ = std::make_unique<CCourseDoc>();
+    document_->SetHost(&CurrentHost());
+    g_pCourseDoc = document_.get();
+    shellDocument_ = std::make_unique<CourseShellDocument>(*document_);
+    SetMainDocument(shellDocument_.get());
+}
+
+void CCourseApp::ReleaseDocument() {
+    if (shellDocument_ && MainDocument() == shellDocument_.get()) SetMainDocument(nullptr);
+    if (document_ && g_pCourseDoc == document_.get()) g_pCourseDoc = nullptr;
+    shellDocument_.reset();
+    document_.reset();
 }
 
 void CCourseApp::RestoreHost() {
@@ -76,8 +98,8 @@ bool CCourseApp::InitInstance() {
     g_strAppDir = std::filesystem::current_path(ec);
     InstallHost();
 
-    // The main document is created here and given the host once the file store exists;
-    // the colour settings ("CourseSys.ini") are loaded right after it.
+    CreateDocument();
+    LoadCourseSysIni();
 
     if (!LogIn()) return false;
 

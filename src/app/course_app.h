@@ -7,7 +7,9 @@
 #include "app/single_instance.h"
 #include "platform/qt/qt_host.h"
 
+class CCourseDoc;
 class CMainFrame;
+class CourseShellDocument;
 
 // The application object. Every event passes through notify(), which reports an exception
 // that an event handler let escape and goes on.
@@ -20,14 +22,19 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Start-up: makes sure only one copy runs, fixes the program directory, installs the
-    // host, creates the main window, loads the pinyin table, shows the window. False ends
-    // the program.
+    // host, creates the main document, loads the colour settings, logs the user in,
+    // creates the main window, loads the pinyin table, shows the window and reopens the
+    // last timetable. False ends the program.
     bool InitInstance();
     // Nothing to release beyond what the objects release themselves.
     int ExitInstance() { return 0; }
 
-    // The single-instance key (tests give their own before InitInstance).
-    void SetInstanceKey(SingleInstance::Key key) { instanceKey_ = std::move(key); }
+    // The single-instance key (tests give their own before InitInstance); a lock taken
+    // under another key is given up.
+    void SetInstanceKey(SingleInstance::Key key) {
+        instance_.reset();
+        instanceKey_ = std::move(key);
+    }
 
     // The host that start-up installs: the Qt host unless a test gives its own.
     void SetStartHost(Host* host) { startHost_ = host; }
@@ -46,6 +53,8 @@ public:
     void ActivateRunningWindow();
 
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
+    // The main document (g_pCourseDoc), made by start-up.
+    CCourseDoc* Document() const { return document_.get(); }
     QtHost& AppHost() { return host_; }
     SingleInstance* Instance() const { return instance_.get(); }
 
@@ -53,6 +62,8 @@ private:
     bool ClaimSingleInstance();
     void InstallHost();
     void ReleaseMainFrame();
+    void CreateDocument();
+    void ReleaseDocument();
 
     QtHost host_;
     Host* previousHost_ = nullptr;
@@ -60,5 +71,7 @@ private:
     Host* startHost_ = nullptr;
     std::optional<SingleInstance::Key> instanceKey_;
     std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<CCourseDoc> document_;
+    std::unique_ptr<CourseShellDocument> shellDocument_;
     std::unique_ptr<CMainFrame> mainFrame_;
 };

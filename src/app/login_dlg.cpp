@@ -2,35 +2,35 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <sodium.h>
 
+#include "controls/qor_button.h"
+#include "controls/qor_small_controls.h"
 #include "platform/globals.h"
 #include "platform/qt/qt_text.h"
 
-CUserDengluDlg::CUserDengluDlg(QWidget* parent) : QDialog(parent) {
+CUserDengluDlg::CUserDengluDlg(QWidget* parent) : CQorDialog(parent) {
     setWindowTitle(QStringLiteral("用户登陆--青禾智编"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("用户名"), this), 0, 0);
+    grid->addWidget(new CQorStatic(QStringLiteral("用户名"), this), 0, 0);
     name_ = new QLineEdit(this);
     grid->addWidget(name_, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("密 码"), this), 1, 0);
+    grid->addWidget(new CQorStatic(QStringLiteral("密 码"), this), 1, 0);
     password_ = new QLineEdit(this);
     password_->setEchoMode(QLineEdit::Password);
     grid->addWidget(password_, 1, 1);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("登陆"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* ok = new CQorButton(QStringLiteral("登陆"), this);
+    auto* cancel = new CQorButton(QStringLiteral("取消"), this);
     ok->setDefault(true);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
-    connect(ok, &QPushButton::clicked, this, &CUserDengluDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &CQorButton::clicked, this, &CUserDengluDlg::accept);
+    connect(cancel, &CQorButton::clicked, this, &CUserDengluDlg::reject);
 }
 
 CUserDengluDlg::Start CUserDengluDlg::Prepare() {
@@ -43,9 +43,9 @@ CUserDengluDlg::Start CUserDengluDlg::Prepare() {
     return users_.empty() ? Start::NoUsers : Start::Ask;
 }
 
-void CUserDengluDlg::accept() {
+void CUserDengluDlg::OnOK() {
     if (users_.empty()) {
-        QDialog::accept();
+        CQorDialog::OnOK();
         return;
     }
     const std::string name = ToStdString(name_->text());
@@ -60,5 +60,5 @@ void CUserDengluDlg::accept() {
     const jgUserInfo& user = users_[static_cast<std::size_t>(FindUserByName(users_, name))];
     result_.name = user.name;
     result_.type = user.type;
-    QDialog::accept();
+    CQorDialog::OnOK();
 }

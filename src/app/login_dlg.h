@@ -1,13 +1,12 @@
 #pragma once
-#include <QDialog>
-
+#include "controls/qor_dialog.h"
 #include "document/user_info.h"
 #include "platform/users_file.h"
 
 class QLineEdit;
 
 // "用户登陆--青禾智编": the log-in against "User.dat" in the program directory.
-class CUserDengluDlg : public QDialog {
+class CUserDengluDlg : public CQorDialog {
     Q_OBJECT
 public:
     explicit CUserDengluDlg(QWidget* parent = nullptr);
@@ -26,8 +25,9 @@ public:
     QLineEdit* NameEdit() const { return name_; }
     QLineEdit* PasswordEdit() const { return password_; }
 
+protected:
     // "登陆": checks name and password; the dialog stays open on a failure.
-    void accept() override;
+    void OnOK() override;
 
 private:
     UserList users_;

@@ -17,6 +17,7 @@
 #include "app/ribbon_bar.h"
 #include "app/shell_document.h"
 #include "app/window_list_dlg.h"
+#include "document/style_settings.h"
 #include "platform/globals.h"
 #include "platform/qt/qt_text.h"
 
@@ -42,6 +43,10 @@ void CMainFrame::Init() {
     setMenuWidget(ribbon_);
     mdi_ = new CQorMdiArea(this);
     setCentralWidget(mdi_);
+    // The colour settings, read at each paint so that a change shows at the next repaint.
+    mdi_->SetThemeSource([] {
+        return BackgroundTheme{g_ZhutiInfo.main_bk_bmp, g_ZhutiInfo.FormBKColor1, g_ZhutiInfo.FormBKColor2};
+    });
 
     connect(ribbon_, &CQorRibbonBar::commandTriggered, this, [this](int id) { OnCommand(id); });
     connect(ribbon_, &CQorRibbonBar::lookTriggered, this, GuardSlot([this](int id) { OnSetTheme(id); }));

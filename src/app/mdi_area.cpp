@@ -3,17 +3,17 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
 
 #include "app/about_dlg.h"
 #include "app/shell_document.h"
+#include "controls/qor_button.h"
+#include "controls/qor_small_controls.h"
 #include "platform/globals.h"
 #include "platform/qt/qt_text.h"
 
@@ -37,19 +37,14 @@ CQorMdiArea::CQorMdiArea(QWidget* parent) : QMdiArea(parent) {
     setTabPosition(QTabWidget::North);
     setActivationOrder(QMdiArea::CreationOrder);
 
-    contactButton_ = new QPushButton(QString::fromUtf8(kContact.buttonText), viewport());
+    // The contact block opens its target through the desktop opener.
+    const QString target = QString::fromUtf8(kContact.target);
+    contactButton_ = new CQorShellButton(QString::fromUtf8(kContact.buttonText), target, viewport());
     contactButton_->setObjectName(QStringLiteral("ContactButton"));
-    contactButton_->setCursor(Qt::PointingHandCursor);
-    connect(contactButton_, &QPushButton::clicked, this,
-            [] { OpenContactTarget(QString::fromUtf8(kContact.target)); });
-    contactLink_ = new QLabel(viewport());
+    contactLink_ = new CQorLinkCtrl(viewport());
     contactLink_->setObjectName(QStringLiteral("ContactLink"));
-    contactLink_->setText(QStringLiteral("<a href=\"%1\" style=\"color:#777711\">%2</a>")
-                              .arg(QString::fromUtf8(kContact.target).toHtmlEscaped(),
-                                   QString::fromUtf8(kContact.linkText).toHtmlEscaped()));
-    contactLink_->setAlignment(Qt::AlignCenter);
-    contactLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(contactLink_, &QLabel::linkActivated, this, [](const QString& t) { OpenContactTarget(t); });
+    contactLink_->SetText(QString::fromUtf8(kContact.linkText));
+    contactLink_->m_target = target;
 
     windowButton_ = new QToolButton(this);
     windowButton_->setObjectName(QStringLiteral("WindowListButton"));

@@ -8,9 +8,9 @@
 #include "app/looks.h"
 #include "app/mdi_background.h"
 
-class QLabel;
+class CQorLinkCtrl;
+class CQorShellButton;
 class QMenu;
-class QPushButton;
 class QTabBar;
 class QToolButton;
 
@@ -32,15 +32,15 @@ public:
     int PaintCount() const { return paintCount_; }
 
     QFont BackgroundFont() const;
-    QPushButton* ContactButton() const { return contactButton_; }
-    QLabel* ContactLink() const { return contactLink_; }
+    CQorShellButton* ContactButton() const { return contactButton_; }
+    CQorLinkCtrl* ContactLink() const { return contactLink_; }
     QToolButton* WindowListButton() const { return windowButton_; }
     QMenu* WindowListMenu() const { return windowMenu_; }
     QTabBar* TabBar() const;
 
     void ApplyColors(const LookColors& colors);
 
-signals:
+Q_SIGNALS:
     // "窗口(&W)..." was picked in the window list.
     void windowsDialogRequested();
 
@@ -64,8 +64,8 @@ private:
     BgTextLayout layout_;
     bool paintedPicture_ = false;
     int paintCount_ = 0;
-    QPushButton* contactButton_ = nullptr;
-    QLabel* contactLink_ = nullptr;
+    CQorShellButton* contactButton_ = nullptr;
+    CQorLinkCtrl* contactLink_ = nullptr;
     QToolButton* windowButton_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     bool placingTabBar_ = false;

@@ -122,7 +122,7 @@ void CQorRibbonBar::BuildApplicationMenu() {
             a->setShortcut(it->second);
             a->setShortcutContext(Qt::WidgetShortcut);
         }
-        connect(a, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
+        connect(a, &QAction::triggered, this, [this, id] { Q_EMIT commandTriggered(id); });
         appActions_[id] = a;
     };
     for (int id : ApplicationMenuCommands()) add(id);
@@ -149,7 +149,7 @@ QToolButton* CQorRibbonBar::MakeButton(int commandId, bool large, QWidget* paren
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    connect(b, &QToolButton::clicked, this, [this, commandId] { emit commandTriggered(commandId); });
+    connect(b, &QToolButton::clicked, this, [this, commandId] { Q_EMIT commandTriggered(commandId); });
     buttons_[commandId] = b;
     return b;
 }
@@ -176,7 +176,7 @@ QToolButton* CQorRibbonBar::MakeLookButton(QWidget* parent) {
         a->setToolTip(ToQString(item.label));
         lookGroup_->addAction(a);
         const int id = item.id;
-        connect(a, &QAction::triggered, this, [this, id] { emit lookTriggered(id); });
+        connect(a, &QAction::triggered, this, [this, id] { Q_EMIT lookTriggered(id); });
         lookActions_[id] = a;
     }
     lookButton_->setMenu(lookMenu_);
@@ -284,7 +284,7 @@ void CQorRibbonBar::SetFolded(bool folded) {
     folded_ = folded;
     pages_->setVisible(!folded);
     updateGeometry();
-    emit foldChanged(folded);
+    Q_EMIT foldChanged(folded);
 }
 
 void CQorRibbonBar::SetWindows7Look(bool on) {

@@ -46,7 +46,7 @@ public:
     bool IsWindows7Look() const { return windows7_; }
     void ApplyColors(const LookColors& colors);
 
-signals:
+Q_SIGNALS:
     void commandTriggered(int commandId);
     void lookTriggered(int lookId);
     void foldChanged(bool folded);

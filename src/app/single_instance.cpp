@@ -55,7 +55,7 @@ void SingleInstance::OnConnection() {
 void SingleInstance::Read(QLocalSocket* socket) {
     if (!socket->canReadLine() && socket->bytesAvailable() < 64) return;
     const QByteArray line = socket->readLine(64).trimmed();
-    if (line == kActivate) emit activateRequested();
+    if (line == kActivate) Q_EMIT activateRequested();
     socket->disconnectFromServer();
 }
 

@@ -31,7 +31,7 @@ public:
 
     static constexpr const char* kActivate = "activate";
 
-signals:
+Q_SIGNALS:
     void activateRequested();
 
 private:

@@ -2,17 +2,16 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
 
 #include <sodium.h>
 
 #include <set>
 
+#include "controls/qor_button.h"
+#include "controls/qor_list_ctrl.h"
+#include "controls/qor_small_controls.h"
 #include "platform/globals.h"
 #include "platform/qt/qt_text.h"
 
@@ -22,41 +21,35 @@ void Wipe(std::string& s) {
     s.clear();
 }
 
-QPushButton* Button(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
+CQorButton* Button(const QString& text, QWidget* parent) {
+    auto* b = new CQorButton(text, parent);
     b->setAutoDefault(false);
     return b;
 }
 }  // namespace
 
-CUserInfoDlg::CUserInfoDlg(QWidget* parent) : QDialog(parent) {
+CUserInfoDlg::CUserInfoDlg(QWidget* parent) : CQorDialog(parent) {
     setWindowTitle(QStringLiteral("用户管理"));
     auto* grid = new QGridLayout(this);
-    list_ = new QTableWidget(0, 3, this);
-    list_->setHorizontalHeaderLabels({QStringLiteral("用户名"), QStringLiteral("密码"), QStringLiteral("类型")});
-    for (int c = 0; c < 3; ++c) list_->setColumnWidth(c, 120);
-    list_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    list_->verticalHeader()->hide();
+    list_ = new CQorListCtrl(this);
+    for (const char* title : {"用户名", "密码", "类型"}) list_->AddColumn(QString::fromUtf8(title), 120, Qt::AlignCenter);
     list_->setMinimumWidth(3 * 120 + 2 * list_->frameWidth() + 2);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setShowGrid(true);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->SetSingleSelection(false);
     grid->addWidget(list_, 0, 0, 6, 1);
 
-    grid->addWidget(new QLabel(QStringLiteral("用户名"), this), 0, 1);
+    grid->addWidget(new CQorStatic(QStringLiteral("用户名"), this), 0, 1);
     name_ = new QLineEdit(this);
     grid->addWidget(name_, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("密码"), this), 1, 1);
+    grid->addWidget(new CQorStatic(QStringLiteral("密码"), this), 1, 1);
     password_ = new QLineEdit(this);
     password_->setEchoMode(QLineEdit::Password);
     grid->addWidget(password_, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("确认密码"), this), 2, 1);
+    grid->addWidget(new CQorStatic(QStringLiteral("确认密码"), this), 2, 1);
     confirm_ = new QLineEdit(this);
     confirm_->setEchoMode(QLineEdit::Password);
     grid->addWidget(confirm_, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("用户类型"), this), 3, 1);
+    grid->addWidget(new CQorStatic(QStringLiteral("用户类型"), this), 3, 1);
     type_ = new QComboBox(this);
     for (const UserTypeName& t : UserTypeNames()) type_->addItem(ToQString(t.text), t.value);
     type_->setCurrentIndex(0);
@@ -68,7 +61,7 @@ CUserInfoDlg::CUserInfoDlg(QWidget* parent) : QDialog(parent) {
     grid->addWidget(add, 4, 1);
     grid->addWidget(del, 4, 2);
     grid->addWidget(save, 5, 2);
-    connect(add, &QPushButton::clicked, this, &CUserInfoDlg::AddUser);
+    connect(add, &CQorButton::clicked, this, &CUserInfoDlg::AddUser);
     connect(del, &QPushButton::clicked, this, &CUserInfoDlg::DeleteUsers);
     connect(save, &QPushButton::clicked, this, &CUserInfoDlg::SaveUserList);
 
@@ -76,14 +69,14 @@ CUserInfoDlg::CUserInfoDlg(QWidget* parent) : QDialog(parent) {
     FillUserList();
 }
 
-int CUserInfoDlg::exec() { return loadFailed_ ? QDialog::Rejected : QDialog::exec(); }
+int CUserInfoDlg::exec() { return loadFailed_ ? QDialog::Rejected : CQorDialog::exec(); }
 
 void CUserInfoDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         accept();  // closes without saving
         return;
     }
-    QDialog::keyPressEvent(event);
+    CQorDialog::keyPressEvent(event);
 }
 
 void CUserInfoDlg::ShowConnectFailure(const UsersFileResult& r) {
@@ -104,17 +97,14 @@ void CUserInfoDlg::LoadUserList() {
 }
 
 void CUserInfoDlg::FillUserList() {
-    list_->setRowCount(0);
+    list_->DeleteAllItems();
     // Rows go in at the top, so the descending list shows in ascending order.
     for (const jgUserInfo& u : session_.Working()) {
-        list_->insertRow(0);
-        const QString cells[] = {ToQString(u.name), QStringLiteral("******"), ToQString(UserTypeText(u.type))};
-        for (int c = 0; c < 3; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setData(Qt::UserRole, ToQString(u.name));
-            list_->setItem(0, c, item);
-        }
+        const QString name = ToQString(u.name);
+        list_->InsertItem(0, name, name);
+        list_->SetItemText(0, 1, QStringLiteral("******"));
+        list_->SetItemText(0, 2, ToQString(UserTypeText(u.type)));
+        for (int c = 0; c < 3; ++c) list_->item(0, c)->setTextAlignment(Qt::AlignCenter);
     }
 }
 
@@ -164,8 +154,7 @@ void CUserInfoDlg::AddUser() {
 
 void CUserInfoDlg::DeleteUsers() {
     std::set<std::string> names;
-    for (const QTableWidgetItem* item : list_->selectedItems())
-        names.insert(ToStdString(item->data(Qt::UserRole).toString()));
+    for (int row : list_->SelectedRows()) names.insert(ToStdString(list_->GetItemData(row).toString()));
     if (names.empty()) return;
     session_.Delete({names.begin(), names.end()});
     FillUserList();

@@ -1,16 +1,14 @@
 #pragma once
-#include <QDialog>
-
+#include "controls/qor_dialog.h"
 #include "platform/users_file.h"
 
+class CQorListCtrl;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 // "用户管理": adds, deletes and saves the users of "User.dat". Changes reach the file
 // only through "保 存"; Enter and Escape close the dialog and drop them.
-class CUserInfoDlg : public QDialog {
+class CUserInfoDlg : public CQorDialog {
     Q_OBJECT
 public:
     explicit CUserInfoDlg(QWidget* parent = nullptr);
@@ -24,7 +22,7 @@ public:
     void SaveUserList();
 
     const UserEditSession& Session() const { return session_; }
-    QTableWidget* List() const { return list_; }
+    CQorListCtrl* List() const { return list_; }
     QComboBox* TypeBox() const { return type_; }
     QLineEdit* NameEdit() const { return name_; }
     QLineEdit* PasswordEdit() const { return password_; }
@@ -40,7 +38,7 @@ private:
 
     UserEditSession session_;
     bool loadFailed_ = false;
-    QTableWidget* list_;
+    CQorListCtrl* list_;
     QComboBox* type_;
     QLineEdit* name_;
     QLineEdit* password_;

@@ -24,7 +24,7 @@ void CQorFormView::SetVirtualSize(int cx, int cy) { m_content->setMinimumSize(cx
 
 void CQorFormView::OnInitialUpdate() {}
 
-void CQorFormView::OnUpdate(const void*, int, const void*) {}
+void CQorFormView::OnUpdate(ViewHandle, int, void*) {}
 
 void CQorFormView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());

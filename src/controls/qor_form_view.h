@@ -1,11 +1,14 @@
 #pragma once
 #include <QScrollArea>
 
+#include "controls/document_view.h"
+
 class CQorToolTipCtrl;
 
 // Base of the data-entry views: a scrolling form over the theme gradient, which stays
-// fixed while the content scrolls, with the view's balloon tooltip.
-class CQorFormView : public QScrollArea {
+// fixed while the content scrolls, with the view's balloon tooltip. Its child window
+// delivers the document's initial update and hints to it.
+class CQorFormView : public QScrollArea, public DocumentView {
     Q_OBJECT
 public:
     explicit CQorFormView(QWidget* parent = nullptr);
@@ -17,9 +20,9 @@ public:
     void SetVirtualSize(int cx, int cy);
 
     // Called once after the view is created on its document.
-    virtual void OnInitialUpdate();
+    void OnInitialUpdate() override;
     // Called for every update hint of the document, except from the sender itself.
-    virtual void OnUpdate(const void* sender, int hint, const void* hintObject);
+    void OnUpdate(ViewHandle sender, int hint, void* hintObject) override;
 
     // Public: derived views register their controls on it.
     CQorToolTipCtrl* m_tooltip;

@@ -86,11 +86,11 @@ CQorListCtrl::CQorListCtrl(QWidget* parent) : QTableWidget(parent), m_header(new
     setItemDelegate(new RowDelegate(this));
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) {
-                if (row >= 0 && row != previous) emit RowSelected(row);
+                if (row >= 0 && row != previous) Q_EMIT RowSelected(row);
             });
     connect(m_header, &QHeaderView::sectionClicked, this, &CQorListCtrl::HeaderClicked);
     connect(this, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { emit RowDoubleClicked(row); });
+            [this](int row, int) { Q_EMIT RowDoubleClicked(row); });
 }
 
 CQorListCtrl::~CQorListCtrl() = default;

@@ -51,7 +51,7 @@ public:
 
     int RowHeight() const { return m_rowHeight; }
 
-signals:
+Q_SIGNALS:
     void RowSelected(int row);  // a row became the current row
     void HeaderClicked(int column);
     void RowDoubleClicked(int row);

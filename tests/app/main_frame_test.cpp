@@ -25,6 +25,11 @@
 #include "app/ribbon_bar.h"
 #include "app/shell_document.h"
 #include "app/window_list_dlg.h"
+#include "controls/qor_button.h"
+#include "controls/qor_form_view.h"
+#include "controls/qor_small_controls.h"
+#include "controls/target_opener.h"
+#include "document/style_settings.h"
 #include "platform/qt/qt_host.h"
 #include "platform/exception.h"
 #include "platform/globals.h"
@@ -188,6 +193,15 @@ public:
     void OnUpdate(ViewHandle, int hint, void*) override { hints.push_back(hint); }
 };
 
+// A data-entry view on the form base, recording the same.
+class HintFormView : public CQorFormView {
+public:
+    std::vector<int> hints;
+    int initialUpdates = 0;
+    void OnInitialUpdate() override { ++initialUpdates; }
+    void OnUpdate(ViewHandle, int hint, void*) override { hints.push_back(hint); }
+};
+
 TEST_F(MainFrameTest, HintsReachEveryViewButTheSender) {
     CMainFrame frame(Settings());
     frame.show();
@@ -200,11 +214,24 @@ TEST_F(MainFrameTest, HintsReachEveryViewButTheSender) {
         frame.AddChildFrame(f);
         EXPECT_TRUE(f->updatesEnabled());
     }
+    auto* formFrame = new CChildFrame;
+    auto* form = new HintFormView;
+    formFrame->setWidget(form);
+    formFrame->setWindowTitle(QStringLiteral("form"));
+    frame.AddChildFrame(formFrame);
     OpenTimetable();
     frame.Ribbon()->ButtonFor(IDM_GRADEINFO)->click();  // a placeholder ignores hints
     for (HintView* v : views) EXPECT_EQ(v->initialUpdates, 1);
+    EXPECT_EQ(form->initialUpdates, 1);
 
     frame.UpdateAllViews(7, views[1], nullptr);
+    EXPECT_EQ(form->hints, std::vector<int>{7});
+    frame.UpdateAllViews(9, form, nullptr);
+    EXPECT_EQ(form->hints, std::vector<int>{7});
+    EXPECT_EQ(views[1]->hints, std::vector<int>{9});
+    views[1]->hints.clear();
+    views[0]->hints.pop_back();
+    views[2]->hints.pop_back();
     EXPECT_EQ(views[0]->hints, std::vector<int>{7});
     EXPECT_TRUE(views[1]->hints.empty());
     EXPECT_EQ(views[2]->hints, std::vector<int>{7});
@@ -273,12 +300,12 @@ TEST_F(MainFrameTest, RibbonShowsNoContextMenuAndFoldsOnDoubleClick) {
     const int areaHeight = frame.MdiArea()->height();
     const int paints = frame.MdiArea()->PaintCount();
     QTabBar* tabs = ribbon->CategoryBar();
-    emit tabs->tabBarDoubleClicked(2);
+    Q_EMIT tabs->tabBarDoubleClicked(2);
     EXPECT_TRUE(ribbon->IsFolded());
     QCoreApplication::processEvents();
     EXPECT_GT(frame.MdiArea()->height(), areaHeight);
     EXPECT_GT(frame.MdiArea()->PaintCount(), paints);
-    emit tabs->tabBarDoubleClicked(0);
+    Q_EMIT tabs->tabBarDoubleClicked(0);
     EXPECT_FALSE(ribbon->IsFolded());
 }
 
@@ -338,7 +365,7 @@ TEST_F(MainFrameTest, WindowListOffersEveryWindow) {
     CQorMdiArea* area = frame.MdiArea();
     EXPECT_TRUE(area->WindowListButton()->isVisible());
     EXPECT_LE(area->TabBar()->geometry().right(), area->WindowListButton()->geometry().left());
-    emit area->WindowListMenu()->aboutToShow();
+    Q_EMIT area->WindowListMenu()->aboutToShow();
     const QList<QAction*> items = area->WindowListMenu()->actions();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->text(), QStringLiteral("年级信息"));
@@ -422,13 +449,32 @@ TEST_F(BackgroundTest, PicturesFillTheArea) {
     EXPECT_TRUE(Near(PixelAt(image, image.width() / 2, 0), 0, 220, 220));
 }
 
+TEST_F(BackgroundTest, ColourSettingsDriveTheBackground) {
+    const ZhutiInfo saved = g_ZhutiInfo;
+    g_ZhutiInfo.FormBKColor1 = RGB(100, 0, 0);
+    g_ZhutiInfo.FormBKColor2 = RGB(0, 0, 100);
+    CMainFrame frame(Settings());
+    QImage image = Grab(frame);
+    EXPECT_TRUE(Near(PixelAt(image, image.width() / 2, 0), 160, 0, 0));
+    EXPECT_TRUE(Near(PixelAt(image, image.width() / 2, image.height() - 1), 0, 0, 100));
+
+    WriteBmp(dir / "theme.bmp", QColor(20, 180, 20));
+    g_ZhutiInfo.main_bk_bmp = (dir / "theme.bmp").string();
+    image = frame.MdiArea()->viewport()->grab().toImage();
+    g_ZhutiInfo = saved;
+    EXPECT_TRUE(frame.MdiArea()->PaintedPicture());
+    EXPECT_TRUE(Near(PixelAt(image, 2, 2), 20, 180, 20));
+}
+
 TEST_F(BackgroundTest, ContactBlockOpensThroughTheOpener) {
     QStringList opened;
-    SetContactOpener([&](const QString& t) { opened << t; });
+    qor::SetTargetOpener([&](const QString& t) { opened << t; });
     CMainFrame frame(Settings());
     frame.MdiArea()->ContactButton()->click();
-    emit frame.MdiArea()->ContactLink()->linkActivated(QString::fromUtf8(kContact.target));
-    SetContactOpener(nullptr);
+    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(frame.MdiArea()->ContactLink(), &press);
+    qor::SetTargetOpener(nullptr);
     EXPECT_EQ(opened, (QStringList{QString::fromUtf8(kContact.target), QString::fromUtf8(kContact.target)}));
 }
 
@@ -526,7 +572,7 @@ TEST_F(MainFrameTest, AltFOpensTheApplicationMenu) {
         shown = frame.Ribbon()->ApplicationMenu()->isVisible();
         frame.Ribbon()->ApplicationMenu()->close();
     });
-    emit altF->activated();
+    Q_EMIT altF->activated();
     EXPECT_TRUE(shown);
 }
 

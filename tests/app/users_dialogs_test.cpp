@@ -11,6 +11,7 @@
 #include "app/main_frame.h"
 #include "app/modal.h"
 #include "app/user_info_dlg.h"
+#include "controls/qor_list_ctrl.h"
 #include "document/file_signature.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"

@@ -62,9 +62,9 @@ TEST_F(ListTest, SignalsForSelectionHeaderAndDoubleClick) {
     QObject::connect(&list, &CQorListCtrl::RowDoubleClicked, [&](int r) { doubled.push_back(r); });
     list.SelectRow(1);
     EXPECT_EQ(selected, std::vector<int>{1});
-    emit list.Header()->sectionClicked(1);
+    Q_EMIT list.Header()->sectionClicked(1);
     EXPECT_EQ(header, std::vector<int>{1});
-    emit list.cellDoubleClicked(2, 1);
+    Q_EMIT list.cellDoubleClicked(2, 1);
     EXPECT_EQ(doubled, std::vector<int>{2});
 }
 

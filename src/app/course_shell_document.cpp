@@ -1,0 +1,17 @@
+#include "app/course_shell_document.h"
+
+#include "document/course_doc.h"
+
+bool CourseShellDocument::IsOpen() const { return doc_.IsOpen() != 0; }
+
+bool CourseShellDocument::IsModified() const { return doc_.IsChanged() != 0; }
+
+std::string CourseShellDocument::CourseName() const { return doc_.CourseName(); }
+
+std::string CourseShellDocument::FilePath() const { return doc_.FilePath(); }
+
+int CourseShellDocument::OpenCourseFile(const std::string& path) { return doc_.OpenCourseFile(path); }
+
+int CourseShellDocument::SaveCourseFile() { return doc_.SaveCourseFile(); }
+
+void CourseShellDocument::CloseCourseFile() { doc_.CloseCourseFile(); }
