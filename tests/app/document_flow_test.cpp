@@ -15,6 +15,7 @@
 #include "app/mdi_area.h"
 #include "app/shell_document.h"
 #include "document/course_doc.h"
+#include "document/style_settings.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
 #include "platform/settings.h"
@@ -85,6 +86,7 @@ protected:
         fs::current_path(savedCwd);
         g_strAppDir = savedAppDir;
         g_HanziKu.clear();
+        g_ZhutiInfo = savedZhuti;
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
@@ -97,13 +99,17 @@ protected:
     ForwardingHost host{app_host()};
     std::deque<std::optional<std::string>> files;
     fs::path savedCwd, savedAppDir;
+    ZhutiInfo savedZhuti = g_ZhutiInfo;
 
 private:
     static QtHost& app_host() { return qobject_cast<CCourseApp*>(QCoreApplication::instance())->AppHost(); }
 };
 
 TEST_F(DocumentFlowTest, NewChangeSaveBackUpCloseAndReopenAtStart) {
+    // The colour settings of the program directory are read at start.
+    WriteFileBytes(dir / "CourseSys.ini", "[Zhuti]\r\nFormBKColor1=255\r\n");
     ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(g_ZhutiInfo.FormBKColor1, RGB(255, 0, 0));
     CMainFrame* frame = app->MainFrame();
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(app->Document(), nullptr);
