@@ -54,6 +54,8 @@ void CCourseApp::ReleaseDocument() {
 }
 
 void CCourseApp::RestoreHost() {
+    // The main document speaks through the installed host and goes with it.
+    ReleaseDocument();
     if (!hostInstalled_) return;
     SetCurrentHost(previousHost_);
     hostInstalled_ = false;

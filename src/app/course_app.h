@@ -38,7 +38,8 @@ public:
 
     // The host that start-up installs: the Qt host unless a test gives its own.
     void SetStartHost(Host* host) { startHost_ = host; }
-    // Puts back the host that was current before start-up.
+    // Puts back the host that was current before start-up; the main document, which
+    // speaks through that host, is released with it.
     void RestoreHost();
 
     // The log-in against "User.dat": false when it fails or is cancelled. Its user (name
