@@ -33,7 +33,6 @@ CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
 
 CCourseApp::~CCourseApp() {
     ReleaseMainFrame();
-    ReleaseDocument();
     RestoreHost();
 }
 
