@@ -122,17 +122,18 @@ template <> struct TrackTraits<SubjectResQuanxiaoIndex> : TrackByRecord<SubjectR
 template <> struct TrackTraits<SubjectLiantangIndex> : TrackByRecord<SubjectLiantangIndex, jgSubjectLiantang> {};
 template <>
 struct TrackTraits<TeacherResKejieHuchiIndex> : TrackByRecord<TeacherResKejieHuchiIndex, jgTeacherResKejieHuchi> {};
-// These pass over a missing key on delete; their updates raise.
 template <>
-struct TrackTraits<TeacherResKepaiIndex> : TrackByRecord<TeacherResKepaiIndex, jgTeacherResKepai, false, true> {};
+struct TrackTraits<TeacherResKepaiIndex> : TrackByRecord<TeacherResKepaiIndex, jgTeacherResKepai> {};
+template <>
+struct TrackTraits<TeacherResDayNumIndex> : TrackByRecord<TeacherResDayNumIndex, jgTeacherResDayNum> {};
+template <>
+struct TrackTraits<TeacherResWeekWubieNumIndex>
+    : TrackByRecord<TeacherResWeekWubieNumIndex, jgTeacherResWeekWubieNum> {};
+// The document's delete of a teacher's weekly period limit passes over a missing key;
+// its update raises.
 template <>
 struct TrackTraits<TeacherResWeekKejieNumIndex>
     : TrackByRecord<TeacherResWeekKejieNumIndex, jgTeacherResWeekKejieNum, false, true> {};
-template <>
-struct TrackTraits<TeacherResDayNumIndex> : TrackByRecord<TeacherResDayNumIndex, jgTeacherResDayNum, false, true> {};
-template <>
-struct TrackTraits<TeacherResWeekWubieNumIndex>
-    : TrackByRecord<TeacherResWeekWubieNumIndex, jgTeacherResWeekWubieNum, false, true> {};
 // Passes over a missing key on delete; no update of its own.
 template <> struct TrackTraits<DaikeIndex> : TrackByRecord<DaikeIndex, jgDaike, false, false> {};
 
@@ -171,12 +172,12 @@ struct TrackTraits<SubjectResDayHuchiIndex>
     static void Remove(SubjectResDayHuchiIndex& t, const Rec& r) { t.Delete(r); }
 };
 
-// A regular subject has one morning-reading link: zhengke is the key. Passes over a missing key.
+// A regular subject has one morning-reading link: zhengke is the key.
 template <>
 struct TrackTraits<ZhengkeZaoduIndex>
     : track_detail::ReplaceByRemoveInsert<ZhengkeZaoduIndex, jgZhengkeZaodu, TrackTraits<ZhengkeZaoduIndex>> {
     using Rec = jgZhengkeZaodu;
-    static constexpr bool kDeleteMissingRaises = false;
+    static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = false;
     static bool Has(const ZhengkeZaoduIndex& t, const Rec& r) { return t.ContainsZhengke(r) != 0; }
     static void Insert(ZhengkeZaoduIndex& t, const Rec& r) { t.Insert(r); }
@@ -197,7 +198,7 @@ struct TrackTraits<CourseAllIndex> : track_detail::ReplaceByRemoveInsert<CourseA
 template <>
 struct TrackTraits<FangjiaIndex> : track_detail::ReplaceByRemoveInsert<FangjiaIndex, jgFangjia, TrackTraits<FangjiaIndex>> {
     using Rec = jgFangjia;
-    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kDeleteMissingRaises = false;  // a missing holiday is passed over
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const FangjiaIndex& t, const Rec& r) { return t.Find(r) >= 0; }
     static void Insert(FangjiaIndex& t, const Rec& r) { t.Insert(r); }
@@ -275,7 +276,7 @@ template <>
 struct TrackTraits<Kaochang_TeacherIndex>
     : track_detail::ReplaceByRemoveInsert<Kaochang_TeacherIndex, jgKaochang_Teacher, TrackTraits<Kaochang_TeacherIndex>> {
     using Rec = jgKaochang_Teacher;
-    static constexpr bool kDeleteMissingRaises = true;
+    static constexpr bool kDeleteMissingRaises = false;  // a missing duty is passed over
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const Kaochang_TeacherIndex& t, const Rec& r) { return t.Find(r) >= 0; }
     static void Insert(Kaochang_TeacherIndex& t, const Rec& r) { t.Insert(r); }

@@ -252,3 +252,13 @@ private:
     std::unique_ptr<EngineRandom> m_pRandom;
     std::unique_ptr<Displacement> m_pDisplacement;
 };
+
+// Head-teacher periods: the school's listed slots of each kind of period go, for every
+// ticked class, to its head teacher's own assignments in the class, locked.
+void PlaceBanzhurenZhengke(CoursePaike& engine);
+void PlaceBanzhurenZaodu(CoursePaike& engine);
+void PlaceBanzhurenWanzixi(CoursePaike& engine);
+// One class; `slots` is the class's own copy, from which used slots are removed.
+void PlaceBanzhurenZhengkeOfBanji(CoursePaike& engine, const std::string& banji, TimesliceList& slots);
+void PlaceBanzhurenZaoduOfBanji(CoursePaike& engine, const std::string& banji, TimesliceList& slots);
+void PlaceBanzhurenWanzixiOfBanji(CoursePaike& engine, const std::string& banji, TimesliceList& slots);

@@ -143,6 +143,11 @@ TYPED_TEST(ChangeTrackingTest, AddThenDeleteOfANewKeyLeavesNoTrace) {
     EXPECT_EQ(this->Snap(), before);
     EXPECT_EQ(this->doc.IsChanged(), 1);
     EXPECT_EQ(this->host.HintCodes(), (std::vector<int>{TypeParam::kAdd, TypeParam::kDel}));
+    // Every view hears it, the caller's own included: no sender, no hint object.
+    for (const auto& h : this->host.hints) {
+        EXPECT_EQ(h.sender, nullptr);
+        EXPECT_EQ(h.object, nullptr);
+    }
 }
 
 TYPED_TEST(ChangeTrackingTest, DeleteThenAddOfAStoredKeyBecomesAnUpdate) {
@@ -151,8 +156,9 @@ TYPED_TEST(ChangeTrackingTest, DeleteThenAddOfAStoredKeyBecomesAnUpdate) {
     this->Add(1, 7);
     EXPECT_TRUE(this->Texts(this->G().inserts).empty());
     EXPECT_TRUE(this->Texts(this->G().deletes).empty());
-    if constexpr (TestFixture::kHasU)
+    if constexpr (TestFixture::kHasU) {
         EXPECT_EQ(this->Texts(this->G().updates), std::vector<std::string>{this->Text(1, 7)});
+    }
     EXPECT_EQ(this->Texts(this->G().working).size(), 2u);
 }
 

@@ -3,17 +3,25 @@
 // Keys are written as partial aggregates: only the key fields matter to a delete.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "document/course_doc.h"
+#include "document/change_tracking.h"
 #include "document/course_doc_hint.h"
 #include "platform/exception.h"
 #include "platform/format.h"
 #include "support/course_doc_rows.h"
+#include "document/course_rows.h"
+#include "document/file_signature.h"
+#include "document/values.h"
+#include "platform/globals.h"
 #include "support/scripted_host.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -82,13 +90,13 @@ protected:
         doc.SetHost(&host);
         saved = g_pCourseDoc;
         g_pCourseDoc = &doc;
-        Build();
+        BuildSchool(doc);
         doc.MarkStored();
         host.Clear();
     }
     void TearDown() override { g_pCourseDoc = saved; }
 
-    void Build() {
+    static void BuildSchool(CCourseDoc& doc) {
         for (auto [id, name, type] : std::vector<std::tuple<std::string, std::string, int>>{
                  {"001", "语文", 1}, {"002", "数学", 1}, {"003", "英语", 1}, {"004", "早读", 2}, {"005", "自习", 4}})
             doc.AddSubjectInfo({id, name, name, type}, 0);
@@ -159,6 +167,48 @@ protected:
 
 using H = std::vector<int>;
 
+// The pending blocks are exactly the difference of working from stored, by key: I holds
+// the working rows not stored, D the stored rows not working, U only rows both stored and
+// working. The unit groups are checked by their head rows' ids.
+template <CourseTable T>
+void ExpectGroupInvariants(const CourseDocData& d) {
+    if constexpr (T == kSchoolInfo) {
+        return;
+    } else if constexpr (T == kHebankeB || T == kDanshuangkeB || T == kHebankeT || T == kDanshuangkeT) {
+        if constexpr (T == kHebankeT || T == kDanshuangkeB) {
+            const auto& g = CourseGroup<T>(d);
+            const auto has = [](const auto& t, const std::string& id) {
+                if constexpr (T == kHebankeT) return t.FindTById(id) >= 0;
+                else return t.FindBById(id) >= 0;
+            };
+            for (const auto& r : BlockRows<T>(g.working))
+                EXPECT_EQ(has(g.inserts, r.id), !has(g.stored, r.id)) << r.id;
+            for (const auto& r : BlockRows<T>(g.stored)) EXPECT_EQ(has(g.deletes, r.id), !has(g.working, r.id)) << r.id;
+            for (const auto& r : BlockRows<T>(g.updates)) EXPECT_TRUE(has(g.stored, r.id) && has(g.working, r.id));
+            for (const auto& r : BlockRows<T>(g.inserts)) EXPECT_TRUE(has(g.working, r.id)) << r.id;
+            for (const auto& r : BlockRows<T>(g.deletes)) EXPECT_TRUE(has(g.stored, r.id)) << r.id;
+        }
+    } else {
+        const auto& g = CourseGroup<T>(d);
+        using Tr = TrackTraits<std::remove_cvref_t<decltype(g.working)>>;
+        SCOPED_TRACE(std::string(CourseTableDef(T).name));
+        for (const auto& r : BlockRows<T>(g.working)) EXPECT_EQ(Tr::Has(g.inserts, r), !Tr::Has(g.stored, r));
+        for (const auto& r : BlockRows<T>(g.stored)) EXPECT_EQ(Tr::Has(g.deletes, r), !Tr::Has(g.working, r));
+        for (const auto& r : BlockRows<T>(g.inserts)) EXPECT_TRUE(Tr::Has(g.working, r));
+        for (const auto& r : BlockRows<T>(g.deletes)) EXPECT_TRUE(Tr::Has(g.stored, r));
+        if constexpr (requires { g.updates; }) {
+            for (const auto& r : BlockRows<T>(g.updates)) EXPECT_TRUE(Tr::Has(g.stored, r) && Tr::Has(g.working, r));
+        }
+    }
+}
+
+template <std::size_t... I>
+void ExpectInvariants(const CourseDocData& d, std::index_sequence<I...>) {
+    (ExpectGroupInvariants<static_cast<CourseTable>(I)>(d), ...);
+}
+
+void ExpectInvariants(const CourseDocData& d) { ExpectInvariants(d, std::make_index_sequence<kCourseTableCount>{}); }
+
 // ---- hint sequences ----
 
 struct HintCase {
@@ -192,6 +242,10 @@ TEST_F(EditTest, HintSequences) {
         {"UpdateGradeInfo same", [](EditDoc& d) { d.UpdateGradeInfo({"001", "新", "新", 3}, 1); }, {0x07}},
         {"UpdateGradeInfo down", [](EditDoc& d) { d.UpdateGradeInfo({"002", "高二", "高二", 1}, 0); },
          cat({banjiCascade, {0x0a}})},
+        {"DeleteGradeInfo", [](EditDoc& d) { d.DeleteGradeInfo({"002"}, 1); },
+         // classes 00202 then 00201, whose H1 goes in its cascade before its first 0x0a;
+         // then the grade course 002/001
+         cat({{0x06, 0x0a}, banjiCascade, {0x0a, 0x7a, 0x0a}, banjiCascade, {0x0a}, gxFixed, {0x2e, 0x0a, 0x06}})},
         {"DeleteBanjiInfo", [](EditDoc& d) { d.DeleteBanjiInfo({"00202"}, 1); }, cat({{0x0a}, banjiCascade, {0x0a}})},
         {"DeleteSubjectInfo", [](EditDoc& d) { d.DeleteSubjectInfo({"003"}, 1); }, {0x02, 0x2e, 0x4a, 0x8e, 0xcc}},
         {"DeleteTeacherInfo", [](EditDoc& d) { d.DeleteTeacherInfo({"0004"}, 0); },
@@ -210,6 +264,9 @@ TEST_F(EditTest, HintSequences) {
         {"AddJiaoshiInfo", [](EditDoc& d) { d.AddJiaoshiInfo({"002", "机房", "机房", 3}, 1); }, {0x81, 0x7d}},
         {"UpdateJiaoshiInfo down", [](EditDoc& d) { d.UpdateJiaoshiInfo({"001", "实验室", "实验", 2}, 1); },
          {0x7a, 0x7a, 0x7a, 0x82, 0x7f}},
+        {"DeleteJiaoshiInfo", [](EditDoc& d) { d.DeleteJiaoshiInfo({"001"}, 1); },
+         // five rooms; the grade course needing the type takes 0004's assignment and D1
+         cat({{0x7e, 0x7a, 0x7a, 0x7a, 0x7a, 0x7a, 0x7a, 0x7a}, gxFixed, {0x4e, 0x2e, 0x82}})},
         {"DeleteTeacherXuanke", [](EditDoc& d) { d.DeleteTeacherXuanke({"0001", "00102", "001"}, 1); }, {0x7a, 0x52}},
         {"DeleteHebanke", [](EditDoc& d) { d.DeleteHebanke("H1", 1); }, {0x7a, 0x4e}},
         {"DeleteDanshuangke", [](EditDoc& d) { d.DeleteDanshuangke("D1"); }, {0x7a}},
@@ -241,6 +298,7 @@ TEST_F(EditTest, HintSequences) {
         c.op(doc);
         EXPECT_EQ(host.HintCodes(), c.hints);
         EXPECT_EQ(doc.IsChanged(), c.changed);
+        ExpectInvariants(doc.D());
     }
 }
 
@@ -268,6 +326,7 @@ TEST_F(EditTest, LessonLifecycleInThePendingBlocks) {
     EXPECT_EQ(Pending<kCourseAll>(d), (std::vector<int>{9, 1, 0, 1}));
     EXPECT_EQ(d.CourseAll.inserts.GetAtById(0).lock, 1);
     EXPECT_EQ(host.HintCodes(), (H{0x79, 0x7a, 0x7b}));
+    ExpectInvariants(doc.D());
 }
 
 TEST_F(EditTest, LinkedDeleteByTeacherOrClassRun) {
@@ -356,6 +415,9 @@ TEST_F(EditTest, AbsentKeysRaiseBeforeAnythingChanges) {
         {"DeleteBanzhuren", [&] { doc.DeleteBanzhuren({"00102", ""}, 1); }},
         {"DeleteXingqiInfo", [&] { doc.DeleteXingqiInfo({9, 9, "", ""}, 1); }},
         {"DeleteTimesliceInfo", [&] { doc.DeleteTimesliceInfo({5, 5, 1}); }},
+        {"DeleteTeacherResKepai", [&] { doc.DeleteTeacherResKepai({"0001", {3, 2, 1}}, 1); }},
+        {"DeleteTeacherResDayNum", [&] { doc.DeleteTeacherResDayNum({"0002", 3}, 1); }},
+        {"DeleteZhengkeZaodu", [&] { doc.DeleteZhengkeZaodu({"001", "004"}, 1); }},
         {"AddTimesliceInfo period 10", [&] { doc.AddTimesliceInfo({5, 10, 1}); }},
         {"AddBanzhuren_guding_timeslice half-day 10", [&] { doc.AddBanzhuren_guding_timeslice({5, 1, 10}); }},
     };
@@ -369,6 +431,28 @@ TEST_F(EditTest, AbsentKeysRaiseBeforeAnythingChanges) {
         EXPECT_EQ(Pending<kTimesliceInfo>(doc.D()), (std::vector<int>{2, 0, 0, -1}));
         EXPECT_EQ(doc.D().Banzhuren_guding_timeslice.working.size(), 0u);
     }
+}
+
+TEST_F(EditTest, NewLeaveTypeDropsRecordsAlreadyCarryingItsId) {
+    doc.AddQingjiaXingzhi({"001", "事假", "事"}, 0);
+    EXPECT_EQ(doc.D().Daike.working.GetCount(), 0);
+    EXPECT_EQ(doc.D().Daike.deletes.GetCount(), 1);
+}
+
+TEST_F(EditTest, DailyRecordsAndDutiesPassOverAMissingKey) {
+    jgDaike absent;
+    absent.qTeacher = "0003";
+    jgFangjia holiday;
+    holiday.banji = "00101";
+    doc.DeleteDaike(absent, 1);
+    doc.DeleteFangjia(holiday, 1);
+    doc.DeleteKaochang_Teacher({"009", "K9", "009", "0001"}, 1);
+    doc.DeleteChangciInfo({"009"}, 1);
+    doc.DeleteTeacherResWeekKejieNum({"0001", {0, 9, 1}}, 1);
+    EXPECT_EQ(host.HintCodes(), (H{0x86, 0x8a, 0xdb, 0xcc, 0xc9, 0x66}));
+    EXPECT_EQ(doc.IsChanged(), 1);
+    EXPECT_EQ(doc.D().Daike.working.GetCount(), 1);
+    EXPECT_EQ(doc.D().Daike.deletes.GetCount(), 0);
 }
 
 // ---- school structure ----
@@ -474,6 +558,7 @@ TEST_F(EditTest, GradeCourseTakesAssignmentsUnitsRestrictionsAndSelfStudy) {
     doc.DeleteGradeXuanke({"002", "001"}, 0);
     EXPECT_EQ(d.Hebanke.working.GetTCount(), 0);
     EXPECT_EQ(d.CourseAll.working.FindById("00002"), -1);
+    ExpectInvariants(doc.D());
 }
 
 TEST_F(EditTest, TeacherDeleteTakesEverythingButSubstituteRecords) {
@@ -492,6 +577,7 @@ TEST_F(EditTest, TeacherDeleteTakesEverythingButSubstituteRecords) {
     EXPECT_EQ(d.Banzhuren.working.GetCount(), 0);
     EXPECT_EQ(d.CourseAll.working.FindById("00000"), -1);
     EXPECT_EQ(d.Daike.working.GetCount(), 1);  // substitute records stay
+    ExpectInvariants(doc.D());
 }
 
 TEST_F(EditTest, GroupDeleteTakesItsTeachers) {
@@ -549,6 +635,7 @@ TEST_F(EditTest, GradeAndRoomCountsAddAndRemoveByNumber) {
     EXPECT_EQ(d.JiaoshiBanjiInfo.working.GetById("00104").num, 0);
     EXPECT_EQ(d.JiaoshiBanjiInfo.working.GetById("00105").quancheng, "实验室(5)");
     EXPECT_EQ(Pending<kJiaoshiBanjiInfo>(d), (std::vector<int>{5, 0, 0, 3}));
+    ExpectInvariants(doc.D());
 }
 
 TEST_F(EditTest, ClassroomTypeTakesTheGradeCoursesThatNeedIt) {
@@ -603,6 +690,91 @@ TEST_F(EditTest, SessionDeleteTakesItsItemsWithTheirRows) {
     EXPECT_EQ(Pending<kXiangmu_Teacher>(d), (std::vector<int>{0, 0, 2, 0}));
     EXPECT_EQ(Pending<kKaochang_Teacher>(d), (std::vector<int>{0, 0, 1, 0}));
     EXPECT_EQ(Pending<kXiangmuInfo>(d), (std::vector<int>{0, 0, 2, 0}));
+    ExpectInvariants(doc.D());
+}
+
+// A row as comparable text.
+template <class Rec>
+std::string RowText(const Rec& rec) {
+    std::string s;
+    for (const CellValue& v : CourseRowValues(rec)) {
+        s += v.Is<DateTime>() ? (v.Get<DateTime>().IsValid() ? v.Get<DateTime>().Format("%Y-%m-%d %H:%M:%S") : "-")
+                              : VariantToString(v);
+        s += '|';
+    }
+    return s;
+}
+
+template <CourseTable T, class Table>
+std::vector<std::string> SortedTexts(const Table& t) {
+    std::vector<std::string> out;
+    for (const auto& r : BlockRows<T>(t)) out.push_back(RowText(r));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+template <class Fn, std::size_t... I>
+void ForEachGroupTable(Fn&& fn, std::index_sequence<I...>) {
+    (fn.template operator()<static_cast<CourseTable>(I + 1)>(), ...);
+}
+
+// The cascades' pending rows, units included, reach the file as the working rows.
+TEST_F(EditTest, CascadesReachTheFile) {
+    TempDir dir;
+    TempDir appDir;
+    const auto savedAppDir = g_strAppDir;
+    g_strAppDir = appDir.path();
+    const std::filesystem::path file = dir / "t.qh";
+    std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
+    EditDoc fileDoc;
+    fileDoc.SetHost(&host);
+    g_pCourseDoc = &fileDoc;
+    ASSERT_EQ(fileDoc.OpenCourseFile(file.string()), 1);
+    BuildSchool(fileDoc);
+    ASSERT_EQ(fileDoc.SaveCourseFile(), 1);
+
+    fileDoc.DeleteBanjiInfo({"00103"}, 1);  // H1 with its lessons in two grades
+    fileDoc.AddHebanke({"H1", "0003", "002", 1, 2, "001"}, {{"H1", "00101"}, {"H1", "00102"}}, 1);  // back, changed
+    fileDoc.DeleteTeacherInfo({"0002"}, 1);                                                          // D1
+    fileDoc.DeleteGradeXuanke({"001", "005"}, 1);  // self-study lessons
+    fileDoc.UpdateGradeInfo({"002", "高二", "高二", 4}, 1);
+    fileDoc.UpdateJiaoshiInfo({"001", "实验室", "实验", 2}, 1);
+    fileDoc.DeleteTimesliceInfo({3, 2, 1});
+    fileDoc.SetEveNum(0);
+    ASSERT_EQ(fileDoc.SaveCourseFile(), 1);
+
+    CCourseDoc back;
+    {
+        ScriptedHost quiet;
+        back.SetHost(&quiet);
+        SignedFileConnection c(file, appDir.path(), quiet);
+        ASSERT_EQ(back.LoadAllTables(c.Connect()), 1);
+        c.Disconnect();
+        c.Sign();
+        back.SetHost(nullptr);
+    }
+    ForEachGroupTable(
+        [&]<CourseTable T>() {
+            SCOPED_TRACE(std::string(CourseTableDef(T).name));
+            EXPECT_EQ(SortedTexts<T>(CourseGroup<T>(back.Data()).stored),
+                      SortedTexts<T>(CourseGroup<T>(fileDoc.Data()).working));
+        },
+        std::make_index_sequence<kCourseTableCount - 1>{});
+    EXPECT_EQ(back.Data().Hebanke.stored.GetBCount(), 2);
+    EXPECT_EQ(back.Data().Danshuangke.stored.GetBCount(), 0);
+    EXPECT_EQ(back.StoredSchool().info.evenum, 0);
+    g_pCourseDoc = &doc;
+    g_strAppDir = savedAppDir;
+}
+
+TEST_F(EditTest, ADutyReplacedInItsSessionIsOneUpdate) {
+    doc.AddKaochang_Teacher({"001", "K1", "001", "0001"}, 0);
+    doc.MarkStored();
+    doc.DeleteKaochang_Teacher({"001", "K1", "001", "0001"}, 0);
+    doc.AddKaochang_Teacher({"001", "K2", "002", "0001"}, 1);
+    EXPECT_EQ(Pending<kKaochang_Teacher>(doc.D()), (std::vector<int>{1, 0, 0, 1}));
+    EXPECT_EQ(doc.D().Kaochang_Teacher.updates.GetAt(0).kaochang, "K2");
+    EXPECT_EQ(host.HintCodes(), (H{0xda}));
 }
 
 TEST_F(EditTest, UnitsFollowTheRuleAsAWhole) {
@@ -617,6 +789,7 @@ TEST_F(EditTest, UnitsFollowTheRuleAsAWhole) {
     EXPECT_EQ(d.Hebanke.inserts.GetTCount(), 0);
     EXPECT_EQ(d.Hebanke.inserts.GetBCount(), 0);
     EXPECT_THROW(doc.AddHebanke({"H1", "0003", "001", 3, 1, ""}, {}, 0), InvalidArgException);
+    ExpectInvariants(doc.D());
 }
 
 }  // namespace

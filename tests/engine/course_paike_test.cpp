@@ -162,6 +162,17 @@ TEST(CoursePaike, DisplacementAskedWithFreshRecordUntilFirstRefusal) {
     }
 }
 
+TEST(CoursePaike, ShippedPlaceholderLeavesTheLessonUnplaced) {
+    EngineSchool s;
+    s.doc.Week(1, 0, 2, 0, 0);
+    s.doc.Xuanke("T01", "G0101", "S01", 3);
+    auto e = s.Engine({"G0101"});
+    e->Run();
+    EXPECT_EQ(e->m_Progress.placed.load(), 2);
+    ASSERT_EQ(e->m_Xuanke.GetCount(), 1);
+    EXPECT_EQ(e->m_Xuanke.GetAt(0).num, 1);
+}
+
 TEST(CoursePaike, RunOnAThreadWithAMonitorPressingStop) {
     EngineSchool s;
     for (const char* c : {"G0101", "G0102"})

@@ -1,5 +1,6 @@
 #pragma once
 // A small school, an engine on it, and helpers to read the engine's result.
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -40,6 +41,25 @@ public:
     int repairs = 0;
     bool throwOnAsk = false;
 };
+
+// Filler lessons with ids 00000 .. n-1, each of its own class and classroom (none of
+// them in the school), inserted so that every sorted insert appends.
+inline void FillLessonIds(SchoolDoc& doc, int n) {
+    for (int i = 0; i < n; ++i) {
+        char id[16], key[16];
+        std::snprintf(id, sizeof id, "%05d", i);
+        std::snprintf(key, sizeof key, "Z%06d", i);
+        jgCourseAll l;
+        l.id = id;
+        l.banji = key;
+        l.subject = "ZS";
+        l.teacher = "ZT";
+        l.JiaoshiBanji = key;
+        l.ts = Timeslice{1, 1, 1};
+        l.type = 1;
+        doc.Lesson(l);
+    }
+}
 
 inline std::vector<jgCourseAll> LessonsOf(const CCourseDoc& doc) {
     std::vector<jgCourseAll> out;

@@ -150,4 +150,16 @@ TEST_F(GudingkeTest, SingleClassroomSchool) {
     EXPECT_EQ(at[0].JiaoshiBanji, "R0101");
 }
 
+TEST_F(GudingkeTest, StopEndsThePhaseAfterTheLessonInProgress) {
+    Mark("S01", Ts(2, 3, 1));
+    Mark("S01", Ts(3, 3, 1));
+    s.doc.Xuanke("T01", "G0101", "S01", 2).Xuanke("T02", "G0102", "S01", 2);
+    auto e = s.Engine({"G0101", "G0102"});
+    e->ChushiHuaXuanke();
+    e->onStored = [&e](const jgCourseAll&) { e->m_Progress.stop = 1; };
+    e->PlaceKemuGudingke();
+    EXPECT_EQ(LessonsOf(*e->m_pWorkDoc).size(), 1u);
+    EXPECT_EQ(e->m_Progress.placed.load(), 1);
+}
+
 }  // namespace

@@ -217,20 +217,7 @@ TEST(IdExhaustion, LoggedCountedHonestlyAndSilent) {
     ScriptedHost host;
     host.Install();
     EngineSchool s;
-    for (int i = 0; i < 99995; ++i) {
-        char id[8], key[16];
-        std::snprintf(id, sizeof id, "%05d", i);
-        std::snprintf(key, sizeof key, "Z%06d", i);
-        jgCourseAll l;
-        l.id = id;
-        l.banji = key;
-        l.subject = "ZS";
-        l.teacher = "ZT";
-        l.JiaoshiBanji = key;
-        l.ts = Ts(1, 1, 1);
-        l.type = 1;
-        s.doc.Lesson(l);
-    }
+    FillLessonIds(s.doc, 99995);
     s.doc.Xuanke("T01", "G0101", "S01", 4).Xuanke("T02", "G0101", "S02", 4);
     s.doc.Liantang("G01", "S01", 2, 2);
     s.doc.SetHost(&host);
@@ -255,6 +242,28 @@ TEST(IdExhaustion, LoggedCountedHonestlyAndSilent) {
     }
     EXPECT_EQ(e->m_Progress.running.load(), 0);
     EXPECT_EQ(e->m_Progress.stop.load(), 1);
+}
+
+// With one id left a run's first lesson is stored and the next one is not: the run is
+// rolled back like a refused one (which frees the id again), and nothing is counted.
+TEST(IdExhaustion, RunCutShortByIdsIsRolledBack) {
+    EngineSchool s;
+    FillLessonIds(s.doc, 99999);
+    s.doc.Xuanke("T01", "G0101", "S01", 2);
+    auto e = s.Engine({"G0101"});
+    e->ChushiHuaXuanke();
+    jgTeacherXuanke sel = e->m_Xuanke.GetAt(0);
+    e->PlacePutongkeLianpai(sel, {{Ts(2, 1, 1), 0}, {Ts(3, 3, 1), 0}});
+    EXPECT_TRUE(NewLessons(*e).empty());
+    EXPECT_EQ(sel.num, 2);
+    EXPECT_EQ(e->m_Xuanke.GetAt(0).num, 2);
+    EXPECT_EQ(e->m_Progress.placed.load(), 0);
+    EXPECT_EQ(e->m_Progress.stop.load(), 1);
+    const std::string log = e->m_Progress.GetLog();
+    // One line per lesson not stored: the first run's upward step, the second run's
+    // upward and downward steps.
+    const std::string line = "\r\n写入课程失败:ID资源不够,请保存数据后再试试.";
+    EXPECT_EQ(log, line + line + line);
 }
 
 }  // namespace

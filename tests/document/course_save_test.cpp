@@ -1,0 +1,512 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/change_tracking.h"
+#include "document/course_doc.h"
+#include "document/course_doc_hint.h"
+#include "document/course_rows.h"
+#include "document/file_signature.h"
+#include "document/values.h"
+#include "platform/format.h"
+#include "platform/globals.h"
+#include "support/course_doc_rows.h"
+#include "support/course_file_builder.h"
+#include "support/file_bytes.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
+
+class TrackedDoc : public CCourseDoc {
+public:
+    using CCourseDoc::Sink;
+    CourseDocData& D() { return data_; }
+};
+
+template <class Rec>
+std::string RowText(const Rec& rec) {
+    std::string s;
+    for (const CellValue& v : CourseRowValues(rec)) {
+        s += v.Is<DateTime>() ? (v.Get<DateTime>().IsValid() ? v.Get<DateTime>().Format("%Y-%m-%d %H:%M:%S") : "-")
+                              : VariantToString(v);
+        s += '|';
+    }
+    return s;
+}
+
+template <CourseTable T, class Table>
+std::vector<std::string> SortedTexts(const Table& t) {
+    std::vector<std::string> out;
+    for (const auto& r : BlockRows<T>(t)) out.push_back(RowText(r));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+template <class Fn, std::size_t... I>
+void ForEachGroupTable(Fn&& fn, std::index_sequence<I...>) {
+    (fn.template operator()<static_cast<CourseTable>(I + 1)>(), ...);
+}
+template <class Fn>
+void ForEachGroupTable(Fn&& fn) {
+    ForEachGroupTable(fn, std::make_index_sequence<kCourseTableCount - 1>{});
+}
+
+// A record from values in its table's column order.
+template <class Rec>
+Rec FromValues(const std::vector<CellValue>& values) {
+    Rec r{};
+    course_rows_detail::ForEachField(r, [&](std::size_t i, auto& f) { course_rows_detail::ReadField(values[i], f); });
+    return r;
+}
+
+template <CourseTable T>
+CourseRecord<T> Sample(int row) {
+    std::vector<CellValue> v;
+    for (std::size_t c = 0; c < CourseTableDef(T).columns.size(); ++c)
+        v.push_back(SampleValue(T, static_cast<int>(c), row));
+    return FromValues<CourseRecord<T>>(v);
+}
+
+// The same key with every other field changed (texts grow, numbers turn negative).
+template <CourseTable T>
+CourseRecord<T> Changed(const CourseRecord<T>& rec) {
+    CourseRecord<T> r = rec;
+    const TableDef& def = CourseTableDef(T);
+    course_rows_detail::ForEachField(r, [&](std::size_t i, auto& f) {
+        bool key = false;
+        for (std::string_view k : def.rowKey) key = key || AsciiEqualNoCase(k, def.columns[i].name);
+        if (key) return;
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (std::is_same_v<F, std::string>) f += "改\"";
+        else if constexpr (std::is_same_v<F, int>) f = -f - 1;
+        else if constexpr (std::is_same_v<F, DateTime>) f = f.AddDays(1);
+        else f.period = (f.period + 1) % 10;
+    });
+    return r;
+}
+
+template <CourseTable T>
+constexpr bool kTracked = !(T == kHebankeT || T == kHebankeB || T == kDanshuangkeT || T == kDanshuangkeB);
+
+// The value of the first column of the first row a query gives, read through a
+// connection of its own.
+CellValue QueryValue(const fs::path& file, const std::string& sql, const fs::path& appDir) {
+    ScriptedHost quiet;
+    SignedFileConnection c(file, appDir, quiet);
+    CellValue v;
+    {
+        DbStatement s = c.Connect().Prepare(sql);
+        if (s.Step()) v = s.Column(0);
+    }
+    c.Disconnect();
+    c.Sign();
+    return v;
+}
+
+void ExecOn(const fs::path& file, const std::string& sql, const fs::path& appDir) {
+    ScriptedHost quiet;
+    SignedFileConnection c(file, appDir, quiet);
+    c.Connect().Exec(sql);
+    c.Disconnect();
+    c.Sign();
+}
+
+class CourseSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedAppDir_ = g_strAppDir;
+        savedDoc_ = g_pCourseDoc;
+        g_strAppDir = appDir.path();
+        g_pCourseDoc = &doc;
+        doc.SetHost(&host);
+    }
+    void TearDown() override {
+        g_strAppDir = savedAppDir_;
+        g_pCourseDoc = savedDoc_;
+    }
+    fs::path OpenTemplate() {
+        file = dir / "t.qh";
+        fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
+        EXPECT_EQ(doc.OpenCourseFile(file.string()), 1);
+        return file;
+    }
+    // The file as a second document reads it.
+    void Reload(CCourseDoc& into) {
+        ScriptedHost quiet;
+        into.SetHost(&quiet);
+        SignedFileConnection c(file, appDir.path(), quiet);
+        ASSERT_EQ(into.LoadAllTables(c.Connect()), 1);
+        c.Disconnect();
+        c.Sign();
+        into.SetHost(nullptr);
+    }
+    CellValue Query(const std::string& sql) { return QueryValue(file, sql, appDir.path()); }
+    int Count(const std::string& table) {
+        return VariantToInt(Query("SELECT COUNT(*) FROM " + table));
+    }
+
+    // The reloaded file holds exactly the document's working rows.
+    void ExpectFileHoldsWorkingRows() {
+        CCourseDoc back;
+        Reload(back);
+        ForEachGroupTable([&]<CourseTable T>() {
+            SCOPED_TRACE(std::string(CourseTableDef(T).name));
+            const auto& g = CourseGroup<T>(doc.Data());
+            const auto& b = CourseGroup<T>(back.Data());
+            EXPECT_EQ(SortedTexts<T>(b.stored), SortedTexts<T>(g.working));
+            EXPECT_EQ(SortedTexts<T>(g.stored), SortedTexts<T>(g.working));
+            EXPECT_TRUE(SortedTexts<T>(g.inserts).empty());
+            EXPECT_TRUE(SortedTexts<T>(g.deletes).empty());
+        });
+        EXPECT_EQ(RowText(back.StoredSchool().info), RowText(doc.WorkingSchool().info));
+        EXPECT_EQ(RowText(doc.StoredSchool().info), RowText(doc.WorkingSchool().info));
+        EXPECT_EQ(doc.IsChanged(), 0);
+    }
+
+    TempDir dir;
+    TempDir appDir;
+    ScriptedHost host;
+    TrackedDoc doc;
+    fs::path file;
+
+private:
+    fs::path savedAppDir_;
+    CCourseDoc* savedDoc_ = nullptr;
+};
+
+TEST_F(CourseSaveTest, EveryTableRoundTripsThroughSaveAndReload) {
+    OpenTemplate();
+    doc.SetSchoolJiancheng("青禾\"一中\"");
+    doc.SetKaixueRiqi(DateTime::FromFields(2010, 9, 1));
+    doc.SetWeekDayNum(5);
+    CourseDocData& d = doc.D();
+    ForEachGroupTable([&]<CourseTable T>() {
+        for (int row = 0; row < 3; ++row) {
+            const CourseRecord<T> rec = Sample<T>(row);
+            if constexpr (kTracked<T>) {
+                TrackAdd(CourseGroup<T>(d), rec, doc.Sink(), 0, 0);
+            } else if constexpr (T == kHebankeT || T == kDanshuangkeT) {
+                CourseGroup<T>(d).working.InsertT(rec);
+                CourseGroup<T>(d).inserts.InsertT(rec);
+            } else {
+                CourseGroup<T>(d).working.InsertB(rec);
+                CourseGroup<T>(d).inserts.InsertB(rec);
+            }
+        }
+    });
+    // Texts that must come back exactly, negative numbers, a bell item at 08:00 and an
+    // exam item whose start is not set.
+    TrackAdd(d.SubjectInfo, jgSubjectInfo{"S9", "语\"文\"", "", -3}, doc.Sink(), 0, 0);
+    TrackAdd(d.TeacherInfo, jgTeacherInfo{"T9", "phone", "", "", "phone"}, doc.Sink(), 0, 0);
+    jgZuoxiShijian bell;
+    bell.wubie = 1;
+    bell.xuhao = 1;
+    bell.xiangmu = "第一节";
+    bell.dt_start = DateTime::FromFields(2010, 1, 1, 8, 0, 0);
+    bell.dt_end = DateTime::FromFields(2010, 1, 1, 8, 45, 0);
+    TrackAdd(d.ZuoxiShijian, bell, doc.Sink(), 0, 0);
+    jgXiangmuInfo item;
+    item.ID = "X9";
+    item.name = "期中语文";
+    TrackAdd(d.XiangmuInfo, item, doc.Sink(), 0, 0);
+
+    // An odd/even-week lesson with both its week rows.
+    const jgDanshuangKeB dsHead{"D1", "班甲", 2};
+    const jgDanshuangKeT dsWeeks[] = {{"D1", "T1", "001", 1, ""}, {"D1", "T2", "002", 2, ""}};
+    d.Danshuangke.working.InsertB(dsHead);
+    d.Danshuangke.inserts.InsertB(dsHead);
+    for (const auto& w : dsWeeks) {
+        d.Danshuangke.working.InsertT(w);
+        d.Danshuangke.inserts.InsertT(w);
+    }
+
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    ExpectFileHoldsWorkingRows();
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+    EXPECT_TRUE(Query("SELECT sdt FROM XiangmuInfo WHERE ID='X9'").IsNull());
+    EXPECT_EQ(VariantToString(Query("SELECT phone FROM TeacherInfo WHERE ID='T9'")), "phone");
+    EXPECT_EQ(Query("SELECT typeof(jiancheng) FROM TeacherInfo WHERE ID='T9'").Get<std::string>(), "text");
+    {
+        CCourseDoc back;
+        Reload(back);
+        const auto& items = back.Data().XiangmuInfo.stored;
+        EXPECT_FALSE(items.GetById("X9").sdt.IsValid());
+        const auto& bells = back.Data().ZuoxiShijian.stored;
+        EXPECT_EQ(bells.GetAt(bells.Find(bell)).dt_start.Format("%H:%M"), "08:00");
+    }
+
+    // Deletes, updates and adds again of every kind, then a second save.
+    host.Clear();
+    ForEachGroupTable([&]<CourseTable T>() {
+        if constexpr (kTracked<T>) {
+            auto& g = CourseGroup<T>(d);
+            TrackDelete(g, Sample<T>(0), doc.Sink(), 0, 0);
+            if constexpr (requires { TrackUpdate(g, Sample<T>(1), doc.Sink(), 0, 0); })
+                TrackUpdate(g, Changed<T>(Sample<T>(1)), doc.Sink(), 0, 0);
+            TrackDelete(g, Sample<T>(2), doc.Sink(), 0, 0);
+            if constexpr (requires { TrackUpdate(g, Sample<T>(1), doc.Sink(), 0, 0); })
+                TrackAdd(g, Changed<T>(Sample<T>(2)), doc.Sink(), 0, 0);
+            else
+                TrackAdd(g, Sample<T>(2), doc.Sink(), 0, 0);
+            TrackAdd(g, Sample<T>(3), doc.Sink(), 0, 0);
+        }
+    });
+    // A combined-class lesson whose member classes change, and an odd/even-week lesson deleted.
+    const jgHebankeT head = d.Hebanke.working.GetTAt(0);
+    jgHebankeT newHead = head;
+    newHead.num = 7;
+    d.Hebanke.working.Delete(head.id);
+    d.Hebanke.working.InsertT(newHead);
+    d.Hebanke.working.InsertB(jgHebankeB{head.id, "班甲"});
+    d.Hebanke.working.InsertB(jgHebankeB{head.id, "班乙"});
+    d.Hebanke.updates.InsertT(newHead);
+    d.Hebanke.updates.InsertB(jgHebankeB{head.id, "班甲"});
+    d.Hebanke.updates.InsertB(jgHebankeB{head.id, "班乙"});
+    ASSERT_EQ(d.Danshuangke.working.Delete(dsHead.id), 1);
+    d.Danshuangke.deletes.InsertB(dsHead);
+    for (const auto& w : dsWeeks) d.Danshuangke.deletes.InsertT(w);
+
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    ExpectFileHoldsWorkingRows();
+    EXPECT_EQ(Count("HebankeB WHERE id='" + head.id + "'"), 2);
+    EXPECT_EQ(Count("DanshuangkeB WHERE id='D1'"), 0);
+    EXPECT_EQ(Count("DanshuangkeT WHERE id='D1'"), 0);
+}
+
+TEST_F(CourseSaveTest, TheSchoolRowIsInsertedOnceThenUpdated) {
+    OpenTemplate();
+    ASSERT_EQ(Count("SchoolInfo"), 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);  // nothing changed: the row is written all the same
+    EXPECT_EQ(Count("SchoolInfo"), 1);
+    EXPECT_EQ(Query("SELECT KaixueRiqi FROM SchoolInfo").Get<double>(), 40265.561111);
+    doc.SetSchoolJiancheng("一中");
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(Count("SchoolInfo"), 1);
+    EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
+
+    // With two rows both take the values.
+    ExecOn(file, "INSERT INTO SchoolInfo(SchoolName) VALUES('x')", appDir.path());
+    doc.SetWeekDayNum(6);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(Count("SchoolInfo WHERE WeekDayNum=6"), 2);
+    doc.SetKaixueRiqi(DateTime::FromFields(2010, 9, 1));
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(FormatFixed(Query("SELECT KaixueRiqi FROM SchoolInfo").Get<double>(), 6), "40422.000000");
+    EXPECT_EQ(Query("SELECT KaixueRiqi FROM SchoolInfo").Get<double>(), 40422.0);
+}
+
+TEST_F(CourseSaveTest, ARelinkedMorningReadingSubjectIsWritten) {
+    OpenTemplate();
+    CourseDocData& d = doc.D();
+    TrackAdd(d.ZhengkeZaodu, jgZhengkeZaodu{"001", "101"}, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    TrackDelete(d.ZhengkeZaodu, jgZhengkeZaodu{"001", "101"}, doc.Sink(), 0, 0);
+    TrackAdd(d.ZhengkeZaodu, jgZhengkeZaodu{"001", "102"}, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    CCourseDoc back;
+    Reload(back);
+    EXPECT_EQ(back.Data().ZhengkeZaodu.stored.GetCount(), 1);
+    EXPECT_EQ(back.Data().ZhengkeZaodu.stored.GetAtByZhengke(0).zaodu, "102");
+}
+
+TEST_F(CourseSaveTest, AFailedSaveChangesNeitherTheFileNorTheDocument) {
+    OpenTemplate();
+    ExecOn(file,
+           "CREATE TRIGGER refuse BEFORE INSERT ON CourseAll WHEN NEW.id = '99999' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+           appDir.path());
+    CourseDocData& d = doc.D();
+    TrackAdd(d.SubjectInfo, jgSubjectInfo{"001", "语文", "语", 1}, doc.Sink(), 0, 0);
+    TrackAdd(d.TimesliceInfo, Timeslice{1, 1, 1}, doc.Sink(), 0, 0);
+    jgCourseAll lesson;
+    lesson.id = "00001";
+    lesson.banji = "01001";
+    TrackAdd(d.CourseAll, lesson, doc.Sink(), 0, 0);
+    lesson.id = "99999";
+    TrackAdd(d.CourseAll, lesson, doc.Sink(), 0, 0);
+    const std::string before = ReadFileBytes(file);
+
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "错误提示");
+    EXPECT_NE(host.messages[0].text.find("ADO访问出错:"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(Count("SubjectInfo"), 0);
+    EXPECT_EQ(Count("SchoolInfo"), 0);
+    EXPECT_EQ(doc.IsChanged(), 1);
+    EXPECT_EQ(d.SubjectInfo.inserts.GetCount(), 1);
+    EXPECT_EQ(d.SubjectInfo.stored.GetCount(), 0);
+    EXPECT_EQ(d.TimesliceInfo.inserts.size(), 1u);
+    EXPECT_EQ(d.CourseAll.inserts.GetCount(), 2);
+
+    ExecOn(file, "DROP TRIGGER refuse", appDir.path());
+    host.Clear();
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Count("SubjectInfo"), 1);
+    EXPECT_EQ(Count("TimesliceInfo"), 1);
+    EXPECT_EQ(Count("CourseAll"), 2);
+    EXPECT_EQ(doc.IsChanged(), 0);
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+}
+
+TEST_F(CourseSaveTest, SavingWithNothingOpenOrToALockedFileGivesZero) {
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    EXPECT_TRUE(host.messages.empty());
+
+    OpenTemplate();
+    doc.SetSchoolJiancheng("一中");
+    const std::string before = ReadFileBytes(file);
+    fs::permissions(file, fs::perms::owner_read);
+    if (::access(file.c_str(), W_OK) != 0) {
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_EQ(doc.IsChanged(), 1);
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(CourseSaveTest, TheHeadTeacherSlotUpdatesStayPending) {
+    OpenTemplate();
+    CourseDocData& d = doc.D();
+    TrackAdd(d.Banzhuren_guding_timeslice, Timeslice{1, 1, 1}, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    TrackUpdate(d.Banzhuren_guding_timeslice, Timeslice{1, 1, 1}, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(d.Banzhuren_guding_timeslice.updates.size(), 1u);
+    EXPECT_EQ(Count("Banzhuren_guding_timeslice"), 1);
+}
+
+// ---- closing ----
+
+enum class Answer { None, Yes, No, Cancel };
+
+TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {
+    struct Case {
+        const char* name;
+        bool change;
+        Answer answer;
+        bool failingSave;
+        int result;
+        bool open;
+    };
+    const Case cases[] = {
+        {"unchanged", false, Answer::None, false, 1, false},
+        {"no", true, Answer::No, false, 1, false},
+        {"cancel", true, Answer::Cancel, false, 0, true},
+        {"yes", true, Answer::Yes, false, 1, false},
+        {"yes, failing save", true, Answer::Yes, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        file = here / "t.qh";
+        fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
+        if (c.failingSave)
+            ExecOn(file,
+                   "CREATE TRIGGER refuse BEFORE INSERT ON SubjectInfo BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                   appDir.path());
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        if (c.change) TrackAdd(doc.D().SubjectInfo, jgSubjectInfo{"001", "语文", "语", 1}, doc.Sink(), 0, 0);
+        const std::string before = ReadFileBytes(file);
+        host.Clear();
+        if (c.answer == Answer::Yes) host.Answer(MsgResult::Yes);
+        if (c.answer == Answer::No) host.Answer(MsgResult::No);
+        if (c.answer == Answer::Cancel) host.Answer(MsgResult::Cancel);
+
+        EXPECT_EQ(doc.CloseCourseFile(), c.result);
+        EXPECT_EQ(host.closeViewCalls, 1);
+        EXPECT_EQ(host.PendingAnswers(), 0u);
+        if (c.answer != Answer::None) {
+            ASSERT_FALSE(host.messages.empty());
+            EXPECT_EQ(host.messages[0].text, "课程表数据有变动,是否保存?");
+            EXPECT_EQ(host.messages[0].caption, "提示");
+            EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNoCancel);
+            EXPECT_EQ(host.messages[0].icon, MsgIcon::None);
+            EXPECT_EQ(host.messages[0].owner, MsgOwner::MainWindow);
+        } else {
+            EXPECT_TRUE(host.messages.empty());
+        }
+        EXPECT_EQ(doc.IsOpen(), c.open ? 1 : 0);
+        if (c.open) {
+            EXPECT_EQ(doc.IsChanged(), 1);
+            EXPECT_EQ(doc.Data().SubjectInfo.inserts.GetCount(), 1);
+            EXPECT_EQ(doc.FilePath(), file.string());
+        } else {
+            EXPECT_EQ(doc.FilePath(), "");
+            EXPECT_EQ(doc.Data().SubjectInfo.working.GetCount(), 0);
+        }
+        if (c.answer == Answer::No || c.answer == Answer::Cancel || c.failingSave) {
+            EXPECT_EQ(ReadFileBytes(file), before);
+        }
+        if (c.answer == Answer::Yes && !c.failingSave) {
+            EXPECT_EQ(Count("SubjectInfo"), 1);
+        }
+        EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+
+        if (c.open) {
+            // A second close asks again; No lets the timetable go.
+            host.Clear();
+            host.Answer(MsgResult::No);
+            EXPECT_EQ(doc.CloseCourseFile(), 1);
+            EXPECT_EQ(host.messages.size(), 1u);
+        }
+        EXPECT_EQ(doc.CloseCourseFile(), 0);  // nothing open
+    }
+}
+
+// ---- copying ----
+
+TEST_F(CourseSaveTest, ACopyIsCompleteAndIndependent) {
+    OpenTemplate();
+    CourseDocData& d = doc.D();
+    TrackAdd(d.SubjectInfo, jgSubjectInfo{"001", "语文", "语", 1}, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    TrackDelete(d.SubjectInfo, jgSubjectInfo{"001", "语文", "语", 1}, doc.Sink(), 0, 0);
+    TrackAdd(d.SubjectInfo, jgSubjectInfo{"002", "数学", "数", 1}, doc.Sink(), 0, 0);
+    doc.SetSchoolJiancheng("一中");
+
+    host.Clear();
+    ScriptedHost engineHost;
+    TrackedDoc copy;
+    copy.SetHost(&engineHost);
+    TrackAdd(copy.D().TeacherInfo, jgTeacherInfo{"T1", "张三", "张", "", ""}, copy.Sink(), 0, 0);
+    copy.D().TeacherInfo.stored.Insert(jgTeacherInfo{"T2", "李四", "李", "", ""});
+    copy.CopyFrom(doc);
+
+    EXPECT_EQ(copy.Data().TeacherInfo.working.GetCount(), 0);
+    EXPECT_EQ(copy.Data().TeacherInfo.stored.GetCount(), 0);
+    EXPECT_EQ(copy.Data().SubjectInfo.deletes.GetCount(), 1);
+    EXPECT_EQ(copy.Data().SubjectInfo.inserts.GetCount(), 1);
+    EXPECT_EQ(copy.Data().SubjectInfo.stored.GetById("001").quancheng, "语文");
+    EXPECT_EQ(copy.WorkingSchool().info.SchoolJiancheng, "一中");
+    EXPECT_EQ(copy.StoredSchool().info.SchoolJiancheng, "");
+    // Flags, path and host stay the copy's own.
+    EXPECT_EQ(copy.IsOpen(), 0);
+    EXPECT_EQ(copy.IsChanged(), 1);
+    EXPECT_EQ(copy.FilePath(), "");
+    EXPECT_EQ(&copy.host(), &engineHost);
+
+    TrackAdd(copy.D().SubjectInfo, jgSubjectInfo{"003", "英语", "英", 1}, copy.Sink(), 0, 0);
+    TrackDelete(d.SubjectInfo, jgSubjectInfo{"002", "数学", "数", 1}, doc.Sink(), 0, 0);
+    EXPECT_EQ(copy.Data().SubjectInfo.working.GetCount(), 2);
+    EXPECT_EQ(doc.Data().SubjectInfo.working.GetCount(), 0);
+    EXPECT_TRUE(host.hints.empty());
+    EXPECT_TRUE(engineHost.hints.empty());
+    EXPECT_TRUE(copy.CanCloseFrame());
+}
+
+}  // namespace
