@@ -176,6 +176,7 @@ TEST_F(CombinedTest, LinkedMorningReading) {
         bool link;
         int storedMornum;
         std::vector<int> slots;
+        bool wednesdayReadingHeld = true;
     };
     const std::vector<Case> cases = {
         {"matching", {"G0101", "G0102"}, "T01", true, 1, {C(1, 1, 0), C(3, 1, 0)}},
@@ -183,11 +184,13 @@ TEST_F(CombinedTest, LinkedMorningReading) {
         {"other teacher", {"G0101", "G0102"}, "U", true, 1, {}},
         {"no link", {"G0101", "G0102"}, "T01", false, 1, {}},
         {"stored mornum 0", {"G0101", "G0102"}, "T01", true, 0, {}},
+        {"Wednesday reading not held", {"G0101", "G0102"}, "T01", true, 1, {C(1, 1, 0)}, false},
     };
     for (const Case& c : cases) {
         Fresh();
         doc().Week(5, 1, 1, 0, 0);
         doc().Mut().storedSchool.info.mornum = c.storedMornum;
+        if (!c.wednesdayReadingHeld) doc().DropSlot(Timeslice{3, 1, 0});
         if (c.link) doc().ZhengkeZaodu("R", "M");
         Combined("H09", "T01", "R", 2, {"G0101", "G0102"});
         for (int day : {1, 3})
