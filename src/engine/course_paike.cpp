@@ -133,13 +133,3 @@ void CoursePaike::UnlockLiantang() {
         }
     }
 }
-
-// Phases of combined-class, odd/even-week and self-study lessons: not yet placed by
-// this engine; their work lists are prepared and counted all the same.
-void CoursePaike::PlaceHebankeZhengke() {}
-void CoursePaike::PlaceDanshuangkeZhengke() {}
-void CoursePaike::PlaceHebankeZaodu() {}
-void CoursePaike::PlaceDanshuangkeZaodu(int) {}
-void CoursePaike::PlaceHebankeWanzixi() {}
-void CoursePaike::PlaceDanshuangkeWanzixi() {}
-void CoursePaike::PlaceZixi() {}
