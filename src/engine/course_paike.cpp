@@ -8,7 +8,9 @@
 
 CoursePaike::CoursePaike(CCourseDoc* mainDoc)
     : m_pMainDoc(mainDoc), m_pRandom(std::make_unique<EngineRandom>()),
-      m_pDisplacement(std::make_unique<NoDisplacement>()) {}
+      m_pDisplacement(std::make_unique<TiaokeDisplacement>()) {
+    m_Context.reasonTexts = 0;
+}
 
 CoursePaike::~CoursePaike() = default;
 

@@ -61,6 +61,17 @@ public:
     void PlaceRemainingByTiaoke(CoursePaike&) override {}
 };
 
+// Places an ordinary lesson at a free slot of its class, or at a slot whose ordinary or
+// self-study lesson can move to a free slot first; the move and place decisions are the
+// manual adjustment's validators'. At most one lesson moves per lesson placed.
+class TiaokeDisplacement : public Displacement {
+public:
+    int PlaceByTiaoke(CoursePaike& engine, const jgCourseAll& lesson) override;
+    void PlaceRemainingByTiaoke(CoursePaike& engine) override;
+    int placedCount = 0;  // lessons this object stored and counted
+    int movedCount = 0;   // lessons moved to make room, kept moved
+};
+
 class CoursePaike {
 public:
     // `mainDoc` is the open timetable every Reset copies.

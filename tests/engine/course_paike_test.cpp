@@ -162,7 +162,7 @@ TEST(CoursePaike, DisplacementAskedWithFreshRecordUntilFirstRefusal) {
     }
 }
 
-TEST(CoursePaike, ShippedPlaceholderLeavesTheLessonUnplaced) {
+TEST(CoursePaike, LessonsBeyondTheClassSlotsStayUnplaced) {
     EngineSchool s;
     s.doc.Week(1, 0, 2, 0, 0);
     s.doc.Xuanke("T01", "G0101", "S01", 3);
