@@ -77,8 +77,9 @@ TEST_F(OddEvenTest, RoomsGoOnlyToHalvesThatNeedThem) {
     const std::vector<jgCourseAll> a = AddedOf("G0101");
     ASSERT_EQ(a.size(), 2u);
     for (const jgCourseAll& l : a) {
-        if (l.ds == 1) EXPECT_EQ(l.JiaoshiBanji, "R0101");
-        else {
+        if (l.ds == 1) {
+            EXPECT_EQ(l.JiaoshiBanji, "R0101");
+        } else {
             EXPECT_EQ(l.JiaoshiBanji, "");
             EXPECT_EQ(l.teacher, "");
         }

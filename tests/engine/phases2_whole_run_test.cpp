@@ -86,9 +86,10 @@ TEST_F(WholeRunTest, EveryOptionKeepsTheTimetableSound) {
                 EXPECT_GT(Placed(), Total() / 2) << where;
                 for (const jgCourseAll& l : Added()) {
                     const int type = Work().Data().SubjectInfo.working.GetById(l.subject).type;
-                    if (type == 2) EXPECT_EQ(l.ts.wubie, 0) << where;
-                    if (type == 3) EXPECT_EQ(l.ts.wubie, 3) << where;
-                    if (type == 1 && l.type != 3) EXPECT_TRUE(l.ts.wubie == 1 || l.ts.wubie == 2) << where;
+                    const int expectedLo = type == 2 ? 0 : type == 3 ? 3 : type == 1 ? 1 : 0;
+                    const int expectedHi = type == 2 ? 0 : type == 3 ? 3 : type == 1 ? 2 : 3;
+                    EXPECT_GE(l.ts.wubie, expectedLo) << where;
+                    EXPECT_LE(l.ts.wubie, expectedHi) << where;
                 }
             }
 }
