@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "document/course_doc.h"
-#include "engine/course_paike.h"
 #include "engine/candidate_groups.h"
+#include "engine/course_paike.h"
 #include "engine/paike_checks.h"
 #include "model/identifiers.h"
 
@@ -59,9 +59,7 @@ int CoursePaike::CanPlaceHebanke(jgCourseAll& rec) {
     if (IsTeacherBusy(ctx, rec.teacher, ts)) return 0;
     if (!CheckTeacherKepai(ctx, rec.teacher, ts)) return 0;
     if (!CheckTeacherDayWubieNum(ctx, rec.teacher, ts)) return 0;
-    if (!CheckTeacherDayNum(ctx, rec.teacher, ts, Opt(m_bAddZaoduNum),
-                            Opt(m_bAddWanzixiNum)))
-        return 0;
+    if (!CheckTeacherDayNum(ctx, rec.teacher, ts, Opt(m_bAddZaoduNum), Opt(m_bAddWanzixiNum))) return 0;
     if (!CheckTeacherWeekKejieNum(ctx, rec.teacher, ts)) return 0;
     if (!CheckTeacherWeekWubieNum(ctx, rec.teacher, ts)) return 0;
     if (!CheckTeacherKejieHuchi(ctx, rec.teacher, ts)) return 0;

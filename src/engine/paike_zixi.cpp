@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "document/course_doc.h"
-#include "engine/course_paike.h"
 #include "engine/candidate_groups.h"
+#include "engine/course_paike.h"
 #include "engine/paike_checks.h"
 #include "model/identifiers.h"
 

@@ -56,14 +56,18 @@ TEST(CoursePaike, OrdinaryRunPlacesEveryLessonOnTheCopyOnly) {
     for (const jgCourseAll& l : lessons) {
         EXPECT_EQ(l.type, l.subject == "S05" ? 4 : 1);
         EXPECT_EQ(l.lock, 0);
-        if (l.type == 1) EXPECT_TRUE(l.ts.wubie == 1 || l.ts.wubie == 2);
+        if (l.type == 1) {
+            EXPECT_TRUE(l.ts.wubie == 1 || l.ts.wubie == 2);
+        }
         EXPECT_EQ(l.id.size(), 5u);
     }
     // Class and teacher never double-booked (self-study has no teacher).
     const CourseAllIndex& w = e->m_pWorkDoc->Data().CourseAll.working;
     for (const jgCourseAll& l : lessons) {
         EXPECT_EQ(w.FindFirstBanjiAt(l.banji, l.ts), w.FindLastBanjiAt(l.banji, l.ts));
-        if (l.type == 1) EXPECT_EQ(w.FindFirstTeacherAt(l.teacher, l.ts), w.FindLastTeacherAt(l.teacher, l.ts));
+        if (l.type == 1) {
+            EXPECT_EQ(w.FindFirstTeacherAt(l.teacher, l.ts), w.FindLastTeacherAt(l.teacher, l.ts));
+        }
     }
     EXPECT_EQ(s.doc.Data().CourseAll.working.GetCount(), 1);
 

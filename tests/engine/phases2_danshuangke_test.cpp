@@ -77,8 +77,9 @@ TEST_F(OddEvenTest, RoomsGoOnlyToHalvesThatNeedThem) {
     const std::vector<jgCourseAll> a = AddedOf("G0101");
     ASSERT_EQ(a.size(), 2u);
     for (const jgCourseAll& l : a) {
-        if (l.ds == 1) EXPECT_EQ(l.JiaoshiBanji, "R0101");
-        else {
+        if (l.ds == 1) {
+            EXPECT_EQ(l.JiaoshiBanji, "R0101");
+        } else {
             EXPECT_EQ(l.JiaoshiBanji, "");
             EXPECT_EQ(l.teacher, "");
         }
@@ -247,6 +248,31 @@ TEST_F(OddEvenTest, EmptyEveningCandidateListPlacesNothing) {
     RunAll({"G0101"});
     EXPECT_TRUE(Added().empty());
     EXPECT_EQ(RemainingDanshuangke("D01"), 2);
+}
+
+// An item of one lesson skips the run placer; the regular single placer removes the entries
+// it tries, the evening one keeps them.
+TEST_F(OddEvenTest, PlacersOnTheirOwn) {
+    doc().Week(1, 0, 3, 0, 3);
+    OddEven("D01", "G0101", 1, "S01", "T01", "S02", "T02");
+    OddEven("D02", "G0102", 1, "E01", "T03", "E02", "T04");
+    Prepare({"G0101", "G0102"});
+    std::vector<TIMESLICE_INT> list;
+    engine->BuildDanshuangkeKejie("D01", list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(engine->PlaceDanshuangkeLianpai("D01", list), 0);
+    EXPECT_TRUE(Added().empty());
+    EXPECT_EQ(engine->PlaceDanshuangkeSingle("D01", list), 1);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(SlotsOf("G0101").size(), 1u);
+
+    engine->BuildDanshuangkeWanzixiKejie("D02", list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(engine->PlaceDanshuangkeWanzixiSingle("D02", list), 1);
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(SlotsOf("G0102").size(), 1u);
+    EXPECT_EQ(Placed(), 2);
+    ExpectWhole();
 }
 
 }  // namespace
