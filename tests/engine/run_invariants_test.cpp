@@ -12,11 +12,24 @@ std::string Joined(const std::vector<std::string>& v) {
     return s;
 }
 
+// Fills every regular period: a ninth subject of six lessons per class, one teacher for
+// each pair of classes, so that the ordinary phase runs out of slots and displacement works.
+void FillEveryPeriod(SchoolDoc& doc) {
+    doc.Subject("S11", 1, "活动").GradeCourse("G01", "S11", 6);
+    for (int k = 1; k <= 8; k += 2) {
+        const std::string t = "X0" + std::to_string(k);
+        doc.Teacher(t);
+        for (int m = k; m <= k + 1; ++m) doc.Xuanke(t, "G010" + std::to_string(m), "S11", 6);
+    }
+}
+
 // Whole runs on a generated school of eight classes across the options that steer the
 // phases; every run must leave a sound timetable and honest counts.
 TEST(RunInvariants, OptionMatrix) {
     SchoolDoc doc;
+    int moved = 0;
     BuildGeneratedSchool(doc, 8, 7);
+    FillEveryPeriod(doc);
     for (int speed : {0, 3})
         for (int zaodu : {1, 0})
             for (int wanzixi : {1, 0})
@@ -35,7 +48,9 @@ TEST(RunInvariants, OptionMatrix) {
                     EXPECT_EQ(Joined(CheckRunInvariants(doc, *e)), "") << where;
                     if (raise == 0) EXPECT_EQ(disp->placedCount, 0) << where;
                     EXPECT_GT(e->m_Progress.placed.load(), 0) << where;
+                    if (raise == 1) moved += disp->movedCount;
                 }
+    EXPECT_GT(moved, 0);  // the displacement made room somewhere
 }
 
 // With keep-existing off the ticked classes' lessons are taken out first, as the dialog
