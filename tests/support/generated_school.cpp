@@ -67,14 +67,30 @@ void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed) {
         for (int s = 0; s < 8; ++s) doc.GradeCourse(grade, Id("S", s + 1, 2), kCounts[s]);
         doc.GradeCourse(grade, "S09", 3).GradeCourse(grade, "S10", 2);
         const auto week = HiddenWeek(gen);
+        std::string oddTeacher, evenTeacher;
         // Class k (0-based) takes hidden day (d + k) on day d.
         for (int s = 0; s < 8; ++s)
             for (int k = 0; k < n; k += 2) {
                 const std::string t = Id("T", ++teacher, 4);
                 doc.Teacher(t);
                 std::set<int> busy;  // slot codes the hidden week gives this teacher
+                const std::string subject = Id("S", s + 1, 2);
+                const bool combined = n == 8 && k == 6 && s == 7;  // classes 7 and 8 share S08
+                if (combined) {
+                    const std::string id = "H" + grade;
+                    const std::string c7 = grade + "07", c8 = grade + "08";
+                    for (HebankeIndex* h : {&doc.Mut().Hebanke.stored, &doc.Mut().Hebanke.working}) {
+                        h->InsertT(jgHebankeT{id, t, subject, kCounts[s], 2, {}});
+                        h->InsertB(jgHebankeB{id, c7});
+                        h->InsertB(jgHebankeB{id, c8});
+                    }
+                }
+                if (n == 8 && k == 0 && s == 6) oddTeacher = t;
+                if (n == 8 && k == 0 && s == 5) evenTeacher = t;
                 for (int m = k; m < std::min(n, k + 2); ++m) {
-                    doc.Xuanke(t, grade + Id("", m + 1, 2), Id("S", s + 1, 2), kCounts[s]);
+                    // Class 1 takes S07 as the odd half of an odd/even item.
+                    if (!combined && !(n == 8 && m == 0 && s == 6))
+                        doc.Xuanke(t, grade + Id("", m + 1, 2), subject, kCounts[s]);
                     for (int d = 0; d < kDays; ++d)
                         for (int j = 0; j < kRegular; ++j)
                             if (week[static_cast<std::size_t>((d + m) % kDays)][static_cast<std::size_t>(j)] == s)
@@ -90,6 +106,13 @@ void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed) {
                     break;
                 }
             }
+        if (n == 8) {
+            // S07 in odd weeks, S06 (by its other teacher's colleague) in even weeks.
+            const std::string id = "D" + grade;
+            doc.Danshuangke(jgDanshuangKeB{id, grade + "01", kCounts[6]}, jgDanshuangKeT{id, oddTeacher, "S07", 1, {}},
+                            jgDanshuangKeT{id, evenTeacher, "S06", 2, {}});
+        }
+        doc.Liantang(grade, "S02", 1, 2);
         for (int k = 0; k < n; ++k) {
             const std::string banji = grade + Id("", k + 1, 2);
             const std::string r = Id("T", ++teacher, 4), e = Id("T", ++teacher, 4);
@@ -196,14 +219,23 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
 
     const int placed = e.m_Progress.placed.load(), total = e.m_Progress.total.load();
     if (placed > total) out.push_back("placed " + std::to_string(placed) + " > total " + std::to_string(total));
-    if (d.Hebanke.working.GetTCount() == 0 && d.Danshuangke.working.GetBCount() == 0) {
-        const int left = SumNum(e.m_Xuanke) + SumNum(e.m_ZixiXuanke);
-        if (total - placed != left)
-            out.push_back("total " + std::to_string(total) + " - placed " + std::to_string(placed) +
-                          " != left " + std::to_string(left));
-        if (placed != static_cast<int>(added.size()))
-            out.push_back("placed " + std::to_string(placed) + " != lessons added " + std::to_string(added.size()));
+    int left = SumNum(e.m_Xuanke) + SumNum(e.m_ZixiXuanke);
+    for (int i = 0; i < e.m_Hebanke.GetTCount(); ++i) left += e.m_Hebanke.GetTAt(i).num;
+    for (int i = 0; i < e.m_Danshuangke.GetBCount(); ++i) left += e.m_Danshuangke.GetBAt(i).num;
+    if (total - placed != left)
+        out.push_back("total " + std::to_string(total) + " - placed " + std::to_string(placed) + " != left " +
+                      std::to_string(left));
+    // Units: one per ordinary or self-study row, one per combined slot, one per odd/even slot.
+    std::set<std::pair<std::string, int>> shared;
+    int units = 0;
+    for (const jgCourseAll& l : added) {
+        if (l.type == 2) shared.insert({"H" + l.hebanid, l.ts.GetCode()});
+        else if (l.type == 3) shared.insert({"D" + l.DanshuangID, l.ts.GetCode()});
+        else ++units;
     }
+    units += static_cast<int>(shared.size());
+    if (placed != units)
+        out.push_back("placed " + std::to_string(placed) + " != lessons added " + std::to_string(units));
     const std::string log = e.m_Progress.GetLog();
     const std::string head = "排课开始.\r\n", tail = "\r\n已经完成排课..\r\n";
     if (log.compare(0, head.size(), head) != 0) out.push_back("log does not begin with the start line");

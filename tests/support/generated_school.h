@@ -22,7 +22,9 @@ private:
 // eight classes; per class 34 regular lessons of eight subjects, 3 morning readings and
 // 2 evening lessons (39 lessons). Regular teachers take two classes each; a class's week
 // is the hidden week turned by one day per class, so every assignment fits; every
-// teacher is barred (tag 4) from one period the hidden week leaves free.
+// teacher is barred (tag 4) from one period the hidden week leaves free. Each full grade
+// also has a combined S08 for classes 7 and 8, an odd/even item in class 1 (S07 odd, S06
+// even) and a consecutive rule (S02, once, two periods).
 void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed);
 
 // An engine on `doc` with every class ticked and a counting generator, reset.
