@@ -101,3 +101,29 @@ TEST(RunInvariants, StoppedRunAndIdsRunningOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The checker itself: faults slipped into a finished run are reported.
+TEST(RunInvariants, CheckerReportsFaults) {
+    SchoolDoc doc;
+    BuildGeneratedSchool(doc, 8, 2);
+    auto e = GeneratedEngine(doc);
+    e->Run();
+    ASSERT_EQ(Joined(CheckRunInvariants(doc, *e)), "");
+    const CourseAllIndex& w = e->m_pWorkDoc->Data().CourseAll.working;
+    jgCourseAll twin;
+    for (int i = 0; i < w.GetCount(); ++i)
+        if (w.GetAtById(i).type == 1 && w.GetAtById(i).JiaoshiBanji.empty() && w.GetAtById(i).ts.wubie == 2)
+            twin = w.GetAtById(i);  // an afternoon lesson: no head-teacher period
+    twin.id = "88888";
+    twin.lock = 1;
+    twin.JiaoshiBanji = "R010001";
+    e->m_pWorkDoc->AddCourseAll(twin, 1);
+    const std::string faults = Joined(CheckRunInvariants(doc, *e));
+    for (const char* f : {"class twice", "teacher twice", "room not of the course's type",
+                          "locked lesson that is no head-teacher lesson", "placed "})
+        EXPECT_NE(faults.find(f), std::string::npos) << f << "\n" << faults;
+}
+
+}  // namespace

@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "document/course_doc.h"
+#include "engine/paike_checks.h"
 #include "model/identifiers.h"
+#include "platform/text.h"
 #include "engine/phases2_invariants.h"
 
 namespace {
@@ -58,13 +60,16 @@ void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed) {
     for (int s = 1; s <= 8; ++s) doc.Subject(Id("S", s, 2), 1, Id("科目", s, 2));
     doc.Subject("S09", 2, "早读").Subject("S10", 3, "晚自习");
     const int grades = (classes + 7) / 8;
+    doc.RoomType("R01", "实验室");
+    doc.HeadTeacherSlot(Timeslice{1, 1, 1}).HeadTeacherSlot(Timeslice{3, 1, 1});
     int teacher = 0;
     for (int g = 1; g <= grades; ++g) {
         const std::string grade = Id("G", g, 2);
         doc.Grade(grade);
         const int n = std::min(8, classes - (g - 1) * 8);
         for (int k = 1; k <= n; ++k) doc.Class(grade + Id("", k, 2), 36 + static_cast<int>(gen() % 15));
-        for (int s = 0; s < 8; ++s) doc.GradeCourse(grade, Id("S", s + 1, 2), kCounts[s]);
+        for (int s = 0; s < 8; ++s) doc.GradeCourse(grade, Id("S", s + 1, 2), kCounts[s], s == 4 ? "R01" : "");
+        for (int r = 1; r <= 4; ++r) doc.Room("R01" + Id("", (g - 1) * 4 + r, 4), 50);
         doc.GradeCourse(grade, "S09", 3).GradeCourse(grade, "S10", 2);
         const auto week = HiddenWeek(gen);
         std::string oddTeacher, evenTeacher;
@@ -86,6 +91,7 @@ void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed) {
                     }
                 }
                 if (n == 8 && k == 0 && s == 6) oddTeacher = t;
+                if (s == 0) doc.HeadTeacher(grade + Id("", k + 1, 2), t);  // the first class of the pair
                 if (n == 8 && k == 0 && s == 5) evenTeacher = t;
                 for (int m = k; m < std::min(n, k + 2); ++m) {
                     // Class 1 takes S07 as the odd half of an odd/even item.
@@ -214,6 +220,37 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
         const int k = d.SubjectResKepai.working.Find(GetParentId(l.banji), l.subject, l.ts);
         if (k >= 0 && d.SubjectResKepai.working.GetAt(k).tag == 4)
             out.push_back("subject barred at the slot: " + Describe(l));
+    }
+    // Rooms: of the course's classroom type, big enough; locks: head-teacher lessons only.
+    PaikeCheckContext ctx;
+    ctx.doc = e.m_pWorkDoc;
+    std::map<std::pair<std::string, int>, std::string> combinedBiggest;  // greatest member ID
+    for (const jgCourseAll& l : added)
+        if (l.type == 2) {
+            std::string& b = combinedBiggest[{l.hebanid, l.ts.GetCode()}];
+            if (b.empty() || utf16_compare(b, l.banji) < 0) b = l.banji;
+        }
+    const TimesliceList& headSlots = d.Banzhuren_guding_timeslice.working;
+    for (const jgCourseAll& l : added) {
+        std::string type;
+        if (l.type == 2) {
+            const int t = d.Hebanke.working.FindTById(l.hebanid);
+            if (t >= 0) type = d.Hebanke.working.GetTAt(t).jiaoshi;
+        } else {
+            const int g = d.GradeXuanke.working.Find(GetParentId(l.banji), l.subject);
+            if (g >= 0) type = d.GradeXuanke.working.GetAt(g).jiaoshi;
+        }
+        if (type.empty() != l.JiaoshiBanji.empty() || (!type.empty() && l.JiaoshiBanji.compare(0, 3, type) != 0))
+            out.push_back("room not of the course's type: " + Describe(l) + " " + l.JiaoshiBanji);
+        const std::string& seated = l.type == 2 ? combinedBiggest[{l.hebanid, l.ts.GetCode()}] : l.banji;
+        if (!l.JiaoshiBanji.empty() && !IsJiaoshiBanjiBigEnough(ctx, l.JiaoshiBanji, seated))
+            out.push_back("room too small: " + Describe(l) + " " + l.JiaoshiBanji);
+        if (l.lock != 0) {
+            const int h = d.Banzhuren.working.FindByBanji(l.banji);
+            if (l.type != 1 || h < 0 || d.Banzhuren.working.GetAt(h).teacher != l.teacher ||
+                !ContainsTimeslice(headSlots, l.ts))
+                out.push_back("locked lesson that is no head-teacher lesson: " + Describe(l));
+        }
     }
     if (std::string f = SharedLessonFaults(*e.m_pWorkDoc); !f.empty()) out.push_back(f);
 

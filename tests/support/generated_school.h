@@ -23,7 +23,8 @@ private:
 // 2 evening lessons (39 lessons). Regular teachers take two classes each; a class's week
 // is the hidden week turned by one day per class, so every assignment fits; every
 // teacher is barred (tag 4) from one period the hidden week leaves free. Each full grade
-// also has a combined S08 for classes 7 and 8, an odd/even item in class 1 (S07 odd, S06
+// has four rooms of type R01 for S05; the S01 teacher of each pair heads its first class,
+// with head-teacher periods on days 1 and 3. Each full grade also has a combined S08 for classes 7 and 8, an odd/even item in class 1 (S07 odd, S06
 // even) and a consecutive rule (S02, once, two periods).
 void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed);
 
