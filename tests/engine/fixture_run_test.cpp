@@ -77,7 +77,7 @@ TEST(FixtureRun, StoppedMidRun) {
             if (++stored == stopAt) e->m_Progress.stop = 1;
         };
         e->Run();
-        EXPECT_EQ(Joined(CheckRunInvariants(doc, *e)), "") << stopAt;
+        EXPECT_EQ(Joined(CheckRunInvariants(doc, *e, stopAt > 40)), "") << stopAt;
     }
 }
 

@@ -163,7 +163,7 @@ bool SharingAllowed(const std::vector<jgCourseAll>& rows, bool allowCombined) {
 
 }  // namespace
 
-std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const CoursePaike& e) {
+std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const CoursePaike& e, bool wholeRun) {
     std::vector<std::string> out;
     const CourseDocData& d = e.m_pWorkDoc->Data();
     const CourseAllIndex& work = d.CourseAll.working;
@@ -250,6 +250,25 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
             if (l.type != 1 || h < 0 || d.Banzhuren.working.GetAt(h).teacher != l.teacher ||
                 !ContainsTimeslice(headSlots, l.ts))
                 out.push_back("locked lesson that is no head-teacher lesson: " + Describe(l));
+        }
+    }
+    // Fixed periods of the ticked classes: held, or named in a message of the fixed-lesson phase.
+    if (wholeRun) {
+        const std::string log = e.m_Progress.GetLog();
+        const SubjectResKepaiIndex& tags = d.SubjectResKepai.working;
+        for (int i = 0; i < tags.GetCount(); ++i) {
+            const jgSubjectResKepai t = tags.GetAt(i);
+            if (t.tag != 2) continue;
+            for (int b = 0; b < e.m_Banji.GetCount(); ++b) {
+                const jgBanjiInfo& c = e.m_Banji.GetAt(b);
+                if (GetParentId(c.ID) != t.grade || work.HasBanjiSubjectAt(c.ID, t.subject, t.ts)) continue;
+                const int s = subjects.FindById(t.subject);
+                const std::string named =
+                    "错误课程:" + c.quancheng + "  " + (s >= 0 ? subjects.GetAt(s).quancheng : std::string()) + "  ";
+                if (log.find(named) == std::string::npos)
+                    out.push_back("fixed period neither held nor reported: " + c.ID + " " + t.subject + " @" +
+                                  std::to_string(t.ts.GetCode()));
+            }
         }
     }
     if (std::string f = SharedLessonFaults(*e.m_pWorkDoc); !f.empty()) out.push_back(f);

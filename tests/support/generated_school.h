@@ -32,5 +32,6 @@ void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed);
 std::unique_ptr<CoursePaike> GeneratedEngine(SchoolDoc& doc);
 
 // Violations of the run's invariants as readable lines; empty when the run is sound.
-// `main` is the document the engine copied, as it was before the run.
-std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const CoursePaike& engine);
+// `main` is the document the engine copied, as it was before the run. `wholeRun` false
+// (a run stopped early) skips the fixed periods, which need the fixed-lesson phase done.
+std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const CoursePaike& engine, bool wholeRun = true);
