@@ -252,6 +252,23 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
                 out.push_back("locked lesson that is no head-teacher lesson: " + Describe(l));
         }
     }
+    // Consecutive runs: stored, unlocked, whole (adjacent periods of one half-day).
+    std::map<std::string, std::vector<int>> runs;  // class, subject, day, half-day -> periods
+    for (int i = 0; i < e.m_LiantangCourse.GetCount(); ++i) {
+        const jgCourseAll& l = e.m_LiantangCourse.GetAtById(i);
+        const int w = work.FindById(l.id);
+        if (w < 0) {
+            out.push_back("consecutive lesson not stored: " + Describe(l));
+            continue;
+        }
+        if (work.GetAtById(w).lock != 0) out.push_back("consecutive lesson still locked: " + Describe(l));
+        runs[l.banji + "/" + l.subject + "/" + std::to_string(l.ts.day * 10 + l.ts.wubie)].push_back(l.ts.period);
+    }
+    for (auto& [key, periods] : runs) {
+        std::sort(periods.begin(), periods.end());
+        if (periods.size() < 2 || periods.back() - periods.front() + 1 != static_cast<int>(periods.size()))
+            out.push_back("consecutive run broken: " + key);
+    }
     // Fixed periods of the ticked classes: held, or named in a message of the fixed-lesson phase.
     if (wholeRun) {
         const std::string log = e.m_Progress.GetLog();
