@@ -60,6 +60,7 @@ TEST(FixtureRun, OptionMatrixKeepsEveryInvariant) {
                         EXPECT_GT(CountType(*e, 2), 0) << where;
                         EXPECT_GT(CountType(*e, 3), 0) << where;
                         EXPECT_GT(CountType(*e, 4), 0) << where;
+                        EXPECT_GT(e->m_LiantangCourse.GetCount(), 0) << where;
                         const CourseAllIndex& w = e->m_pWorkDoc->Data().CourseAll.working;
                         for (const char* c : {"G0201", "G0202"})  // the fixed afternoon period
                             EXPECT_TRUE(w.HasBanjiSubjectAt(c, "S02", Ts(2, 2, 2))) << where << c;
