@@ -8,7 +8,9 @@
 
 CoursePaike::CoursePaike(CCourseDoc* mainDoc)
     : m_pMainDoc(mainDoc), m_pRandom(std::make_unique<EngineRandom>()),
-      m_pDisplacement(std::make_unique<NoDisplacement>()) {}
+      m_pDisplacement(std::make_unique<TiaokeDisplacement>()) {
+    m_Context.reasonTexts = 0;
+}
 
 CoursePaike::~CoursePaike() = default;
 
@@ -133,13 +135,3 @@ void CoursePaike::UnlockLiantang() {
         }
     }
 }
-
-// Phases of combined-class, odd/even-week and self-study lessons: not yet placed by
-// this engine; their work lists are prepared and counted all the same.
-void CoursePaike::PlaceHebankeZhengke() {}
-void CoursePaike::PlaceDanshuangkeZhengke() {}
-void CoursePaike::PlaceHebankeZaodu() {}
-void CoursePaike::PlaceDanshuangkeZaodu(int) {}
-void CoursePaike::PlaceHebankeWanzixi() {}
-void CoursePaike::PlaceDanshuangkeWanzixi() {}
-void CoursePaike::PlaceZixi() {}

@@ -33,6 +33,18 @@ struct PAILIANTANGDATA {
     int type = 1;  // lesson type: 4 for a self-study subject, else 1
 };
 
+// A combined-class item with its ranking score.
+struct STRING_DOUBLE {
+    std::string key;
+    double score = 0;
+};
+
+// A self-study selection with its ranking value.
+struct TEACHERXUANKE_INT {
+    jgTeacherXuanke sel;
+    int value = 0;
+};
+
 // Placement with displacement of lessons already placed, and the repair pass.
 class Displacement {
 public:
@@ -47,6 +59,17 @@ class NoDisplacement : public Displacement {
 public:
     int PlaceByTiaoke(CoursePaike&, const jgCourseAll&) override { return 0; }
     void PlaceRemainingByTiaoke(CoursePaike&) override {}
+};
+
+// Places an ordinary lesson at a free slot of its class, or at a slot whose ordinary or
+// self-study lesson can move to a free slot first; the move and place decisions are the
+// manual adjustment's validators'. At most one lesson moves per lesson placed.
+class TiaokeDisplacement : public Displacement {
+public:
+    int PlaceByTiaoke(CoursePaike& engine, const jgCourseAll& lesson) override;
+    void PlaceRemainingByTiaoke(CoursePaike& engine) override;
+    int placedCount = 0;  // lessons this object stored and counted
+    int movedCount = 0;   // lessons moved to make room, kept moved
 };
 
 class CoursePaike {
@@ -122,6 +145,35 @@ public:
     int PlacePutongkeZaoduLinked(const jgTeacherXuanke& sel);
     int PlacePutongkeZaoduAny(const jgTeacherXuanke& sel);
 
+    // ---- odd/even-week lessons ----
+    // 1 when every week half may stand at t.ts; `rooms` gets one room per half that needs
+    // one, in half order. t keeps the subject, teacher and ds of the last half examined.
+    int CanPlaceDanshuangke(jgCourseAll& t, std::vector<std::string>& rooms);
+    void BuildDanshuangkeKejie(const std::string& id, std::vector<TIMESLICE_INT>& list);
+    int PlaceDanshuangkeLianpai(const std::string& id, const std::vector<TIMESLICE_INT>& list);
+    // Removes every entry it tries.
+    int PlaceDanshuangkeSingle(const std::string& id, std::vector<TIMESLICE_INT>& list);
+    void BuildDanshuangkeWanzixiKejie(const std::string& id, std::vector<TIMESLICE_INT>& list);
+    int PlaceDanshuangkeWanzixiSameTeacher(const std::string& id, const std::vector<TIMESLICE_INT>& list);
+    int PlaceDanshuangkeWanzixiSingle(const std::string& id, const std::vector<TIMESLICE_INT>& list);
+    int PlaceDanshuangkeZaoduAny(const std::string& id);
+    int PlaceDanshuangkeZaoduLinked(const std::string& id);
+
+    // ---- combined-class lessons ----
+    int PlaceOneHebanke(const std::string& id);
+    // 1 when the item of rec.hebanid fits at rec.ts for every member class; leaves banji at
+    // the last member examined and JiaoshiBanji at the chosen room (empty when none needed).
+    int CanPlaceHebanke(jgCourseAll& rec);
+    int PlaceOneHebankeWanzixi(const std::string& id);
+    int PlaceOneHebankeWanzixiSameTeacher(const std::string& id);
+    int PlaceOneHebankeZaoduLinked(const std::string& id);
+
+    // ---- self-study ----
+    int PlaceOneZixi(jgTeacherXuanke sel);
+    // 1 when a self-study lesson of rec.banji and rec.subject fits at rec.ts; JiaoshiBanji
+    // then holds the room (empty when none needed).
+    int CanPlaceZixi(jgCourseAll& rec);
+
     // ---- helpers shared by the phases ----
     // Reseeds the generator from the time-stamp counter and discards one value.
     void Reseed();
@@ -183,6 +235,29 @@ private:
     int CanPlaceLiantangCommon(const jgCourseAll& lesson);
     std::string FindLiantangTeacher(const std::string& banji, const std::string& subject, const Timeslice& ts,
                                     int minNum, bool& found);
+
+    // ---- combined-class and odd/even-week helpers ----
+    CCourseDoc& Doc() const { return *m_pWorkDoc; }
+    // Head row, week halves and their subjects all present.
+    int DanshuangkeUsable(const std::string& id) const;
+    jgCourseAll DanshuangkeTemplate(const std::string& id) const;
+    // Writes one lesson of the item at t.ts, a row per half, handing out `rooms` in half
+    // order; all rows or none (ids exhausted). Stored rows are appended to `group`.
+    int PlaceDanshuangkeAt(jgCourseAll& t, const std::vector<std::string>& rooms, std::vector<jgCourseAll>* group);
+    void CountDanshuangkePlaced(const std::string& id, int n);
+    void BuildDanshuangkeCandidates(const std::string& id, int wLo, int wHi, std::vector<TIMESLICE_INT>& list);
+    // Items with a half of the subject type, by feasible slots of half-days wLo..wHi minus
+    // count, largest first.
+    std::vector<STRING_INT> DanshuangkeWorkList(int subjectType, int wLo, int wHi);
+    // Head row, member rows and subject all present.
+    int HebankeUsable(const std::string& id) const;
+    jgCourseAll HebankeRecord(const jgHebankeT& head) const;
+    // Writes one lesson of the item at rec.ts, a row per member class; all rows or none.
+    int PlaceHebankeAt(jgCourseAll& rec, std::vector<jgCourseAll>* group);
+    void CountHebankePlaced(const std::string& id, int n);
+    void BuildHebankeCandidates(const std::string& id, int wLo, int wHi, std::vector<TIMESLICE_INT>& list);
+    // PlaceOneHebanke over the slots of half-days wLo..wHi.
+    int PlaceOneHebankeIn(const std::string& id, int wLo, int wHi);
 
     std::unique_ptr<CCourseDoc> m_WorkDocOwner;
     std::unique_ptr<EngineRandom> m_pRandom;

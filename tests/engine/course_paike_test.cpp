@@ -48,22 +48,26 @@ TEST(CoursePaike, OrdinaryRunPlacesEveryLessonOnTheCopyOnly) {
     s.doc.Lesson("00007", "G0102", "S02", "T03", Ts(1, 1, 1));
     auto e = s.Engine({"G0101", "G0102"});
     e->Run();
-    EXPECT_EQ(e->m_Progress.total.load(), 18);  // 4 self-study lessons wait for their phase
-    EXPECT_EQ(e->m_Progress.placed.load(), 14);
+    EXPECT_EQ(e->m_Progress.total.load(), 18);  // 14 ordinary and 4 self-study lessons
+    EXPECT_EQ(e->m_Progress.placed.load(), 18);
     EXPECT_EQ(e->m_Xuanke.GetCount(), 0);
     const auto lessons = LessonsOf(*e->m_pWorkDoc);
-    EXPECT_EQ(lessons.size(), 15u);
+    EXPECT_EQ(lessons.size(), 19u);
     for (const jgCourseAll& l : lessons) {
-        EXPECT_EQ(l.type, 1);
+        EXPECT_EQ(l.type, l.subject == "S05" ? 4 : 1);
         EXPECT_EQ(l.lock, 0);
-        EXPECT_TRUE(l.ts.wubie == 1 || l.ts.wubie == 2);
+        if (l.type == 1) {
+            EXPECT_TRUE(l.ts.wubie == 1 || l.ts.wubie == 2);
+        }
         EXPECT_EQ(l.id.size(), 5u);
     }
-    // Class and teacher never double-booked.
+    // Class and teacher never double-booked (self-study has no teacher).
     const CourseAllIndex& w = e->m_pWorkDoc->Data().CourseAll.working;
     for (const jgCourseAll& l : lessons) {
         EXPECT_EQ(w.FindFirstBanjiAt(l.banji, l.ts), w.FindLastBanjiAt(l.banji, l.ts));
-        EXPECT_EQ(w.FindFirstTeacherAt(l.teacher, l.ts), w.FindLastTeacherAt(l.teacher, l.ts));
+        if (l.type == 1) {
+            EXPECT_EQ(w.FindFirstTeacherAt(l.teacher, l.ts), w.FindLastTeacherAt(l.teacher, l.ts));
+        }
     }
     EXPECT_EQ(s.doc.Data().CourseAll.working.GetCount(), 1);
 
@@ -75,7 +79,7 @@ TEST(CoursePaike, OrdinaryRunPlacesEveryLessonOnTheCopyOnly) {
     e->m_Progress.stop = 0;
     e->Run();
     EXPECT_EQ(e->m_Progress.total.load(), 18);
-    EXPECT_EQ(e->m_Progress.placed.load(), 14);
+    EXPECT_EQ(e->m_Progress.placed.load(), 18);
 }
 
 TEST(CoursePaike, StopDuringOrdinaryPhaseStillReadsMorningAndEnds) {
@@ -162,7 +166,7 @@ TEST(CoursePaike, DisplacementAskedWithFreshRecordUntilFirstRefusal) {
     }
 }
 
-TEST(CoursePaike, ShippedPlaceholderLeavesTheLessonUnplaced) {
+TEST(CoursePaike, LessonsBeyondTheClassSlotsStayUnplaced) {
     EngineSchool s;
     s.doc.Week(1, 0, 2, 0, 0);
     s.doc.Xuanke("T01", "G0101", "S01", 3);

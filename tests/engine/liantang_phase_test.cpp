@@ -41,13 +41,14 @@ TEST(LiantangPhase, TwoRunsOnTwoDaysLockedUntilTheEnd) {
     EXPECT_EQ(e->m_Xuanke.GetAt(0).num, 1);
     EXPECT_EQ(e->m_Progress.placed.load(), 4);
 
-    // A whole run unlocks them at its end; the fifth lesson goes to the ordinary phase.
+    // A whole run unlocks them at its end; the fifth lesson goes to the ordinary phase and
+    // the class's two self-study lessons to theirs.
     e->m_Progress.stop = 0;
     e->m_Progress.placed = 0;
     e->Reset();
     e->Run();
     placed = NewLessons(*e);
-    EXPECT_EQ(placed.size(), 5u);
+    EXPECT_EQ(placed.size(), 7u);
     for (const jgCourseAll& l : placed) EXPECT_EQ(l.lock, 0);
     EXPECT_EQ(e->m_LiantangCourse.GetCount(), 4);
 }

@@ -132,6 +132,7 @@ TEST(PutongkePhase, RoomOfTheCourseType) {
     e->Run();
     int s01 = 0;
     for (const jgCourseAll& l : NewLessons(*e)) {
+        if (l.type == 4) continue;  // self-study
         EXPECT_EQ(l.subject, "S01");  // S02's type has no room at all
         EXPECT_EQ(l.JiaoshiBanji, "R0102");
         ++s01;
@@ -207,7 +208,7 @@ TEST(PutongkeZaodu, NoReadingPeriodsNoLessons) {
     s.doc.Xuanke("T01", "G0101", "S03", 2);
     auto e = s.Engine({"G0101"});
     e->Run();
-    EXPECT_TRUE(NewLessons(*e).empty());
+    for (const jgCourseAll& l : NewLessons(*e)) EXPECT_EQ(l.type, 4);  // self-study only
 }
 
 // All ids but a few taken by filler lessons of an unticked class: the run logs one line

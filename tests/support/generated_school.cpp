@@ -1,0 +1,320 @@
+#include "support/generated_school.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "document/course_doc.h"
+#include "engine/paike_checks.h"
+#include "model/identifiers.h"
+#include "platform/text.h"
+#include "engine/phases2_invariants.h"
+
+namespace {
+
+constexpr int kDays = 5;
+constexpr int kRegular = 8;  // regular periods a day: 4 morning, 4 afternoon
+constexpr int kCounts[8] = {6, 5, 5, 4, 4, 4, 3, 3};  // subjects S01..S08, 34 lessons
+
+std::string Id(const char* prefix, int n, int width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%0*d", prefix, width, n);
+    return buf;
+}
+
+Timeslice RegularSlot(int day, int j) { return j < 4 ? Timeslice{day, j + 1, 1} : Timeslice{day, j - 3, 2}; }
+
+// The hidden week of a grade: week[d][j] = subject index or -1. No subject stands at the
+// same period on two cyclically neighbouring days, so classes turned by one day apart
+// never need their shared teacher twice at once.
+std::vector<std::vector<int>> HiddenWeek(std::mt19937& gen) {
+    std::vector<int> items;
+    for (int s = 0; s < 8; ++s) items.insert(items.end(), kCounts[s], s);
+    items.resize(kDays * kRegular, -1);
+    std::shuffle(items.begin(), items.end(), gen);
+    auto at = [&](int d, int j) -> int& { return items[static_cast<std::size_t>(((d + kDays) % kDays) * kRegular + j)]; };
+    for (int round = 0; round < 100000; ++round) {
+        std::vector<int> bad;
+        for (int d = 0; d < kDays; ++d)
+            for (int j = 0; j < kRegular; ++j)
+                if (at(d, j) >= 0 && at(d, j) == at(d + 1, j)) bad.push_back(d * kRegular + j);
+        if (bad.empty()) break;
+        const int a = bad[gen() % bad.size()];
+        const int b = static_cast<int>(gen() % items.size());
+        std::swap(items[static_cast<std::size_t>(a)], items[static_cast<std::size_t>(b)]);
+    }
+    std::vector<std::vector<int>> week(kDays, std::vector<int>(kRegular));
+    for (int d = 0; d < kDays; ++d)
+        for (int j = 0; j < kRegular; ++j) week[d][j] = at(d, j);
+    return week;
+}
+
+}  // namespace
+
+void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed) {
+    std::mt19937 gen(seed);
+    doc.Week(kDays, 1, 4, 4, 2);
+    for (int s = 1; s <= 8; ++s) doc.Subject(Id("S", s, 2), 1, Id("科目", s, 2));
+    doc.Subject("S09", 2, "早读").Subject("S10", 3, "晚自习");
+    const int grades = (classes + 7) / 8;
+    doc.RoomType("R01", "实验室");
+    doc.HeadTeacherSlot(Timeslice{1, 1, 1}).HeadTeacherSlot(Timeslice{3, 1, 1});
+    int teacher = 0;
+    for (int g = 1; g <= grades; ++g) {
+        const std::string grade = Id("G", g, 2);
+        doc.Grade(grade);
+        const int n = std::min(8, classes - (g - 1) * 8);
+        for (int k = 1; k <= n; ++k) doc.Class(grade + Id("", k, 2), 36 + static_cast<int>(gen() % 15));
+        for (int s = 0; s < 8; ++s) doc.GradeCourse(grade, Id("S", s + 1, 2), kCounts[s], s == 4 ? "R01" : "");
+        for (int r = 1; r <= 4; ++r) doc.Room("R01" + Id("", (g - 1) * 4 + r, 4), 50);
+        doc.GradeCourse(grade, "S09", 3).GradeCourse(grade, "S10", 2);
+        const auto week = HiddenWeek(gen);
+        std::string oddTeacher, evenTeacher;
+        // Class k (0-based) takes hidden day (d + k) on day d.
+        for (int s = 0; s < 8; ++s)
+            for (int k = 0; k < n; k += 2) {
+                const std::string t = Id("T", ++teacher, 4);
+                doc.Teacher(t);
+                std::set<int> busy;  // slot codes the hidden week gives this teacher
+                const std::string subject = Id("S", s + 1, 2);
+                const bool combined = n == 8 && k == 6 && s == 7;  // classes 7 and 8 share S08
+                if (combined) {
+                    const std::string id = "H" + grade;
+                    const std::string c7 = grade + "07", c8 = grade + "08";
+                    for (HebankeIndex* h : {&doc.Mut().Hebanke.stored, &doc.Mut().Hebanke.working}) {
+                        h->InsertT(jgHebankeT{id, t, subject, kCounts[s], 2, {}});
+                        h->InsertB(jgHebankeB{id, c7});
+                        h->InsertB(jgHebankeB{id, c8});
+                    }
+                }
+                if (n == 8 && k == 0 && s == 6) oddTeacher = t;
+                if (s == 0) doc.HeadTeacher(grade + Id("", k + 1, 2), t);  // the first class of the pair
+                if (n == 8 && k == 0 && s == 5) evenTeacher = t;
+                for (int m = k; m < std::min(n, k + 2); ++m) {
+                    // Class 1 takes S07 as the odd half of an odd/even item.
+                    if (!combined && !(n == 8 && m == 0 && s == 6))
+                        doc.Xuanke(t, grade + Id("", m + 1, 2), subject, kCounts[s]);
+                    for (int d = 0; d < kDays; ++d)
+                        for (int j = 0; j < kRegular; ++j)
+                            if (week[static_cast<std::size_t>((d + m) % kDays)][static_cast<std::size_t>(j)] == s)
+                                busy.insert(RegularSlot(d + 1, j).GetCode());
+                }
+                const int start = static_cast<int>(gen() % (kDays * kRegular));
+                for (int i = 0; i < kDays * kRegular; ++i) {
+                    const int x = (start + i) % (kDays * kRegular);
+                    const Timeslice ts = RegularSlot(x / kRegular + 1, x % kRegular);
+                    if (busy.count(ts.GetCode())) continue;
+                    doc.Mut().TeacherResKepai.working.Insert(jgTeacherResKepai{t, ts, 4});
+                    doc.Mut().TeacherResKepai.stored.Insert(jgTeacherResKepai{t, ts, 4});
+                    break;
+                }
+            }
+        if (n == 8) {
+            // S07 in odd weeks, S06 (by its other teacher's colleague) in even weeks.
+            const std::string id = "D" + grade;
+            doc.Danshuangke(jgDanshuangKeB{id, grade + "01", kCounts[6]}, jgDanshuangKeT{id, oddTeacher, "S07", 1, {}},
+                            jgDanshuangKeT{id, evenTeacher, "S06", 2, {}});
+        }
+        doc.Liantang(grade, "S02", 1, 2);
+        for (int k = 0; k < n; ++k) {
+            const std::string banji = grade + Id("", k + 1, 2);
+            const std::string r = Id("T", ++teacher, 4), e = Id("T", ++teacher, 4);
+            doc.Teacher(r).Teacher(e);
+            doc.Xuanke(r, banji, "S09", 3).Xuanke(e, banji, "S10", 2);
+        }
+    }
+}
+
+std::unique_ptr<CoursePaike> GeneratedEngine(SchoolDoc& doc) {
+    auto e = std::make_unique<CoursePaike>(&doc);
+    const BanjiInfoIndex& classes = doc.Data().BanjiInfo.working;
+    for (int i = 0; i < classes.GetCount(); ++i) e->m_Banji.Insert(classes.GetAt(i));
+    e->SetRandom(std::make_unique<CountingRandom>());
+    e->Reset();
+    return e;
+}
+
+namespace {
+
+int SumNum(const TeacherXuankeIndex& t) {
+    int n = 0;
+    for (int i = 0; i < t.GetCount(); ++i) n += t.GetAt(i).num;
+    return n;
+}
+
+std::string Describe(const jgCourseAll& l) {
+    return l.id + " " + l.banji + " " + l.subject + " " + l.teacher + " @" + std::to_string(l.ts.GetCode());
+}
+
+// Lessons sharing a class, teacher or room at one slot: one lesson, the rows of one
+// combined lesson (teachers and rooms only), or at most two odd/even rows of different ds.
+bool SharingAllowed(const std::vector<jgCourseAll>& rows, bool allowCombined) {
+    if (rows.size() <= 1) return true;
+    if (allowCombined && std::all_of(rows.begin(), rows.end(), [&](const jgCourseAll& l) {
+            return l.type == 2 && l.hebanid == rows[0].hebanid;
+        }))
+        return true;
+    if (rows.size() == 2 && rows[0].type == 3 && rows[1].type == 3 && rows[0].ds != rows[1].ds) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const CoursePaike& e, bool wholeRun) {
+    std::vector<std::string> out;
+    const CourseDocData& d = e.m_pWorkDoc->Data();
+    const CourseAllIndex& work = d.CourseAll.working;
+    const CourseAllIndex& mainStored = main.Data().CourseAll.stored;
+    const CourseAllIndex& mainWorking = main.Data().CourseAll.working;
+
+    std::set<std::string> ids;
+    std::vector<jgCourseAll> added;
+    std::map<std::pair<std::string, int>, std::vector<jgCourseAll>> byBanji, byTeacher, byRoom;
+    for (int i = 0; i < work.GetCount(); ++i) {
+        const jgCourseAll& l = work.GetAtById(i);
+        if (l.id.size() != 5 || !std::all_of(l.id.begin(), l.id.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            out.push_back("bad id: " + Describe(l));
+        if (!ids.insert(l.id).second) out.push_back("id twice: " + Describe(l));
+        if (e.m_KeptCourse.FindById(l.id) < 0) {
+            added.push_back(l);
+            if (mainStored.FindById(l.id) >= 0 || mainWorking.FindById(l.id) >= 0)
+                out.push_back("new lesson reuses an id of the timetable: " + Describe(l));
+        }
+        byBanji[{l.banji, l.ts.GetCode()}].push_back(l);
+        if (!l.teacher.empty()) byTeacher[{l.teacher, l.ts.GetCode()}].push_back(l);
+        if (!l.JiaoshiBanji.empty()) byRoom[{l.JiaoshiBanji, l.ts.GetCode()}].push_back(l);
+    }
+    if (e.Opt(e.m_bKeepExisting) == 1)
+        for (int i = 0; i < e.m_KeptCourse.GetCount(); ++i) {
+            const jgCourseAll& k = e.m_KeptCourse.GetAtById(i);
+            const int w = work.FindById(k.id);
+            if (w < 0) out.push_back("kept lesson gone: " + Describe(k));
+            else if (const jgCourseAll& now = work.GetAtById(w);
+                     now.ts != k.ts || now.banji != k.banji || now.teacher != k.teacher ||
+                     now.JiaoshiBanji != k.JiaoshiBanji || now.subject != k.subject)
+                out.push_back("kept lesson changed: " + Describe(k));
+        }
+
+    const SchoolStructure& school = e.m_pWorkDoc->WorkingSchool();
+    const SubjectInfoIndex& subjects = d.SubjectInfo.working;
+    for (const jgCourseAll& l : added) {
+        if (!SharingAllowed(byBanji[{l.banji, l.ts.GetCode()}], false)) out.push_back("class twice: " + Describe(l));
+        if (!l.teacher.empty() && !SharingAllowed(byTeacher[{l.teacher, l.ts.GetCode()}], true))
+            out.push_back("teacher twice: " + Describe(l));
+        if (!l.JiaoshiBanji.empty() && !SharingAllowed(byRoom[{l.JiaoshiBanji, l.ts.GetCode()}], true))
+            out.push_back("room twice: " + Describe(l));
+        if (!ContainsTimeslice(school.slots, l.ts)) out.push_back("not a school slot: " + Describe(l));
+        const int s = subjects.FindById(l.subject);
+        const int kind = s >= 0 ? subjects.GetAt(s).type : 0;
+        const int want = kind == 2 ? 0 : kind == 3 ? 3 : -1;  // regular subjects: half-days 1 and 2
+        if (kind != 4 && (want >= 0 ? l.ts.wubie != want : (l.ts.wubie != 1 && l.ts.wubie != 2)))
+            out.push_back("wrong half-day for its subject: " + Describe(l));
+        if (!l.teacher.empty()) {
+            const int t = d.TeacherResKepai.working.Find(l.teacher, l.ts);
+            if (t >= 0 && d.TeacherResKepai.working.GetAt(t).tag == 4)
+                out.push_back("teacher barred at the slot: " + Describe(l));
+        }
+        const int k = d.SubjectResKepai.working.Find(GetParentId(l.banji), l.subject, l.ts);
+        if (k >= 0 && d.SubjectResKepai.working.GetAt(k).tag == 4)
+            out.push_back("subject barred at the slot: " + Describe(l));
+    }
+    // Rooms: of the course's classroom type, big enough; locks: head-teacher lessons only.
+    PaikeCheckContext ctx;
+    ctx.doc = e.m_pWorkDoc;
+    std::map<std::pair<std::string, int>, std::string> combinedBiggest;  // greatest member ID
+    for (const jgCourseAll& l : added)
+        if (l.type == 2) {
+            std::string& b = combinedBiggest[{l.hebanid, l.ts.GetCode()}];
+            if (b.empty() || utf16_compare(b, l.banji) < 0) b = l.banji;
+        }
+    const TimesliceList& headSlots = d.Banzhuren_guding_timeslice.working;
+    for (const jgCourseAll& l : added) {
+        std::string type;
+        if (l.type == 2) {
+            const int t = d.Hebanke.working.FindTById(l.hebanid);
+            if (t >= 0) type = d.Hebanke.working.GetTAt(t).jiaoshi;
+        } else {
+            const int g = d.GradeXuanke.working.Find(GetParentId(l.banji), l.subject);
+            if (g >= 0) type = d.GradeXuanke.working.GetAt(g).jiaoshi;
+        }
+        if (type.empty() != l.JiaoshiBanji.empty() || (!type.empty() && l.JiaoshiBanji.compare(0, 3, type) != 0))
+            out.push_back("room not of the course's type: " + Describe(l) + " " + l.JiaoshiBanji);
+        const std::string& seated = l.type == 2 ? combinedBiggest[{l.hebanid, l.ts.GetCode()}] : l.banji;
+        if (!l.JiaoshiBanji.empty() && !IsJiaoshiBanjiBigEnough(ctx, l.JiaoshiBanji, seated))
+            out.push_back("room too small: " + Describe(l) + " " + l.JiaoshiBanji);
+        if (l.lock != 0) {
+            const int h = d.Banzhuren.working.FindByBanji(l.banji);
+            if (l.type != 1 || h < 0 || d.Banzhuren.working.GetAt(h).teacher != l.teacher ||
+                !ContainsTimeslice(headSlots, l.ts))
+                out.push_back("locked lesson that is no head-teacher lesson: " + Describe(l));
+        }
+    }
+    // Consecutive runs: stored, unlocked, whole (adjacent periods of one half-day).
+    std::map<std::string, std::vector<int>> runs;  // class, subject, day, half-day -> periods
+    for (int i = 0; i < e.m_LiantangCourse.GetCount(); ++i) {
+        const jgCourseAll& l = e.m_LiantangCourse.GetAtById(i);
+        const int w = work.FindById(l.id);
+        if (w < 0) {
+            out.push_back("consecutive lesson not stored: " + Describe(l));
+            continue;
+        }
+        if (work.GetAtById(w).lock != 0) out.push_back("consecutive lesson still locked: " + Describe(l));
+        runs[l.banji + "/" + l.subject + "/" + std::to_string(l.ts.day * 10 + l.ts.wubie)].push_back(l.ts.period);
+    }
+    for (auto& [key, periods] : runs) {
+        std::sort(periods.begin(), periods.end());
+        if (periods.size() < 2 || periods.back() - periods.front() + 1 != static_cast<int>(periods.size()))
+            out.push_back("consecutive run broken: " + key);
+    }
+    // Fixed periods of the ticked classes: held, or named in a message of the fixed-lesson phase.
+    if (wholeRun) {
+        const std::string log = e.m_Progress.GetLog();
+        const SubjectResKepaiIndex& tags = d.SubjectResKepai.working;
+        for (int i = 0; i < tags.GetCount(); ++i) {
+            const jgSubjectResKepai t = tags.GetAt(i);
+            if (t.tag != 2) continue;
+            for (int b = 0; b < e.m_Banji.GetCount(); ++b) {
+                const jgBanjiInfo& c = e.m_Banji.GetAt(b);
+                if (GetParentId(c.ID) != t.grade || work.HasBanjiSubjectAt(c.ID, t.subject, t.ts)) continue;
+                const int s = subjects.FindById(t.subject);
+                const std::string named =
+                    "错误课程:" + c.quancheng + "  " + (s >= 0 ? subjects.GetAt(s).quancheng : std::string()) + "  ";
+                if (log.find(named) == std::string::npos)
+                    out.push_back("fixed period neither held nor reported: " + c.ID + " " + t.subject + " @" +
+                                  std::to_string(t.ts.GetCode()));
+            }
+        }
+    }
+    if (std::string f = SharedLessonFaults(*e.m_pWorkDoc); !f.empty()) out.push_back(f);
+
+    const int placed = e.m_Progress.placed.load(), total = e.m_Progress.total.load();
+    if (placed > total) out.push_back("placed " + std::to_string(placed) + " > total " + std::to_string(total));
+    int left = SumNum(e.m_Xuanke) + SumNum(e.m_ZixiXuanke);
+    for (int i = 0; i < e.m_Hebanke.GetTCount(); ++i) left += e.m_Hebanke.GetTAt(i).num;
+    for (int i = 0; i < e.m_Danshuangke.GetBCount(); ++i) left += e.m_Danshuangke.GetBAt(i).num;
+    if (total - placed != left)
+        out.push_back("total " + std::to_string(total) + " - placed " + std::to_string(placed) + " != left " +
+                      std::to_string(left));
+    // Units: one per ordinary or self-study row, one per combined slot, one per odd/even slot.
+    std::set<std::pair<std::string, int>> shared;
+    int units = 0;
+    for (const jgCourseAll& l : added) {
+        if (l.type == 2) shared.insert({"H" + l.hebanid, l.ts.GetCode()});
+        else if (l.type == 3) shared.insert({"D" + l.DanshuangID, l.ts.GetCode()});
+        else ++units;
+    }
+    units += static_cast<int>(shared.size());
+    if (placed != units)
+        out.push_back("placed " + std::to_string(placed) + " != lessons added " + std::to_string(units));
+    const std::string log = e.m_Progress.GetLog();
+    const std::string head = "排课开始.\r\n", tail = "\r\n已经完成排课..\r\n";
+    if (log.compare(0, head.size(), head) != 0) out.push_back("log does not begin with the start line");
+    if (log.size() < tail.size() || log.compare(log.size() - tail.size(), tail.size(), tail) != 0)
+        out.push_back("log does not end with the closing line");
+    if (e.m_Progress.running.load() != 0) out.push_back("still running");
+    if (e.m_Progress.stop.load() != 1) out.push_back("stop not set");
+    return out;
+}
