@@ -18,6 +18,7 @@ std::unique_ptr<CoursePaike> FixtureEngine(SchoolDoc& doc) {
     auto e = std::make_unique<CoursePaike>(&doc);
     for (const std::string& c : FixtureTickedClasses()) e->m_Banji.Insert(doc.Data().BanjiInfo.working.GetById(c));
     e->SetRandom(std::make_unique<CountingRandom>());
+    e->m_bAddWanzixiNum = 1;
     e->Reset();
     return e;
 }
@@ -80,6 +81,28 @@ TEST(FixtureRun, StoppedMidRun) {
         e->Run();
         EXPECT_EQ(Joined(CheckRunInvariants(doc, *e, stopAt > 40)), "") << stopAt;
     }
+}
+
+// The rule checks see a lesson that breaks the whole-school limit and a teacher pair.
+TEST(FixtureRun, CheckerSeesBrokenRules) {
+    SchoolDoc doc;
+    BuildFixtureSchool(doc);
+    auto e = FixtureEngine(doc);
+    e->Run();
+    ASSERT_EQ(Joined(CheckRunInvariants(doc, *e)), "");
+    const CourseAllIndex& w = e->m_pWorkDoc->Data().CourseAll.working;
+    jgCourseAll twin;
+    for (int i = 0; i < w.GetCount(); ++i)
+        if (w.GetAtById(i).banji == "G0201" && w.GetAtById(i).subject == "S06" && w.GetAtById(i).teacher == "T08")
+            twin = w.GetAtById(i);
+    ASSERT_FALSE(twin.id.empty());
+    twin.id = "88888";
+    twin.banji = "G0103";  // its own 美术 elsewhere; T07 beside T08
+    twin.teacher = "T07";
+    e->m_pWorkDoc->AddCourseAll(twin, 1);
+    const std::string faults = Joined(CheckRunInvariants(doc, *e));
+    for (const char* f : {"whole-school limit broken", "exclusive teachers at one slot"})
+        EXPECT_NE(faults.find(f), std::string::npos) << f << "\n" << faults;
 }
 
 }  // namespace

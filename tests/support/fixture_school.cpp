@@ -12,6 +12,13 @@ void TeacherTag(SchoolDoc& doc, const std::string& teacher, Timeslice ts, int ta
         t->Insert(jgTeacherResKepai{teacher, ts, tag});
 }
 
+// A rule row in both the stored and the working table: the timetable is loaded, not edited.
+template <class Blocks, class Rec>
+void Rule(Blocks& b, const Rec& r) {
+    b.stored.Insert(r);
+    b.working.Insert(r);
+}
+
 jgCourseAll Kept(const std::string& id, const std::string& banji, const std::string& subject,
                  const std::string& teacher, Timeslice ts, int type, const std::string& room = {}) {
     jgCourseAll l;
@@ -107,6 +114,22 @@ void BuildFixtureSchool(SchoolDoc& doc) {
     Tag(doc, "G01", "Z01", Ts(4, 4, 2), 1);
     Tag(doc, "G01", "Z01", Ts(1, 4, 2), 3);
     Tag(doc, "G01", "S03", Ts(3, 4, 2), 4);
+
+    // Rule rows that bite: 数学 at most two a morning and three a day in grade 1; 语文 at
+    // most once at the first morning period over the week in grade 2; 英语 at most twice
+    // an afternoon over the week in grade 1; one 美术 lesson at a time in the whole school;
+    // 音乐 and 美术 never on one day in grade 2; T07 and T08 never at the same time; T14
+    // at most one lesson a day, evenings counted (the engine counts them in the run).
+    CourseDocData& m = doc.Mut();
+    for (int day = 1; day <= 5; ++day) {
+        Rule(m.SubjectResDayNum, jgSubjectResDayNum{"G01", "S02", day, 2, 0, 0, 3});
+        Rule(m.TeacherResDayNum, jgTeacherResDayNum{"T14", day, 0, 0, 0, 1});
+    }
+    Rule(m.SubjectResWeekKejieNum, jgSubjectResWeekKejieNum{"S01", "G02", Timeslice{0, 1, 1}, 1});
+    Rule(m.SubjectResWeekWubieNum, jgSubjectResWeekWubieNum{"G01", "S03", 2, 2});
+    Rule(m.SubjectResQuanxiao, jgSubjectResQuanxiao{"S06", 1});
+    Rule(m.SubjectResDayHuchi, jgSubjectResDayHuchi{"G02", "S05", "S06"});
+    Rule(m.TeacherResKejieHuchi, jgTeacherResKejieHuchi{"T07", "T08"});
 
     // Kept lessons: the unticked class in the big lab, an ordinary and a self-study lesson.
     doc.Lesson(Kept("90001", "G0203", "S04", "T06", Ts(5, 3, 1), 1, "R0102"));

@@ -9,5 +9,6 @@
 #include "support/school_builder.h"
 
 void BuildFixtureSchool(SchoolDoc& doc);
+// A run on it counts evening lessons towards teachers' daily limits (m_bAddWanzixiNum 1).
 // The classes a run ticks: every class but G0203.
 std::vector<std::string> FixtureTickedClasses();

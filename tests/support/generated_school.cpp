@@ -161,6 +161,86 @@ bool SharingAllowed(const std::vector<jgCourseAll>& rows, bool allowCombined) {
     return false;
 }
 
+
+// Lesson unit of a row: a combined or odd/even lesson counts once at its slot.
+std::string Unit(const jgCourseAll& l) {
+    return l.type == 2 ? "H" + l.hebanid : l.type == 3 ? "D" + l.DanshuangID : l.id;
+}
+
+// The counting rules over the finished timetable, each looked at where the run added a
+// lesson: a row of a rule table is broken when the lessons it counts exceed its limit.
+void CheckRuleTables(const CoursePaike& e, const std::vector<jgCourseAll>& added, std::vector<std::string>& out) {
+    const CourseDocData& d = e.m_pWorkDoc->Data();
+    const CourseAllIndex& work = d.CourseAll.working;
+    std::vector<jgCourseAll> all;
+    for (int i = 0; i < work.GetCount(); ++i) all.push_back(work.GetAtById(i));
+    auto count = [&](auto&& pred) { return static_cast<int>(std::count_if(all.begin(), all.end(), pred)); };
+    const int zaodu = e.Opt(e.m_bAddZaoduNum), wanzixi = e.Opt(e.m_bAddWanzixiNum);
+    for (const jgCourseAll& l : added) {
+        const std::string grade = GetParentId(l.banji);
+        const Timeslice ts = l.ts;
+        auto sameClassSubject = [&](const jgCourseAll& x) { return x.banji == l.banji && x.subject == l.subject; };
+        const int dn = d.SubjectResDayNum.working.Find(grade, l.subject, ts.day);
+        if (dn >= 0) {
+            const jgSubjectResDayNum r = d.SubjectResDayNum.working.GetAt(dn);
+            const int onDay = count([&](const jgCourseAll& x) { return sameClassSubject(x) && x.ts.day == ts.day; });
+            const int inHalf = count([&](const jgCourseAll& x) {
+                return sameClassSubject(x) && x.ts.day == ts.day && x.ts.wubie == ts.wubie;
+            });
+            const int halfLimit = ts.wubie == 1 ? r.mornum : ts.wubie == 2 ? r.aftnum : ts.wubie == 3 ? r.evenum : 0;
+            if ((r.daynum > 0 && onDay > r.daynum) || (halfLimit > 0 && inHalf > halfLimit))
+                out.push_back("subject over its daily limit: " + Describe(l));
+        }
+        const int wk = d.SubjectResWeekKejieNum.working.FindByGrade(grade, l.subject, ts.wubie, ts.period);
+        if (wk >= 0) {
+            const int limit = d.SubjectResWeekKejieNum.working.GetAtByGrade(wk).num;
+            if (limit > 0 && count([&](const jgCourseAll& x) {
+                    return sameClassSubject(x) && x.ts.wubie == ts.wubie && x.ts.period == ts.period;
+                }) > limit)
+                out.push_back("subject over its weekly limit at the period: " + Describe(l));
+        }
+        const int ww = d.SubjectResWeekWubieNum.working.GetNum(grade, l.subject, ts.wubie);
+        if (ww > 0 && count([&](const jgCourseAll& x) { return sameClassSubject(x) && x.ts.wubie == ts.wubie; }) > ww)
+            out.push_back("subject over its weekly limit in the half-day: " + Describe(l));
+        const int q = d.SubjectResQuanxiao.working.Find(l.subject);
+        if (q >= 0 && d.SubjectResQuanxiao.working.GetAt(q).tongshinum > 0) {
+            std::set<std::string> units;
+            for (const jgCourseAll& x : all)
+                if (x.subject == l.subject && x.ts == ts) units.insert(Unit(x));
+            if (static_cast<int>(units.size()) > d.SubjectResQuanxiao.working.GetAt(q).tongshinum)
+                out.push_back("whole-school limit broken: " + Describe(l));
+        }
+        const SubjectResDayHuchiIndex& hc = d.SubjectResDayHuchi.working;
+        for (int i = 0; i < hc.GetCount(); ++i) {
+            const jgSubjectResDayHuchi r = hc.GetAt(i);
+            if (r.grade != grade || (r.subject1 != l.subject && r.subject2 != l.subject)) continue;
+            const std::string& other = r.subject1 == l.subject ? r.subject2 : r.subject1;
+            if (count([&](const jgCourseAll& x) { return x.banji == l.banji && x.subject == other && x.ts.day == ts.day; }))
+                out.push_back("day-exclusive subjects on one day: " + Describe(l) + " with " + other);
+        }
+        if (l.teacher.empty()) continue;
+        const TeacherResKejieHuchiIndex& th = d.TeacherResKejieHuchi.working;
+        for (int i = 0; i < th.GetCount(); ++i) {
+            const jgTeacherResKejieHuchi r = th.GetAt(i);
+            if (r.teacher1 != l.teacher && r.teacher2 != l.teacher) continue;
+            const std::string& other = r.teacher1 == l.teacher ? r.teacher2 : r.teacher1;
+            if (count([&](const jgCourseAll& x) { return x.teacher == other && x.ts == ts; }))
+                out.push_back("exclusive teachers at one slot: " + Describe(l) + " with " + other);
+        }
+        const bool counted = (ts.wubie == 1 || ts.wubie == 2) || (ts.wubie == 0 && zaodu) || (ts.wubie == 3 && wanzixi);
+        const int td = d.TeacherResDayNum.working.Find(l.teacher, ts.day);
+        if (counted && td >= 0 && d.TeacherResDayNum.working.GetAt(td).daynum > 0) {
+            std::set<int> slots;  // a combined lesson is one lesson of its teacher
+            for (const jgCourseAll& x : all)
+                if (x.teacher == l.teacher && x.ts.day == ts.day &&
+                    ((x.ts.wubie == 1 || x.ts.wubie == 2) || (x.ts.wubie == 0 && zaodu) || (x.ts.wubie == 3 && wanzixi)))
+                    slots.insert(x.ts.GetCode());
+            if (static_cast<int>(slots.size()) > d.TeacherResDayNum.working.GetAt(td).daynum)
+                out.push_back("teacher over the daily limit: " + Describe(l));
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const CoursePaike& e, bool wholeRun) {
@@ -221,6 +301,7 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
         if (k >= 0 && d.SubjectResKepai.working.GetAt(k).tag == 4)
             out.push_back("subject barred at the slot: " + Describe(l));
     }
+    CheckRuleTables(e, added, out);
     // Rooms: of the course's classroom type, big enough; locks: head-teacher lessons only.
     PaikeCheckContext ctx;
     ctx.doc = e.m_pWorkDoc;
