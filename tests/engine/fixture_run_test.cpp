@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/course_doc.h"
+#include "model/identifiers.h"
 #include "support/fixture_school.h"
 #include "support/generated_school.h"
 
@@ -103,6 +104,55 @@ TEST(FixtureRun, CheckerSeesBrokenRules) {
     const std::string faults = Joined(CheckRunInvariants(doc, *e));
     for (const char* f : {"whole-school limit broken", "exclusive teachers at one slot"})
         EXPECT_NE(faults.find(f), std::string::npos) << f << "\n" << faults;
+}
+
+// A consecutive run copied to every other day of the week: more runs than the rule allows.
+TEST(FixtureRun, CheckerSeesTooManyConsecutiveRuns) {
+    SchoolDoc doc;
+    BuildFixtureSchool(doc);
+    auto e = FixtureEngine(doc);
+    e->Run();
+    ASSERT_GT(e->m_LiantangCourse.GetCount(), 0);
+    const jgCourseAll first = e->m_LiantangCourse.GetAtById(0);
+    std::vector<jgCourseAll> run;
+    for (int i = 0; i < e->m_LiantangCourse.GetCount(); ++i) {
+        const jgCourseAll& l = e->m_LiantangCourse.GetAtById(i);
+        if (l.banji == first.banji && l.subject == first.subject && l.ts.day == first.ts.day &&
+            l.ts.wubie == first.ts.wubie)
+            run.push_back(l);
+    }
+    int id = 88800;
+    for (int day = 1; day <= 5; ++day)
+        for (jgCourseAll l : run) {
+            if (day == first.ts.day) continue;
+            l.id = std::to_string(++id);
+            l.ts.day = day;
+            e->m_pWorkDoc->AddCourseAll(l, 1);
+            e->m_LiantangCourse.Insert(l);
+        }
+    const std::string faults = Joined(CheckRunInvariants(doc, *e));
+    EXPECT_NE(faults.find("more consecutive runs than the rule allows"), std::string::npos) << faults;
+}
+
+// The fixed-lesson phase stores lessons at the tag-2 marks of their subject and grade only.
+TEST(FixtureRun, FixedLessonsStandAtTheirMarks) {
+    SchoolDoc doc;
+    BuildFixtureSchool(doc);
+    auto e = FixtureEngine(doc);
+    e->ChushiHuaXuanke();
+    e->PlaceKemuGudingke();
+    const CourseDocData& d = e->m_pWorkDoc->Data();
+    const CourseAllIndex& w = d.CourseAll.working;
+    int fixed = 0;
+    for (int i = 0; i < w.GetCount(); ++i) {
+        const jgCourseAll& l = w.GetAtById(i);
+        if (e->m_KeptCourse.FindById(l.id) >= 0) continue;
+        ++fixed;
+        const int k = d.SubjectResKepai.working.Find(GetParentId(l.banji), l.subject, l.ts);
+        EXPECT_TRUE(k >= 0 && d.SubjectResKepai.working.GetAt(k).tag == 2) << l.banji << " " << l.subject;
+        EXPECT_TRUE(ContainsTimeslice(e->m_pWorkDoc->WorkingSchool().slots, l.ts)) << l.banji << " " << l.subject;
+    }
+    EXPECT_GE(fixed, 3);  // the afternoon 数学 of two classes and the morning-reading self-study
 }
 
 }  // namespace

@@ -345,11 +345,28 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
         if (work.GetAtById(w).lock != 0) out.push_back("consecutive lesson still locked: " + Describe(l));
         runs[l.banji + "/" + l.subject + "/" + std::to_string(l.ts.day * 10 + l.ts.wubie)].push_back(l.ts.period);
     }
+    // Runs of one class and rule: on different days, at most cishu of them.
+    std::map<std::string, std::set<int>> runDays;  // class/subject/num -> days
+    std::map<std::string, int> runCount;
     for (auto& [key, periods] : runs) {
         std::sort(periods.begin(), periods.end());
         if (periods.size() < 2 || periods.back() - periods.front() + 1 != static_cast<int>(periods.size()))
             out.push_back("consecutive run broken: " + key);
+        const std::string banji = key.substr(0, key.find('/'));
+        const std::string subject = key.substr(banji.size() + 1, key.rfind('/') - banji.size() - 1);
+        const int num = static_cast<int>(periods.size());
+        const int r = d.SubjectLiantang.working.Find(GetParentId(banji), subject, num);
+        if (r < 0) {
+            out.push_back("consecutive run of no rule's length: " + key);
+            continue;
+        }
+        const std::string rule = banji + "/" + subject + "/" + std::to_string(num);
+        runDays[rule].insert(std::stoi(key.substr(key.rfind('/') + 1)) / 10);
+        if (++runCount[rule] > d.SubjectLiantang.working.GetAt(r).cishu)
+            out.push_back("more consecutive runs than the rule allows: " + rule);
     }
+    for (const auto& [rule, days] : runDays)
+        if (static_cast<int>(days.size()) != runCount[rule]) out.push_back("two consecutive runs on one day: " + rule);
     // Fixed periods of the ticked classes: held, or named in a message of the fixed-lesson phase.
     if (wholeRun) {
         const std::string log = e.m_Progress.GetLog();
@@ -395,6 +412,14 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
     if (log.compare(0, head.size(), head) != 0) out.push_back("log does not begin with the start line");
     if (log.size() < tail.size() || log.compare(log.size() - tail.size(), tail.size(), tail) != 0)
         out.push_back("log does not end with the closing line");
+    // Each lesson that could not be stored is logged once: no more failure lines than
+    // lessons left unplaced.
+    const std::string noId = "写入课程失败:ID资源不够";
+    int failures = 0;
+    for (auto at = log.find(noId); at != std::string::npos; at = log.find(noId, at + 1)) ++failures;
+    if (failures > total - placed)
+        out.push_back("store failure logged " + std::to_string(failures) + " times for " +
+                      std::to_string(total - placed) + " lessons left");
     if (e.m_Progress.running.load() != 0) out.push_back("still running");
     if (e.m_Progress.stop.load() != 1) out.push_back("stop not set");
     return out;
