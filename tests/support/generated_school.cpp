@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 #include "document/course_doc.h"
@@ -27,20 +28,26 @@ std::string Id(const char* prefix, int n, int width) {
 
 Timeslice RegularSlot(int day, int j) { return j < 4 ? Timeslice{day, j + 1, 1} : Timeslice{day, j - 3, 2}; }
 
+// Subjects whose teachers take three neighbouring classes; the others take two.
+bool TakesThree(int s) { return s == 2 || s == 3; }
+
 // The hidden week of a grade: week[d][j] = subject index or -1. No subject stands at the
 // same period on two cyclically neighbouring days, so classes turned by one day apart
-// never need their shared teacher twice at once.
+// never need their shared teacher twice at once; a subject taught to three classes stands
+// at most once at each period (days two apart are neighbours of the third class).
 std::vector<std::vector<int>> HiddenWeek(std::mt19937& gen) {
     std::vector<int> items;
     for (int s = 0; s < 8; ++s) items.insert(items.end(), kCounts[s], s);
     items.resize(kDays * kRegular, -1);
     std::shuffle(items.begin(), items.end(), gen);
     auto at = [&](int d, int j) -> int& { return items[static_cast<std::size_t>(((d + kDays) % kDays) * kRegular + j)]; };
-    for (int round = 0; round < 100000; ++round) {
+    for (int round = 0;; ++round) {
+        if (round == 100000) throw std::logic_error("no hidden week found");
         std::vector<int> bad;
         for (int d = 0; d < kDays; ++d)
             for (int j = 0; j < kRegular; ++j)
-                if (at(d, j) >= 0 && at(d, j) == at(d + 1, j)) bad.push_back(d * kRegular + j);
+                if (at(d, j) >= 0 && (at(d, j) == at(d + 1, j) || (TakesThree(at(d, j)) && at(d, j) == at(d + 2, j))))
+                    bad.push_back(d * kRegular + j);
         if (bad.empty()) break;
         const int a = bad[gen() % bad.size()];
         const int b = static_cast<int>(gen() % items.size());
@@ -74,8 +81,9 @@ void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed) {
         const auto week = HiddenWeek(gen);
         std::string oddTeacher, evenTeacher;
         // Class k (0-based) takes hidden day (d + k) on day d.
-        for (int s = 0; s < 8; ++s)
-            for (int k = 0; k < n; k += 2) {
+        for (int s = 0; s < 8; ++s) {
+            const int step = TakesThree(s) ? 3 : 2;
+            for (int k = 0; k < n; k += step) {
                 const std::string t = Id("T", ++teacher, 4);
                 doc.Teacher(t);
                 std::set<int> busy;  // slot codes the hidden week gives this teacher
@@ -93,7 +101,7 @@ void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed) {
                 if (n == 8 && k == 0 && s == 6) oddTeacher = t;
                 if (s == 0) doc.HeadTeacher(grade + Id("", k + 1, 2), t);  // the first class of the pair
                 if (n == 8 && k == 0 && s == 5) evenTeacher = t;
-                for (int m = k; m < std::min(n, k + 2); ++m) {
+                for (int m = k; m < std::min(n, k + step); ++m) {
                     // Class 1 takes S07 as the odd half of an odd/even item.
                     if (!combined && !(n == 8 && m == 0 && s == 6))
                         doc.Xuanke(t, grade + Id("", m + 1, 2), subject, kCounts[s]);
@@ -112,6 +120,18 @@ void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed) {
                     break;
                 }
             }
+        }
+        // Daily limits of S01, S03, S04 and S05: the most lessons the hidden week gives
+        // them on one day, so every class's turned week keeps to them.
+        for (int s : {0, 2, 3, 4}) {
+            int most = 0;
+            for (int d = 0; d < kDays; ++d)
+                most = std::max(most, static_cast<int>(std::count(week[static_cast<std::size_t>(d)].begin(),
+                                                                  week[static_cast<std::size_t>(d)].end(), s)));
+            for (int d = 1; d <= kDays; ++d)
+                for (auto* t : {&doc.Mut().SubjectResDayNum.stored, &doc.Mut().SubjectResDayNum.working})
+                    t->Insert(jgSubjectResDayNum{grade, Id("S", s + 1, 2), d, 0, 0, 0, most});
+        }
         if (n == 8) {
             // S07 in odd weeks, S06 (by its other teacher's colleague) in even weeks.
             const std::string id = "D" + grade;

@@ -20,9 +20,10 @@ private:
 
 // 5 days of 1 morning-reading, 4 morning, 4 afternoon and 2 evening periods; grades of
 // eight classes; per class 34 regular lessons of eight subjects, 3 morning readings and
-// 2 evening lessons (39 lessons). Regular teachers take two classes each; a class's week
-// is the hidden week turned by one day per class, so every assignment fits; every
-// teacher is barred (tag 4) from one period the hidden week leaves free. Each full grade
+// 2 evening lessons (39 lessons). Regular teachers take two classes each, those of S03 and
+// S04 three; a class's week is the hidden week turned by one day per class, so every
+// assignment fits; every teacher is barred (tag 4) from one period the hidden week leaves
+// free; S01, S03, S04 and S05 have daily limits the hidden week keeps to. Each full grade
 // has four rooms of type R01 for S05; the S01 teacher of each pair heads its first class,
 // with head-teacher periods on days 1 and 3. Each full grade also has a combined S08 for classes 7 and 8, an odd/even item in class 1 (S07 odd, S06
 // even) and a consecutive rule (S02, once, two periods).
