@@ -106,6 +106,46 @@ TEST(FixtureRun, CheckerSeesBrokenRules) {
         EXPECT_NE(faults.find(f), std::string::npos) << f << "\n" << faults;
 }
 
+// Lessons slipped in past the counting rules are reported, one message per rule.
+TEST(FixtureRun, CheckerSeesBrokenCountingRules) {
+    SchoolDoc doc;
+    BuildFixtureSchool(doc);
+    auto e = FixtureEngine(doc);
+    e->Run();
+    ASSERT_EQ(Joined(CheckRunInvariants(doc, *e)), "");
+    struct Slip {
+        const char* banji;
+        const char* subject;
+        const char* teacher;
+        std::vector<Timeslice> at;
+    };
+    const Slip slips[] = {
+        {"G0101", "S02", "T03", {Ts(1, 1, 1), Ts(1, 2, 1), Ts(1, 3, 1), Ts(1, 4, 1)}},  // mornum 2, daynum 3
+        {"G0201", "S01", "T02", {Ts(3, 1, 1), Ts(4, 1, 1)}},                            // once at period 1
+        {"G0101", "S03", "T04", {Ts(1, 1, 2), Ts(2, 1, 2), Ts(3, 1, 2)}},               // twice an afternoon
+        {"G0202", "S05", "T07", {Ts(2, 3, 2)}},
+        {"G0202", "S06", "T08", {Ts(2, 4, 2)}},                                         // 音乐 and 美术 one day
+        {"G0201", "S03", "T14", {Ts(4, 2, 2), Ts(4, 1, 3)}},                            // T14 once a day
+    };
+    int id = 88700;
+    for (const Slip& s : slips)
+        for (const Timeslice& ts : s.at) {
+            jgCourseAll l;
+            l.id = std::to_string(++id);
+            l.banji = s.banji;
+            l.subject = s.subject;
+            l.teacher = s.teacher;
+            l.ts = ts;
+            l.type = 1;
+            e->m_pWorkDoc->AddCourseAll(l, 1);
+        }
+    const std::string faults = Joined(CheckRunInvariants(doc, *e));
+    for (const char* f : {"subject over its daily limit", "subject over its weekly limit at the period",
+                          "subject over its weekly limit in the half-day", "day-exclusive subjects on one day",
+                          "teacher over the daily limit"})
+        EXPECT_NE(faults.find(f), std::string::npos) << f << "\n" << faults;
+}
+
 // A consecutive run copied to every other day of the week: more runs than the rule allows.
 TEST(FixtureRun, CheckerSeesTooManyConsecutiveRuns) {
     SchoolDoc doc;
