@@ -46,6 +46,9 @@ struct TEACHERXUANKE_INT {
 };
 
 // Placement with displacement of lessons already placed, and the repair pass.
+// A fresh ordinary lesson of a selection at a slot: class, subject and teacher, type 1.
+jgCourseAll FreshLesson(const jgTeacherXuanke& sel, const Timeslice& ts);
+
 class Displacement {
 public:
     virtual ~Displacement() = default;

@@ -3,20 +3,6 @@
 #include "engine/course_paike.h"
 #include "model/identifiers.h"
 
-namespace {
-
-jgCourseAll EveningLesson(const jgTeacherXuanke& sel, const Timeslice& ts) {
-    jgCourseAll l;
-    l.banji = sel.banji;
-    l.subject = sel.subject;
-    l.teacher = sel.teacher;
-    l.ts = ts;
-    l.type = 1;
-    return l;
-}
-
-}  // namespace
-
 // The same tests and the same room choice as for a regular period.
 int CoursePaike::CanPlacePutongkeWanzixi(jgCourseAll& lesson) { return CanPlacePutongke(lesson); }
 
@@ -52,7 +38,7 @@ int CoursePaike::PlacePutongkeWanzixiSameTeacher(jgTeacherXuanke& sel, const std
         if (!whole) continue;
         std::vector<jgCourseAll> run;
         for (int q = 1; q <= e; ++q) {
-            jgCourseAll l = EveningLesson(sel, Timeslice{day, q, 3});
+            jgCourseAll l = FreshLesson(sel, Timeslice{day, q, 3});
             if (!CanPlacePutongkeWanzixi(l)) break;
             const jgCourseAll stored = AddCourse(l);
             if (stored.id.empty()) break;
@@ -81,7 +67,7 @@ int CoursePaike::PlacePutongkeWanzixiNearTeacher(jgTeacherXuanke& sel, const std
 
 int CoursePaike::PlacePutongkeWanzixiAny(jgTeacherXuanke& sel, const std::vector<TIMESLICE_INT>& list) {
     for (int i = static_cast<int>(list.size()) - 1; i >= 0 && sel.num > 0; --i) {
-        jgCourseAll l = EveningLesson(sel, list[static_cast<std::size_t>(i)].ts);
+        jgCourseAll l = FreshLesson(sel, list[static_cast<std::size_t>(i)].ts);
         if (CanPlacePutongkeWanzixi(l)) PlaceOne(l, sel);
     }
     return sel.num <= 0 ? 1 : 0;
@@ -105,7 +91,7 @@ void CoursePaike::PlacePutongkeWanzixi() {
             int free = 0;
             for (const Timeslice& ts : m_pWorkDoc->WorkingSchool().slots) {
                 if (ts.wubie != 3) continue;
-                jgCourseAll l = EveningLesson(r, ts);
+                jgCourseAll l = FreshLesson(r, ts);
                 free += CanPlacePutongkeWanzixi(l);
             }
             scores.emplace_back(r, static_cast<double>(free - r.num));

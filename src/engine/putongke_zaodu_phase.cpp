@@ -3,20 +3,6 @@
 #include "engine/course_paike.h"
 #include "model/identifiers.h"
 
-namespace {
-
-jgCourseAll ReadingLesson(const jgTeacherXuanke& sel, const Timeslice& ts) {
-    jgCourseAll l;
-    l.banji = sel.banji;
-    l.subject = sel.subject;
-    l.teacher = sel.teacher;
-    l.ts = ts;
-    l.type = 1;
-    return l;
-}
-
-}  // namespace
-
 void CoursePaike::BuildPutongkeZaoduKejie(const jgTeacherXuanke& sel, std::vector<TIMESLICE_INT>& list) {
     list.clear();
     Reseed();
@@ -55,7 +41,7 @@ int CoursePaike::PlacePutongkeZaoduLinked(const jgTeacherXuanke& sel) {
         if (at < 0) continue;
         const jgCourseAll first = lessons.GetAtByBanji(at);
         if (!first.DanshuangID.empty() || first.subject != z || first.teacher != sel.teacher) continue;
-        jgCourseAll l = ReadingLesson(sel, Timeslice{t, 1, 0});
+        jgCourseAll l = FreshLesson(sel, Timeslice{t, 1, 0});
         if (CanPlacePutongke(l)) PlaceOne(l, local);
     }
     return local.num < 1 ? 1 : 0;
@@ -66,12 +52,12 @@ int CoursePaike::PlacePutongkeZaoduAny(const jgTeacherXuanke& sel) {
     std::vector<TIMESLICE_INT> list;
     BuildPutongkeZaoduKejie(sel, list);
     for (std::size_t i = 0; i < list.size() && local.num > 0; ++i) {
-        jgCourseAll l = ReadingLesson(sel, list[i].ts);
+        jgCourseAll l = FreshLesson(sel, list[i].ts);
         if (CanPlacePutongke(l)) PlaceOne(l, local);
     }
     if (Opt(m_nZaodu) == 0) {
         while (local.num > 0) {
-            if (!PlaceByTiaoke(ReadingLesson(sel, Timeslice{}))) break;
+            if (!PlaceByTiaoke(FreshLesson(sel, Timeslice{}))) break;
             --local.num;
         }
     }
@@ -105,7 +91,7 @@ void CoursePaike::PlacePutongkeZaodu(int nextToFirst) {
             int free = 0;
             for (const Timeslice& ts : m_pWorkDoc->WorkingSchool().slots) {
                 if (ts.wubie != 0) continue;
-                jgCourseAll l = ReadingLesson(r, ts);
+                jgCourseAll l = FreshLesson(r, ts);
                 free += CanPlacePutongke(l);
             }
             scores.emplace_back(r, static_cast<double>(free - r.num));

@@ -12,6 +12,8 @@ struct ScoredXuanke {
     double score = 0;
 };
 
+}  // namespace
+
 jgCourseAll FreshLesson(const jgTeacherXuanke& sel, const Timeslice& ts) {
     jgCourseAll l;
     l.banji = sel.banji;
@@ -21,8 +23,6 @@ jgCourseAll FreshLesson(const jgTeacherXuanke& sel, const Timeslice& ts) {
     l.type = 1;
     return l;
 }
-
-}  // namespace
 
 int CoursePaike::CanPlacePutongke(jgCourseAll& lesson) {
     const CourseDocData& d = m_pWorkDoc->Data();

@@ -46,7 +46,9 @@ TEST(RunInvariants, OptionMatrix) {
                     const std::string where = "speed " + std::to_string(speed) + " zaodu " + std::to_string(zaodu) +
                                               " wanzixi " + std::to_string(wanzixi) + " raise " + std::to_string(raise);
                     EXPECT_EQ(Joined(CheckRunInvariants(doc, *e)), "") << where;
-                    if (raise == 0) EXPECT_EQ(disp->placedCount, 0) << where;
+                    if (raise == 0) {
+                        EXPECT_EQ(disp->placedCount, 0) << where;
+                    }
                     EXPECT_GT(e->m_Progress.placed.load(), 0) << where;
                     if (raise == 1) moved += disp->movedCount;
                 }
