@@ -57,8 +57,8 @@ TEST(FixtureRun, OptionMatrixKeepsEveryInvariant) {
                         e->Run();
                         EXPECT_EQ(Joined(CheckRunInvariants(doc, *e)), "") << where;
                         if (raise == 0) {
-                        EXPECT_EQ(disp->placedCount, 0) << where;
-                    }
+                            EXPECT_EQ(disp->placedCount, 0) << where;
+                        }
                         // Every kind of lesson came out of the run.
                         EXPECT_GT(CountType(*e, 1, 1), 0) << where;  // head-teacher lessons, locked
                         EXPECT_GT(CountType(*e, 2), 0) << where;
