@@ -21,23 +21,12 @@ public:
     void SetChanged(int c) { changed_ = c; }
 };
 
-template <class Rec>
-std::string RowText(const Rec& rec) {
-    std::string s;
-    for (const CellValue& v : CourseRowValues(rec)) s += VariantToString(v) + '|';
-    return s;
-}
-
 // Every block of table T as text, in the order stored, working, inserts, deletes, updates.
 template <CourseTable T>
 std::vector<std::vector<std::string>> Snapshot(const CourseDocData& d) {
     const auto& g = CourseGroup<T>(d);
     std::vector<std::vector<std::string>> out;
-    const auto add = [&out](const auto& block) {
-        std::vector<std::string> rows;
-        for (const auto& r : BlockRows<T>(block)) rows.push_back(RowText(r));
-        out.push_back(rows);
-    };
+    const auto add = [&out](const auto& block) { out.push_back(BlockTexts<T>(block)); };
     add(g.stored);
     add(g.working);
     add(g.inserts);
@@ -114,11 +103,7 @@ protected:
     }
     Group& G() { return CourseGroup<T>(doc.D()); }
     auto Snap() { return Snapshot<T>(doc.D()); }
-    std::vector<std::string> Texts(const Table& t) {
-        std::vector<std::string> out;
-        for (const auto& r : BlockRows<T>(t)) out.push_back(RowText(r));
-        return out;
-    }
+    std::vector<std::string> Texts(const Table& t) { return BlockTexts<T>(t); }
     static std::string Text(int k, int v) { return RowText(C::Make(k, v)); }
 
     void Add(int k, int v, int notify = 1) { TrackAdd(G(), C::Make(k, v), doc.Sink(), notify, C::kAdd); }

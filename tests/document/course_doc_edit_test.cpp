@@ -693,31 +693,6 @@ TEST_F(EditTest, SessionDeleteTakesItsItemsWithTheirRows) {
     ExpectInvariants(doc.D());
 }
 
-// A row as comparable text.
-template <class Rec>
-std::string RowText(const Rec& rec) {
-    std::string s;
-    for (const CellValue& v : CourseRowValues(rec)) {
-        s += v.Is<DateTime>() ? (v.Get<DateTime>().IsValid() ? v.Get<DateTime>().Format("%Y-%m-%d %H:%M:%S") : "-")
-                              : VariantToString(v);
-        s += '|';
-    }
-    return s;
-}
-
-template <CourseTable T, class Table>
-std::vector<std::string> SortedTexts(const Table& t) {
-    std::vector<std::string> out;
-    for (const auto& r : BlockRows<T>(t)) out.push_back(RowText(r));
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-template <class Fn, std::size_t... I>
-void ForEachGroupTable(Fn&& fn, std::index_sequence<I...>) {
-    (fn.template operator()<static_cast<CourseTable>(I + 1)>(), ...);
-}
-
 // The cascades' pending rows, units included, reach the file as the working rows.
 TEST_F(EditTest, CascadesReachTheFile) {
     TempDir dir;

@@ -35,25 +35,6 @@ static_assert(HasUpdates<decltype(CourseDocData::Banzhuren_guding_timeslice)>);
 // A whole document's data copies by assignment (the scheduling engine's private copy).
 static_assert(std::is_copy_assignable_v<CourseDocData>);
 
-// A row as comparable text.
-template <class Rec>
-std::string RowText(const Rec& rec) {
-    std::string s;
-    for (const CellValue& v : CourseRowValues(rec)) {
-        s += v.Is<DateTime>() ? (v.Get<DateTime>().IsValid() ? v.Get<DateTime>().Format("%Y-%m-%d %H:%M:%S") : "-")
-                              : VariantToString(v);
-        s += '|';
-    }
-    return s;
-}
-
-template <CourseTable T, class Table>
-std::vector<std::string> BlockTexts(const Table& t) {
-    std::vector<std::string> out;
-    for (const auto& r : BlockRows<T>(t)) out.push_back(RowText(r));
-    return out;
-}
-
 // Rows of table T in each block: stored, working, inserts, deletes, updates (-1: no block).
 template <CourseTable T>
 std::vector<int> BlockCounts(const CourseDocData& d) {
@@ -62,16 +43,6 @@ std::vector<int> BlockCounts(const CourseDocData& d) {
                        BlockRowCount<T>(g.deletes), -1};
     if constexpr (requires { g.updates; }) n[4] = BlockRowCount<T>(g.updates);
     return n;
-}
-
-// Calls fn.template operator()<T>() for every table but SchoolInfo.
-template <class Fn, std::size_t... I>
-void ForEachGroupTable(Fn&& fn, std::index_sequence<I...>) {
-    (fn.template operator()<static_cast<CourseTable>(I + 1)>(), ...);
-}
-template <class Fn>
-void ForEachGroupTable(Fn&& fn) {
-    ForEachGroupTable(fn, std::make_index_sequence<kCourseTableCount - 1>{});
 }
 
 // Every block of every table empty, both school structures at their defaults.

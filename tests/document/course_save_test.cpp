@@ -33,34 +33,6 @@ public:
     CourseDocData& D() { return data_; }
 };
 
-template <class Rec>
-std::string RowText(const Rec& rec) {
-    std::string s;
-    for (const CellValue& v : CourseRowValues(rec)) {
-        s += v.Is<DateTime>() ? (v.Get<DateTime>().IsValid() ? v.Get<DateTime>().Format("%Y-%m-%d %H:%M:%S") : "-")
-                              : VariantToString(v);
-        s += '|';
-    }
-    return s;
-}
-
-template <CourseTable T, class Table>
-std::vector<std::string> SortedTexts(const Table& t) {
-    std::vector<std::string> out;
-    for (const auto& r : BlockRows<T>(t)) out.push_back(RowText(r));
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-template <class Fn, std::size_t... I>
-void ForEachGroupTable(Fn&& fn, std::index_sequence<I...>) {
-    (fn.template operator()<static_cast<CourseTable>(I + 1)>(), ...);
-}
-template <class Fn>
-void ForEachGroupTable(Fn&& fn) {
-    ForEachGroupTable(fn, std::make_index_sequence<kCourseTableCount - 1>{});
-}
-
 // A record from values in its table's column order.
 template <class Rec>
 Rec FromValues(const std::vector<CellValue>& values) {
