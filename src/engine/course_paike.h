@@ -186,6 +186,11 @@ public:
     // lowered by one in the engine's table and in `sel`. 1 when stored.
     int PlaceOne(const jgCourseAll& lesson, jgTeacherXuanke& sel);
     int Opt(const std::atomic<int>& o) const { return o.load(std::memory_order_relaxed); }
+    // The work list ranked for one batch of an ordinary phase: each selection scored by its
+    // free slots in half-days wLo..wHi minus its num, in descending score by the exchange
+    // sort. Polls the stop after each scored row; false when a stop was raised.
+    bool RankByFreeSlots(const TeacherXuankeIndex& work, int wLo, int wHi,
+                         std::vector<std::pair<jgTeacherXuanke, double>>& ranked);
 
     // ---- state ----
     CourseAllIndex m_LiantangCourse;  // consecutive lessons placed in this run

@@ -85,23 +85,8 @@ void CoursePaike::PlacePutongkeZaodu(int nextToFirst) {
     std::vector<std::pair<jgTeacherXuanke, double>> scores;
     while (work.GetCount() > 0) {
         const int b = PaikeBatchSize(Opt(m_nSpeed), work.GetCount());
-        scores.clear();
-        for (int i = 0; i < work.GetCount(); ++i) {
-            const jgTeacherXuanke r = work.GetAt(i);
-            int free = 0;
-            for (const Timeslice& ts : m_pWorkDoc->WorkingSchool().slots) {
-                if (ts.wubie != 0) continue;
-                jgCourseAll l = FreshLesson(r, ts);
-                free += CanPlacePutongke(l);
-            }
-            scores.emplace_back(r, static_cast<double>(free - r.num));
-            if (Stopped()) return;
-        }
+        if (!RankByFreeSlots(work, 0, 0, scores)) return;
         const int n = static_cast<int>(scores.size());
-        for (int i = 0; i < n; ++i)
-            for (int j = i; j < n; ++j)
-                if (scores[static_cast<std::size_t>(j)].second > scores[static_cast<std::size_t>(i)].second)
-                    std::swap(scores[static_cast<std::size_t>(i)], scores[static_cast<std::size_t>(j)]);
         for (int k = n - 1; k >= 0 && k >= n - b; --k) {
             if (Stopped()) return;
             const jgTeacherXuanke sel = scores[static_cast<std::size_t>(k)].first;

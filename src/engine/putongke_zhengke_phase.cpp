@@ -5,14 +5,27 @@
 #include "engine/course_paike.h"
 #include "model/identifiers.h"
 
-namespace {
-
-struct ScoredXuanke {
-    jgTeacherXuanke sel;
-    double score = 0;
-};
-
-}  // namespace
+bool CoursePaike::RankByFreeSlots(const TeacherXuankeIndex& work, int wLo, int wHi,
+                                  std::vector<std::pair<jgTeacherXuanke, double>>& ranked) {
+    ranked.clear();
+    for (int i = 0; i < work.GetCount(); ++i) {
+        const jgTeacherXuanke r = work.GetAt(i);
+        int free = 0;
+        for (const Timeslice& ts : m_pWorkDoc->WorkingSchool().slots) {
+            if (ts.wubie < wLo || ts.wubie > wHi) continue;
+            jgCourseAll l = FreshLesson(r, ts);
+            free += CanPlacePutongke(l);
+        }
+        ranked.emplace_back(r, static_cast<double>(free - r.num));
+        if (Stopped()) return false;
+    }
+    const int n = static_cast<int>(ranked.size());
+    for (int i = 0; i < n; ++i)
+        for (int j = i; j < n; ++j)
+            if (ranked[static_cast<std::size_t>(j)].second > ranked[static_cast<std::size_t>(i)].second)
+                std::swap(ranked[static_cast<std::size_t>(i)], ranked[static_cast<std::size_t>(j)]);
+    return true;
+}
 
 jgCourseAll FreshLesson(const jgTeacherXuanke& sel, const Timeslice& ts) {
     jgCourseAll l;
@@ -201,31 +214,15 @@ void CoursePaike::PlacePutongkeZhengke() {
         const int s = subjects.FindById(r.subject);
         if (s >= 0 && subjects.GetAt(s).type == 1) work.Insert(r);
     }
-    const SchoolStructure& school = m_pWorkDoc->WorkingSchool();
-    std::vector<ScoredXuanke> scores;
+    std::vector<std::pair<jgTeacherXuanke, double>> scores;
     std::vector<TIMESLICE_INT> list;
     while (work.GetCount() > 0) {
         const int b = PaikeBatchSize(Opt(m_nSpeed), work.GetCount());
-        scores.clear();
-        for (int i = 0; i < work.GetCount(); ++i) {
-            const jgTeacherXuanke r = work.GetAt(i);
-            int free = 0;
-            for (const Timeslice& ts : school.slots) {
-                if (ts.wubie != 1 && ts.wubie != 2) continue;
-                jgCourseAll l = FreshLesson(r, ts);
-                free += CanPlacePutongke(l);
-            }
-            scores.push_back(ScoredXuanke{r, static_cast<double>(free - r.num)});
-            if (Stopped()) return;
-        }
+        if (!RankByFreeSlots(work, 1, 2, scores)) return;
         const int n = static_cast<int>(scores.size());
-        for (int i = 0; i < n; ++i)
-            for (int j = i; j < n; ++j)
-                if (scores[static_cast<std::size_t>(j)].score > scores[static_cast<std::size_t>(i)].score)
-                    std::swap(scores[static_cast<std::size_t>(i)], scores[static_cast<std::size_t>(j)]);
         for (int k = n - 1; k >= 0 && k >= n - b; --k) {
             if (Stopped()) return;
-            jgTeacherXuanke sel = scores[static_cast<std::size_t>(k)].sel;
+            jgTeacherXuanke sel = scores[static_cast<std::size_t>(k)].first;
             const int before = sel.num;
             BuildPutongkeKejie(sel, list);
             if (Opt(m_nSubjectDay) == 1) PlacePutongkeLianpai(sel, list);
