@@ -189,6 +189,8 @@ public:
     // The work list ranked for one batch of an ordinary phase: each selection scored by its
     // free slots in half-days wLo..wHi minus its num, in descending score by the exchange
     // sort. Polls the stop after each scored row; false when a stop was raised.
+    // Candidate slots of one half-day ordered by the subject's tags (evening and reading).
+    void BuildKejieOfHalfDay(const jgTeacherXuanke& sel, int wubie, std::vector<TIMESLICE_INT>& list);
     bool RankByFreeSlots(const TeacherXuankeIndex& work, int wLo, int wHi,
                          std::vector<std::pair<jgTeacherXuanke, double>>& ranked);
 

@@ -7,23 +7,7 @@
 int CoursePaike::CanPlacePutongkeWanzixi(jgCourseAll& lesson) { return CanPlacePutongke(lesson); }
 
 void CoursePaike::BuildPutongkeWanzixiKejie(const jgTeacherXuanke& sel, std::vector<TIMESLICE_INT>& list) {
-    list.clear();
-    Reseed();
-    const SubjectResKepaiIndex& tags = m_pWorkDoc->Data().SubjectResKepai.working;
-    const std::string grade = GetParentId(sel.banji);
-    std::vector<TIMESLICE_INT> t1, t0, t3;
-    for (const Timeslice& ts : m_pWorkDoc->WorkingSchool().slots) {
-        if (ts.wubie != 3) continue;
-        const int tag = tags.GetTag(grade, sel.subject, ts);
-        std::vector<TIMESLICE_INT>* to = tag == 1 ? &t1 : tag == 0 ? &t0 : tag == 3 ? &t3 : nullptr;
-        if (to) to->push_back(TIMESLICE_INT{ts, Rand()});
-    }
-    SortByKeyDescending(t1);
-    SortByKeyDescending(t0);
-    SortByKeyDescending(t3);
-    list = t3;
-    list.insert(list.end(), t0.begin(), t0.end());
-    list.insert(list.end(), t1.begin(), t1.end());
+    BuildKejieOfHalfDay(sel, 3, list);
 }
 
 int CoursePaike::PlacePutongkeWanzixiSameTeacher(jgTeacherXuanke& sel, const std::vector<TIMESLICE_INT>& list) {

@@ -3,14 +3,16 @@
 #include "engine/course_paike.h"
 #include "model/identifiers.h"
 
-void CoursePaike::BuildPutongkeZaoduKejie(const jgTeacherXuanke& sel, std::vector<TIMESLICE_INT>& list) {
+// The slots of one half-day for a selection: avoided, then unmarked, then preferred,
+// each group in descending random key.
+void CoursePaike::BuildKejieOfHalfDay(const jgTeacherXuanke& sel, int wubie, std::vector<TIMESLICE_INT>& list) {
     list.clear();
     Reseed();
     const SubjectResKepaiIndex& tags = m_pWorkDoc->Data().SubjectResKepai.working;
     const std::string grade = GetParentId(sel.banji);
     std::vector<TIMESLICE_INT> t1, t0, t3;
     for (const Timeslice& ts : m_pWorkDoc->WorkingSchool().slots) {
-        if (ts.wubie != 0) continue;
+        if (ts.wubie != wubie) continue;
         const int tag = tags.GetTag(grade, sel.subject, ts);
         std::vector<TIMESLICE_INT>* to = tag == 1 ? &t1 : tag == 0 ? &t0 : tag == 3 ? &t3 : nullptr;
         if (to) to->push_back(TIMESLICE_INT{ts, Rand()});
@@ -21,6 +23,10 @@ void CoursePaike::BuildPutongkeZaoduKejie(const jgTeacherXuanke& sel, std::vecto
     list = t3;
     list.insert(list.end(), t0.begin(), t0.end());
     list.insert(list.end(), t1.begin(), t1.end());
+}
+
+void CoursePaike::BuildPutongkeZaoduKejie(const jgTeacherXuanke& sel, std::vector<TIMESLICE_INT>& list) {
+    BuildKejieOfHalfDay(sel, 0, list);
 }
 
 int CoursePaike::PlacePutongkeZaoduLinked(const jgTeacherXuanke& sel) {
