@@ -21,7 +21,7 @@
 #include "app/command_table.h"
 #include "app/main_frame.h"
 #include "app/mdi_area.h"
-#include "app/modal.h"
+#include "controls/modal.h"
 #include "app/ribbon_bar.h"
 #include "app/shell_document.h"
 #include "app/window_list_dlg.h"
