@@ -11,7 +11,8 @@ CDisplayGongzuoliangDlg::CDisplayGongzuoliangDlg(CCourseDoc* doc, QWidget* paren
     : CFloatingListDialog(doc, parent, QStringLiteral("教师工作量")) {
     g_nGongzuoliangSortColumn = 4;
     g_bGongzuoliangSortDescending = 1;
-    for (const char* title : {"教师", "正课", "晚自习", "早读", "总计"}) m_list->AddColumn(ToQString(title), 100, Qt::AlignCenter);
+    for (const char* title : {"教师", "正课", "晚自习", "早读", "总计"})
+        m_list->AddColumn(ToQString(title), 100, Qt::AlignCenter);
     connect(m_list, &CQorListCtrl::HeaderClicked, this, &CDisplayGongzuoliangDlg::OnColumnClick);
 }
 

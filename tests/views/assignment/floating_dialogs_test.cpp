@@ -46,7 +46,8 @@ protected:
 TEST_F(FloatingDialogs, ToolWindowsCreatedHiddenAndOwnedByTheView) {
     QPointer<CDisplayGongzuoliangDlg> work = new CDisplayGongzuoliangDlg(&doc, &view);
     QPointer<CDisplayAllKecheng> all = new CDisplayAllKecheng(&doc, &view);
-    for (CFloatingListDialog* d : {static_cast<CFloatingListDialog*>(work.data()), static_cast<CFloatingListDialog*>(all.data())}) {
+    for (CFloatingListDialog* d :
+         {static_cast<CFloatingListDialog*>(work.data()), static_cast<CFloatingListDialog*>(all.data())}) {
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(d->windowType(), Qt::Tool);
         EXPECT_TRUE(d->windowFlags() & Qt::WindowCloseButtonHint);
