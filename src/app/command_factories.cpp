@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/about_dlg.h"
+#include "app/set_sys_color_dlg.h"
 #include "app/user_info_dlg.h"
 #include "app/child_frame.h"
 #include "app/command_table.h"
@@ -64,7 +65,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
 const std::map<int, DialogFactory>& DialogFactories() {
     static const std::map<int, DialogFactory> factories = {
         {IDM_PAIKE, {}},
-        {IDM_SETZHUTI, {}},
+        {IDM_SETZHUTI, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CSetSYSColorDlg>(parent); }}},
         {IDM_SET_COURSECTRL_COLOR, {}},
         {IDM_USERINFO, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CUserInfoDlg>(parent); }}},
         {ID_APP_ABOUT, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CAboutDlg>(parent); }}},
