@@ -14,6 +14,7 @@
 #include "app/child_frame.h"
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
+#include "scheduling/paike_dlg.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
 
 const std::map<int, DialogFactory>& DialogFactories() {
     static const std::map<int, DialogFactory> factories = {
-        {IDM_PAIKE, {}},
+        {IDM_PAIKE, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CPaikeDlg>(parent); }}},
         {IDM_SETZHUTI, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CSetSYSColorDlg>(parent); }}},
         {IDM_SET_COURSECTRL_COLOR, {}},
         {IDM_USERINFO, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CUserInfoDlg>(parent); }}},

@@ -4,8 +4,8 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
-#include "app/course_file_dlg.h"
-#include "app/exception_guard.h"
+#include "controls/course_file_dlg.h"
+#include "controls/exception_guard.h"
 #include "controls/color_chooser.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"

@@ -9,7 +9,7 @@
 
 #include <fstream>
 
-#include "app/course_file_dlg.h"
+#include "controls/course_file_dlg.h"
 #include "controls/color_chooser.h"
 #include "controls/qor_small_controls.h"
 #include "platform/globals.h"

@@ -168,3 +168,60 @@ TEST(PaikeRunController, PollWhileRunningReformatsTheCountOnlyWhenChanged) {
 }
 
 }  // namespace
+
+#include "scheduling/core/paike_dlg_layout.h"
+
+namespace {
+
+TEST(PaikeDlgLayout, FollowsTheClientAboveTheMinimumAndScrollsBelowIt) {
+    PaikeDlgRects from;
+    for (int i = 0; i < 6; ++i) from.buttons[i] = Rect{20 + 80 * i, 400, 90 + 80 * i, 424};
+    from.line = Rect{0, 390, 500, 391};
+    from.tree = Rect{10, 24, 180, 380};
+    from.log = Rect{190, 200, 520, 380};
+
+    const PaikeDlgRects big = LayoutPaikeDlg(from, 900, 700);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(big.buttons[i].bottom, 690);
+        EXPECT_EQ(big.buttons[i].Height(), 24);
+        EXPECT_EQ(big.buttons[i].left, from.buttons[i].left);
+        EXPECT_EQ(big.buttons[i].Width(), 70);
+    }
+    EXPECT_EQ(big.line, (Rect{0, 655, 900, 656}));
+    EXPECT_EQ(big.tree, (Rect{10, 24, 180, 645}));
+    EXPECT_EQ(big.log, (Rect{190, 200, 895, 645}));
+
+    // Below 640 × 480 the layout is that of 640 × 480; the log keeps clear of the bar.
+    const PaikeDlgRects small = LayoutPaikeDlg(from, 300, 200);
+    EXPECT_EQ(small.buttons[0].bottom, 470);
+    EXPECT_EQ(small.line.right, 640);
+    EXPECT_EQ(small.log.right, 630);
+    EXPECT_EQ(LayoutPaikeDlg(from, 300, 600).log.right, 635);
+}
+
+}  // namespace
+
+#include "scheduling/core/paike_class_tree.h"
+
+namespace {
+
+TEST(PaikeClassTree, GradesByIdClassesByNameSkippingMissingOnesAndPastNinetyNine) {
+    GradeInfoIndex grades;
+    grades.Insert(jgGradeInfo{"G02", "高二", "二", 100});
+    grades.Insert(jgGradeInfo{"G01", "高一", "一", 3});  // class 3 does not exist
+    BanjiInfoIndex classes;
+    for (const jgBanjiInfo& c : {jgBanjiInfo{"G0102", "二班", "二班", "", 40}, jgBanjiInfo{"G0101", "一班", "一班", "", 40},
+                                 jgBanjiInfo{"G0201", "B", "B", "", 40}, jgBanjiInfo{"G02100", "A", "A", "", 40}})
+        classes.Insert(c);
+    const auto tree = BuildPaikeClassTree(grades, classes);
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(tree[0].text, "高一");
+    ASSERT_EQ(tree[0].classes.size(), 2u);
+    EXPECT_EQ(tree[0].classes[0].text, "一班");  // U+4E00 before U+4E8C
+    EXPECT_EQ(tree[0].classes[1].id, "G0102");
+    ASSERT_EQ(tree[1].classes.size(), 2u);
+    EXPECT_EQ(tree[1].classes[0].id, "G02100");
+    EXPECT_EQ(tree[1].classes[1].id, "G0201");
+}
+
+}  // namespace
