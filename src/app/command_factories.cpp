@@ -13,6 +13,7 @@
 #include "app/child_frame.h"
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
+#include "views/entry/jiaoyan_info_view.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_SUBJECTINFO, {}},
         {IDM_GRADEINFO, {}},
         {IDM_BANJIINFO, {}},
-        {IDM_JIAOYANZUINFO, {}},
+        {IDM_JIAOYANZUINFO, {[]() -> QWidget* { return new CJiaoyanInfoView; }}},
         {IDM_TEACHERINFO, {}},
         {IDM_JIAOSHIINFO, {}},
         {IDM_JIAOSHIBANJIINFO, {}},
