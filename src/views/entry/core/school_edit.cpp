@@ -273,3 +273,18 @@ DateTime TermStartFromPicker(const DateTime& shown, int year, int month, int day
     if (!shown.IsValid() || !date.IsValid()) return date;
     return DateTime::FromDays(date.GetDays() + (shown.GetDays() - shown.DatePart().GetDays()));
 }
+
+std::vector<EntryRow> WeekdayRows(const XingqiInfoIndex& shown) {
+    std::vector<EntryRow> rows;
+    for (int i = 0; i < shown.GetCount(); ++i) {
+        const jgXingqiInfo& d = shown.GetAtByXuhao(i);
+        rows.push_back({FormatInt(d.tian), {"第" + FormatInt(d.tian) + "天", d.quancheng, d.jiancheng}});
+    }
+    return rows;
+}
+
+std::vector<int> DaySelectorEntries(int days) {
+    std::vector<int> out;
+    for (int d = 1; d <= days; ++d) out.push_back(d);
+    return out;
+}

@@ -14,6 +14,7 @@
 
 #include "model/date_time.h"
 #include "model/school_structure.h"
+#include "views/entry/core/entry_rules.h"
 
 class CCourseDoc;
 
@@ -107,3 +108,9 @@ DateTime TermStartToShow(const DateTime& stored);
 // The picked date joined to the time of day of the value shown, so that an untouched
 // picker gives back exactly what it was given.
 DateTime TermStartFromPicker(const DateTime& shown, int year, int month, int day);
+
+// Rows of the weekday list in display order: "第%d天", full name, short name; the row's
+// item data is the day number (as text in EntryRow::id).
+std::vector<EntryRow> WeekdayRows(const XingqiInfoIndex& shown);
+// The day selector's entries 1..days (text and item data the number).
+std::vector<int> DaySelectorEntries(int days);

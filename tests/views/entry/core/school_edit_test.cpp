@@ -244,3 +244,20 @@ TEST(TermStart, PickerKeepsTheTimeOfDay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SchoolEditLists, WeekdayRowsInDisplayOrderAndDaySelector) {
+    XingqiInfoIndex shown;
+    shown.Insert({3, 1, "星期一", "一"});
+    shown.Insert({1, 12, "第十二天", ""});
+    const std::vector<EntryRow> rows = WeekdayRows(shown);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].id, "12");
+    EXPECT_EQ(rows[0].texts, (std::vector<std::string>{"第12天", "第十二天", ""}));
+    EXPECT_EQ(rows[1].texts[0], "第1天");
+    EXPECT_EQ(DaySelectorEntries(3), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(DaySelectorEntries(0).empty());
+}
+
+}  // namespace
