@@ -15,6 +15,7 @@
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
 #include "scheduling/paike_dlg.h"
+#include "views/entry/jiaoyan_info_view.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_SUBJECTINFO, {}},
         {IDM_GRADEINFO, {}},
         {IDM_BANJIINFO, {}},
-        {IDM_JIAOYANZUINFO, {}},
+        {IDM_JIAOYANZUINFO, {[]() -> QWidget* { return new CJiaoyanInfoView; }}},
         {IDM_TEACHERINFO, {}},
         {IDM_JIAOSHIINFO, {}},
         {IDM_JIAOSHIBANJIINFO, {}},

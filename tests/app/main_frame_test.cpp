@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -29,6 +31,7 @@
 #include "controls/qor_form_view.h"
 #include "controls/qor_small_controls.h"
 #include "controls/target_opener.h"
+#include "document/course_doc.h"
 #include "document/style_settings.h"
 #include "platform/qt/qt_host.h"
 #include "platform/exception.h"
@@ -149,6 +152,15 @@ TEST_F(MainFrameTest, DialogCommandsRunWithoutTimetable) {
 }
 
 TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
+    // The built views open on a real, empty main document.
+    CCourseDoc mainDoc;
+    CCourseDoc* const savedMain = g_pCourseDoc;
+    g_pCourseDoc = &mainDoc;
+    struct Restore {
+        CCourseDoc* doc;
+        ~Restore() { g_pCourseDoc = doc; }
+    } restore{savedMain};
+    const std::map<int, QString> built = {{IDM_JIAOYANZUINFO, QStringLiteral("CJiaoyanInfoView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
@@ -162,6 +174,11 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
         EXPECT_EQ(child->windowTitle(), QString::fromUtf8(c.windowTitle.data(), c.windowTitle.size()));
         EXPECT_TRUE(child->testAttribute(Qt::WA_DeleteOnClose));
         EXPECT_EQ(frame.MdiArea()->activeSubWindow(), child);
+        if (const auto b = built.find(c.id); b != built.end()) {
+            ASSERT_NE(child->widget(), nullptr);
+            EXPECT_EQ(QString::fromLatin1(child->widget()->metaObject()->className()), b->second) << c.name;
+            continue;
+        }
         auto* label = child->findChild<QLabel*>(QStringLiteral("PlaceholderText"));
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->text().contains(QString::number(c.id)));

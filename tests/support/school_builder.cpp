@@ -72,9 +72,20 @@ SchoolDoc& SchoolDoc::Subject(const std::string& id, int type, const std::string
     return *this;
 }
 
-SchoolDoc& SchoolDoc::Teacher(const std::string& id, const std::string& name) {
+SchoolDoc& SchoolDoc::Teacher(const std::string& id, const std::string& name, const std::string& group) {
     const std::string n = name.empty() ? id : name;
-    InsertBoth(data_.TeacherInfo, jgTeacherInfo{id, n, n, "", ""});
+    InsertBoth(data_.TeacherInfo, jgTeacherInfo{id, n, n, group, ""});
+    return *this;
+}
+
+SchoolDoc& SchoolDoc::Group(const std::string& id, const std::string& name) {
+    const std::string n = name.empty() ? id : name;
+    InsertBoth(data_.JiaoyanzuInfo, jgJiaoyanInfo{id, n, n});
+    return *this;
+}
+
+SchoolDoc& SchoolDoc::MarkSaved() {
+    CommitSavedChanges();
     return *this;
 }
 

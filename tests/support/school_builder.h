@@ -19,7 +19,11 @@ public:
     SchoolDoc& Grade(const std::string& id, int banjinum = 0, const std::string& name = {});
     SchoolDoc& Class(const std::string& id, int pupils = 40, const std::string& name = {});
     SchoolDoc& Subject(const std::string& id, int type = 1, const std::string& name = {});
-    SchoolDoc& Teacher(const std::string& id, const std::string& name = {});
+    SchoolDoc& Teacher(const std::string& id, const std::string& name = {}, const std::string& group = {});
+    // A teaching-research group.
+    SchoolDoc& Group(const std::string& id, const std::string& name = {});
+    // As after a save: the stored tables become the working ones, nothing pending.
+    SchoolDoc& MarkSaved();
     SchoolDoc& RoomType(const std::string& id, const std::string& name = {});
     SchoolDoc& Room(const std::string& id, int seats = 50, const std::string& name = {});
     SchoolDoc& GradeCourse(const std::string& grade, const std::string& subject, int num,

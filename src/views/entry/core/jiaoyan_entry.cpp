@@ -1,0 +1,17 @@
+#include "views/entry/core/jiaoyan_entry.h"
+
+#include "document/course_doc.h"
+#include "document/course_doc_hint.h"
+
+EntryOps<JiaoyanInfoIndex> JiaoyanzuOps(CCourseDoc& doc) {
+    EntryOps<JiaoyanInfoIndex> ops;
+    ops.noun = entry_nouns::kJiaoyanzu;
+    ops.working = [&doc] { return doc.GetJiaoyanzuInfoList(); };
+    ops.stored = [&doc] { return doc.GetStoredJiaoyanzuInfoList(); };
+    ops.add = [&doc](const jgJiaoyanInfo& r, int notify) { doc.AddJiaoyanzuInfo(r, notify); };
+    ops.update = [&doc](const jgJiaoyanInfo& r, int notify) { doc.UpdateJiaoyanzuInfo(r, notify); };
+    ops.remove = [&doc](const jgJiaoyanInfo& r, int notify) { doc.DeleteJiaoyanzuInfo(r, notify); };
+    ops.deleteHint = HINT_JIAOYANZUINFO_DELETE;
+    ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };
+    return ops;
+}

@@ -1,0 +1,39 @@
+#include "views/entry_items.h"
+
+#include <vector>
+
+void InsertSortedEntry(QComboBox& combo, const QString& text, const QVariant& data) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo.count(); ++i) texts.push_back(ToStdString(combo.itemText(i)));
+    const QSignalBlocker block(&combo);
+    combo.insertItem(SortedInsertPlace(texts, ToStdString(text)), text, data);
+}
+
+bool SelectEntryById(QComboBox& combo, const std::string& id) {
+    const QSignalBlocker block(&combo);
+    for (int i = 0; i < combo.count(); ++i) {
+        const QVariant d = combo.itemData(i);
+        if (d.typeId() == QMetaType::QString && ToStdString(d.toString()) == id) {
+            combo.setCurrentIndex(i);
+            return true;
+        }
+    }
+    combo.setCurrentIndex(-1);
+    return false;
+}
+
+EntryChoice CurrentEntry(const QComboBox& combo) {
+    EntryChoice c;
+    if (combo.currentIndex() < 0) return c;
+    const QVariant d = combo.currentData();
+    if (d.typeId() == QMetaType::QString) {
+        c.kind = EntryChoice::Record;
+        c.id = ToStdString(d.toString());
+    } else if (d.toInt() == kAllEntriesData) {
+        c.kind = EntryChoice::All;
+    } else {
+        c.kind = EntryChoice::Value;
+        c.value = d.toInt();
+    }
+    return c;
+}
