@@ -19,6 +19,12 @@ std::string FormatZeroPadded(long long v, int width) {
     return out + digits;
 }
 
+std::string FormatBlankPadded(long long v, int width) {
+    std::string digits = FormatInt(v);
+    const int pad = width - static_cast<int>(digits.size());
+    return pad > 0 ? std::string(static_cast<std::size_t>(pad), ' ') + digits : digits;
+}
+
 std::string FormatSerial(int v) { return v < 10 ? "0" + FormatInt(v) : FormatInt(v); }
 
 std::string FormatFixed(double v, int decimals) {

@@ -7,6 +7,7 @@
 
 std::string FormatInt(long long v);                 // "%d"
 std::string FormatZeroPadded(long long v, int width); // "%05d" and the like
+std::string FormatBlankPadded(long long v, int width); // "%3d" and the like: blanks in front
 std::string FormatSerial(int v);                    // class/room serial: "0%d" below 10, else "%d"
 std::string FormatFixed(double v, int decimals);    // "%.Nf"
 
