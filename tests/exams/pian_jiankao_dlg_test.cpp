@@ -96,10 +96,10 @@ TEST_F(DialogFixture, RunShowsTheReportAndRunsAgain) {
 }
 
 TEST_F(DialogFixture, CloseAndStartRefusedWhileUnfinished) {
-    CPianJiankaoDlg dlg(doc);
-    dlg.show();
     std::atomic<bool> held{false};
     std::latch entered{1}, release{1};
+    CPianJiankaoDlg dlg(doc);  // after the latches: its controller joins the worker first
+    dlg.show();
     dlg.Controller().Engine().onStored = [&](const jgKaochang_Teacher&) {
         if (!held.exchange(true)) {
             entered.count_down();

@@ -68,6 +68,36 @@ InvigilationTable InvigilationRows(const CourseDocData& d, const std::optional<s
     return table;
 }
 
+std::vector<InvigilationEntry> InvigilationSessionEntries(const CourseDocData& d) {
+    std::vector<InvigilationEntry> out;
+    const ChangciInfoIndex& sessions = d.ChangciInfo.working;
+    for (int i = 0; i < sessions.GetCount(); ++i) {
+        const jgChangciInfo s = sessions.GetAt(i);
+        out.push_back({s.name, s.ID});
+    }
+    return out;
+}
+
+std::vector<InvigilationEntry> InvigilationItemEntries(const CourseDocData& d,
+                                                       const std::optional<std::string>& changci) {
+    std::vector<InvigilationEntry> out;
+    const XiangmuInfoIndex& items = d.XiangmuInfo.working;
+    for (int i = 0; i < items.GetCount(); ++i) {
+        const jgXiangmuInfo x = items.GetAt(i);
+        if (changci && x.changci != *changci) continue;
+        out.push_back({x.name, x.ID});
+    }
+    return out;
+}
+
+InvigilationRefresh InvigilationRefreshFor(int hint) {
+    InvigilationRefresh r;
+    r.table = hint == 17 || hint == 202 || hint == 205 || hint == 208 || hint == 218 || hint == 219 || hint == 220;
+    r.combo = hint >= 200 && hint <= 202;
+    r.items = hint >= 203 && hint <= 205;
+    return r;
+}
+
 std::variant<Workbook, InvigilationRefusal> BuildInvigilationSheet(const CourseDocData& d) {
     const ChangciInfoIndex& sessions = d.ChangciInfo.working;
     const XiangmuInfoIndex& items = d.XiangmuInfo.working;

@@ -22,6 +22,27 @@ InvigilationTable InvigilationRows(const CourseDocData& d, const std::optional<s
 // The duties of a room for one item: each teacher's full name and one blank.
 std::string InvigilationTeacherText(const CourseDocData& d, const std::string& xiangmu, const std::string& kaochang);
 
+// A session or item entry of the view's pickers: its text and its record's ID.
+struct InvigilationEntry {
+    std::string text;
+    std::string id;
+};
+
+// Sessions in ID order (the view puts "全部" in front).
+std::vector<InvigilationEntry> InvigilationSessionEntries(const CourseDocData& d);
+// Items in ID order, only the session's when one is given.
+std::vector<InvigilationEntry> InvigilationItemEntries(const CourseDocData& d,
+                                                       const std::optional<std::string>& changci);
+
+// What an update hint refreshes, in this order: the session combo, the item list (which
+// also rebuilds the table), the table.
+struct InvigilationRefresh {
+    bool combo = false;
+    bool items = false;
+    bool table = false;
+};
+InvigilationRefresh InvigilationRefreshFor(int hint);
+
 // A refusal shown instead of a workbook.
 struct InvigilationRefusal {
     std::string text;

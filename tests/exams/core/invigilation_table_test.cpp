@@ -53,6 +53,36 @@ TEST(InvigilationRows, AllItemsAndOneItem) {
     EXPECT_EQ(gone.rows.size(), 3u);
 }
 
+TEST(InvigilationRows, PickerEntriesAndHints) {
+    SchoolDoc doc;
+    PQPlan(doc);
+    const auto sessions = InvigilationSessionEntries(doc.Data());
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[1].text, "Q");
+    EXPECT_EQ(sessions[1].id, "02");
+    const auto all = InvigilationItemEntries(doc.Data(), std::nullopt);  // ID order
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].id, "X");
+    EXPECT_EQ(all[2].id, "Z");
+    const auto ofP = InvigilationItemEntries(doc.Data(), std::string("01"));
+    ASSERT_EQ(ofP.size(), 2u);
+    EXPECT_EQ(ofP[1].text, "Y");
+
+    struct Case {
+        int hint;
+        bool combo, items, table;
+    };
+    const Case cases[] = {{17, false, false, true},  {200, true, false, false}, {202, true, false, true},
+                          {204, false, true, false}, {205, false, true, true},  {208, false, false, true},
+                          {218, false, false, true}, {219, false, false, true}, {221, false, false, false}};
+    for (const Case& c : cases) {
+        const InvigilationRefresh r = InvigilationRefreshFor(c.hint);
+        EXPECT_EQ(r.combo, c.combo) << c.hint;
+        EXPECT_EQ(r.items, c.items) << c.hint;
+        EXPECT_EQ(r.table, c.table) << c.hint;
+    }
+}
+
 TEST(InvigilationSheet, HandOutChartOfTwoSessions) {
     SchoolDoc doc;
     PQPlan(doc);

@@ -20,6 +20,10 @@ struct RunFixture : ::testing::Test {
         doc.KaochangTeacher("X001", "K001", "T001").KaochangTeacher("X002", "K002", "T002");
         doc.SetHost(&host);
     }
+    // A failed test may leave the worker held: let it go before the controller joins it.
+    ~RunFixture() override {
+        if (!released) Release();
+    }
     // Holds the worker at its first stored duty until Release.
     void HoldAtFirstDuty() {
         ctrl.Engine().onStored = [this](const jgKaochang_Teacher&) {
@@ -29,7 +33,10 @@ struct RunFixture : ::testing::Test {
             }
         };
     }
-    void Release() { release.count_down(); }
+    void Release() {
+        released = true;
+        release.count_down();
+    }
     int Count218() const {
         int n = 0;
         for (int h : host.HintCodes()) n += h == 218;
@@ -44,10 +51,11 @@ struct RunFixture : ::testing::Test {
 
     SchoolDoc doc;
     ScriptedHost host;
-    JiankaoRunController ctrl{doc};
     std::atomic<bool> held{false};
     std::latch entered{1};
     std::latch release{1};
+    bool released = false;
+    JiankaoRunController ctrl{doc};  // last: joined before the latches go
 };
 
 }  // namespace
