@@ -168,3 +168,61 @@ SchoolDoc& SchoolDoc::Lesson(const std::string& id, const std::string& banji, co
     l.type = type;
     return Lesson(l);
 }
+
+SchoolDoc& SchoolDoc::Changci(const std::string& id, const std::string& name, const DateTime& riqi, int sHour,
+                              int sMin, int eHour, int eMin) {
+    jgChangciInfo c;
+    c.ID = id;
+    c.name = name;
+    c.riqi = riqi.DatePart();
+    c.sdt = DateTime::FromFields(2010, 1, 1, sHour, sMin);
+    c.edt = DateTime::FromFields(2010, 1, 1, eHour, eMin);
+    InsertBoth(data_.ChangciInfo, c);
+    return *this;
+}
+
+SchoolDoc& SchoolDoc::Xiangmu(const std::string& id, const std::string& changci, const std::string& subject,
+                              const std::string& name, int sHour, int sMin, int eHour, int eMin) {
+    jgXiangmuInfo x;
+    x.ID = id;
+    x.name = name.empty() ? id : name;
+    x.changci = changci;
+    x.subject = subject;
+    x.sdt = DateTime::FromFields(2010, 1, 1, sHour, sMin);
+    x.edt = DateTime::FromFields(2010, 1, 1, eHour, eMin);
+    InsertBoth(data_.XiangmuInfo, x);
+    return *this;
+}
+
+SchoolDoc& SchoolDoc::Kaochang(const std::string& id, const std::string& name, int renshu) {
+    InsertBoth(data_.KaochangInfo, jgKaochangInfo{id, name.empty() ? id : name, renshu});
+    return *this;
+}
+
+SchoolDoc& SchoolDoc::XiangmuKaochang(const std::string& xiangmu, const std::string& kaochang, int teacherNum) {
+    const std::string changci = data_.XiangmuInfo.working.GetById(xiangmu).changci;
+    InsertBoth(data_.Xiangmu_Kaochang, jgXiangmu_Kaochang{changci, xiangmu, kaochang, teacherNum});
+    return *this;
+}
+
+SchoolDoc& SchoolDoc::XiangmuTeacher(const std::string& xiangmu, const std::string& teacher) {
+    InsertBoth(data_.Xiangmu_Teacher, jgXiangmu_Teacher{xiangmu, teacher});
+    return *this;
+}
+
+SchoolDoc& SchoolDoc::KaochangBanji(const std::string& kaochang, const std::string& banji, int renshu) {
+    InsertBoth(data_.Kaochang_Banji, jgKaochang_Banji{kaochang, banji, renshu});
+    return *this;
+}
+
+SchoolDoc& SchoolDoc::KaochangTeacher(const std::string& xiangmu, const std::string& kaochang,
+                                      const std::string& teacher) {
+    const std::string changci = data_.XiangmuInfo.working.GetById(xiangmu).changci;
+    InsertBoth(data_.Kaochang_Teacher, jgKaochang_Teacher{changci, kaochang, xiangmu, teacher});
+    return *this;
+}
+
+SchoolDoc& SchoolDoc::JiankaoCishu(const std::string& teacher, int zuiduo, int zhishao) {
+    InsertBoth(data_.Teacher_JiankaoCishu, jgTeacherJiankaoCishu{teacher, zuiduo, zhishao});
+    return *this;
+}

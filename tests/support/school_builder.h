@@ -39,6 +39,21 @@ public:
     SchoolDoc& Lesson(const jgCourseAll& lesson);
     SchoolDoc& Lesson(const std::string& id, const std::string& banji, const std::string& subject,
                       const std::string& teacher, Timeslice ts, int type = 1);
+
+    // ---- the exam plan ----
+    // A session on a date, from sdt to edt (hour and minute on 2010-01-01).
+    SchoolDoc& Changci(const std::string& id, const std::string& name, const DateTime& riqi, int sHour = 8,
+                       int sMin = 0, int eHour = 10, int eMin = 0);
+    SchoolDoc& Xiangmu(const std::string& id, const std::string& changci, const std::string& subject,
+                       const std::string& name = {}, int sHour = 8, int sMin = 0, int eHour = 10, int eMin = 0);
+    SchoolDoc& Kaochang(const std::string& id, const std::string& name = {}, int renshu = 30);
+    // A room of an item (its session taken from the item) with its invigilators.
+    SchoolDoc& XiangmuKaochang(const std::string& xiangmu, const std::string& kaochang, int teacherNum);
+    SchoolDoc& XiangmuTeacher(const std::string& xiangmu, const std::string& teacher);
+    SchoolDoc& KaochangBanji(const std::string& kaochang, const std::string& banji, int renshu = 30);
+    // A duty (its session taken from the item).
+    SchoolDoc& KaochangTeacher(const std::string& xiangmu, const std::string& kaochang, const std::string& teacher);
+    SchoolDoc& JiankaoCishu(const std::string& teacher, int zuiduo, int zhishao = 0);
 };
 
 // A slot: day, period, half-day.
