@@ -5,7 +5,11 @@
 #include "document/course_doc_hint.h"
 #include "engine/engine_fixture.h"
 #include "scheduling/core/paike_texts.h"
+#include "support/comma_locale.h"
 #include "support/scripted_host.h"
+
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -21,6 +25,10 @@ TEST(PaikeTexts, LinesAndCompletion) {
     for (const Case& c : {Case{3, 4, "75.00%"}, Case{0, 0, "100%"}, Case{4, 4, "100%"}, Case{1, 3, "33.33%"},
                           Case{0, 7, "0.00%"}})
         EXPECT_EQ(PaikeCompletion(c.placed, c.total), c.text) << c.placed << "/" << c.total;
+    {
+        ScopedCommaLocale comma;
+        EXPECT_EQ(PaikeCompletion(3, 4), "75.00%");
+    }
     EXPECT_EQ(PaikeFinalReport(3, 4, ns, "LOG"),
               "已完成排课/总节数:3 / 4\r\n\r\n排课完成!完成度:75.00%\r\n用时:1小时 2分钟 3秒  4毫秒  5微妙\r\n"
               "\r\n\r\n以下是排课过程中的信息:\r\n\r\nLOG");
@@ -222,6 +230,91 @@ TEST(PaikeClassTree, GradesByIdClassesByNameSkippingMissingOnesAndPastNinetyNine
     ASSERT_EQ(tree[1].classes.size(), 2u);
     EXPECT_EQ(tree[1].classes[0].id, "G02100");
     EXPECT_EQ(tree[1].classes[1].id, "G0201");
+}
+
+}  // namespace
+
+namespace {
+
+// Holds the engine inside its first stored lesson until released.
+struct Latch {
+    std::mutex m;
+    std::condition_variable cv;
+    bool reached = false;
+    bool released = false;
+    void Hold() {
+        std::unique_lock<std::mutex> lock(m);
+        reached = true;
+        cv.notify_all();
+        cv.wait(lock, [this] { return released; });
+    }
+    void WaitReached() {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [this] { return reached; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(m);
+        released = true;
+        cv.notify_all();
+    }
+};
+
+TEST(PaikeRunController, ARealRunRefusesCommandsUntilItEndsAndStopEndsItEarly) {
+    RunSchool s;
+    Latch latch;
+    {
+        PaikeRunController c(s.doc, s.Collect());
+        bool first = true;
+        c.Engine().onStored = [&](const jgCourseAll&) {
+            if (first) {
+                first = false;
+                latch.Hold();
+            }
+        };
+        c.Start();
+        latch.WaitReached();
+        EXPECT_TRUE(c.Running());
+        EXPECT_FALSE(c.Poll().finished);
+        c.Engine().m_bKeepExisting = 0;
+        s.host.Answer(MsgResult::Yes);
+        c.Start();  // the question first, then the refusal; nothing deleted
+        c.Save();
+        c.DeleteClasses();
+        EXPECT_FALSE(c.RefuseWhileRunning());
+        ASSERT_EQ(s.host.messages.size(), 5u);
+        EXPECT_EQ(s.host.messages[1].text, "正在排课中....");
+        for (int i = 2; i < 5; ++i) EXPECT_EQ(s.host.messages[i].text, "电脑正在排课中,请稍后再操作.");
+        EXPECT_EQ(s.doc.Data().CourseAll.working.GetCount(), 1);
+        EXPECT_EQ(s.collected, 1);
+
+        c.Stop();
+        latch.Release();
+        c.WaitForRunEnd();
+        const std::string report = c.Poll().text;
+        EXPECT_EQ(report.find("已完成排课/总节数:18 / 18"), std::string::npos) << report;
+        EXPECT_NE(report.find("排课完成!"), std::string::npos);
+        // A second start after the stop runs to the end.
+        c.Engine().m_bKeepExisting = 1;
+        c.Engine().onStored = nullptr;
+        c.Start();
+        c.WaitForRunEnd();
+        EXPECT_EQ(c.Poll().text.rfind("已完成排课/总节数:18 / 18", 0), 0u);
+    }
+}
+
+TEST(PaikeRunController, DestroyingDuringARunStopsAndJoinsTheEngine) {
+    RunSchool s;
+    Latch latch;
+    auto c = std::make_unique<PaikeRunController>(s.doc, s.Collect());
+    c->Engine().onStored = [&](const jgCourseAll&) {
+        if (!latch.reached) latch.Hold();
+    };
+    c->Start();
+    latch.WaitReached();
+    std::thread release([&] { latch.Release(); });
+    c.reset();  // sets stop, joins
+    release.join();
+    EXPECT_EQ(s.doc.Data().CourseAll.working.GetCount(), 1);
 }
 
 }  // namespace
