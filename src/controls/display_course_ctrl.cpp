@@ -1,12 +1,8 @@
 #include "controls/display_course_ctrl.h"
 
-#include <QPainter>
-
-#include "controls/qor_draw.h"
-
 CDisplayCourseCtrl::CDisplayCourseCtrl(QWidget* parent)
     : QorWeeklyGridWnd(GridMinimum{100, 30}, parent) {
-    SetCanvasFillsWhite(false);
+    SetThemeBackground(true);
 }
 
 void CDisplayCourseCtrl::ChushiHuaCtrl(const SchoolStructure& school) {
@@ -47,9 +43,4 @@ void CDisplayCourseCtrl::Relay(const CellEvent& e) {
     case cellcode::kTagChanged: Q_EMIT cellEvent(e); break;
     default: break;
     }
-}
-
-void CDisplayCourseCtrl::paintEvent(QPaintEvent*) {
-    QPainter p(viewport());
-    qor::PaintThemeBackground(p, viewport()->rect(), g_ZhutiInfo.FormBKColor1, g_ZhutiInfo.FormBKColor2);
 }

@@ -27,10 +27,6 @@ public:
 Q_SIGNALS:
     void cellEvent(const CellEvent& event);
 
-protected:
-    // The theme background, fixed on the viewport while the cells scroll.
-    void paintEvent(QPaintEvent* e) override;
-
 private:
     void Relay(const CellEvent& event);
 

@@ -1,8 +1,10 @@
 #include "controls/qor_weekly_grid_wnd.h"
 
 #include <QCloseEvent>
+#include <QPainter>
 
 #include "controls/display_course_button.h"
+#include "controls/qor_draw.h"
 
 QorWeeklyGridWnd::QorWeeklyGridWnd(GridMinimum minimum, QWidget* parent)
     : QorScrollWnd(parent), m_grid(minimum) {}
@@ -50,6 +52,21 @@ void QorWeeklyGridWnd::Relayout() {
     }
     m_inLayout = false;
     viewport()->update();
+}
+
+void QorWeeklyGridWnd::SetThemeBackground(bool on) {
+    m_themeBackground = on;
+    SetCanvasFillsWhite(!on);
+    viewport()->update();
+}
+
+void QorWeeklyGridWnd::paintEvent(QPaintEvent* e) {
+    if (!m_themeBackground) {
+        QorScrollWnd::paintEvent(e);
+        return;
+    }
+    QPainter p(viewport());
+    qor::PaintThemeBackground(p, viewport()->rect(), g_ZhutiInfo.FormBKColor1, g_ZhutiInfo.FormBKColor2);
 }
 
 void QorWeeklyGridWnd::closeEvent(QCloseEvent* e) { e->ignore(); }

@@ -33,6 +33,11 @@ public:
     const WeeklyGrid& Grid() const { return m_grid; }
 
 protected:
+    // Paints the theme gradient on the viewport, fixed while the cells scroll, in place of
+    // the white canvas (timetable grid, mini timetable).
+    void SetThemeBackground(bool on);
+    void paintEvent(QPaintEvent* e) override;
+
     // Builds heads and cells on the canvas and lays them out.
     void BuildGrid(const SchoolStructure& school, const WeeklyGrid::CellFactory& factory);
     CDisplayCourseButton* CellAt(int index) const;
@@ -44,6 +49,7 @@ private:
     void Relayout();
 
     WeeklyGrid m_grid;
+    bool m_themeBackground = false;
     bool m_inLayout = false;
     bool m_layoutPending = false;
 };
