@@ -47,6 +47,12 @@ TEST_F(DisplayCourseCtrlTest, BuildsScrollsBelowTheMinimumAndStretchesAbove) {
     EXPECT_EQ(grid.TotalSize(), QSize(560, 273));
     EXPECT_EQ(grid.buttons[0]->geometry(), QRect(59, 27, 99, 29));
     EXPECT_EQ(grid.buttons[0]->parentWidget(), grid.Canvas());
+    // Positions stay in canvas coordinates whatever the scroll position.
+    grid.ScrollToDevicePosition(QPoint(100, 40));
+    grid.resize(310, 200);
+    QApplication::processEvents();
+    EXPECT_GT(grid.GetDeviceScrollPosition().x(), 0);
+    EXPECT_EQ(grid.buttons[0]->geometry(), QRect(59, 27, 99, 29));
 
     grid.resize(1120, 546);
     QApplication::processEvents();
