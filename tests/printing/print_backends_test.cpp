@@ -14,7 +14,9 @@
 #include "platform/workbook/workbook_show.h"
 #include "printing/core/print_course_doc.h"
 #include "printing/core/print_settings.h"
+#include "printing/core/course_fill.h"
 #include "support/file_bytes.h"
+#include "support/school_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -199,6 +201,58 @@ TEST_F(PrintServiceTest, ChooserCancelAndFailure) {
     job->GetCanvas().Line(0, 0, 100, 100);
     job->Abort();
     EXPECT_FALSE(std::filesystem::exists(partial));
+}
+
+// A filled class page: fitted on the pinned screen, drawn on an image at 96 dpi and
+// printed into a PDF at 600 dpi with the font scale.
+TEST_F(PrintServiceTest, ClassPageOnScreenAndInPdf) {
+    SchoolDoc doc;
+    doc.Week(5, 1, 4, 4, 2).Subject("S01", 1, "语文").Teacher("T01", "张三").Class("10101", 40, "高一(1)班");
+    doc.Room("R01", 50, "实验楼101");
+    jgCourseAll l;
+    l.id = "00001";
+    l.banji = "10101";
+    l.subject = "S01";
+    l.teacher = "T01";
+    l.ts = Timeslice{1, 1, 1};
+    l.type = 1;
+    l.JiaoshiBanji = "R01";
+    doc.Lesson(l);
+
+    const COURSEBIAOYEMIAN sheet;
+    const PageGeometry screen = PageRectFor(sheet, 96, 96);
+    CPrintCourseDoc page;
+    page.ChushiHuaBiao(doc.WorkingSchool(), screen.page.left, screen.page.top, screen.page.right, screen.page.bottom);
+    PrintCourseB(doc, "10101", page);
+    page.RecalcKejieLayout();
+    const QtMeasurer m(nullptr, 96, 96);
+    page.FitFonts(m);
+    for (const STR3_RCT& b : {page.GetKejie(l.ts).text[0]})
+        for (int i = 0; i < 3; ++i) EXPECT_LE(m.Measure(b.lf[i], b.str[i]).cx, b.rct[i].Width()) << b.str[i];
+
+    QImage img(screen.W, screen.H, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        QtCanvas c(p);
+        DrawCourseBiao(c, page, page.canshu, 1.0);
+    }
+    img.save(QString::fromUtf8(QH_TEST_ARTIFACT_DIR) + QStringLiteral("/class_page.png"));
+    EXPECT_NE(img.pixelColor(page.head.rct.left, page.head.rct.top), QColor(Qt::white));
+
+    const std::string path = (dir / "class.pdf").string();
+    PrintService::ForcePdf(path);
+    auto job = PrintService::Begin(PrintJobSpec{page.futitle.name + " 课程表", 297, 210, true}, nullptr);
+    ASSERT_NE(job, nullptr);
+    const PageGeometry printer = PageRectFor(sheet, job->DpiX(), job->DpiY());
+    CPrintCourseDoc copy = page;
+    copy.RecalcLayout(printer.page.left, printer.page.top, printer.page.right, printer.page.bottom);
+    copy.RecalcKejieLayout();
+    DrawCourseBiao(job->GetCanvas(), copy, copy.canshu, job->DpiY() / 96.0);
+    ASSERT_TRUE(job->End());
+    const std::string bytes = ReadFileBytes(path);
+    const std::regex pageObject(R"(/Type\s*/Page[^s])");
+    EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), pageObject), std::sregex_iterator()), 1);
 }
 
 }  // namespace
