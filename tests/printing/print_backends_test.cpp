@@ -166,6 +166,29 @@ TEST_F(PrintServiceTest, PdfSheetIsTheSheetLaidOut) {
     }
 }
 
+// A3 chosen before a restart comes back with paper kind 9 but 420 x 297 mm: the sheet
+// printed is still the sheet laid out.
+TEST_F(PrintServiceTest, A3AfterARestartPrintsOnA3) {
+    COURSEBIAOYEMIAN chosen;
+    chosen.width = 420;
+    chosen.height = 297;
+    chosen.paper = 8;
+    SaveYemian(dir / "Course.ini", chosen);
+    COURSEBIAOYEMIAN y;
+    LoadYemian(dir / "Course.ini", y);
+    ASSERT_EQ(y.paper, 9);
+
+    const std::string path = (dir / "restart.pdf").string();
+    PrintService::ForcePdf(path);
+    auto job = PrintService::Begin(PrintJobSpec{"x", double(y.width), double(y.height), true}, nullptr);
+    ASSERT_NE(job, nullptr);
+    job->GetCanvas().Line(0, 0, 10, 10);
+    ASSERT_TRUE(job->End());
+    const QSizeF mm = PdfPageMm(ReadFileBytes(path));
+    EXPECT_NEAR(mm.width(), 420, 0.5);
+    EXPECT_NEAR(mm.height(), 297, 0.5);
+}
+
 TEST_F(PrintServiceTest, ChooserCancelAndFailure) {
     ScriptedHost host;
     host.Install();
