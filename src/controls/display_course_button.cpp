@@ -1,3 +1,4 @@
+#include "platform/qt/qt_fonts.h"
 #include "controls/display_course_button.h"
 
 #include <QMouseEvent>
@@ -64,7 +65,7 @@ void CDisplayCourseButton::paintEvent(QPaintEvent*) {
         const std::string& text = m_text[line.block].str[line.line];
         const LogFont font = FittedCellLineFont(measurer, text, line.band, line.bold);
         if (font.lfHeight <= 0) continue;
-        p.setFont(qtfont::FromLogFont(font));
+        p.setFont(FontFromLogFont(font));
         const int flags = line.multiLine ? int(Qt::AlignHCenter | Qt::AlignTop)
                                          : int(Qt::AlignCenter | Qt::TextSingleLine);
         p.drawText(qor::ToQRect(line.band), flags, qor::CellText(text));

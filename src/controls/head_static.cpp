@@ -1,3 +1,4 @@
+#include "platform/qt/qt_fonts.h"
 #include "controls/head_static.h"
 
 #include <QPainter>
@@ -17,7 +18,7 @@ void CHeadStatic::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(50, 60, 50), 0));
     p.drawLine(1, 1, r.right - 1, r.bottom - 1);
     const CornerHeadLayout layout = LayoutCornerHead(qor::ScreenMeasurer(), r);
-    p.setFont(qtfont::FromLogFont(layout.font));
+    p.setFont(FontFromLogFont(layout.font));
     p.setPen(qor::ToQColor(style.text_color));
     const int flags = Qt::AlignCenter | Qt::TextSingleLine;
     p.drawText(qor::ToQRect(layout.upper), flags, QStringLiteral("星期"));

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "controls/control_geometry.h"
-#include "platform/qt/qt_measurer.h"
 
 namespace qor {
 
@@ -40,31 +39,14 @@ void PaintThemeBackground(QPainter& p, const QRect& rect, COLORREF c1, COLORREF 
                          BackgroundSplit(rect.top() + rect.height()) - rect.top());
 }
 
-void InstallFontSubstitutions() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    const QString serif = QStringLiteral("Noto Serif CJK SC");
-    const QString sans = QStringLiteral("Noto Sans CJK SC");
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {serif, sans});
-    QFont::insertSubstitutions(QStringLiteral("黑体"), {sans});
-    QFont::insertSubstitutions(QStringLiteral("仿宋"), {serif, sans});
-    QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"), {sans});
-    QFont::insertSubstitutions(QStringLiteral("TrueType"), {sans});
-}
-
 QFont SongtiFont(int pointSize) {
     QFont f(QStringLiteral("宋体"));
     f.setPointSize(pointSize);
     return f;
 }
 
-QFont FontForCellHeight(const QString& family, int pixelHeight, bool bold) {
-    return qtfont::ForCellHeight(family, pixelHeight, bold);
-}
-
 QFont FontWithCharWidth(QFont font, int charWidth) {
-    qtfont::SetCharWidth(font, charWidth);
+    if (charWidth > 0) font.setStretch(StretchForCharWidth(font, charWidth));
     return font;
 }
 

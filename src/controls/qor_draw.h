@@ -1,5 +1,6 @@
 #pragma once
 // Drawing helpers shared by the controls, the main window's background and the grids.
+#include "platform/qt/qt_fonts.h"
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -21,14 +22,12 @@ void PaintTwoPartGradient(QPainter& p, const QRect& rect, COLORREF top, COLORREF
 // The theme background of views and dialogs: lighten(c1, 0.6) → c1 at one third → c2.
 void PaintThemeBackground(QPainter& p, const QRect& rect, COLORREF c1, COLORREF c2);
 
-// Installs the substitutes of the Windows font names once per process.
-void InstallFontSubstitutions();
+using ::InstallFontSubstitutions;
 
 // 宋体 at a point size.
 QFont SongtiFont(int pointSize = 12);
 
-// A font whose cell height (ascent + descent) is nearest to a GDI pixel height.
-QFont FontForCellHeight(const QString& family, int pixelHeight, bool bold = false);
+using ::FontForCellHeight;
 // The font with GDI's explicit average character width (a stretch); 0 or less keeps the
 // natural width.
 QFont FontWithCharWidth(QFont font, int charWidth);

@@ -1,3 +1,4 @@
+#include "platform/qt/qt_fonts.h"
 #include "controls/restricted_static.h"
 
 #include <QPainter>
@@ -22,7 +23,7 @@ void CRestrictedStatic::paintEvent(QPaintEvent*) {
     qor::PaintFace(p, CellFaceGradient(r, r, kFangshiTriangle, style.c1, style.c2));
     const RestrictedHeadLayout layout = LayoutRestrictedHead(r, m_text.toStdString(), horizontal != 0);
     if (layout.lines.empty()) return;
-    p.setFont(qtfont::FromLogFont(layout.font));
+    p.setFont(FontFromLogFont(layout.font));
     p.setPen(qor::ToQColor(style.text_color));
     for (const HeadTextLine& line : layout.lines)
         p.drawText(qor::ToQRect(line.band), Qt::AlignCenter | Qt::TextSingleLine, qor::CellText(line.text));

@@ -1,5 +1,6 @@
 #include <QFontMetricsF>
 
+#include "platform/qt/qt_fonts.h"
 #include "controls_fixture.h"
 #include "platform/qt/qt_measurer.h"
 
@@ -23,11 +24,11 @@ TEST_F(GridFontsTest, LogFontHeightsAndMeasurerAgree) {
     lf.lfFaceName = "宋体";
     lf.lfHeight = 20;
     lf.lfWeight = 700;
-    const QFont cell = qtfont::FromLogFont(lf);
+    const QFont cell = FontFromLogFont(lf);
     EXPECT_TRUE(cell.bold());
     EXPECT_LE(std::abs(QFontMetrics(cell).height() - 20), 2);
     lf.lfHeight = -15;
-    EXPECT_EQ(qtfont::FromLogFont(lf).pixelSize(), 15);
+    EXPECT_EQ(FontFromLogFont(lf).pixelSize(), 15);
 
     const QtMeasurer measurer;
     lf.lfHeight = 20;
@@ -35,7 +36,7 @@ TEST_F(GridFontsTest, LogFontHeightsAndMeasurerAgree) {
     const TextExtent two = measurer.Measure(lf, "语文语文");
     EXPECT_GT(one.cx, 0);
     EXPECT_NEAR(two.cx, 2 * one.cx, 2);
-    EXPECT_EQ(one.cx, QFontMetrics(qtfont::FromLogFont(lf)).horizontalAdvance(QStringLiteral("语文")));
+    EXPECT_EQ(one.cx, QFontMetrics(FontFromLogFont(lf)).horizontalAdvance(QStringLiteral("语文")));
 }
 
 }  // namespace

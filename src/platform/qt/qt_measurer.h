@@ -1,35 +1,28 @@
 #pragma once
-// Qt back end of the text measurer, and the one mapping from a GDI font description to a
-// QFont that measuring and drawing share.
-#include <QFont>
-#include <QString>
+// The text measurer over Qt: extents of LogFont texts on one paint device.
+#include <map>
+#include <string>
 
 #include "platform/drawing.h"
 
 class QPaintDevice;
 
-// Measures on a paint device (the screen when none).
 class QtMeasurer : public TextMeasurer {
 public:
-    explicit QtMeasurer(QPaintDevice* device = nullptr);
+    // The DPI is given, so that tests can pin the screen at 96; `device` may be null
+    // (the screen).
+    QtMeasurer(const QPaintDevice* device, int dpiX, int dpiY);
+    // On `device` at its own resolution; the screen's when null.
+    explicit QtMeasurer(const QPaintDevice* device = nullptr);
+
+    // cx: the horizontal advance of the text; cy: the font's height (ascent + descent).
     TextExtent Measure(const LogFont& font, std::string_view utf8) const override;
-    int DpiX() const override;
-    int DpiY() const override;
+    int DpiX() const override { return dpiX_; }
+    int DpiY() const override { return dpiY_; }
 
 private:
-    QPaintDevice* m_device;
+    const QPaintDevice* device_;
+    int dpiX_;
+    int dpiY_;
+    mutable std::map<std::string, TextExtent> cache_;
 };
-
-namespace qtfont {
-
-// A font whose cell height (ascent + descent) is nearest to a GDI pixel height.
-QFont ForCellHeight(const QString& family, int pixelHeight, bool bold = false);
-// GDI's explicit average character width c as a stretch: 100 × c / natural, natural being
-// half the advance of a CJK character (the average width of a Chinese font), clamped to
-// 1..4000; c ≤ 0 keeps the natural width.
-void SetCharWidth(QFont& font, int c);
-// The font a LogFont describes: a positive height is a cell height, a negative one the
-// character height in pixels, 0 the default size.
-QFont FromLogFont(const LogFont& lf);
-
-}  // namespace qtfont

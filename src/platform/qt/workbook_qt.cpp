@@ -6,8 +6,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-SaveDialogTargetChooser::SaveDialogTargetChooser(QWidget* parent, QString startFolder)
-    : parent_(parent), startFolder_(std::move(startFolder)) {}
+SaveDialogTargetChooser::SaveDialogTargetChooser(QWidget* parent, QString startFolder, QString nameFilter,
+                                                 QString defaultSuffix)
+    : parent_(parent),
+      startFolder_(std::move(startFolder)),
+      nameFilter_(std::move(nameFilter)),
+      defaultSuffix_(std::move(defaultSuffix)) {}
 
 std::optional<std::string> SaveDialogTargetChooser::chooseTarget(const std::string& defaultName) {
     QString folder = startFolder_;
@@ -21,8 +25,8 @@ std::optional<std::string> SaveDialogTargetChooser::chooseTarget(const std::stri
     dialog.setWindowTitle(QStringLiteral("另存为"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存位置  "));
-    dialog.setNameFilter(QStringLiteral("*.xlsx"));
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    dialog.setNameFilter(nameFilter_);
+    dialog.setDefaultSuffix(defaultSuffix_);
     dialog.setDirectory(folder);
     dialog.selectFile(QString::fromStdString(defaultName));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -5,17 +5,21 @@
 
 class QWidget;
 
-// A non-native save dialog ("另存为") for an exported workbook: filter "*.xlsx",
-// default suffix "xlsx", overwrite confirmation, starting in the export folder
-// (the user's documents folder unless one is given).
+// A non-native save dialog ("另存为") for an exported file: a name filter ("*.xlsx" for
+// workbooks), a default suffix ("xlsx"), overwrite confirmation, starting in the export
+// folder (the user's documents folder unless one is given).
 class SaveDialogTargetChooser : public WorkbookTargetChooser {
 public:
-    explicit SaveDialogTargetChooser(QWidget* parent, QString startFolder = {});
+    explicit SaveDialogTargetChooser(QWidget* parent, QString startFolder = {},
+                                     QString nameFilter = QStringLiteral("*.xlsx"),
+                                     QString defaultSuffix = QStringLiteral("xlsx"));
     std::optional<std::string> chooseTarget(const std::string& defaultName) override;
 
 private:
     QWidget* parent_;
     QString startFolder_;
+    QString nameFilter_;
+    QString defaultSuffix_;
 };
 
 // Opens a file with the desktop's default program.

@@ -1,0 +1,170 @@
+#include "platform/qt/print_service.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/host.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/workbook_qt.h"
+#include "platform/text.h"
+#include "platform/workbook/workbook_show.h"
+
+namespace {
+
+constexpr int kPdfResolution = 600;
+
+struct Route {
+    bool forcePdf = false;
+    std::optional<std::string> fixedPath;
+    std::shared_ptr<WorkbookTargetChooser> chooser;
+};
+
+Route& CurrentRoute() {
+    static Route route;
+    return route;
+}
+
+// The sheet in portrait terms: the named A4 or A3 size when it matches, else custom.
+QPageSize SheetSize(double widthMm, double heightMm) {
+    const double shortSide = std::min(widthMm, heightMm);
+    const double longSide = std::max(widthMm, heightMm);
+    auto near = [](double a, double b) { return std::abs(a - b) < 0.5; };
+    if (near(shortSide, 210) && near(longSide, 297)) return QPageSize(QPageSize::A4);
+    if (near(shortSide, 297) && near(longSide, 420)) return QPageSize(QPageSize::A3);
+    return QPageSize(QSizeF(shortSide, longSide), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+void ShowFailure(const std::string& deviceName) { HostMessage("打印失败: " + deviceName, {}, MsgButtons::Ok, MsgIcon::Exclamation); }
+
+// The PDF file for a job, or nothing after a cancel.
+std::optional<std::string> ChoosePdf(const PrintJobSpec& spec, QWidget* parent) {
+    const Route& route = CurrentRoute();
+    if (route.fixedPath) return route.fixedPath;
+    const std::string name = PrintService::DefaultPdfName(spec.jobName);
+    if (route.chooser) return route.chooser->chooseTarget(name);
+    if (const auto folder = HeadlessExportFolder()) {
+        FolderTargetChooser chooser(*folder);
+        return chooser.chooseTarget(name);
+    }
+    SaveDialogTargetChooser chooser(parent, {}, QStringLiteral("PDF文件(*.pdf)"), QStringLiteral("pdf"));
+    return chooser.chooseTarget(name);
+}
+
+}  // namespace
+
+PrintJob::PrintJob(std::unique_ptr<QPrinter> printer, std::string pdfPath, std::string deviceName, bool fullPage)
+    : printer_(std::move(printer)),
+      painter_(std::make_unique<QPainter>()),
+      pdfPath_(std::move(pdfPath)),
+      deviceName_(std::move(deviceName)),
+      fullPage_(fullPage) {}
+
+PrintJob::~PrintJob() {
+    if (open_) Abort();
+}
+
+int PrintJob::DpiX() const { return printer_->resolution(); }
+int PrintJob::DpiY() const { return printer_->resolution(); }
+
+Rect PrintJob::PaintRect() const {
+    const QPageLayout layout = printer_->pageLayout();
+    const QRect r = fullPage_ ? layout.fullRectPixels(printer_->resolution())
+                              : layout.paintRectPixels(printer_->resolution());
+    return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+Canvas& PrintJob::GetCanvas() { return *canvas_; }
+
+bool PrintJob::NewPage() { return open_ && printer_->newPage(); }
+
+bool PrintJob::End() {
+    if (!open_) return false;
+    open_ = false;
+    if (!painter_->end()) {
+        ShowFailure(deviceName_);
+        if (!pdfPath_.empty()) QFile::remove(ToQString(pdfPath_));
+        return false;
+    }
+    return true;
+}
+
+void PrintJob::Abort() {
+    if (!open_) return;
+    open_ = false;
+    if (pdfPath_.empty()) printer_->abort();
+    painter_->end();
+    if (!pdfPath_.empty()) QFile::remove(ToQString(pdfPath_));
+}
+
+std::unique_ptr<PrintJob> PrintService::Begin(const PrintJobSpec& spec, QWidget* parent) {
+    const Route& route = CurrentRoute();
+    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+    const bool toPdf = route.forcePdf || printerInfo.isNull();
+
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    std::string pdfPath;
+    std::string deviceName;
+    if (toPdf) {
+        const auto target = ChoosePdf(spec, parent);
+        if (!target) return nullptr;
+        pdfPath = *target;
+        deviceName = pdfPath;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(ToQString(pdfPath));
+        // The PDF engine would take 1200 dpi otherwise, doubling every font scale.
+        printer->setResolution(kPdfResolution);
+    } else {
+        printer->setPrinterName(printerInfo.printerName());
+        deviceName = printerInfo.printerName().toStdString();
+    }
+    printer->setDocName(ToQString(spec.jobName));
+    printer->setFullPage(spec.fullPage);
+    const QPageLayout::Orientation orientation =
+        spec.widthMm > spec.heightMm ? QPageLayout::Landscape : QPageLayout::Portrait;
+    printer->setPageLayout(QPageLayout(SheetSize(spec.widthMm, spec.heightMm), orientation, QMarginsF(0, 0, 0, 0),
+                                       QPageLayout::Millimeter));
+
+    std::unique_ptr<PrintJob> job(new PrintJob(std::move(printer), pdfPath, deviceName, spec.fullPage));
+    if (!job->painter_->begin(job->printer_.get())) {
+        ShowFailure(deviceName);
+        if (!pdfPath.empty()) QFile::remove(ToQString(pdfPath));
+        return nullptr;
+    }
+    job->canvas_ = std::make_unique<QtCanvas>(*job->painter_);
+    job->open_ = true;
+    return job;
+}
+
+void PrintService::SetPdfTargetChooser(std::shared_ptr<WorkbookTargetChooser> chooser) {
+    CurrentRoute().chooser = std::move(chooser);
+}
+
+void PrintService::ForcePdf() {
+    CurrentRoute().forcePdf = true;
+    CurrentRoute().fixedPath.reset();
+}
+
+void PrintService::ForcePdf(const std::string& path) {
+    CurrentRoute().forcePdf = true;
+    CurrentRoute().fixedPath = path;
+}
+
+void PrintService::Reset() { CurrentRoute() = Route{}; }
+
+std::string PrintService::DefaultPdfName(const std::string& jobName) {
+    std::string name;
+    for (char c : TrimBlanks(jobName)) {
+        const bool unsafe = static_cast<unsigned char>(c) < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+        name += unsafe ? '_' : c;
+    }
+    if (name.empty()) name = "打印";
+    return name + ".pdf";
+}

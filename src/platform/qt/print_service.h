@@ -1,0 +1,78 @@
+#pragma once
+// Printing on the default printer, or, where there is none, into a PDF file the user
+// chooses. A job prints on a sheet of the size the page was laid out for.
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/drawing.h"
+
+class QPainter;
+class QPrinter;
+class QWidget;
+class WorkbookTargetChooser;
+
+// A job: its name, the sheet in millimetres as laid out (landscape when wider than high)
+// and whether the paper's corner is the origin (full page) or the printable area's.
+struct PrintJobSpec {
+    std::string jobName;
+    double widthMm = 297;
+    double heightMm = 210;
+    bool fullPage = true;
+};
+
+// One print job in progress; its first page is begun. Destroying a job that was not
+// ended aborts it.
+class PrintJob {
+public:
+    ~PrintJob();
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    int DpiX() const;
+    int DpiY() const;
+    // The printable area in device pixels (the whole sheet for a full-page job).
+    Rect PaintRect() const;
+    Canvas& GetCanvas();
+    // Starts the next page; false when the device refuses.
+    bool NewPage();
+    // Finishes the job; false (after a message) when the device fails.
+    bool End();
+    // Drops the job; a partly written PDF file is deleted.
+    void Abort();
+    // The PDF file written, empty on a printer.
+    const std::string& PdfPath() const { return pdfPath_; }
+
+private:
+    friend class PrintService;
+    PrintJob(std::unique_ptr<QPrinter> printer, std::string pdfPath, std::string deviceName, bool fullPage);
+
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<Canvas> canvas_;
+    std::string pdfPath_;
+    std::string deviceName_;
+    bool fullPage_;
+    bool open_ = false;
+};
+
+class PrintService {
+public:
+    // Begins a job on the default printer or into a PDF file; nothing after a cancel or
+    // a failure (which has been shown). Begin only when a page will be drawn.
+    static std::unique_ptr<PrintJob> Begin(const PrintJobSpec& spec, QWidget* parent);
+
+    // The chooser of the PDF file (nullptr: the save dialog, or QH_EXPORT_DIR).
+    static void SetPdfTargetChooser(std::shared_ptr<WorkbookTargetChooser> chooser);
+    // Takes the PDF route whatever printers exist, asking the chooser for the file.
+    static void ForcePdf();
+    // Takes the PDF route into a fixed file.
+    static void ForcePdf(const std::string& path);
+    // Back to the default: the printer when there is one, else the PDF route.
+    static void Reset();
+
+    // The file name a job suggests: its name trimmed and made safe, with ".pdf".
+    static std::string DefaultPdfName(const std::string& jobName);
+};

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <regex>
+
+#include "platform/qt/print_service.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_measurer.h"
+#include "platform/workbook/workbook_show.h"
+#include "printing/core/print_course_doc.h"
+#include "printing/core/print_settings.h"
+#include "printing/core/course_fill.h"
+#include "support/file_bytes.h"
+#include "support/school_builder.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+LogFont Font(int height, std::string face = "黑体") {
+    LogFont lf;
+    lf.lfHeight = height;
+    lf.lfFaceName = std::move(face);
+    return lf;
+}
+
+TEST(QtFonts, HeightsFromLogFonts) {
+    for (int cell : {12, 25, 42, 97, 260, 1500}) {
+        const QFont f = FontFromLogFont(Font(cell));
+        EXPECT_LE(std::abs(QFontMetrics(f).height() - cell), 1) << cell;
+    }
+    EXPECT_EQ(FontFromLogFont(Font(-16)).pixelSize(), 16);
+    EXPECT_EQ(FontFromLogFont(Font(0)).pixelSize(), 16);
+    LogFont bold = Font(-20);
+    bold.lfWeight = 700;
+    bold.lfItalic = 1;
+    EXPECT_EQ(FontFromLogFont(bold).weight(), QFont::Bold);
+    EXPECT_TRUE(FontFromLogFont(bold).italic());
+    EXPECT_EQ(FontFromLogFont(Font(-2000000000)).pixelSize(), 16384);  // hand-edited settings
+
+    // A character width of half a CJK advance leaves the font unstretched.
+    LogFont narrow = Font(-40);
+    const int advance = QFontMetrics(FontFromLogFont(narrow)).horizontalAdvance(QChar(0x4E2D));
+    narrow.lfWidth = advance / 2;
+    EXPECT_NEAR(FontFromLogFont(narrow).stretch(), 100, 3);
+}
+
+TEST(QtFonts, WindowsFacesMapToNotoFaces) {
+    InstallFontSubstitutions();
+    for (const char* face : {"宋体", "黑体", "仿宋", "楷体", "仿宋_GB2312", "楷体_GB2312"}) {
+        const QFontInfo info(FontFromLogFont(Font(-20, face)));
+        EXPECT_TRUE(info.family().startsWith(QStringLiteral("Noto "))) << face << " " << info.family().toStdString();
+    }
+}
+
+TEST(QtMeasurerTest, MeasuresAtPinnedResolution) {
+    const QtMeasurer m(nullptr, 96, 96);
+    const TextExtent e = m.Measure(Font(-20), "中文中文");
+    EXPECT_GT(e.cx, 60);
+    EXPECT_GE(e.cy, 20);
+    EXPECT_EQ(m.Measure(Font(-20), "中文中文"), e);
+    EXPECT_EQ(m.DpiY(), 96);
+
+    // Fitting a real page with it keeps every cell line inside its rectangle.
+    CPrintCourseDoc page;
+    COURSEBIAOKEJIE cell;
+    cell.type = 1;
+    cell.text[0].str[0] = "信息技术与通用技术";
+    cell.text[0].rct[0] = Rect{0, 0, 120, 30};
+    page.kejie.push_back(cell);
+    page.FitFonts(m);
+    const LogFont& lf = page.kejie[0].text[0].lf[0];
+    EXPECT_GT(lf.lfHeight, 0);
+    EXPECT_LE(m.Measure(lf, cell.text[0].str[0]).cx, 120);
+}
+
+QImage Blank(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(128, 128, 128));
+    return img;
+}
+
+TEST(QtCanvasTest, RectangleCoversGdiPixels) {
+    QImage img = Blank(20, 20);
+    {
+        QPainter p(&img);
+        QtCanvas c(p);
+        c.Rectangle(Rect{2, 3, 10, 8});
+        c.Rectangle(Rect{12, 12, 12, 18});  // empty: nothing
+    }
+    auto at = [&](int x, int y) { return img.pixelColor(x, y); };
+    const QColor gray(128, 128, 128);
+    EXPECT_EQ(at(2, 3), QColor(Qt::black));
+    EXPECT_EQ(at(9, 7), QColor(Qt::black));
+    EXPECT_EQ(at(5, 5), QColor(Qt::white));
+    EXPECT_EQ(at(10, 5), gray);
+    EXPECT_EQ(at(5, 8), gray);
+    EXPECT_EQ(at(1, 5), gray);
+    EXPECT_EQ(at(12, 14), gray);
+}
+
+TEST(QtCanvasTest, TextStaysInsideItsRectangle) {
+    QImage img(200, 60, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        QtCanvas c(p);
+        c.Text(Rect{20, 10, 60, 40}, "一二三四五六七八九十", Font(-24), TextAlign::Center);
+    }
+    int inside = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (img.pixelColor(x, y) == QColor(Qt::white)) continue;
+            const bool in = x >= 20 && x < 60 && y >= 10 && y < 40;
+            EXPECT_TRUE(in) << x << "," << y;
+            if (!in) return;
+            ++inside;
+        }
+    EXPECT_GT(inside, 0);
+}
+
+// The page box of the first page, in millimetres.
+QSizeF PdfPageMm(const std::string& bytes) {
+    static const std::regex box(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
+    std::smatch m;
+    if (!std::regex_search(bytes, m, box)) return {};
+    const double w = std::stod(m[3].str()) - std::stod(m[1].str());
+    const double h = std::stod(m[4].str()) - std::stod(m[2].str());
+    return QSizeF(w * 25.4 / 72, h * 25.4 / 72);
+}
+
+class PrintServiceTest : public ::testing::Test {
+protected:
+    void TearDown() override { PrintService::Reset(); }
+    TempDir dir;
+};
+
+TEST_F(PrintServiceTest, PdfSheetIsTheSheetLaidOut) {
+    const struct {
+        const char* file;
+        double w, h;
+    } sheets[] = {{"a4.pdf", 297, 210}, {"a3.pdf", 420, 297}, {"16k.pdf", 270, 195}, {"a4p.pdf", 210, 297}};
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(s.file);
+        const std::string path = (dir / s.file).string();
+        PrintService::ForcePdf(path);
+        auto job = PrintService::Begin(PrintJobSpec{"  班级: 一班 课程表", s.w, s.h, true}, nullptr);
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(job->DpiX(), 600);
+        EXPECT_EQ(job->DpiY(), 600);
+        COURSEBIAOYEMIAN y;
+        y.width = static_cast<int>(s.w);
+        y.height = static_cast<int>(s.h);
+        const PageGeometry g = PageRectFor(y, job->DpiX(), job->DpiY());
+        EXPECT_NEAR(job->PaintRect().right, g.W, 6);  // named sizes are defined in points
+        job->GetCanvas().Rectangle(g.page);
+        ASSERT_TRUE(job->End());
+        const QSizeF mm = PdfPageMm(ReadFileBytes(path));
+        EXPECT_NEAR(mm.width(), s.w, 0.5);
+        EXPECT_NEAR(mm.height(), s.h, 0.5);
+    }
+}
+
+// A3 chosen before a restart comes back with paper kind 9 but 420 x 297 mm: the sheet
+// printed is still the sheet laid out.
+TEST_F(PrintServiceTest, A3AfterARestartPrintsOnA3) {
+    COURSEBIAOYEMIAN chosen;
+    chosen.width = 420;
+    chosen.height = 297;
+    chosen.paper = 8;
+    SaveYemian(dir / "Course.ini", chosen);
+    COURSEBIAOYEMIAN y;
+    LoadYemian(dir / "Course.ini", y);
+    ASSERT_EQ(y.paper, 9);
+
+    const std::string path = (dir / "restart.pdf").string();
+    PrintService::ForcePdf(path);
+    auto job = PrintService::Begin(PrintJobSpec{"x", double(y.width), double(y.height), true}, nullptr);
+    ASSERT_NE(job, nullptr);
+    job->GetCanvas().Line(0, 0, 10, 10);
+    ASSERT_TRUE(job->End());
+    const QSizeF mm = PdfPageMm(ReadFileBytes(path));
+    EXPECT_NEAR(mm.width(), 420, 0.5);
+    EXPECT_NEAR(mm.height(), 297, 0.5);
+}
+
+TEST_F(PrintServiceTest, ChooserCancelAndFailure) {
+    ScriptedHost host;
+    host.Install();
+
+    // A cancelled choice begins nothing and says nothing.
+    struct Cancel : WorkbookTargetChooser {
+        std::optional<std::string> chooseTarget(const std::string& name) override {
+            asked = name;
+            return std::nullopt;
+        }
+        std::string asked;
+    };
+    auto cancel = std::make_shared<Cancel>();
+    PrintService::SetPdfTargetChooser(cancel);
+    PrintService::ForcePdf();
+    EXPECT_EQ(PrintService::Begin(PrintJobSpec{" 所有班级课表 ", 297, 210, true}, nullptr), nullptr);
+    EXPECT_EQ(cancel->asked, "所有班级课表.pdf");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(PrintService::DefaultPdfName("  班级: 1/2 "), "班级_ 1_2.pdf");
+
+    // An unwritable file: one message naming it, no job.
+    const std::string bad = (dir / "missing" / "x.pdf").string();
+    PrintService::ForcePdf(bad);
+    EXPECT_EQ(PrintService::Begin(PrintJobSpec{"x", 297, 210, true}, nullptr), nullptr);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(bad), std::string::npos);
+
+    // An aborted job leaves no file.
+    const std::string partial = (dir / "partial.pdf").string();
+    PrintService::ForcePdf(partial);
+    auto job = PrintService::Begin(PrintJobSpec{"x", 297, 210, true}, nullptr);
+    ASSERT_NE(job, nullptr);
+    job->GetCanvas().Line(0, 0, 100, 100);
+    job->Abort();
+    EXPECT_FALSE(std::filesystem::exists(partial));
+}
+
+// A filled class page: fitted on the pinned screen, drawn on an image at 96 dpi and
+// printed into a PDF at 600 dpi with the font scale.
+TEST_F(PrintServiceTest, ClassPageOnScreenAndInPdf) {
+    SchoolDoc doc;
+    doc.Week(5, 1, 4, 4, 2).Subject("S01", 1, "语文").Teacher("T01", "张三").Class("10101", 40, "高一(1)班");
+    doc.Room("R01", 50, "实验楼101");
+    jgCourseAll l;
+    l.id = "00001";
+    l.banji = "10101";
+    l.subject = "S01";
+    l.teacher = "T01";
+    l.ts = Timeslice{1, 1, 1};
+    l.type = 1;
+    l.JiaoshiBanji = "R01";
+    doc.Lesson(l);
+
+    const COURSEBIAOYEMIAN sheet;
+    const PageGeometry screen = PageRectFor(sheet, 96, 96);
+    CPrintCourseDoc page;
+    page.ChushiHuaBiao(doc.WorkingSchool(), screen.page.left, screen.page.top, screen.page.right, screen.page.bottom);
+    PrintCourseB(doc, "10101", page);
+    page.RecalcKejieLayout();
+    const QtMeasurer m(nullptr, 96, 96);
+    page.FitFonts(m);
+    for (const STR3_RCT& b : {page.GetKejie(l.ts).text[0]})
+        for (int i = 0; i < 3; ++i) EXPECT_LE(m.Measure(b.lf[i], b.str[i]).cx, b.rct[i].Width()) << b.str[i];
+
+    QImage img(screen.W, screen.H, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        QtCanvas c(p);
+        DrawCourseBiao(c, page, page.canshu, 1.0);
+    }
+    img.save(QString::fromUtf8(QH_TEST_ARTIFACT_DIR) + QStringLiteral("/class_page.png"));
+    EXPECT_NE(img.pixelColor(page.head.rct.left, page.head.rct.top), QColor(Qt::white));
+
+    const std::string path = (dir / "class.pdf").string();
+    PrintService::ForcePdf(path);
+    auto job = PrintService::Begin(PrintJobSpec{page.futitle.name + " 课程表", 297, 210, true}, nullptr);
+    ASSERT_NE(job, nullptr);
+    const PageGeometry printer = PageRectFor(sheet, job->DpiX(), job->DpiY());
+    CPrintCourseDoc copy = page;
+    copy.RecalcLayout(printer.page.left, printer.page.top, printer.page.right, printer.page.bottom);
+    copy.RecalcKejieLayout();
+    DrawCourseBiao(job->GetCanvas(), copy, copy.canshu, job->DpiY() / 96.0);
+    ASSERT_TRUE(job->End());
+    const std::string bytes = ReadFileBytes(path);
+    const std::regex pageObject(R"(/Type\s*/Page[^s])");
+    EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), pageObject), std::sregex_iterator()), 1);
+}
+
+}  // namespace
