@@ -1,4 +1,3 @@
-#include "platform/qt/qt_fonts.h"
 #include "controls/display_course_button.h"
 
 #include <QMouseEvent>
@@ -7,6 +6,7 @@
 #include "controls/core/cell_text_layout.h"
 #include "controls/grid_paint.h"
 #include "controls/qor_draw.h"
+#include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_measurer.h"
 
 CDisplayCourseButton::CDisplayCourseButton(QWidget* parent) : QorGridCell(parent) {}

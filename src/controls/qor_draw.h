@@ -1,12 +1,12 @@
 #pragma once
 // Drawing helpers shared by the controls, the main window's background and the grids.
-#include "platform/qt/qt_fonts.h"
 #include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QString>
 
 #include "document/style_settings.h"
+#include "platform/qt/qt_fonts.h"
 
 class QPainter;
 

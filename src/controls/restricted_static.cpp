@@ -1,4 +1,3 @@
-#include "platform/qt/qt_fonts.h"
 #include "controls/restricted_static.h"
 
 #include <QPainter>
@@ -6,6 +5,7 @@
 #include "controls/core/cell_text_layout.h"
 #include "controls/grid_paint.h"
 #include "controls/qor_draw.h"
+#include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_measurer.h"
 
 CRestrictedStatic::CRestrictedStatic(const QString& text, QWidget* parent)

@@ -1,7 +1,7 @@
 #include <QFontMetricsF>
 
-#include "platform/qt/qt_fonts.h"
 #include "controls_fixture.h"
+#include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_measurer.h"
 
 namespace {
