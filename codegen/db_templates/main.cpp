@@ -8,8 +8,8 @@
 
 #include "document/course_schema.h"
 #include "document/file_signature.h"
+#include "document/users_file.h"
 #include "platform/db.h"
-#include "platform/users_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "controls/qor_dialog.h"
 #include "document/user_info.h"
-#include "platform/users_file.h"
+#include "document/users_file.h"
 
 class QLineEdit;
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "controls/qor_dialog.h"
-#include "platform/users_file.h"
+#include "document/users_file.h"
 
 class CQorListCtrl;
 class QComboBox;

@@ -5,12 +5,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "document/cell_value.h"
 #include "document/course_schema.h"
 #include "document/values.h"
-#include "model/date_time.h"
 #include "model/records.h"
 #include "model/timeslice.h"
+#include "platform/cell_value.h"
+#include "platform/date_time.h"
 #include "platform/db.h"
 #include "platform/exception.h"
 

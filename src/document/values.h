@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "document/cell_value.h"
-#include "model/date_time.h"
+#include "platform/cell_value.h"
+#include "platform/date_time.h"
 
 // Conversions of one database column value or workbook cell. They never fail:
 // kinds they do not handle give 0, "UN_KNOW" or an invalid date.

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "model/date_time.h"
 #include "model/timeslice.h"
+#include "platform/date_time.h"
 
 // One plain record per table of a timetable file. Fields keep the order of the
 // record, not of the table's columns; texts are UTF-8, identifiers are texts.

@@ -2,10 +2,10 @@
 #include <string_view>
 #include <vector>
 
-#include "model/date_time.h"
 #include "model/name_table.h"
 #include "model/records.h"
 #include "model/timeslice.h"
+#include "platform/date_time.h"
 
 // The days of the teaching cycle in four orders: by tian, by full name, by pinyin of
 // the full name and by xuhao (display order). A new day goes behind the days with an

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "document/cell_value.h"
+#include "platform/cell_value.h"
 #include "platform/host.h"
 
 struct sqlite3;

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "document/cell_value.h"
 #include "document/course_rows.h"
 #include "document/course_schema.h"
+#include "platform/cell_value.h"
 #include "platform/db.h"
 
 // Writes a small timetable file for a test: every table of the schema, empty, then

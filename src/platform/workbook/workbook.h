@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/cell_value.h"
+#include "platform/cell_value.h"
 #include "platform/workbook/workbook_error.h"
 
 // An .xlsx workbook built in memory, one worksheet ("Sheet1"), written by save().

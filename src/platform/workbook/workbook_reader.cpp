@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/date_time.h"
+#include "platform/date_time.h"
 #include "platform/format.h"
 #include "platform/text.h"
 

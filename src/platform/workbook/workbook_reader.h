@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "document/cell_value.h"
+#include "platform/cell_value.h"
 #include "platform/workbook/workbook_error.h"
 
 // The used range of a workbook's first worksheet, read in full before it is returned.

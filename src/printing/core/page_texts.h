@@ -2,7 +2,7 @@
 // The texts the timetable page formats itself: the date and the lesson total.
 #include <string>
 
-#include "model/date_time.h"
+#include "platform/date_time.h"
 
 // "%d年%d月%d日", each field -1 for an invalid date.
 std::string DateText(const DateTime& date);

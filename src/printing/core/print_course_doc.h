@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "controls/core/text_records.h"
-#include "model/date_time.h"
+#include "platform/date_time.h"
 #include "model/school_structure.h"
 #include "model/timeslice.h"
 #include "platform/drawing.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "model/date_time.h"
+#include "platform/date_time.h"
 #include "model/school_structure.h"
 #include "views/entry/core/entry_rules.h"
 

@@ -1,4 +1,4 @@
-#include "platform/users_file.h"
+#include "document/users_file.h"
 
 #include <sodium.h>
 

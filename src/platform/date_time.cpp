@@ -1,4 +1,4 @@
-#include "model/date_time.h"
+#include "platform/date_time.h"
 
 #include <cmath>
 #include <ctime>

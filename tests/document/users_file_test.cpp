@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "document/file_signature.h"
-#include "platform/users_file.h"
+#include "document/users_file.h"
 #include "support/file_bytes.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "model/date_time.h"
+#include "platform/date_time.h"
 
 // One database column value or workbook cell, in place of the VARIANT.
 // SQLite yields null, integer, real, text and blob; the workbook reader real, text,
