@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <filesystem>
 #include <system_error>
@@ -29,6 +31,13 @@ CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
         QApplication::setFont(font);
     }
     qor::InstallFontSubstitutions();
+    // Qt's own texts (the file dialogs, their questions and columns) in Chinese, where the
+    // system has Qt's translations; without them the program starts all the same.
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
+    else
+        delete qtTexts;
 }
 
 CCourseApp::~CCourseApp() {

@@ -1,9 +1,11 @@
 #include "app/file_commands.h"
 
+#include <cstdlib>
 #include <system_error>
 
 #include "controls/course_file_dlg.h"
 #include "app/shell_document.h"
+#include "document/file_signature.h"
 #include "platform/globals.h"
 #include "platform/host.h"
 
@@ -14,12 +16,13 @@ namespace {
 constexpr const char* kFilter = "课程文件(*.qh)|*.qh|";
 constexpr const char* kExt = "*.qh";
 
-// Runs the file dialog with the command's texts; empty when cancelled.
-std::string ChooseFile(bool open, const char* caption, const char* ok, const char* lookIn) {
+// Runs the file dialog with the command's texts, in `folder`; empty when cancelled.
+std::string ChooseFile(bool open, const char* caption, const char* ok, const char* lookIn, const std::string& folder) {
     CCourseFileDlg dlg(open, kExt, "", kFilter);
     dlg.m_strCaption = caption;
     dlg.m_strOkButton = ok;
     dlg.m_strLookIn = lookIn;
+    dlg.m_strInitialDir = folder;
     if (dlg.DoModal() != CCourseFileDlg::OK) return {};
     return dlg.GetPathName();
 }
@@ -39,6 +42,22 @@ bool CopyOver(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
+std::string FileDialogFolder(const std::string& openFile, const std::string& lastFile, const std::string& home) {
+    std::error_code ec;
+    for (const std::string& file : {openFile, lastFile}) {
+        if (file.empty()) continue;
+        const fs::path folder = fs::path(file).parent_path();
+        if (!folder.empty() && fs::is_directory(folder, ec)) return folder.string();
+    }
+    return home;
+}
+
+std::string CFileCommands::StartFolder(ShellDocument* doc) const {
+    const char* home = std::getenv("HOME");
+    return FileDialogFolder(doc && doc->IsOpen() ? doc->FilePath() : std::string(), settings_.CourseFilePath(),
+                            home ? home : "");
+}
+
 fs::path CFileCommands::TemplatePath() { return g_strAppDir / "source" / "source.qh"; }
 
 bool CFileCommands::CloseCurrent(ShellDocument* doc) {
@@ -53,9 +72,14 @@ bool CFileCommands::CloseCurrent(ShellDocument* doc) {
 void CFileCommands::OnOpenCourse() {
     ShellDocument* doc = MainDocument();
     if (!CloseCurrent(doc)) return;
-    const std::string path = ChooseFile(true, "打开课程", "打开", "查找位置  ");
-    if (path.empty()) return;
+    // From here the background may name a timetable that is closed: every path repaints it.
+    const std::string path = ChooseFile(true, "打开课程", "打开", "查找位置  ", StartFolder(doc));
+    if (path.empty()) {
+        CurrentHost().InvalidateMainWindow();
+        return;
+    }
     if (!FileExists(path)) {
+        CurrentHost().InvalidateMainWindow();
         HostMessage(path + " 不存在!");
         return;
     }
@@ -67,9 +91,16 @@ void CFileCommands::OnOpenCourse() {
     if (opened) {
         settings_.SetCourseFilePath(path);
         CurrentHost().InvalidateMainWindow();
-    } else {
-        HostMessage("打开课程表没有成功!", "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
+        return;
     }
+    CurrentHost().InvalidateMainWindow();
+    std::string text = "打开课程表没有成功!";
+    switch (DiagnoseCourseFile(path)) {
+    case CourseFileProblem::ReadOnly: text += "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."; break;
+    case CourseFileProblem::NotACourseFile: text += "\r\n该文件不是课程表文件."; break;
+    case CourseFileProblem::None: break;
+    }
+    HostMessage(text, "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
 }
 
 void CFileCommands::OnSaveCourse() {
@@ -88,7 +119,7 @@ void CFileCommands::OnBackupCourse() {
         HostMessage("请打开一个课程表文件再执行此操作.");
         return;
     }
-    const std::string path = ChooseFile(false, "备份课程", "备份", "备份位置  ");
+    const std::string path = ChooseFile(false, "备份课程", "备份", "备份位置  ", StartFolder(doc));
     if (path.empty()) return;
     if (FileExists(path) &&
         HostMessage(path + " 已经存在!\r\n\t是否覆盖?", "提示", MsgButtons::YesNo) != MsgResult::Yes)
@@ -100,9 +131,14 @@ void CFileCommands::OnBackupCourse() {
 void CFileCommands::OnNewCourse() {
     ShellDocument* doc = MainDocument();
     if (!CloseCurrent(doc)) return;
-    const std::string path = ChooseFile(false, "新建课程--请给新课程选择一个位置及名字", "新建", "新建位置   ");
-    if (path.empty()) return;
+    const std::string path =
+        ChooseFile(false, "新建课程--请给新课程选择一个位置及名字", "新建", "新建位置   ", StartFolder(doc));
+    if (path.empty()) {
+        CurrentHost().InvalidateMainWindow();
+        return;
+    }
     if (!CopyOver(TemplatePath(), path)) {
+        CurrentHost().InvalidateMainWindow();
         HostMessage(path + "\r\n新建课程失败!\r\n请打开帮助-关于,查看联系方式,然后联系软件商。\r\n", "失败");
         return;
     }

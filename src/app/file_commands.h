@@ -6,6 +6,10 @@
 
 class ShellDocument;
 
+// The folder of the open timetable, else of the last one opened, else `home`; a folder
+// that no longer exists is passed over.
+std::string FileDialogFolder(const std::string& openFile, const std::string& lastFile, const std::string& home);
+
 // The commands on the timetable file as a whole: new from the template, open, save, back
 // up, the questions before the program closes, and the reopening at start-up. They work on
 // the main document and remember the last timetable in the settings.
@@ -27,6 +31,8 @@ public:
     static std::filesystem::path TemplatePath();
 
 private:
+    // Where the file dialogs start: the open timetable's folder, else the last one's.
+    std::string StartFolder(ShellDocument* doc) const;
     // Closes the open timetable before another is opened or made; false ends the command.
     bool CloseCurrent(ShellDocument* doc);
 

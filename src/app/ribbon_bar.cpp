@@ -117,11 +117,11 @@ void CQorRibbonBar::BuildApplicationMenu() {
     auto add = [this, &keys](int id) {
         QAction* a = appMenu_->addAction(Label(id));
         a->setData(id);
-        if (auto it = keys.find(id); it != keys.end()) {
-            // Shown in the menu only: the main window owns the shortcuts.
-            a->setShortcut(it->second);
-            a->setShortcutContext(Qt::WidgetShortcut);
-        }
+        // The key is shown beside the entry, as text only: the main window owns the
+        // shortcut, and a second owner would make the key ambiguous (and dead) whenever
+        // the 文件 button has focus.
+        if (auto it = keys.find(id); it != keys.end())
+            a->setText(Label(id) + QLatin1Char('\t') + it->second.toString(QKeySequence::NativeText));
         connect(a, &QAction::triggered, this, [this, id] { Q_EMIT commandTriggered(id); });
         appActions_[id] = a;
     };

@@ -21,7 +21,11 @@ QStringList ConvertFileFilter(const std::string& filter) {
         QString pattern = parts[i + 1];
         if (desc.isEmpty() && pattern.isEmpty()) continue;
         pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(desc, pattern.simplified());
+        pattern = pattern.simplified();
+        if (desc.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
+            out << desc;
+        else
+            out << QStringLiteral("%1 (%2)").arg(desc, pattern);
     }
     return out;
 }
@@ -48,10 +52,12 @@ CCourseFileDlg::CCourseFileDlg(bool open, std::string defaultExt, std::string fi
 void CCourseFileDlg::Configure(QFileDialog& dialog) const {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(open_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Any name, also for opening: a name that does not exist reaches the program's own check.
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, open_);
     dialog.setNameFilters(ConvertFileFilter(filter_));
     dialog.setDefaultSuffix(DefaultSuffix(defaultExt_));
+    if (!m_strInitialDir.empty()) dialog.setDirectory(ToQString(m_strInitialDir));
     if (!fileName_.empty()) dialog.selectFile(ToQString(fileName_));
     dialog.setWindowTitle(ToQString(m_strCaption));
     dialog.setLabelText(QFileDialog::Accept, ToQString(m_strOkButton));

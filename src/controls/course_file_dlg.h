@@ -24,6 +24,8 @@ public:
     std::string m_strCaption;
     std::string m_strOkButton;
     std::string m_strLookIn;
+    // The folder the dialog starts in; empty leaves Qt's choice.
+    std::string m_strInitialDir;
 
     bool IsOpenDialog() const { return open_; }
     const std::string& DefaultExt() const { return defaultExt_; }
@@ -47,6 +49,7 @@ private:
 };
 
 // "desc|pattern|…" → Qt name filters ("desc (pattern)"); a pattern list "a;b" becomes "a b".
+// A description that ends in its pattern in brackets already ("课程文件(*.qh)") stays as it is.
 QStringList ConvertFileFilter(const std::string& filter);
 // "*.qh" → "qh"; "qh" stays; "*.*" and "" → "".
 QString DefaultSuffix(const std::string& defaultExt);

@@ -139,8 +139,12 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
         ok = ReadCourseFileWith(std::filesystem::path(path), g_strAppDir, host, mode,
                                 [&doc](Db& db) { return doc.LoadAllTables(db); });
     } catch (...) {
+        // Rows the tables cannot hold (a slot code out of range, say): the file is damaged.
+        // The connection has been closed and the file signed on the way out.
         fail();
-        throw;
+        host.MessageBox("课程表文件数据有误,无法打开.", "错误提示", MsgButtons::Ok, MsgIcon::Exclamation,
+                        MsgOwner::None);
+        return 0;
     }
     if (!ok) {
         fail();

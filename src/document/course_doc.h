@@ -227,7 +227,8 @@ public:
     // when there is none). Returns 1 when the file is open and loaded; 0 when a timetable
     // is open already (nothing changed), or after any failure, which leaves the document
     // empty and not open and the file closed and signed. The changed flag is 0 afterwards.
-    // An exception that is no database error passes to the caller after the same cleanup.
+    // Any other exception from the load (damaged rows) is shown as "课程表文件数据有误,无法打开."
+    // after the same cleanup, and gives 0.
     // `mode` is for tests: ReadOnly stands for a file sqlite3 can open only read-only.
     int OpenCourseFile(const std::string& path, DbOpenMode mode = DbOpenMode::ReadWrite);
 

@@ -15,7 +15,8 @@
 // Each row becomes a fresh record with its defaults, filled from its columns. Only the
 // first SchoolInfo row is read. No row is tested, merged or rejected.
 //
-// Preparing and stepping every statement lie in one guarded region: a DbError there ends
+// First every one of the 44 names must be a table of the file (not missing, not a view).
+// That check, preparing and stepping every statement lie in one guarded region: a DbError there ends
 // the read at once, is shown once (ShowDbError) and gives 0; the table being read gets no
 // TableDone and later tables nothing. Other exceptions (e.g. from the sink) pass through.
 // Returns 1 when all tables were read.
@@ -72,6 +73,10 @@ void ReadTables(Db& db, Sink& sink, std::index_sequence<I...>) {
 template <class Sink>
 int ReadCourseTables(Db& db, Sink& sink, Host& host) {
     try {
+        // Every table must be a table: a view could run a query of its own (without end).
+        std::string missing;
+        if (!db.HasTables(CourseTableNames(), &missing))
+            throw DbError::NoSuchTable(missing);
         course_loader_detail::ReadTables(db, sink, std::make_index_sequence<kCourseTableCount>{});
     } catch (const DbError& e) {
         ShowDbError(e, host);

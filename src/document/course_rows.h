@@ -13,6 +13,7 @@
 #include "platform/date_time.h"
 #include "platform/db.h"
 #include "platform/exception.h"
+#include "platform/format.h"
 
 // The fields of each record in the column order of its table. One list per record serves
 // both directions: reading a row into a record and the column values of a record.
@@ -183,7 +184,12 @@ void ReadField(const CellValue& v, F& out) {
     if constexpr (std::is_same_v<F, std::string>) out = VariantToString(v);
     else if constexpr (std::is_same_v<F, int>) out = VariantToInt(v);
     else if constexpr (std::is_same_v<F, DateTime>) out = VariantToDate(v);
-    else out.SetCode(VariantToInt(v));
+    else {
+        // A slot code names day, half-day and period, each 0..9; anything else is damage.
+        const int code = VariantToInt(v);
+        if (code < 0 || code > 999) throw InvalidArgException("slot code out of range: " + FormatInt(code));
+        out.SetCode(code);
+    }
 }
 
 template <class F>
@@ -230,7 +236,8 @@ bool RecordFitsTable(const TableDef& table) {
 
 // Fills the record's fields from the current row, each column found by name and
 // converted by its kind; a NULL gives "", 0, an invalid date or slot (0,0,0). Fields no
-// column names keep their values. A column the row lacks raises DbError.
+// column names keep their values. A column the row lacks raises DbError; a slot code
+// whose day, half-day or period lies outside 0..9 raises InvalidArgException.
 template <class Rec>
 void ReadCourseRow(const DbStatement& row, const TableDef& table, Rec& rec) {
     using namespace course_rows_detail;

@@ -1,5 +1,7 @@
 #include "document/file_signature.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -7,6 +9,44 @@
 #include "platform/format.h"
 #include "platform/globals.h"
 
+
+std::vector<std::string> CourseTableNames() {
+    std::vector<std::string> names;
+    for (const TableDef& t : CourseTables()) names.emplace_back(t.name);
+    return names;
+}
+
+bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<std::string>& tables) {
+    try {
+        Db probe(file, DbOpenMode::Inspect);
+        return probe.HasTables(tables);
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+namespace {
+
+bool StartsWithPlainHeader(const std::filesystem::path& file) {
+    UniqueFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return false;
+    FileHead head{};
+    return ReadFileHead(fd.get(), head) == static_cast<int>(kFileHeadSize) && head == kSqliteFileHeader;
+}
+
+}  // namespace
+
+CourseFileProblem DiagnoseCourseFile(const std::filesystem::path& file) {
+    UniqueFd fd = OpenExistingReadWrite(file);
+    if (!fd.valid()) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS) return CourseFileProblem::ReadOnly;
+        return CourseFileProblem::None;
+    }
+    FileHead head{};
+    if (ReadFileHead(fd.get(), head) != static_cast<int>(kFileHeadSize) || head != kCourseFileSignature)
+        return CourseFileProblem::NotACourseFile;
+    return CourseFileProblem::None;
+}
 
 int WriteJetHeader(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);
@@ -47,11 +87,16 @@ int WriteCourseFileSignature(const std::filesystem::path& file, Host& host) {
     return WriteCourseFileSignature(file, g_strAppDir, host);
 }
 
-SignedFileConnection::SignedFileConnection(std::filesystem::path file, Host& host)
-    : SignedFileConnection(std::move(file), g_strAppDir, host) {}
+SignedFileConnection::SignedFileConnection(std::filesystem::path file, Host& host, std::vector<std::string> tables)
+    : SignedFileConnection(std::move(file), g_strAppDir, host, std::move(tables)) {}
 
-SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host)
+SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host,
+                                           std::vector<std::string> tables)
     : file_(std::move(file)), appDir_(std::move(appDir)), host_(host) {
+    if (StartsWithPlainHeader(file_) && !PlainFileHoldsTables(file_, tables)) {
+        foreign_ = true;
+        return;
+    }
     restored_ = WriteJetHeader(file_) != 0;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "document/course_schema.h"
 #include "platform/db.h"
 #include "platform/file_head.h"
 #include "platform/host.h"
 
 // A timetable or users file carries the program's signature in its first 15 bytes at
 // rest and the SQLite header only while a connection is open. Byte 15 onwards is never
-// touched, and a file that carries neither is never written.
+// touched, and a file that carries neither is never written. A file found with the plain
+// SQLite header (one of ours whose connection was cut short, or another program's
+// database) is first read untouched and connected to only when it holds our tables.
 
 // 0x80 "QingheZhiBan" "2."
 inline constexpr FileHead kCourseFileSignature = {0x80, 'Q', 'i', 'n', 'g', 'h', 'e', 'Z',
@@ -15,6 +20,22 @@ inline constexpr FileHead kCourseFileSignature = {0x80, 'Q', 'i', 'n', 'g', 'h',
 // "SQLite format 3" (without its terminating zero, which lies beyond the swapped bytes).
 inline constexpr FileHead kSqliteFileHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                                'o', 'r', 'm', 'a', 't', ' ', '3'};
+
+// The names of the 44 tables of a timetable file.
+std::vector<std::string> CourseTableNames();
+
+// True when the file starts with the plain SQLite header and, read without a byte
+// changed (in WAL mode too), holds every table of `tables`.
+bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<std::string>& tables);
+
+// Why a timetable file could not be opened, as far as its bytes and permissions tell,
+// looked at after the open failed (the open leaves a timetable of ours signed).
+enum class CourseFileProblem {
+    None,            // nothing to add: the open's own messages said why
+    ReadOnly,        // cannot be opened for writing (EACCES, EPERM, EROFS)
+    NotACourseFile,  // its first bytes are not our signature
+};
+CourseFileProblem DiagnoseCourseFile(const std::filesystem::path& file);
 
 // Puts the SQLite header back before a connection. Returns 0 without a message when
 // the file cannot be opened for writing (missing, read-only, a folder) or carries
@@ -47,15 +68,22 @@ int WriteCourseFileSignature(const std::filesystem::path& file, Host& host = Cur
 //   if (!c.Sign()) return 0;
 class SignedFileConnection {
 public:
-    // Calls WriteJetHeader at once. Signing clears a stale copy from `appDir`, by default g_strAppDir.
-    explicit SignedFileConnection(std::filesystem::path file, Host& host = CurrentHost());
-    SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host = CurrentHost());
+    // Calls WriteJetHeader at once, but for a file with the plain SQLite header only after
+    // it was found to hold every table of `tables` (by default the timetable's); otherwise
+    // the header is not restored and the file never written. Signing clears a stale copy
+    // from `appDir`, by default g_strAppDir.
+    explicit SignedFileConnection(std::filesystem::path file, Host& host = CurrentHost(),
+                                  std::vector<std::string> tables = CourseTableNames());
+    SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host = CurrentHost(),
+                         std::vector<std::string> tables = CourseTableNames());
     // Closes a connection still open and signs the file, when not done yet.
     ~SignedFileConnection();
     SignedFileConnection(const SignedFileConnection&) = delete;
     SignedFileConnection& operator=(const SignedFileConnection&) = delete;
 
     bool HeaderRestored() const { return restored_; }
+    // The file carried the plain SQLite header but not our tables: refused, untouched.
+    bool Foreign() const { return foreign_; }
     // Opens the connection; throws DbError. Only after the header was restored.
     Db& Connect(DbOpenMode mode = DbOpenMode::ReadWrite);
     Db& db() { return db_; }
@@ -72,6 +100,7 @@ private:
     Host& host_;
     Db db_;
     bool restored_ = false;
+    bool foreign_ = false;
     bool signed_ = false;
     int signResult_ = 0;
 };

@@ -40,11 +40,14 @@ std::size_t LowerBound(const UserList& list, std::string_view name) {
 template <class F>
 UsersFileResult WithConnection(const std::filesystem::path& file, Host& host, F&& work) {
     UsersFileResult result;
-    SignedFileConnection connection(file, host);
+    SignedFileConnection connection(file, host, {std::string(kUserInfo.name)});
     if (!connection.HeaderRestored()) return {UsersFileStatus::NotConnected, std::nullopt};
     Db* db = nullptr;
     try {
-        db = &connection.Connect();
+        Db& connected = connection.Connect();
+        // A view or a missing table in its place is refused before any statement runs.
+        if (!connected.HasTables({std::string(kUserInfo.name)})) throw DbError::NoSuchTable(kUserInfo.name);
+        db = &connected;
     } catch (const DbError& e) {
         result = {UsersFileStatus::ConnectFailed, e};
     }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -14,6 +15,25 @@ std::string AsciiLowerString(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = AsciiLower(c);
     return out;
+}
+
+std::atomic<bool> g_triggersForTesting{false};
+
+// "file:" URI of an absolute path, read as an immutable file: no locks, no journal, no
+// shared-memory file, so not a byte of the file or beside it is written.
+std::string ImmutableUri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "?immutable=1";
 }
 
 std::string ErrStr(int code) {
@@ -43,7 +63,13 @@ DbError DbError::FromCode(int code, std::string description) {
     return DbError(kSource, std::move(description), ErrStr(code), code);
 }
 
+DbError DbError::NoSuchTable(std::string_view name) {
+    return FromCode(SQLITE_ERROR, "no such table: " + std::string(name));
+}
+
 std::string DbError::UserText() const {
+    // sqlite3 often describes an error with its code's own text: say it once.
+    if (description == message) return "ADO访问出错:" + source + " " + description;
     return "ADO访问出错:" + source + " " + description + "\n" + message;
 }
 
@@ -224,8 +250,13 @@ Db::Db(const std::filesystem::path& file, DbOpenMode mode) {
     case DbOpenMode::ReadOnly: flags = SQLITE_OPEN_READONLY; break;
     case DbOpenMode::Create: flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     }
+    std::string name = abs.string();
+    if (mode == DbOpenMode::Inspect) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = ImmutableUri(name);
+    }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(abs.string().c_str(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (db) sqlite3_extended_result_codes(db, 1);
         DbError e = DbError::FromConnection(db, rc);
@@ -234,14 +265,14 @@ Db::Db(const std::filesystem::path& file, DbOpenMode mode) {
     }
     db_ = db;
     try {
-        Configure();
+        Configure(mode);
     } catch (...) {
         CloseQuietly();
         throw;
     }
 }
 
-void Db::Configure() {
+void Db::Configure(DbOpenMode mode) {
     sqlite3_extended_result_codes(db_, 1);
     const auto config = [this](int op, int value) {
         int rc = sqlite3_db_config(db_, op, value, nullptr);
@@ -251,20 +282,24 @@ void Db::Configure() {
     config(SQLITE_DBCONFIG_DQS_DDL, 0);
     config(SQLITE_DBCONFIG_DEFENSIVE, 1);
     config(SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+    // A trigger or view stored in a file would run its own statements (or loop) inside ours.
+    config(SQLITE_DBCONFIG_ENABLE_TRIGGER, g_triggersForTesting.load() ? 1 : 0);
+    config(SQLITE_DBCONFIG_ENABLE_VIEW, 0);
     // sqlite3 reads nothing until the first statement: a file that is no database fails here.
     {
         DbStatement s = Prepare("SELECT count(*) FROM sqlite_schema");
         s.Run();
     }
+    if (mode == DbOpenMode::Inspect) return;
     DbStatement s = Prepare("PRAGMA journal_mode=DELETE");
-    std::string mode;
+    std::string journal;
     if (s.Step()) {
         CellValue v = s.Column(0);
-        if (v.Is<std::string>()) mode = v.Get<std::string>();
+        if (v.Is<std::string>()) journal = v.Get<std::string>();
     }
     s.Run();
-    if (!AsciiEqualNoCase(mode, "delete"))
-        throw DbError::FromCode(SQLITE_ERROR, "cannot set journal mode DELETE (is " + mode + ")");
+    if (!AsciiEqualNoCase(journal, "delete"))
+        throw DbError::FromCode(SQLITE_ERROR, "cannot set journal mode DELETE (is " + journal + ")");
 }
 
 Db::~Db() { CloseQuietly(); }
@@ -317,3 +352,23 @@ void Db::Exec(std::string_view sql) {
     const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throw DbError::FromConnection(db_, rc);
 }
+
+bool Db::HasTables(const std::vector<std::string>& names, std::string* missing) {
+    DbStatement s = Prepare("SELECT type FROM sqlite_schema WHERE lower(name) = lower(?1)");
+    for (const std::string& name : names) {
+        s.Reset();
+        s.Bind(1, name);
+        bool table = false;
+        while (s.Step()) {
+            CellValue v = s.Column(0);
+            if (v.Is<std::string>() && v.Get<std::string>() == "table") table = true;
+        }
+        if (!table) {
+            if (missing) *missing = name;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Db::SetTriggersForTesting(bool on) { g_triggersForTesting = on; }

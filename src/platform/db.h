@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/cell_value.h"
 #include "platform/host.h"
@@ -22,9 +23,12 @@ public:
     static DbError FromConnection(sqlite3* db, int fallbackCode);
     // From a result code alone, with our own description.
     static DbError FromCode(int code, std::string description);
+    // "no such table: <name>", as sqlite3 words it.
+    static DbError NoSuchTable(std::string_view name);
 
     const char* what() const noexcept override { return what_.c_str(); }
-    // The text the user sees: "ADO访问出错:" source " " description "\n" message.
+    // The text the user sees: "ADO访问出错:" source " " description "\n" message; without
+    // the second line when the description is the message.
     std::string UserText() const;
 
     std::string source;
@@ -47,6 +51,8 @@ enum class DbOpenMode {
     ReadWrite,  // an existing file; sqlite3 may still fall back to read-only
     ReadOnly,   // an existing file, never written
     Create,     // creates the file when missing (only the template generator and fixtures)
+    Inspect,    // an existing file read as it lies, without locks or journal: no byte changes,
+                // whatever its journal mode; for checking a file before it is trusted
 };
 
 class Db;
@@ -101,9 +107,10 @@ private:
 };
 
 // One connection to a database file. Opening configures the connection strictly
-// (extended codes, no double-quoted strings, defensive, untrusted schema), reads the
-// schema at once so a file that is not a database fails here, and sets journal mode
-// DELETE. Every failure is a DbError.
+// (extended codes, no double-quoted strings, defensive, untrusted schema, no triggers and
+// no views, so a file cannot run code of its own), reads the schema at once so a file that
+// is not a database fails here, and sets journal mode DELETE (not in Inspect mode). Every
+// failure is a DbError.
 class Db {
 public:
     Db() = default;
@@ -127,8 +134,16 @@ public:
 
     sqlite3* Handle() const { return db_; }
 
+    // True when every name is a table of the file (ASCII case-insensitive), not a view or
+    // missing; `missing` gets the first that is not.
+    bool HasTables(const std::vector<std::string>& names, std::string* missing = nullptr);
+
+    // Tests only: connections opened while set keep triggers on, so a test can make a
+    // statement fail half-way.
+    static void SetTriggersForTesting(bool on);
+
 private:
-    void Configure();
+    void Configure(DbOpenMode mode);
     void CloseQuietly() noexcept;
     sqlite3* db_ = nullptr;
 };

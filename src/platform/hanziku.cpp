@@ -73,6 +73,9 @@ bool LoadHanziKu(const std::filesystem::path& path) {
         if (i >= count) return false;  // more records than the header announces
         g_HanziKu[static_cast<std::size_t>(i)] = {hanzi, std::move(yinjie)};
     }
+    // A count larger than the records read would leave empty entries that break the
+    // bisection: the table holds exactly the records the file has.
+    g_HanziKu.resize(static_cast<std::size_t>(i + 1));
     return true;
 }
 

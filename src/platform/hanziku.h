@@ -20,7 +20,8 @@ extern std::vector<HANZITOYINJIE> g_HanziKu;
 // Largest count accepted: one entry per UTF-16 unit.
 inline constexpr int kMaxHanziKuEntries = 65536;
 
-// Empties g_HanziKu and fills it from `path`; true on success. A failed load keeps the
+// Empties g_HanziKu and fills it from `path`; true on success, and then the table holds
+// exactly the records read, even when the header announces more. A failed load keeps the
 // entries read so far. A record cut off by the end of the file is reported through the host.
 bool LoadHanziKu(const std::filesystem::path& path);
 

@@ -94,6 +94,9 @@ bool ReadFile(const fs::path& path, std::string& content) {
 std::optional<std::string> FindValue(const fs::path& path, std::string_view section, std::string_view key) {
     std::string content;
     if (!ReadFile(ResolveProfilePath(path), content)) return std::nullopt;
+    // Names in the file are compared trimmed; so are the names asked for.
+    section = TrimAscii(section);
+    key = TrimAscii(key);
     bool inSection = false;
     for (const Line& line : SplitLines(content)) {
         if (auto name = SectionName(line.text)) {
@@ -165,6 +168,12 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view content) {
     return ok;
 }
 
+// The line end to put after a last line that had none: a text ending in a lone CR would
+// turn a plain "\n" into "\r\n" and lose that CR from its value.
+std::string EndAfter(std::string_view text, const std::string& eol) {
+    return !text.empty() && text.back() == '\r' ? "\r\n" : eol;
+}
+
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
@@ -205,7 +214,10 @@ bool WriteProfileString(const fs::path& path, std::string_view section, std::str
                         std::string_view value) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
     if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos) return false;
-    if (TrimAscii(key).empty() || TrimAscii(key).front() == ';' || TrimAscii(key).front() == '[') return false;
+    // Names are compared trimmed when read, so they are matched and written trimmed.
+    section = TrimAscii(section);
+    key = TrimAscii(key);
+    if (key.empty() || key.front() == ';' || key.front() == '[') return false;
 
     const fs::path target = ResolveProfilePath(path);
     std::string content;
@@ -226,7 +238,7 @@ bool WriteProfileString(const fs::path& path, std::string_view section, std::str
     }
 
     if (!sectionAt) {
-        if (!lines.empty() && lines.back().end.empty()) lines.back().end = eol;
+        if (!lines.empty() && lines.back().end.empty()) lines.back().end = EndAfter(lines.back().text, eol);
         lines.push_back({"[" + std::string(section) + "]", eol});
         lines.push_back({keyLine, eol});
     } else {
@@ -242,7 +254,7 @@ bool WriteProfileString(const fs::path& path, std::string_view section, std::str
         if (keyAt) {
             lines[*keyAt].text = keyLine;
         } else {
-            if (lines[lastContent].end.empty()) lines[lastContent].end = eol;
+            if (lines[lastContent].end.empty()) lines[lastContent].end = EndAfter(lines[lastContent].text, eol);
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), Line{keyLine, eol});
         }
     }

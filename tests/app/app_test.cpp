@@ -116,6 +116,15 @@ TEST(QtHost, MessageBoxShape) {
     EXPECT_EQ(stop.icon(), QMessageBox::Critical);
 }
 
+// A short text still gives a box wide enough for its whole caption.
+TEST(QtHost, MessageBoxIsAsWideAsItsCaption) {
+    HostMessageBox box("是", "用户登陆--青禾智编", MsgButtons::Ok, MsgIcon::None, nullptr);
+    box.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(box.width(), box.fontMetrics().horizontalAdvance(box.windowTitle()) + 64);
+    box.close();
+}
+
 // Presses Escape in a shown box and tells whether it closed and what it answered.
 std::pair<bool, MsgResult> PressEscape(MsgButtons buttons) {
     HostMessageBox box("?", "", buttons, MsgIcon::None, nullptr);

@@ -3,22 +3,37 @@
 // brought back by the next start.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 
+#include "app/child_frame.h"
 #include "app/command_table.h"
 #include "app/course_app.h"
 #include "controls/course_file_dlg.h"
 #include "app/main_frame.h"
 #include "app/mdi_area.h"
+#include "app/ribbon_bar.h"
 #include "app/shell_document.h"
 #include "document/course_doc.h"
+#include "document/file_signature.h"
+#include "document/values.h"
 #include "document/style_settings.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
 #include "platform/settings.h"
+#include "support/course_file_builder.h"
 #include "support/file_bytes.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -206,6 +221,271 @@ TEST_F(DocumentFlowTest, FailedSaveOnExitKeepsTheProgramAndTheChanges) {
     ASSERT_FALSE(Texts().empty());
     EXPECT_EQ(Texts().back(), "保存失败!");
     fs::remove(course);
+}
+
+// A damaged timetable remembered from the last run: the start tells once and forgets it,
+// so the start after is clean; opening it by hand tells the same, then that it failed.
+TEST_F(DocumentFlowTest, ADamagedTimetableNeitherStopsTheStartNorOpens) {
+    const fs::path atStart = dir / "坏的课节.qh";
+    CourseFileBuilder(atStart).SampleRows(1).Exec("INSERT INTO TimesliceInfo (ts) VALUES (-32)").Finish();
+    const fs::path byHand = dir / "坏的课程.qh";
+    CourseFileBuilder(byHand).SampleRows(1).Exec("UPDATE CourseAll SET Timeslice = 1234").Finish();
+    const std::string startBytes = ReadFileBytes(atStart), handBytes = ReadFileBytes(byHand);
+
+    SettingsStore().SetCourseFilePath(atStart.string());
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_NE(app->MainFrame(), nullptr);
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+    EXPECT_EQ(Texts(), std::vector<std::string>{"课程表文件数据有误,无法打开."});
+    EXPECT_EQ(SettingsStore().CourseFilePath(), "");
+    EXPECT_FALSE(g_pCourseDoc->IsOpen());
+    EXPECT_EQ(ReadFileBytes(atStart), startBytes);
+
+    host.Clear();
+    files = {byHand.string()};
+    app->MainFrame()->OnCommand(IDM_OPEN);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"课程表文件数据有误,无法打开.", "打开课程表没有成功!"}));
+    EXPECT_FALSE(g_pCourseDoc->IsOpen());
+    EXPECT_EQ(ReadFileBytes(byHand), handBytes);
+}
+
+// The school's short name as the file holds it.
+std::string StoredJiancheng(const fs::path& file, const fs::path& appDir) {
+    ScriptedHost quiet;
+    SignedFileConnection c(file, appDir, quiet);
+    if (!c.HeaderRestored()) return "<not connected>";
+    std::string value;
+    {
+        DbStatement s = c.Connect().Prepare("SELECT SchoolJiancheng FROM SchoolInfo");
+        if (s.Step()) value = VariantToString(s.Column(0));
+    }
+    c.Disconnect();
+    c.Sign();
+    return value;
+}
+
+// Fails the test on Qt's warning about a key claimed twice.
+std::vector<std::string>* g_ambiguous = nullptr;
+void RecordAmbiguous(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (g_ambiguous && text.contains(QLatin1String("Ambiguous shortcut"))) g_ambiguous->push_back(text.toStdString());
+}
+
+// Ctrl+N, Ctrl+O and Ctrl+S work whatever has focus: the 文件 button, a ribbon tab, a view.
+TEST_F(DocumentFlowTest, FileKeysWorkWhateverHasFocus) {
+    std::vector<std::string> ambiguous;
+    g_ambiguous = &ambiguous;
+    const QtMessageHandler previous = qInstallMessageHandler(RecordAmbiguous);
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = app->MainFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const fs::path course = dir / "快捷键.qh";
+    files = {course.string()};
+    frame->OnCommand(IDM_NEW);
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    frame->OnCommand(IDM_SCHOOLINFO);
+    ASSERT_EQ(frame->ChildFrames().size(), 1u);
+
+    int dialogs = 0;
+    CCourseFileDlg::SetSeam([&](QFileDialog& d) -> std::optional<std::string> {
+        ++dialogs;
+        // The open and the new-timetable dialogs, told apart by their captions.
+        files.push_back(d.windowTitle().toStdString());
+        return std::nullopt;
+    });
+    struct Focus {
+        const char* name;
+        QWidget* widget;
+    };
+    const Focus focuses[] = {{"文件 button", frame->Ribbon()->ApplicationButton()},
+                             {"ribbon tab", frame->Ribbon()->CategoryBar()},
+                             {"view", frame->ChildFrames().front()}};
+    int n = 0;
+    for (const Focus& f : focuses) {
+        SCOPED_TRACE(f.name);
+        const std::string name = "简称" + std::to_string(++n);
+        g_pCourseDoc->SetSchoolJiancheng(name);
+        f.widget->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(f.widget, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(MainDocument()->IsModified());
+        EXPECT_EQ(StoredJiancheng(course, dir.path()), name);
+    }
+    EXPECT_TRUE(Texts().empty());
+
+    // Ctrl+O asks to close the timetable, then shows the open dialog; Ctrl+N the new one.
+    files.clear();
+    host.Answer(MsgResult::Yes);
+    QTest::keyClick(frame->Ribbon()->ApplicationButton(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(frame->Ribbon()->CategoryBar(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(std::vector<std::optional<std::string>>(files.begin(), files.end()),
+              (std::vector<std::optional<std::string>>{"打开课程", "新建课程--请给新课程选择一个位置及名字"}));
+    files.clear();
+
+    qInstallMessageHandler(previous);
+    g_ambiguous = nullptr;
+    EXPECT_TRUE(ambiguous.empty()) << ambiguous.front();
+}
+
+// After a close the background names no timetable: cancelled open, failed open, failed new.
+TEST_F(DocumentFlowTest, TheBackgroundForgetsAClosedTimetable) {
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = app->MainFrame();
+    const fs::path course = dir / "背景.qh";
+    const fs::path damaged = dir / "坏.qh";
+    WriteFileBytes(damaged, std::string(kCourseFileSignature.begin(), kCourseFileSignature.end()) +
+                                std::string(1000, 'x'));
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        int command;
+    };
+    const Case cases[] = {
+        {"cancelled open", std::nullopt, IDM_OPEN},
+        {"failed open", damaged.string(), IDM_OPEN},
+        {"failed new", (dir / "没有这个文件夹" / "新.qh").string(), IDM_NEW},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!g_pCourseDoc->IsOpen()) {
+            files = {course.string()};
+            if (fs::exists(course)) frame->OnCommand(IDM_OPEN); else frame->OnCommand(IDM_NEW);
+        }
+        ASSERT_TRUE(g_pCourseDoc->IsOpen());
+        frame->MdiArea()->viewport()->grab();
+        ASSERT_EQ(frame->MdiArea()->PaintedTexts().location, "存储位置:" + course.string());
+
+        host.Clear();
+        host.Answer(MsgResult::Yes);
+        files = {c.file};
+        frame->OnCommand(c.command);
+        EXPECT_FALSE(g_pCourseDoc->IsOpen());
+        EXPECT_EQ(host.invalidations, 1);
+        frame->MdiArea()->viewport()->grab();
+        EXPECT_EQ(frame->MdiArea()->PaintedTexts().course, "当前操作的课程表 :");
+        EXPECT_EQ(frame->MdiArea()->PaintedTexts().location, "存储位置:");
+    }
+}
+
+// The file dialogs start in the open timetable's folder, else the last one's, else home.
+TEST_F(DocumentFlowTest, FileDialogsStartBesideTheTimetable) {
+    EXPECT_EQ(FileDialogFolder("/a/b/open.qh", "/c/last.qh", "/home/u"), "/home/u");  // folders missing
+    const fs::path here = dir / "课程表";
+    const fs::path there = dir / "旧课程表";
+    fs::create_directories(here);
+    fs::create_directories(there);
+    EXPECT_EQ(FileDialogFolder((here / "a.qh").string(), (there / "b.qh").string(), "/home/u"), here.string());
+    EXPECT_EQ(FileDialogFolder("", (there / "b.qh").string(), "/home/u"), there.string());
+    EXPECT_EQ(FileDialogFolder("", "", "/home/u"), "/home/u");
+
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = app->MainFrame();
+    std::vector<std::string> starts;
+    CCourseFileDlg::SetSeam([&](QFileDialog& d) -> std::optional<std::string> {
+        starts.push_back(d.directory().absolutePath().toStdString());
+        if (files.empty()) return std::nullopt;
+        std::optional<std::string> f = files.front();
+        files.pop_front();
+        return f;
+    });
+    const std::string home = QDir::homePath().toStdString();
+    files = {std::nullopt};
+    frame->OnCommand(IDM_OPEN);  // nothing open, nothing remembered
+    files = {(here / "新.qh").string()};
+    frame->OnCommand(IDM_NEW);
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    files = {std::nullopt};
+    frame->OnCommand(IDM_SAVEAS);  // the open timetable's folder
+    host.Answer(MsgResult::Yes);
+    files = {std::nullopt};
+    frame->OnCommand(IDM_OPEN);  // closed first: the last one's folder
+    EXPECT_EQ(starts, (std::vector<std::string>{home, home, here.string(), here.string()}));
+}
+
+// The real dialog, driven as a user would: a name that no longer exists is answered by
+// the program's own message, and by nothing else.
+TEST_F(DocumentFlowTest, TheRealOpenDialogLeavesAMissingFileToTheProgram) {
+    ASSERT_TRUE(app->InitInstance());
+    CCourseFileDlg::SetSeam(nullptr);
+    const fs::path gone = dir / "删除了.qh";
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name) name->setText(QString::fromStdString(gone.string()));
+        static_cast<QDialog*>(dialog)->accept();  // through the dialog's own checks
+    });
+    app->MainFrame()->OnCommand(IDM_OPEN);
+    EXPECT_EQ(Texts(), std::vector<std::string>{gone.string() + " 不存在!"});
+}
+
+// Opening a file that is damaged, not a timetable, or read-only: the box says which.
+TEST_F(DocumentFlowTest, OpenSaysWhyAFileIsRefused) {
+    ASSERT_TRUE(app->InitInstance());
+    const fs::path good = dir / "好.qh";
+    files = {good.string()};
+    app->MainFrame()->OnCommand(IDM_NEW);
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    host.Answer(MsgResult::No);
+    g_pCourseDoc->CloseCourseFile();
+    const std::string whole = ReadFileBytes(good);
+
+    const std::string refused = "打开课程表没有成功!";
+    const std::string notOurs = refused + "\r\n该文件不是课程表文件.";
+    std::string noise(3000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"truncated", whole.substr(0, 1024),
+         {"ADO访问出错:SQLite database disk image is malformed", refused}},
+        {"random bytes", noise, {notOurs}},
+        {"empty", "", {notOurs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / (std::string(c.name) + ".qh");
+        WriteFileBytes(file, c.bytes);
+        host.Clear();
+        files = {file.string()};
+        app->MainFrame()->OnCommand(IDM_OPEN);
+        EXPECT_FALSE(g_pCourseDoc->IsOpen());
+        EXPECT_EQ(Texts(), c.texts);
+        EXPECT_EQ(ReadFileBytes(file), c.bytes);
+    }
+
+    // A file this user cannot write (a read-only file, or for root a read-only mount) is
+    // refused with the reason, and left alone.
+    fs::path readOnly = good;
+    struct Unmount {
+        std::string at;
+        ~Unmount() {
+            if (!at.empty()) std::system(("umount '" + at + "'").c_str());
+        }
+    } unmount;
+    if (::geteuid() == 0) {
+        const fs::path source = dir / "ro_source", mounted = dir / "ro";
+        fs::create_directories(source);
+        fs::create_directories(mounted);
+        fs::copy_file(good, source / "只读.qh");
+        if (std::system(("mount --bind -o ro '" + source.string() + "' '" + mounted.string() + "' 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
+        unmount.at = mounted.string();
+        readOnly = mounted / "只读.qh";
+    } else {
+        fs::permissions(good, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    host.Clear();
+    files = {readOnly.string()};
+    app->MainFrame()->OnCommand(IDM_OPEN);
+    EXPECT_FALSE(g_pCourseDoc->IsOpen());
+    EXPECT_EQ(Texts(), std::vector<std::string>{refused + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."});
+    EXPECT_EQ(ReadFileBytes(readOnly), whole);
+    if (readOnly == good) fs::permissions(good, fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(FileCommandsTest, OpenFailuresLeaveEverythingAsItWas) {
     answers = {P("note.qh")};
     commands.OnOpenCourse();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "打开课程表没有成功!");
+    EXPECT_EQ(host.messages[0].text, "打开课程表没有成功!\r\n该文件不是课程表文件.");
     EXPECT_EQ(host.messages[0].caption, "错误");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(host.messages[0].owner, MsgOwner::None);

@@ -95,7 +95,10 @@ TEST_F(MainFrameTest, RibbonContent) {
     for (const CommandInfo& c : CommandTable()) {
         if (c.kind == CommandKind::File || c.kind == CommandKind::Exit) {
             ASSERT_NE(ribbon->ApplicationMenuAction(c.id), nullptr) << c.name;
-            EXPECT_EQ(ribbon->ApplicationMenuAction(c.id)->text(), QString::fromUtf8(c.label.data(), c.label.size()));
+            // The text before a tab; after it the menu shows the window's key for the command.
+            EXPECT_EQ(ribbon->ApplicationMenuAction(c.id)->text().section(QLatin1Char('\t'), 0, 0),
+                      QString::fromUtf8(c.label.data(), c.label.size()));
+            EXPECT_TRUE(ribbon->ApplicationMenuAction(c.id)->shortcut().isEmpty());
             continue;
         }
         QToolButton* b = ribbon->ButtonFor(c.id);

@@ -196,6 +196,7 @@ TEST_F(FileDialogTest, DefaultTextsAndChangesBeforeRunning) {
         bool confirmsOverwrite;
         bool native;
         QFileDialog::AcceptMode mode;
+        QFileDialog::FileMode fileMode;
     };
     Seen seen{};
     CCourseFileDlg::SetSeam([&](QFileDialog& d) -> std::optional<std::string> {
@@ -206,7 +207,8 @@ TEST_F(FileDialogTest, DefaultTextsAndChangesBeforeRunning) {
                 d.defaultSuffix(),
                 !d.testOption(QFileDialog::DontConfirmOverwrite),
                 !d.testOption(QFileDialog::DontUseNativeDialog),
-                d.acceptMode()};
+                d.acceptMode(),
+                d.fileMode()};
         return std::nullopt;
     });
     CCourseFileDlg open(true, "*.qh", "", "课程文件(*.qh)|*.qh|");
@@ -214,10 +216,12 @@ TEST_F(FileDialogTest, DefaultTextsAndChangesBeforeRunning) {
     EXPECT_EQ(seen.title, QStringLiteral("打开"));
     EXPECT_EQ(seen.accept, QStringLiteral("打开"));
     EXPECT_EQ(seen.lookIn, QStringLiteral("查找位置  "));
-    EXPECT_EQ(seen.filters, QStringList{QStringLiteral("课程文件(*.qh) (*.qh)")});
+    EXPECT_EQ(seen.filters, QStringList{QStringLiteral("课程文件(*.qh)")});
     EXPECT_EQ(seen.suffix, QStringLiteral("qh"));
     EXPECT_FALSE(seen.native);
     EXPECT_EQ(seen.mode, QFileDialog::AcceptOpen);
+    // A name that does not exist is accepted, so that the program's own message answers it.
+    EXPECT_EQ(seen.fileMode, QFileDialog::AnyFile);
 
     CCourseFileDlg save(false, "*.qh", "", "课程文件(*.qh)|*.qh|");
     save.DoModal();
@@ -244,7 +248,8 @@ TEST_F(FileDialogTest, AnswerAndFilterForms) {
     EXPECT_EQ(dlg.GetPathName(), "/tmp/课表.qh");
 
     EXPECT_EQ(ConvertFileFilter("Excel文件(*.xls)|*.xls|所有文件(*.*)|*.*"),
-              (QStringList{QStringLiteral("Excel文件(*.xls) (*.xls)"), QStringLiteral("所有文件(*.*) (*.*)")}));
+              (QStringList{QStringLiteral("Excel文件(*.xls)"), QStringLiteral("所有文件(*.*)")}));
+    EXPECT_EQ(ConvertFileFilter("Excel文件|*.xls|"), QStringList{QStringLiteral("Excel文件 (*.xls)")});
     EXPECT_EQ(ConvertFileFilter("表格|*.xlsx;*.xls||"), QStringList{QStringLiteral("表格 (*.xlsx *.xls)")});
     EXPECT_EQ(DefaultSuffix("*.qh"), QStringLiteral("qh"));
     EXPECT_EQ(DefaultSuffix("qh"), QStringLiteral("qh"));

@@ -326,11 +326,11 @@ TEST_F(CourseDocTest, MissingTableStopsTheLoadAndTheOpenFails) {
     EXPECT_EQ(Load(file), 0);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
+    // The tables are checked before any row is read: nothing is loaded.
     ForEachGroupTable([&]<CourseTable T>() {
         const std::vector<int> n = BlockCounts<T>(doc.Data());
-        const int expected = T < kFangjia ? 1 : 0;
-        EXPECT_EQ(n[0], expected) << CourseTableDef(T).name;
-        EXPECT_EQ(n[1], expected) << CourseTableDef(T).name;
+        EXPECT_EQ(n[0], 0) << CourseTableDef(T).name;
+        EXPECT_EQ(n[1], 0) << CourseTableDef(T).name;
     });
     EXPECT_EQ(doc.IsChanged(), 0);
 
@@ -358,7 +358,8 @@ TEST_F(CourseDocTest, MissingColumnFailsOnTheFirstRowOfItsTable) {
 
 TEST_F(CourseDocTest, PairTablesAreCopiedAfterTheirSecondTable) {
     const fs::path file = dir / "nohebankeb.qh";
-    CourseFileBuilder(file).SampleRows(1).DropTable(kHebankeB).Finish();
+    // The read stops at the first row of the second table of the pair.
+    CourseFileBuilder(file).SampleRows(1).DropColumn(kHebankeB, "banji").Finish();
     EXPECT_EQ(Load(file), 0);
     EXPECT_EQ(doc.Data().Hebanke.stored.GetTCount(), 1);
     EXPECT_EQ(doc.Data().Hebanke.working.GetTCount(), 0);
@@ -382,15 +383,36 @@ TEST_F(CourseDocTest, ReloadingLeavesNothingOfTheEarlierTimetable) {
     EXPECT_EQ(doc.CourseName(), "");
 }
 
-TEST_F(CourseDocTest, ARowATableRefusesPassesAfterTheFileIsSignedAndTheDocumentCleared) {
-    const fs::path file = dir / "badslot.qh";
-    CourseFileBuilder(file).SampleRows(1).Row(kBanzhuren_guding_timeslice, {-5}).Finish();
-    EXPECT_THROW(doc.OpenCourseFile(file.string()), InvalidArgException);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(doc.IsOpen(), 0);
-    EXPECT_EQ(doc.CourseName(), "");
-    EXPECT_TRUE(IsEmptyDocument(doc));
-    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+// A slot code whose day, half-day or period lies outside 0..9 is damage: the document
+// says so once, stays empty and closed, and the file is as it was.
+TEST_F(CourseDocTest, ASlotCodeOutOfRangeIsRefusedWithOneMessage) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"timeslice", "INSERT INTO TimesliceInfo (ts) VALUES (-32)"},
+        {"guding", "INSERT INTO Banzhuren_guding_timeslice (ts) VALUES (-5)"},
+        {"courseall", "UPDATE CourseAll SET Timeslice = 1234"},
+        {"kepai", "UPDATE TeacherResKepai SET Timeslice = 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / (std::string(c.name) + ".qh");
+        CourseFileBuilder(file).SampleRows(1).Exec(c.sql).Finish();
+        const std::string before = ReadFileBytes(file);
+        host.messages.clear();
+        EXPECT_EQ(doc.OpenCourseFile(file.string()), 0);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, "课程表文件数据有误,无法打开.");
+        EXPECT_EQ(host.messages[0].caption, "错误提示");
+        EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
+        EXPECT_EQ(doc.IsOpen(), 0);
+        EXPECT_EQ(doc.CourseName(), "");
+        EXPECT_TRUE(IsEmptyDocument(doc));
+        EXPECT_EQ(ReadFileBytes(file), before);
+    }
 }
 
 TEST_F(CourseDocTest, ClearAllTablesKeepsOpenFlagPathAndName) {

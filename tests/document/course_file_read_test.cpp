@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +27,19 @@ struct CountingSink {
 };
 
 const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
+const std::string kPlainHeader(kSqliteFileHeader.begin(), kSqliteFileHeader.end());
+
+// Runs SQL on a file through sqlite3 alone, as another program would (views and triggers
+// on, the file's journal mode kept).
+void RawExec(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
 
 class CourseFileReadTest : public ::testing::Test {
 protected:
@@ -76,7 +91,7 @@ TEST_F(CourseFileReadTest, SignedFileWithAForeignBodyFailsAtConnect) {
     WriteFileBytes(file, bytes);
     EXPECT_EQ(ReadCourseFile(file, appDir.path(), sink, host), 0);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite file is not a database\nfile is not a database");
+    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite file is not a database");
     EXPECT_EQ(host.messages[0].caption, "错误提示");
     EXPECT_EQ(ReadFileBytes(file), bytes);
 }
@@ -102,7 +117,7 @@ TEST_F(CourseFileReadTest, FailedReadGivesZeroAndTheFileIsSignedAgain) {
     EXPECT_EQ(ReadCourseFile(file, appDir.path(), sink, host), 0);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
-    EXPECT_EQ(sink.tables, static_cast<int>(kFangjia));
+    EXPECT_EQ(sink.tables, 0);
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
 }
 
@@ -113,6 +128,58 @@ TEST_F(CourseFileReadTest, OtherExceptionsPassAfterTheFileIsSigned) {
     EXPECT_THROW(ReadCourseFile(file, appDir.path(), sink, host), std::runtime_error);
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
     EXPECT_TRUE(host.messages.empty());
+}
+
+// Another program's database, in rollback or WAL mode, is refused without a message and
+// keeps every byte: it never gets our signature nor a new journal mode.
+TEST_F(CourseFileReadTest, AnotherProgramsDatabaseKeepsEveryByte) {
+    const struct {
+        const char* name;
+        const char* journal;
+    } cases[] = {{"rollback.db", "DELETE"}, {"wal.db", "WAL"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir / c.name;
+        RawExec(file, std::string("PRAGMA journal_mode=") + c.journal +
+                          "; CREATE TABLE SchoolInfo(x); CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('a');");
+        const std::string before = ReadFileBytes(file);
+        ASSERT_EQ(before.substr(0, 15), kPlainHeader);
+        EXPECT_EQ(ReadCourseFile(file, appDir.path(), sink, host), 0);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+        EXPECT_FALSE(std::filesystem::exists(file.string() + "-shm"));
+    }
+    EXPECT_EQ(sink.tables, 0);
+}
+
+// One of ours left with the SQLite header (its program killed mid-connection) still opens
+// and is signed again when the connection ends.
+TEST_F(CourseFileReadTest, OurFileLeftWithThePlainHeaderOpensAndIsSignedAgain) {
+    const auto file = TemplateCopy();
+    std::string bytes = ReadFileBytes(file);
+    bytes.replace(0, 15, kPlainHeader);
+    WriteFileBytes(file, bytes);
+    EXPECT_EQ(ReadCourseFile(file, appDir.path(), sink, host), 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(sink.tables, static_cast<int>(kCourseTableCount));
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+}
+
+// A table replaced by a view over an endless query is refused at once, before any row.
+TEST_F(CourseFileReadTest, AViewInPlaceOfATableIsRefusedPromptly) {
+    const auto file = TemplateCopy();
+    ASSERT_EQ(WriteJetHeader(file), 1);
+    RawExec(file,
+            "DROP TABLE Fangjia; CREATE VIEW Fangjia AS WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL "
+            "SELECT i + 1 FROM r) SELECT i AS riqi, i AS ts, '' AS yuanyin, '' AS banji, '' AS beizhu FROM r;");
+    ASSERT_EQ(SignFileInPlace(file), 0);
+    const std::string before = ReadFileBytes(file);
+    EXPECT_EQ(ReadCourseFile(file, appDir.path(), sink, host), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
+    EXPECT_EQ(sink.tables, 0);
+    EXPECT_EQ(ReadFileBytes(file), before);
 }
 
 }  // namespace

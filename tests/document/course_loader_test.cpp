@@ -79,10 +79,9 @@ TEST_F(CourseLoaderTest, MissingTableStopsTheReadWithOneMessage) {
     EXPECT_EQ(host.messages[0].caption, "错误提示");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
-    ASSERT_EQ(sink.done.size(), std::size_t{kFangjia});  // tables 1-34 complete
-    EXPECT_EQ(sink.done.back(), kDaike);
-    for (std::size_t t = kFangjia; t < kCourseTableCount; ++t) EXPECT_EQ(sink.rows[t], 0);
-    EXPECT_EQ(sink.rows[kDaike], 1);
+    // Every table is checked before the first row: none is read.
+    EXPECT_TRUE(sink.done.empty());
+    for (std::size_t t = 0; t < kCourseTableCount; ++t) EXPECT_EQ(sink.rows[t], 0);
 }
 
 TEST_F(CourseLoaderTest, MissingColumnFailsOnTheFirstRowOfItsTable) {

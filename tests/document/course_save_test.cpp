@@ -93,6 +93,12 @@ void ExecOn(const fs::path& file, const std::string& sql, const fs::path& appDir
     c.Sign();
 }
 
+// Triggers stored in a file never run, but for the tests that use one to make a save fail.
+struct TriggersOnForTesting {
+    TriggersOnForTesting() { Db::SetTriggersForTesting(true); }
+    ~TriggersOnForTesting() { Db::SetTriggersForTesting(false); }
+};
+
 class CourseSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -294,6 +300,7 @@ TEST_F(CourseSaveTest, ARelinkedMorningReadingSubjectIsWritten) {
 }
 
 TEST_F(CourseSaveTest, AFailedSaveChangesNeitherTheFileNorTheDocument) {
+    const TriggersOnForTesting triggers;
     OpenTemplate();
     ExecOn(file,
            "CREATE TRIGGER refuse BEFORE INSERT ON CourseAll WHEN NEW.id = '99999' "
@@ -367,6 +374,7 @@ TEST_F(CourseSaveTest, TheHeadTeacherSlotUpdatesStayPending) {
 enum class Answer { None, Yes, No, Cancel };
 
 TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {
+    const TriggersOnForTesting triggers;
     struct Case {
         const char* name;
         bool change;
@@ -479,6 +487,22 @@ TEST_F(CourseSaveTest, ACopyIsCompleteAndIndependent) {
     EXPECT_TRUE(host.hints.empty());
     EXPECT_TRUE(engineHost.hints.empty());
     EXPECT_TRUE(copy.CanCloseFrame());
+}
+
+// A trigger stored in the file does not run during a save: the teachers stay.
+TEST_F(CourseSaveTest, ATriggerInTheFileNeverRuns) {
+    OpenTemplate();
+    CourseDocData& d = doc.D();
+    TrackAdd(d.TeacherInfo, jgTeacherInfo{"001", "张三", "张", "", ""}, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    ExecOn(file, "CREATE TRIGGER wipe AFTER INSERT ON CourseAll BEGIN DELETE FROM TeacherInfo; END", appDir.path());
+    jgCourseAll lesson;
+    lesson.id = "00001";
+    lesson.banji = "01001";
+    TrackAdd(d.CourseAll, lesson, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(Count("CourseAll"), 1);
+    EXPECT_EQ(Count("TeacherInfo"), 1);
 }
 
 }  // namespace

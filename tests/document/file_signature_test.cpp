@@ -157,7 +157,7 @@ TEST_F(HeaderSwapTest, ConnectionGuardSignsOnEveryFailurePath) {
             c.Connect();
             FAIL() << "connected to a file that is no database";
         } catch (const DbError& e) {
-            EXPECT_EQ(e.UserText(), "ADO访问出错:SQLite file is not a database\nfile is not a database");
+            EXPECT_EQ(e.UserText(), "ADO访问出错:SQLite file is not a database");
         }
     }
     EXPECT_EQ(ReadFileBytes(fake), fakeBytes);

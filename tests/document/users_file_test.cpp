@@ -183,6 +183,11 @@ TEST_F(UsersFileTest, QuotesInNamesTouchNoOtherRow) {
 }
 
 TEST_F(UsersFileTest, FailedSaveLeavesFileAndListsUnchanged) {
+    // Triggers stored in a file run only while a test asks for them.
+    struct TriggersOn {
+        TriggersOn() { Db::SetTriggersForTesting(true); }
+        ~TriggersOn() { Db::SetTriggersForTesting(false); }
+    } const triggers;
     Seed({User("甲")});
     // A trigger that refuses one insert, half-way through the save.
     ASSERT_EQ(WriteJetHeader(file), 1);

@@ -45,7 +45,7 @@ TEST_F(DbTest, FileThatIsNoDatabaseFailsAtOpenWithTheUserText) {
         FAIL() << "opened a text file";
     } catch (const DbError& e) {
         EXPECT_EQ(e.code, SQLITE_NOTADB);
-        EXPECT_EQ(e.UserText(), "ADO访问出错:SQLite file is not a database\nfile is not a database");
+        EXPECT_EQ(e.UserText(), "ADO访问出错:SQLite file is not a database");
     }
     EXPECT_EQ(ReadFileBytes(file), text);
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/hanziku.h"
+#include "support/file_bytes.h"
 #include "support/hanziku_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -67,18 +69,34 @@ TEST_F(HanziKuTest, WithoutTableSpellingIsIdentity) {
     EXPECT_EQ(StringToYinjie("高一(1)班"), "高一(1)班");
 }
 
-TEST_F(HanziKuTest, HeaderOnlyGivesEmptyEntries) {
+// A successful load holds exactly the records of the file, whatever the count announces.
+TEST_F(HanziKuTest, HeaderOnlyGivesAnEmptyTable) {
     host_.Install();
     ASSERT_TRUE(LoadHanziKu(Write(HanziKuBytes({}, 3))));
-    ASSERT_EQ(g_HanziKu.size(), 3u);
-    for (const auto& e : g_HanziKu) {
-        EXPECT_EQ(e.hanzi, 0);
-        EXPECT_EQ(e.yinjie, "");
-    }
-    // Fewer records than the count: the rest stay empty.
+    EXPECT_TRUE(g_HanziKu.empty());
+    // Fewer records than the count: only those read.
     ASSERT_TRUE(LoadHanziKu(Write(HanziKuBytes({{u'班', u"ban"}}, 2))));
+    ASSERT_EQ(g_HanziKu.size(), 1u);
     EXPECT_EQ(g_HanziKu[0].yinjie, "ban");
-    EXPECT_EQ(g_HanziKu[1].hanzi, 0);
+    EXPECT_TRUE(host_.messages.empty());
+}
+
+// The shipped table with its count raised still spells: no empty entries in the search.
+TEST_F(HanziKuTest, ACountAboveTheRecordsStillSpells) {
+    host_.Install();
+    const fs::path shipped = fs::path(QH_PROGRAM_DIR) / "HanziKu.dat";
+    ASSERT_TRUE(LoadHanziKu(shipped));
+    const std::size_t records = g_HanziKu.size();
+    const std::string bytes = ReadFileBytes(shipped);
+    for (int extra : {1, 1000}) {
+        SCOPED_TRACE(extra);
+        std::string raised = bytes;
+        const std::uint32_t count = static_cast<std::uint32_t>(records) + static_cast<std::uint32_t>(extra);
+        for (int b = 0; b < 4; ++b) raised[11 + b] = static_cast<char>((count >> (8 * b)) & 0xFF);
+        ASSERT_TRUE(LoadHanziKu(Write(raised)));
+        EXPECT_EQ(g_HanziKu.size(), records);
+        EXPECT_EQ(StringToYinjie("张三"), "zhangsan");
+    }
     EXPECT_TRUE(host_.messages.empty());
 }
 
@@ -108,9 +126,9 @@ TEST_F(HanziKuTest, RefusesDamagedFiles) {
     }
     EXPECT_TRUE(host_.messages.empty());
 
-    // The count cap itself still loads.
+    // The count cap itself still loads, with the records the file has.
     EXPECT_TRUE(LoadHanziKu(Write(HanziKuBytes(kSmall, 65536))));
-    EXPECT_EQ(g_HanziKu.size(), 65536u);
+    EXPECT_EQ(g_HanziKu.size(), 4u);
 }
 
 TEST_F(HanziKuTest, CutRecordIsReported) {

@@ -143,6 +143,40 @@ TEST(Profile, CreatesFilesAndHandlesLastLineWithoutEnd) {
     EXPECT_EQ(GetProfileInt(ini, "N", "min", 0), INT32_MIN);
 }
 
+// Names are read trimmed, so a name written with outer blanks is the trimmed one: one
+// line, the last value, readable under either spelling.
+TEST(Profile, NamesWithOuterBlanksAreWrittenTrimmed) {
+    TempDir dir;
+    const fs::path ini = dir / "CourseSys.ini";
+    ASSERT_TRUE(WriteProfileString(ini, "s", " k", "1"));
+    ASSERT_TRUE(WriteProfileString(ini, "s", " k", "2"));
+    EXPECT_EQ(Read(ini), "[s]\nk=2\n");
+    EXPECT_EQ(GetProfileString(ini, "s", " k", ""), "2");
+    EXPECT_EQ(GetProfileString(ini, "s", "k", ""), "2");
+
+    Write(ini, "");
+    ASSERT_TRUE(WriteProfileString(ini, " s", "k", "1"));
+    ASSERT_TRUE(WriteProfileString(ini, " s", "k", "2"));
+    EXPECT_EQ(Read(ini), "[s]\nk=2\n");
+    EXPECT_EQ(GetProfileString(ini, " s", "k", ""), "2");
+    EXPECT_EQ(GetProfileString(ini, "s", "k", ""), "2");
+}
+
+// A last line ending in a lone CR keeps that CR in its value when a key is appended.
+TEST(Profile, AppendingAfterALoneCrKeepsThePreviousValue) {
+    TempDir dir;
+    const fs::path ini = dir / "CourseSys.ini";
+    Write(ini, "[s]\nx=1\r");
+    const std::string before = GetProfileString(ini, "s", "x", "");
+    ASSERT_TRUE(WriteProfileString(ini, "s", "y", "2"));
+    EXPECT_EQ(GetProfileString(ini, "s", "x", ""), before);
+    EXPECT_EQ(GetProfileString(ini, "s", "y", ""), "2");
+    Write(ini, "[s]\nx=1\r");
+    ASSERT_TRUE(WriteProfileString(ini, "t", "y", "2"));
+    EXPECT_EQ(GetProfileString(ini, "s", "x", ""), before);
+    EXPECT_EQ(GetProfileString(ini, "t", "y", ""), "2");
+}
+
 TEST(Profile, FailedWriteLeavesTheOldFile) {
     TempDir dir;
     // No folder: nothing is created.

@@ -6,6 +6,7 @@
 
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbook_reader.h"
+#include "support/comma_locale.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -247,4 +248,57 @@ wb.save(sys.argv[1])
     EXPECT_EQ(sheet->at(1, 4).Get<bool>(), true);
     EXPECT_TRUE(sheet->at(1, 5).IsNull());  // formula without a cached value
     EXPECT_EQ(Text(sheet->at(3, 1)), "line\r\nbreak");
+}
+
+// libxlsxwriter prints numbers with the thread's locale; a decimal comma there corrupts
+// widths, heights, margins and values. Saved under a comma locale, the file is the one
+// saved under C (but for the save time), and both readers take it.
+TEST(WorkbookRoundTrip, TheFileDoesNotDependOnTheLocale) {
+    TempDir dir;
+    const std::string underC = (dir / "c.xlsx").string();
+    const std::string underComma = (dir / "comma.xlsx").string();
+    auto sample = [] {
+        Workbook wb = Workbook::create();
+        wb.setNumber(1, 1, 2.5);
+        wb.setNumber(1, 2, -0.125);
+        wb.setColumnWidth(1, 12.75);
+        wb.setRowHeight(1, 20.25);
+        return wb;
+    };
+    ASSERT_FALSE(sample().save(underC));
+    {
+        const ScopedCommaLocale comma;
+        if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+        ASSERT_FALSE(sample().save(underComma));
+    }
+
+    const std::string script = (dir / "compare.py").string();
+    std::ofstream(script) << R"PY(
+import sys, zipfile, openpyxl
+a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])
+errors = []
+if sorted(a.namelist()) != sorted(b.namelist()):
+    errors.append("parts differ: %s / %s" % (a.namelist(), b.namelist()))
+for name in a.namelist():
+    if name != "docProps/core.xml" and name in b.namelist() and a.read(name) != b.read(name):
+        errors.append("%s differs:\n%s\n%s" % (name, a.read(name)[:600], b.read(name)[:600]))
+ws = openpyxl.load_workbook(sys.argv[2]).active
+got = (ws["A1"].value, ws["B1"].value, ws.column_dimensions["A"].width, ws.row_dimensions[1].height)
+if got[0] != 2.5 or got[1] != -0.125 or abs(got[2] - 12.75) > 1 or got[3] != 20.25:
+    errors.append("openpyxl read %r" % (got,))
+print("\n".join(errors))
+sys.exit(1 if errors else 0)
+)PY";
+    const std::string out = (dir / "out.txt").string();
+    const std::string cmd = "/usr/bin/python3 '" + script + "' '" + underC + "' '" + underComma + "' > '" + out + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream in(out);
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rc, 0) << report;
+
+    WorkbookError err;
+    auto sheet = ReadFirstSheet(underComma, &err);
+    ASSERT_TRUE(sheet) << WorkbookErrorText(err);
+    EXPECT_EQ(sheet->at(1, 1).Get<double>(), 2.5);
+    EXPECT_EQ(sheet->at(1, 2).Get<double>(), -0.125);
 }

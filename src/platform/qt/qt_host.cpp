@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QThread>
 
 #include <utility>
@@ -44,6 +46,9 @@ bool OnGuiThread() {
     return false;
 }
 
+// Room a title bar takes beside the caption (icon and close button, with margins).
+constexpr int kTitleBarButtonsWidth = 96;
+
 bool HasCancel(MsgButtons buttons) { return buttons == MsgButtons::OkCancel || buttons == MsgButtons::YesNoCancel; }
 
 }  // namespace
@@ -70,6 +75,13 @@ HostMessageBox::HostMessageBox(std::string_view text, std::string_view caption, 
         setEscapeButton(QMessageBox::Cancel);
     else if (buttons == MsgButtons::Ok)
         setEscapeButton(QMessageBox::Ok);
+    // Wide enough for its caption beside the title bar's buttons: a short text alone would
+    // make a box too narrow for the window manager to show the caption whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        const int captionWidth = fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarButtonsWidth;
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
 }
 
 MsgResult HostMessageBox::Result() const {

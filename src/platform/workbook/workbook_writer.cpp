@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 #include <unordered_map>
 
+#include "platform/c_locale.h"
 #include "platform/format.h"
 #include "platform/text.h"
 #include "platform/workbook/workbook.h"
@@ -248,6 +250,9 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
         return SaveError(path, std::move(description), std::move(system));
     };
 
+    // libxlsxwriter prints every number (widths, heights, margins, values) with the
+    // thread's locale, mostly inside workbook_close: keep the point on any desktop.
+    std::optional<ScopedCLocale> cLocale(std::in_place);
     lxw_workbook_options options{};
     options.constant_memory = 0;
     lxw_workbook* wb = workbook_new_opt(tmp.c_str(), &options);
@@ -318,6 +323,7 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
 
     // workbook_close frees the workbook whatever it returns.
     const lxw_error closeErr = workbook_close(wb);
+    cLocale.reset();
     if (err) return fail(where, lxw_strerror(err));
     if (closeErr) return fail("", lxw_strerror(closeErr));
     fd = open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
