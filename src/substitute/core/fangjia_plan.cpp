@@ -1,9 +1,23 @@
 #include "substitute/core/fangjia_plan.h"
 
+#include <algorithm>
+
 #include "document/timeslice_text.h"
 #include "platform/format.h"
 
 std::string FangjiaClassId(const std::string& gradeId, int m) { return gradeId + FormatSerial(m); }
+
+std::vector<std::string> ResolveClassIds(const BanjiInfoIndex& classes, const std::vector<std::string>& ids) {
+    std::vector<int> found;
+    for (const std::string& id : ids) {
+        const int i = classes.FindById(id);
+        if (i >= 0 && std::find(found.begin(), found.end(), i) == found.end()) found.push_back(i);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> result;
+    for (int i : found) result.push_back(classes.GetAt(i).ID);
+    return result;
+}
 
 std::vector<jgFangjia> PlanFangjiaAdd(const SchoolStructure& school, const DateTime& date,
                                       const TimesliceList& slots, const std::vector<std::string>& classIds,

@@ -10,8 +10,14 @@
 
 // Holidays of classes: what an add writes, what the list shows, what a delete removes.
 
+// Shown by 增加 when no class is ticked.
+inline constexpr const char* kNoClassTickedText = "请至少选中一个班级.";
+
 // The ID of class m of a grade: the grade's ID followed by the serial (00103, 00112).
 std::string FangjiaClassId(const std::string& gradeId, int m);
+
+// The ticked classes that a fresh copy of the class table still holds, in ascending ID.
+std::vector<std::string> ResolveClassIds(const BanjiInfoIndex& classes, const std::vector<std::string>& ids);
 
 // The rows to add for the picked date (at 00:00), the slots in ascending code and the
 // class IDs in ascending order: each slot's date is its day of the cycle that holds the

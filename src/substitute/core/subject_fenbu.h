@@ -11,6 +11,9 @@
 
 // Which classes have a subject in each slot of the week.
 
+// Shown by 统 计 when no subject is selected or the selected one is gone.
+inline constexpr const char* kNoSubjectText = "请选择一个科目..";
+
 struct jgSubjectFenbu {
     Timeslice ts;
     BanjiInfoIndex banjiInfo;  // each class once; read in ID order

@@ -85,6 +85,8 @@ TEST_F(FangjiaPlanTest, ClassTreeListsClassesByShortName) {
         const std::string name = "高一(" + std::to_string(m) + ")";
         doc.Mut().BanjiInfo.working.Insert(jgBanjiInfo{id, "高一" + std::to_string(m) + "班", name, "", 40});
     }
+    EXPECT_EQ(ResolveClassIds(doc.GetBanjiInfoList(), {"00112", "00107", "00102", "00112"}),
+              (std::vector<std::string>{"00102", "00112"}));
     EXPECT_EQ(FangjiaClassId("001", 3), "00103");
     EXPECT_EQ(FangjiaClassId("001", 12), "00112");
     const auto roots = ClassTreeEntries(doc.GetGradeInfoList(), doc.GetBanjiInfoList());
