@@ -11,10 +11,7 @@ namespace {
 constexpr const char* kSection = "keshitongji_canshu";
 
 bool HasHoliday(const FangjiaIndex& fangjia, const DateTime& date, const Timeslice& ts, const std::string& banji) {
-    jgFangjia probe;
-    probe.riqi = date;
-    probe.ts = ts;
-    probe.banji = banji;
+    const jgFangjia probe{date, ts, {}, banji, {}};  // every field given: no clock read
     return fangjia.Find(probe) >= 0;
 }
 
