@@ -9,10 +9,12 @@
 #include <map>
 
 #include "app/about_dlg.h"
+#include "app/set_sys_color_dlg.h"
 #include "app/user_info_dlg.h"
 #include "app/child_frame.h"
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
+#include "scheduling/paike_dlg.h"
 
 namespace {
 
@@ -63,8 +65,8 @@ const std::map<int, ViewFactory>& ViewFactories() {
 
 const std::map<int, DialogFactory>& DialogFactories() {
     static const std::map<int, DialogFactory> factories = {
-        {IDM_PAIKE, {}},
-        {IDM_SETZHUTI, {}},
+        {IDM_PAIKE, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CPaikeDlg>(parent); }}},
+        {IDM_SETZHUTI, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CSetSYSColorDlg>(parent); }}},
         {IDM_SET_COURSECTRL_COLOR, {}},
         {IDM_USERINFO, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CUserInfoDlg>(parent); }}},
         {ID_APP_ABOUT, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CAboutDlg>(parent); }}},

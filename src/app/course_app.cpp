@@ -8,10 +8,10 @@
 
 #include "app/about_dlg.h"
 #include "app/course_shell_document.h"
-#include "app/exception_guard.h"
+#include "controls/exception_guard.h"
 #include "app/login_dlg.h"
 #include "app/main_frame.h"
-#include "app/modal.h"
+#include "controls/modal.h"
 #include "controls/qor_draw.h"
 #include "document/course_doc.h"
 #include "document/style_settings.h"

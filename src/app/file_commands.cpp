@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "app/course_file_dlg.h"
+#include "controls/course_file_dlg.h"
 #include "app/shell_document.h"
 #include "platform/globals.h"
 #include "platform/host.h"

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include "platform/format.h"
 
 namespace qor {
@@ -151,5 +154,14 @@ RadioGeometry RadioLayout(QSize client) {
 }
 
 int ListRowHeight(int b) { return b + 2 * (1 + static_cast<int>(b * 0.2)); }
+
+QRect DluToPixels(QRect dlu, const QFont& font) {
+    const QFontMetrics fm(font);
+    const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int baseX = (letters / 26 + 1) / 2;
+    const int baseY = fm.height();
+    return QRect(MulDiv(dlu.x(), baseX, 4), MulDiv(dlu.y(), baseY, 8), MulDiv(dlu.width(), baseX, 4),
+                 MulDiv(dlu.height(), baseY, 8));
+}
 
 }  // namespace qor

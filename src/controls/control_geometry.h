@@ -9,6 +9,8 @@
 
 #include "document/style_settings.h"
 
+class QFont;
+
 namespace qor {
 
 // Each channel raised by (int)(channel * factor), capped at 255.
@@ -73,5 +75,9 @@ RadioGeometry RadioLayout(QSize client);
 
 // Row height of the report list for a font of height b (height plus external leading).
 int ListRowHeight(int b);
+
+// A rectangle in dialog units to pixels for a dialog in `font`: x = DLU × base width / 4,
+// y = DLU × character height / 8, with Windows' base width (the Latin letters' average).
+QRect DluToPixels(QRect dlu, const QFont& font);
 
 }  // namespace qor

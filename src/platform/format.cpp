@@ -19,6 +19,22 @@ std::string FormatZeroPadded(long long v, int width) {
     return out + digits;
 }
 
+std::string FormatBlankPadded(long long v, int width) {
+    std::string digits = FormatInt(v);
+    const int pad = width - static_cast<int>(digits.size());
+    return pad > 0 ? std::string(static_cast<std::size_t>(pad), ' ') + digits : digits;
+}
+
+DurationParts SplitNanoseconds(long long ns) {
+    DurationParts p;
+    p.hours = ns / 3'600'000'000'000LL;
+    p.minutes = ns % 3'600'000'000'000LL / 60'000'000'000LL;
+    p.seconds = ns % 60'000'000'000LL / 1'000'000'000LL;
+    p.milliseconds = ns % 1'000'000'000LL / 1'000'000LL;
+    p.microseconds = ns % 1'000'000LL / 1'000LL;
+    return p;
+}
+
 std::string FormatSerial(int v) { return v < 10 ? "0" + FormatInt(v) : FormatInt(v); }
 
 std::string FormatFixed(double v, int decimals) {

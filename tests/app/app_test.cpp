@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/course_app.h"
-#include "app/exception_guard.h"
+#include "controls/exception_guard.h"
 #include "app/main_frame.h"
 #include "platform/exception.h"
 #include "platform/globals.h"

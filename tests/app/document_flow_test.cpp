@@ -10,7 +10,7 @@
 
 #include "app/command_table.h"
 #include "app/course_app.h"
-#include "app/course_file_dlg.h"
+#include "controls/course_file_dlg.h"
 #include "app/main_frame.h"
 #include "app/mdi_area.h"
 #include "app/shell_document.h"

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "app/course_file_dlg.h"
+#include "controls/course_file_dlg.h"
 #include "app/file_commands.h"
 #include "fake_document.h"
 #include "platform/globals.h"

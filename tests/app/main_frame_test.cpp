@@ -21,7 +21,7 @@
 #include "app/command_table.h"
 #include "app/main_frame.h"
 #include "app/mdi_area.h"
-#include "app/modal.h"
+#include "controls/modal.h"
 #include "app/ribbon_bar.h"
 #include "app/shell_document.h"
 #include "app/window_list_dlg.h"
@@ -35,6 +35,7 @@
 #include "platform/globals.h"
 #include "platform/settings.h"
 #include "fake_document.h"
+#include "support/school_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -139,7 +140,11 @@ TEST_F(MainFrameTest, DialogCommandsRunWithoutTimetable) {
     EXPECT_EQ(dialogClasses.back(), QStringLiteral("CAboutDlg"));
 
     OpenTimetable();
+    SchoolDoc school;  // the scheduling dialog works on the main document
+    CCourseDoc* const saved = g_pCourseDoc;
+    g_pCourseDoc = &school;
     frame.Ribbon()->ButtonFor(IDM_PAIKE)->click();
+    g_pCourseDoc = saved;
     EXPECT_EQ(dialogs.back(), QStringLiteral("电脑自动排课"));
 }
 

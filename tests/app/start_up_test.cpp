@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "app/course_app.h"
-#include "app/course_file_dlg.h"
+#include "controls/course_file_dlg.h"
 #include "app/login_dlg.h"
-#include "app/modal.h"
+#include "controls/modal.h"
 #include "platform/users_file.h"
 #include "app/main_frame.h"
 #include "app/single_instance.h"

@@ -9,7 +9,7 @@
 #include "app/course_app.h"
 #include "app/login_dlg.h"
 #include "app/main_frame.h"
-#include "app/modal.h"
+#include "controls/modal.h"
 #include "app/user_info_dlg.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/file_signature.h"

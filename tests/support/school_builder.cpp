@@ -54,8 +54,9 @@ SchoolDoc& SchoolDoc::DropSlot(const Timeslice& ts) {
     return *this;
 }
 
-SchoolDoc& SchoolDoc::Grade(const std::string& id) {
-    InsertBoth(data_.GradeInfo, jgGradeInfo{id, id, id, 0});
+SchoolDoc& SchoolDoc::Grade(const std::string& id, int banjinum, const std::string& name) {
+    const std::string n = name.empty() ? id : name;
+    InsertBoth(data_.GradeInfo, jgGradeInfo{id, n, n, banjinum});
     return *this;
 }
 

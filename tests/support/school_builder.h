@@ -16,7 +16,7 @@ public:
     // Removes one slot from the school's slot list (a period the school does not hold).
     SchoolDoc& DropSlot(const Timeslice& ts);
 
-    SchoolDoc& Grade(const std::string& id);
+    SchoolDoc& Grade(const std::string& id, int banjinum = 0, const std::string& name = {});
     SchoolDoc& Class(const std::string& id, int pupils = 40, const std::string& name = {});
     SchoolDoc& Subject(const std::string& id, int type = 1, const std::string& name = {});
     SchoolDoc& Teacher(const std::string& id, const std::string& name = {});

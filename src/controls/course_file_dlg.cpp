@@ -1,4 +1,4 @@
-#include "app/course_file_dlg.h"
+#include "controls/course_file_dlg.h"
 
 #include <QFileDialog>
 

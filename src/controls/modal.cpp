@@ -1,4 +1,4 @@
-#include "app/modal.h"
+#include "controls/modal.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "app/exception_guard.h"
+#include "controls/exception_guard.h"
 
 #include "platform/globals.h"
 #include "platform/host.h"

@@ -1,0 +1,109 @@
+#include "views/assignment/core/grade_xuanke_workbook.h"
+
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "document/course_doc_hint.h"
+#include "document/values.h"
+#include "platform/host.h"
+#include "platform/format.h"
+#include "platform/text.h"
+#include "views/assignment/core/course_assignment_rules.h"
+#include "views/assignment/core/subject_type_text.h"
+
+namespace {
+
+// The identifier a header cell names: its last three characters once ASCII blanks are gone.
+std::string HeaderId(const CellValue& v) {
+    const std::string text = RemoveAsciiBlanks(VariantToString(v));
+    const std::size_t n = Utf8Length(text);
+    return n <= 3 ? text : Utf8Mid(text, n - 3);
+}
+
+}  // namespace
+
+Workbook BuildGradeXuankeWorkbook(const CourseDocData& d) {
+    const SubjectInfoIndex& subjects = d.SubjectInfo.working;
+    const GradeInfoIndex& grades = d.GradeInfo.working;
+    const GradeXuankeIndex& gx = d.GradeXuanke.working;
+    Workbook wb = Workbook::create();
+    wb.freezeAt(2, 2);
+    for (int j = 0; j < subjects.GetCount(); ++j) {
+        const jgSubjectInfo& s = subjects.GetAtByPinyin(j);
+        const int c = j + 2;
+        wb.setColumnWidth(c, 6);
+        wb.setHorizontalAlignment(CellRange(1, c), HAlign::Center);
+        wb.setVerticalAlignment(CellRange(1, c), VAlign::Top);
+        wb.setText(1, c, s.quancheng + SubjectTypeText(s.type, SubjectTypeStyle::Parenthesis) + "\r\n" + s.ID);
+    }
+    wb.setRowHeight(1, 15);
+    wb.setColumnWidth(1, 12);
+    for (int i = 0; i < grades.GetCount(); ++i) {
+        const jgGradeInfo& g = grades.GetAt(i);
+        const int r = i + 2;
+        wb.setRowHeight(r, 15);
+        wb.setHorizontalAlignment(CellRange(r, 1), HAlign::Center);
+        wb.setVerticalAlignment(CellRange(r, 1), VAlign::Top);
+        wb.setText(r, 1, g.quancheng + "\r\n" + g.ID);
+        for (int j = 0; j < subjects.GetCount(); ++j) {
+            const int k = gx.Find(g.ID, subjects.GetAtByPinyin(j).ID);
+            if (k >= 0) wb.setNumber(r, j + 2, gx.GetAt(k).num);
+        }
+    }
+    wb.setBorders(CellRange(1, 1, grades.GetCount() + 1, subjects.GetCount() + 1));
+    return wb;
+}
+
+GradeXuankeImportPlan PlanGradeXuankeImport(const WorkbookSheet& sheet, const GradeInfoIndex& grades,
+                                            const SubjectInfoIndex& subjects, const GradeXuankeIndex& table) {
+    GradeXuankeImportPlan plan;
+    // Subject of every column, read once; empty where the column names none.
+    std::vector<std::string> columnSubject(static_cast<std::size_t>(sheet.colCount()) + 1);
+    for (int c = 2; c <= sheet.colCount(); ++c) {
+        std::string id = HeaderId(sheet.at(1, c));
+        if (!id.empty() && subjects.FindById(id) >= 0) columnSubject[static_cast<std::size_t>(c)] = std::move(id);
+    }
+    std::set<std::pair<std::string, std::string>> planned;
+    for (int r = 2; r <= sheet.rowCount(); ++r) {
+        const std::string grade = HeaderId(sheet.at(r, 1));
+        if (grade.empty() || grades.FindById(grade) < 0) continue;
+        for (int c = 2; c <= sheet.colCount(); ++c) {
+            const std::string& subject = columnSubject[static_cast<std::size_t>(c)];
+            if (subject.empty()) continue;
+            const int count = VariantToInt(sheet.at(r, c));
+            if (count <= 0) continue;
+            if (table.Find(grade, subject) >= 0 || planned.count({grade, subject})) {
+                ++plan.present;
+                continue;
+            }
+            planned.insert({grade, subject});
+            plan.adds.push_back(jgGradeXuanke{grade, subject, count, ""});
+        }
+    }
+    return plan;
+}
+
+std::string GradeXuankeImportResultText(int added, int present) {
+    return "共导入成功" + FormatInt(added) + "门任课\r\n有" + FormatInt(present) + "门任课已有";
+}
+
+void ImportGradeXuankeFile(CCourseDoc& doc, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(path), ec)) {
+        HostMessage(path + " 不存在!");
+        return;
+    }
+    WorkbookError error;
+    const std::optional<WorkbookSheet> sheet = ReadFirstSheet(path, &error);
+    if (!sheet) {
+        ShowWorkbookError(error);
+        return;
+    }
+    const CourseDocData& d = doc.Data();
+    const GradeXuankeImportPlan plan =
+        PlanGradeXuankeImport(*sheet, d.GradeInfo.working, d.SubjectInfo.working, d.GradeXuanke.working);
+    for (const jgGradeXuanke& rec : plan.adds) doc.AddGradeXuanke(rec, 0);
+    if (!plan.adds.empty()) doc.UpdateAllViews(HINT_GRADEXUANKE_ADD);
+    HostMessage(GradeXuankeImportResultText(static_cast<int>(plan.adds.size()), plan.present));
+}

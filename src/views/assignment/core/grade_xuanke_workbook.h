@@ -1,0 +1,42 @@
+#pragma once
+// The grade course workbook: a row per grade, a column per subject, in each cell the
+// grade's lessons a week of the subject. The export writes what the import reads back.
+//
+// Headers: row 1 from column B, the subject's full name, its type (" (正课)" ...), "\r\n"
+// and its identifier; column A from row 2, the grade's full name, "\r\n" and its
+// identifier. The import finds both by the last three characters of the cell text after
+// removing ASCII blanks, relative to the sheet's used range. Classroom types take no part.
+#include <string>
+#include <vector>
+
+#include "document/course_doc.h"
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/workbook_reader.h"
+
+inline constexpr const char* kGradeXuankeWorkbookName = "年级选课表.xlsx";
+inline constexpr const char* kGradeXuankeImportCaption = "导入年级选课";
+inline constexpr const char* kGradeXuankeImportOkText = "导入";
+
+// Every subject in pinyin order and every grade in identifier order, also without
+// courses; counts as numbers where the grade has a course of the subject.
+Workbook BuildGradeXuankeWorkbook(const CourseDocData& data);
+
+// What an import adds: the new courses (empty classroom type) in the order met, and how
+// many courses of the sheet were there already (the existing row keeps its count and
+// classroom type). Rows of unknown grades, columns of unknown subjects and counts below 1
+// are skipped uncounted.
+struct GradeXuankeImportPlan {
+    std::vector<jgGradeXuanke> adds;
+    int present = 0;
+};
+GradeXuankeImportPlan PlanGradeXuankeImport(const WorkbookSheet& sheet, const GradeInfoIndex& grades,
+                                            const SubjectInfoIndex& subjects, const GradeXuankeIndex& table);
+
+// "共导入成功%d门任课\r\n有%d门任课已有"
+std::string GradeXuankeImportResultText(int added, int present);
+
+// The import once the user has chosen a file: a missing file gives path + " 不存在!", an
+// unreadable one the workbook error, and both change nothing. Otherwise the planned
+// courses are added (notify 0), HINT_GRADEXUANKE_ADD goes once when at least one was
+// added, and the counts are shown. The sheet is read whole before the first add.
+void ImportGradeXuankeFile(CCourseDoc& doc, const std::string& path);
