@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 
+#include "controls/exception_guard.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -22,7 +23,8 @@ CCheckTree::CCheckTree(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
     setRootIsDecorated(true);
     setSortingEnabled(false);
-    connect(this, &QTreeWidget::itemChanged, this, &CCheckTree::OnItemChanged);
+    connect(this, &QTreeWidget::itemChanged, this,
+            GuardSlot([this](QTreeWidgetItem* item, int column) { OnItemChanged(item, column); }));
 }
 
 void CCheckTree::Fill(const std::vector<CheckTreeRoot>& roots) {

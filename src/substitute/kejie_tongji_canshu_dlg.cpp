@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
+#include "controls/exception_guard.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
 #include "platform/format.h"
@@ -44,14 +45,15 @@ CKejieTongji_Canshu_Dlg::CKejieTongji_Canshu_Dlg(const KeshiTongjiCanshu& canshu
         auto* radio = new CQorRadio(QString::fromUtf8(kFormulas[i].text), this);
         radio->setChecked(m_canshu.heban_fangshi == kFormulas[i].formula);
         const int formula = kFormulas[i].formula;
-        connect(radio, &QRadioButton::clicked, this, [this, formula] { m_canshu.heban_fangshi = formula; });
+        connect(radio, &QRadioButton::clicked, this,
+                GuardSlot([this, formula](bool) { m_canshu.heban_fangshi = formula; }));
         m_formulaRadios[i] = radio;
         grid->addWidget(radio, 3 + i, 0, 1, 2);
     }
 
     m_okButton = new CQorButton(QStringLiteral("确定"), this);
     m_okButton->setDefault(true);
-    connect(m_okButton, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(m_okButton, &QPushButton::clicked, this, GuardSlot([this](bool) { OnOK(); }));
     grid->addWidget(m_okButton, 6, 1);
 }
 
