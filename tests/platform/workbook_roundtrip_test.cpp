@@ -7,6 +7,7 @@
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbook_reader.h"
 #include "support/comma_locale.h"
+#include "support/openpyxl_check.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -97,18 +98,7 @@ TEST(WorkbookRoundTrip, IndependentReaderSeesLayoutAndStyles) {
     TempDir dir;
     const std::string path = (dir / "sample.xlsx").string();
     ASSERT_FALSE(SampleWorkbook().save(path));
-    const std::string script = (dir / "check.py").string();
-    std::ofstream(script) << R"PY(
-import sys, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
-ws = wb.worksheets[0]
-errors = []
-def check(what, got, want):
-    if got != want:
-        errors.append(f"{what}: got {got!r}, want {want!r}")
-def text(cell):
-    v = ws[cell].value
-    return v.replace("_x000D_", "\r") if isinstance(v, str) else v
+    const std::string checks = R"PY(
 check("title", ws.title, "Sheet1")
 check("A1", text("A1"), "          星期\r\n课节")
 check("B1", text("B1"), "早\r\n\r\n读")
@@ -148,22 +138,16 @@ check("D8 colours", side_colors("D8"), [None] * 4)
 check("D8 styles", side_styles("D8"), ["thin"] * 4)
 check("A10 diagonal", (ws["A10"].border.diagonalDown, ws["A10"].border.diagonalUp, ws["A10"].border.diagonal.style), (True, False, "thin"))
 check("A11 align", (ws["A11"].alignment.horizontal, ws["A11"].alignment.vertical, ws["A11"].alignment.shrink_to_fit), ("center", "top", True))
-print("\n".join(errors))
-sys.exit(1 if errors else 0)
 )PY";
     auto withFreeze = [&](int row, int col, const char* want) {
         Workbook wb = SampleWorkbook();
         wb.freezeAt(row, col);
         ASSERT_FALSE(wb.save(path));
-        const std::string out = (dir / "out.txt").string();
-        const std::string cmd = "/usr/bin/python3 '" + script + "' '" + path + "' > '" + out + "' 2>&1";
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(out);
-        std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const PythonRun run = RunOpenpyxlCheck(dir.path(), path, checks);
         if (std::string(want) == "B2") {
-            EXPECT_EQ(rc, 0) << report;
+            EXPECT_EQ(run.rc, 0) << run.output;
         } else {
-            EXPECT_NE(report.find(std::string("freeze: got '") + want + "'"), std::string::npos) << report;
+            EXPECT_NE(run.output.find(std::string("freeze: got '") + want + "'"), std::string::npos) << run.output;
         }
     };
     withFreeze(2, 2, "B2");

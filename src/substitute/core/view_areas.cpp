@@ -1,0 +1,13 @@
+#include "substitute/core/view_areas.h"
+
+#include <algorithm>
+
+ViewArea KeshiTongjiMinimumArea() { return {1000, 300}; }
+
+ViewArea FangjiaMinimumArea(int gridLeft, int gridTop, int weekdays, int gridHeight40) {
+    return {std::max(1024, gridLeft + 60 * weekdays + 36), std::max(600, gridTop + gridHeight40)};
+}
+
+ViewArea SubjectFenbuMinimumArea(int gridLeft, int gridTop, int weekdays, int gridHeight60) {
+    return {std::max(700, gridLeft + 100 * weekdays + 60), std::max(300, gridTop + gridHeight60)};
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Smallest scrollable areas of the statistics, holiday and distribution views: below
+// them the view scrolls instead of squeezing its controls.
+
+struct ViewArea {
+    int width = 0;
+    int height = 0;
+    bool operator==(const ViewArea& o) const { return width == o.width && height == o.height; }
+};
+
+// The lesson statistic: 1000 x 300.
+ViewArea KeshiTongjiMinimumArea();
+
+// The holidays: max(1024, picker left + 60 per weekday + 36) x max(600, picker top + the
+// picker's height for 40-pixel rows).
+ViewArea FangjiaMinimumArea(int gridLeft, int gridTop, int weekdays, int gridHeight40);
+
+// The distribution: max(700, grid left + 100 per weekday + 60) x max(300, grid top + the
+// grid's height for 60-pixel rows).
+ViewArea SubjectFenbuMinimumArea(int gridLeft, int gridTop, int weekdays, int gridHeight60);

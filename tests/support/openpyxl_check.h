@@ -1,0 +1,20 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Written workbooks read back by an independent reader (Python's openpyxl).
+
+struct PythonRun {
+    int rc = -1;
+    std::string output;  // standard output and error together
+};
+
+// Writes `script` into `dir` and runs it with python3 and the arguments.
+PythonRun RunPython(const std::filesystem::path& dir, const std::string& script,
+                    const std::vector<std::string>& args);
+
+// Runs `checks` on the first worksheet of the workbook at `xlsx`. The checks see `ws`,
+// `sys`, `check(what, got, want)` (records a mismatch) and `text(cell)` (the value with
+// "_x000D_" read back as "\r"); the run fails with one line per mismatch.
+PythonRun RunOpenpyxlCheck(const std::filesystem::path& dir, const std::string& xlsx, const std::string& checks);
