@@ -157,6 +157,26 @@ std::unique_ptr<CoursePaike> GeneratedEngine(SchoolDoc& doc) {
     return e;
 }
 
+std::string RunDigest(const CoursePaike& e) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto add = [&h](const std::string& text) {
+        for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0xffu) * 1099511628211ull;  // field separator
+    };
+    const CourseAllIndex& work = e.m_pWorkDoc->Data().CourseAll.working;
+    for (int i = work.GetCount() - 1; i >= 0; --i) {
+        const jgCourseAll& l = work.GetAtById(i);
+        for (const std::string* f : {&l.id, &l.banji, &l.subject, &l.teacher}) add(*f);
+        add(std::to_string(l.ts.GetCode()));
+        for (const std::string* f : {&l.JiaoshiBanji, &l.hebanid, &l.DanshuangID}) add(*f);
+        add(std::to_string(l.type) + "/" + std::to_string(l.ds) + "/" + std::to_string(l.lock));
+    }
+    add(e.m_Progress.GetLog());
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return std::to_string(e.m_Progress.placed.load()) + "/" + std::to_string(e.m_Progress.total.load()) + " " + buf;
+}
+
 namespace {
 
 int SumNum(const TeacherXuankeIndex& t) {
