@@ -38,6 +38,40 @@ jgCourseAll FreshLesson(const jgTeacherXuanke& sel, const Timeslice& ts) {
 }
 
 int CoursePaike::CanPlacePutongke(jgCourseAll& lesson) {
+    const int slot = m_Rules.Active() ? m_Rules.SlotIndex(lesson.ts) : -1;
+    if (slot < 0) return CanPlacePutongkeByTables(lesson);
+    const std::size_t s = static_cast<std::size_t>(slot);
+    const std::string grade = GetParentId(lesson.banji);
+    const PaikeRuleCache::SubjectRules& sr = m_Rules.Subject(grade, lesson.subject);
+    const PaikeRuleCache::TeacherRules& tr = m_Rules.Teacher(lesson.teacher);
+
+    const CourseAllIndex& lessons = m_pWorkDoc->Data().CourseAll.working;
+    const Timeslice& ts = lesson.ts;
+    if (lessons.IsBanjiBusy(lesson.banji, ts) || lessons.IsTeacherBusy(lesson.teacher, ts)) return 0;
+    if (!sr.tagOk[s] || !tr.tagOk[s]) return 0;
+    const std::string& teacher = lesson.teacher;
+    if (tr.dayWubie[s] != 0 && lessons.CountTeacherInWubie(teacher, ts) >= tr.dayWubie[s]) return 0;
+    const int zaodu = Opt(m_bAddZaoduNum), wanzixi = Opt(m_bAddWanzixiNum);
+    if (tr.day[s] != 0 && !(ts.wubie == 0 && zaodu == 0) && !(ts.wubie == 3 && wanzixi == 0) &&
+        lessons.CountTeacherOnDay(teacher, ts, zaodu, wanzixi) >= tr.day[s])
+        return 0;
+    if (tr.weekKejie[s] != 0 && lessons.CountTeacherWeekKejie(teacher, ts) >= tr.weekKejie[s]) return 0;
+    if (tr.weekWubie[s] != 0 && lessons.CountTeacherWeekWubie(teacher, ts) >= tr.weekWubie[s]) return 0;
+    for (const std::string& other : tr.exclusive)
+        if (lessons.IsTeacherBusy(other, ts)) return 0;
+    const std::string& banji = lesson.banji;
+    const std::string& subject = lesson.subject;
+    if (sr.dayWubie[s] != 0 && lessons.CountBanjiSubjectInWubie(banji, subject, ts) >= sr.dayWubie[s]) return 0;
+    if (sr.day[s] != 0 && lessons.CountBanjiSubjectOnDay(banji, subject, ts.day) >= sr.day[s]) return 0;
+    if (sr.weekKejie[s] != 0 && lessons.CountBanjiSubjectWeekKejie(banji, subject, ts) >= sr.weekKejie[s]) return 0;
+    if (sr.weekWubie[s] != 0 && lessons.CountBanjiSubjectWeekWubie(banji, subject, ts) >= sr.weekWubie[s]) return 0;
+    if (sr.quanxiao != 0 && lessons.CountSubjectAt(subject, ts) >= sr.quanxiao) return 0;
+    for (const std::string& other : sr.dayExclusive)
+        if (lessons.HasBanjiSubjectOnDay(banji, other, ts)) return 0;
+    return ChoosePutongkeRoom(lesson, sr.roomType);
+}
+
+int CoursePaike::CanPlacePutongkeByTables(jgCourseAll& lesson) {
     const CourseDocData& d = m_pWorkDoc->Data();
     const std::string grade = GetParentId(lesson.banji);
     const GradeXuankeIndex& gx = d.GradeXuanke.working;
@@ -58,11 +92,15 @@ int CoursePaike::CanPlacePutongke(jgCourseAll& lesson) {
         !CheckSubjectWeekWubieNum(c, lesson.banji, lesson.subject, ts) || !CheckSubjectQuanxiao(c, lesson.subject, ts, 0) ||
         !CheckSubjectDayHuchi(c, lesson.banji, lesson.subject, ts))
         return 0;
+    return ChoosePutongkeRoom(lesson, roomType);
+}
 
+int CoursePaike::ChoosePutongkeRoom(jgCourseAll& lesson, const std::string& roomType) {
     lesson.JiaoshiBanji.clear();
     if (roomType.empty()) return 1;
 
-    const JiaoshiBanjiInfoIndex& rooms = d.JiaoshiBanjiInfo.working;
+    const PaikeCheckContext& c = m_Context;
+    const JiaoshiBanjiInfoIndex& rooms = m_pWorkDoc->Data().JiaoshiBanjiInfo.working;
     const int first = rooms.FindFirstOfJiaoshi(roomType);
     const int last = first < 0 ? -1 : rooms.FindLastOfJiaoshi(roomType);
     std::vector<STRING_INT> list;
@@ -74,7 +112,7 @@ int CoursePaike::CanPlacePutongke(jgCourseAll& lesson) {
     });
     for (int i : order) {
         const std::string& room = list[static_cast<std::size_t>(i)].key;
-        if (!IsJiaoshiBanjiBusy(c, room, ts) && IsJiaoshiBanjiBigEnough(c, room, lesson.banji)) {
+        if (!IsJiaoshiBanjiBusy(c, room, lesson.ts) && IsJiaoshiBanjiBigEnough(c, room, lesson.banji)) {
             lesson.JiaoshiBanji = room;
             return 1;
         }

@@ -104,6 +104,18 @@ void CourseAllIndex::Insert(const jgCourseAll& lesson) {
     place(byBanji_, CmpByBanji);
     place(byTeacher_, CmpByTeacher);
     place(bySubject_, CmpBySubject);
+    const int code = stored.ts.GetCode();
+    if (CodeInBits(code)) {
+        banjiBits_[stored.banji].set(static_cast<std::size_t>(code));
+        teacherBits_[stored.teacher].set(static_cast<std::size_t>(code));
+    }
+}
+
+void CourseAllIndex::RefreshBit(BitsByKey& bits, const Handles& order, TextField field, const std::string& key,
+                                int code) {
+    const auto it = bits.find(key);
+    if (it == bits.end()) return;
+    it->second.set(static_cast<std::size_t>(code), FindFirstOfAt(order, field, key, code) >= 0);
 }
 
 void CourseAllIndex::Delete(const jgCourseAll& lesson) {
@@ -133,8 +145,14 @@ void CourseAllIndex::Delete(const jgCourseAll& lesson) {
     byTeacher_.erase(byTeacher_.begin() + teacherPos);
     bySubject_.erase(bySubject_.begin() + subjectPos);
     byJiaoshiBanji_.erase(byJiaoshiBanji_.begin() + roomPos);
+    jgCourseAll gone = std::move(rows_[static_cast<std::size_t>(h)]);
     rows_[static_cast<std::size_t>(h)] = jgCourseAll{};
     free_.push_back(h);
+    const int code = gone.ts.GetCode();
+    if (CodeInBits(code)) {
+        RefreshBit(banjiBits_, byBanji_, &jgCourseAll::banji, gone.banji, code);
+        RefreshBit(teacherBits_, byTeacher_, &jgCourseAll::teacher, gone.teacher, code);
+    }
 }
 
 void CourseAllIndex::RemoveAll() {
@@ -145,6 +163,8 @@ void CourseAllIndex::RemoveAll() {
     bySubject_.clear();
     byIdAscending_.clear();
     byJiaoshiBanji_.clear();
+    banjiBits_.clear();
+    teacherBits_.clear();
 }
 
 int CourseAllIndex::FindById(std::string_view id) const {
@@ -292,9 +312,19 @@ int CourseAllIndex::IsJiaoshiBanjiBusy(std::string_view room, int day, int perio
     return FindFirstJiaoshiBanjiAt(room, day, period, wubie) >= 0 ? 1 : 0;
 }
 int CourseAllIndex::IsBanjiBusy(std::string_view banji, int day, int period, int wubie) const {
+    const int code = CodeOf(day, period, wubie);
+    if (CodeInBits(code)) {
+        const SlotBits* bits = BanjiSlots(banji);
+        return bits && bits->test(static_cast<std::size_t>(code)) ? 1 : 0;
+    }
     return FindFirstBanjiAt(banji, day, period, wubie) >= 0 ? 1 : 0;
 }
 int CourseAllIndex::IsTeacherBusy(std::string_view teacher, int day, int period, int wubie) const {
+    const int code = CodeOf(day, period, wubie);
+    if (CodeInBits(code)) {
+        const SlotBits* bits = TeacherSlots(teacher);
+        return bits && bits->test(static_cast<std::size_t>(code)) ? 1 : 0;
+    }
     return FindFirstTeacherAt(teacher, day, period, wubie) >= 0 ? 1 : 0;
 }
 int CourseAllIndex::IsJiaoshiBanjiBusy(std::string_view room, const Timeslice& ts) const {

@@ -1,6 +1,9 @@
 #pragma once
+#include <bitset>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/records.h"
@@ -18,6 +21,9 @@
 // Each lesson is stored once; the five orders are arrays of handles into that store,
 // so an insert or delete moves handles, not records. The id order is kept ascending
 // inside and read backwards. Accessors return references that die at the next change.
+// Beside the orders, each class and teacher has a bit set of the slot codes 0..999 where
+// it has a lesson, kept with every insert and delete; a code outside that range is
+// answered by the orders' own search.
 class CourseAllIndex {
 public:
     CourseAllIndex() = default;
@@ -101,9 +107,27 @@ public:
     double CountBanjiWeekLessons(std::string_view banji) const;
     double CountJiaoshiBanjiWeekLessons(std::string_view room) const;
 
+    // The slots of codes 0..999 where a class / teacher has a lesson; null when it has none
+    // anywhere in that range. The pointer dies at the next change.
+    using SlotBits = std::bitset<1000>;
+    const SlotBits* BanjiSlots(std::string_view banji) const { return FindBits(banjiBits_, banji); }
+    const SlotBits* TeacherSlots(std::string_view teacher) const { return FindBits(teacherBits_, teacher); }
+
 private:
     using Handles = std::vector<int>;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using BitsByKey = std::unordered_map<std::string, SlotBits, TextHash, std::equal_to<>>;
+    static const SlotBits* FindBits(const BitsByKey& bits, std::string_view key) {
+        const auto it = bits.find(key);
+        return it == bits.end() ? nullptr : &it->second;
+    }
+    static bool CodeInBits(int code) { return code >= 0 && code < 1000; }
     using TextField = std::string jgCourseAll::*;
+    // After a removal: the bit of (key, code) from what the order still holds.
+    void RefreshBit(BitsByKey& bits, const Handles& order, TextField field, const std::string& key, int code);
 
     const jgCourseAll& Row(int handle) const { return rows_[static_cast<std::size_t>(handle)]; }
     int FindFirstOf(const Handles& order, TextField field, std::string_view key) const;
@@ -125,4 +149,6 @@ private:
     Handles bySubject_;
     Handles byIdAscending_;  // id order read backwards
     Handles byJiaoshiBanji_;
+    BitsByKey banjiBits_;
+    BitsByKey teacherBits_;
 };
