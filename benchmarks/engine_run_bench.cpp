@@ -67,6 +67,19 @@ void BM_EngineRun(benchmark::State& state) {
 
 BENCHMARK(BM_EngineRun)->Arg(8)->Arg(24)->Arg(72)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The test support's checker of a run's result, on a finished run of 72 and 300 classes.
+void BM_CheckRunInvariants(benchmark::State& state) {
+    SchoolDoc doc;
+    BuildGeneratedSchool(doc, static_cast<int>(state.range(0)), 2024);
+    auto e = GeneratedEngine(doc);
+    e->Run();
+    std::size_t faults = 0;
+    for (auto _ : state) faults = CheckRunInvariants(doc, *e).size();
+    if (faults != 0) state.SkipWithError("invariant broken");
+    state.counters["lessons"] = e->m_pWorkDoc->Data().CourseAll.working.GetCount();
+}
+BENCHMARK(BM_CheckRunInvariants)->Arg(72)->Arg(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 const char* const kBenchSchools[] = {"small-base-g1",  "small-full-g1", "medium-base-g1",
                                      "medium-full-g1", "large-base-g1", "large-full-g1"};
 
@@ -129,10 +142,12 @@ void BM_EngineRunBenchSchool(benchmark::State& state) {
         state.SkipWithError(("skipped: " + why).c_str());
         return;
     }
-    {
+    static std::map<std::string, std::string> digests;
+    if (!digests.count(name)) {
         auto e = BenchEngine(*doc, std::make_unique<CountingRandom>());
         e->Run();
-        std::printf("digest %s %s\n", name.c_str(), RunDigest(*e).c_str());
+        digests[name] = RunDigest(*e);
+        std::printf("digest %s %s\n", name.c_str(), digests[name].c_str());
         std::fflush(stdout);
     }
     ResetPeakMemory();
