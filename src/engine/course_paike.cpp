@@ -73,7 +73,10 @@ void CoursePaike::Run() {
     AddLog("排课开始.\r\n");
     AddLog("正在准备数据..\r\n");
     try {
-        if (m_pWorkDoc) m_Rules.Start(m_Context);
+        if (m_pWorkDoc) {
+            m_pWorkDoc->KeepLessonSlotBits();
+            m_Rules.Start(m_Context);
+        }
         RunPhases();
     } catch (const std::exception& e) {
         AddLog(std::string("\r\n排课过程出错,已停止:") + e.what());

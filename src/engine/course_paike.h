@@ -135,6 +135,9 @@ public:
     int PlacePutongkeAny(jgTeacherXuanke& sel, const std::vector<TIMESLICE_INT>& list);
     // Class, teacher and every rule at lesson.ts; chooses lesson.JiaoshiBanji.
     int CanPlacePutongke(jgCourseAll& lesson);
+    // The same with the rules of the lesson's grade subject and teacher at school slot `slot`.
+    int CanPlacePutongkeWith(jgCourseAll& lesson, int slot, const PaikeRuleCache::SubjectRules& sr,
+                             const PaikeRuleCache::TeacherRules& tr);
     // The same reading every rule from the tables (outside a run, or a slot the cache lacks).
     int CanPlacePutongkeByTables(jgCourseAll& lesson);
     // A free room of the type big enough for the class (one draw per room of the type after

@@ -4,6 +4,14 @@
 
 namespace {
 bool Digit(int v) { return v >= 0 && v <= 9; }
+
+// Drops a list that holds only `none`, the value an empty list stands for.
+template <class T>
+void Compact(std::vector<T>& v, T none) {
+    for (const T& x : v)
+        if (x != none) return;
+    v = {};
+}
 }  // namespace
 
 void PaikeRuleCache::Start(const PaikeCheckContext& ctx) {
@@ -49,6 +57,8 @@ const PaikeRuleCache::TeacherRules& PaikeRuleCache::Teacher(const std::string& t
         r.weekKejie[i] = TeacherWeekKejieLimit(*ctx_, teacher, ts);
         r.weekWubie[i] = TeacherWeekWubieLimit(*ctx_, teacher, ts);
     }
+    Compact<std::uint8_t>(r.tagOk, 1);
+    for (auto* v : {&r.dayWubie, &r.day, &r.weekKejie, &r.weekWubie}) Compact(*v, 0);
     r.exclusive = TeacherKejieHuchiPartners(*ctx_, teacher);
     return teachers_.emplace(teacher, std::move(r)).first->second;
 }
@@ -76,6 +86,8 @@ const PaikeRuleCache::SubjectRules& PaikeRuleCache::Subject(const std::string& g
         r.weekKejie[i] = SubjectWeekKejieLimit(*ctx_, grade, subject, ts);
         r.weekWubie[i] = SubjectWeekWubieLimit(*ctx_, grade, subject, ts);
     }
+    Compact<std::uint8_t>(r.tagOk, 1);
+    for (auto* v : {&r.dayWubie, &r.day, &r.weekKejie, &r.weekWubie}) Compact(*v, 0);
     r.quanxiao = SubjectQuanxiaoLimit(*ctx_, subject);
     r.dayExclusive = SubjectDayHuchiPartners(*ctx_, grade, subject);
     return subjects_.emplace(key_, std::move(r)).first->second;

@@ -14,8 +14,9 @@
 
 class PaikeRuleCache {
 public:
+    // Per slot; an empty list stands for every slot allowed (tagOk) or without limit.
     struct TeacherRules {
-        std::vector<std::uint8_t> tagOk;  // per slot: not barred
+        std::vector<std::uint8_t> tagOk;  // not barred
         std::vector<int> dayWubie, day, weekKejie, weekWubie;
         std::vector<std::string> exclusive;
     };
@@ -26,6 +27,10 @@ public:
         int quanxiao = 0;
         std::vector<std::string> dayExclusive;
     };
+    static bool Allowed(const std::vector<std::uint8_t>& tagOk, std::size_t slot) {
+        return tagOk.empty() || tagOk[slot] != 0;
+    }
+    static int Limit(const std::vector<int>& limits, std::size_t slot) { return limits.empty() ? 0 : limits[slot]; }
 
     // Indexes the slots of the context's school and forgets every rule read before.
     void Start(const PaikeCheckContext& ctx);
