@@ -50,13 +50,16 @@ void BM_ReadLargeTimetable(benchmark::State& state) {
 BENCHMARK(BM_ReadLargeTimetable)->Unit(benchmark::kMillisecond);
 
 // The whole open into the document: header swap, connection, every row into its sorted
-// tables, the working copies, close and signature.
+// tables, the working copies, close and signature. The argument is the number of classes
+// (six grades; 150 is the default size): the time should grow with the rows, no faster.
 void BM_OpenLargeTimetable(benchmark::State& state) {
     static const bool pinyin = LoadHanziKu(std::filesystem::path(QH_PROGRAM_DIR) / "HanziKu.dat");
     if (!pinyin) state.SkipWithError("HanziKu.dat missing from the program directory");
     TempDir dir;
     const auto file = dir / "large.qh";
-    WriteLargeTimetable(file);
+    SchoolSize size;
+    size.classesPerGrade = static_cast<int>(state.range(0)) / size.grades;
+    WriteLargeTimetable(file, size);
     const auto savedAppDir = g_strAppDir;
     CCourseDoc* const savedDoc = g_pCourseDoc;
     g_strAppDir = dir.path();
@@ -65,10 +68,11 @@ void BM_OpenLargeTimetable(benchmark::State& state) {
         CCourseDoc doc;
         if (!doc.OpenCourseFile(file.string())) state.SkipWithError("open failed");
         benchmark::DoNotOptimize(doc.Data().CourseAll.working.GetCount());
+        state.counters["lessons"] = doc.Data().CourseAll.working.GetCount();
     }
     g_strAppDir = savedAppDir;
     g_pCourseDoc = savedDoc;
 }
-BENCHMARK(BM_OpenLargeTimetable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeTimetable)->Arg(72)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

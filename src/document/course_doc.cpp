@@ -69,6 +69,7 @@ void CCourseDoc::ClearAllTables() {
 // working copies table by table.
 struct CCourseDoc::Loader {
     CCourseDoc& doc;
+    std::vector<jgCourseAll> lessons;  // stored in one go when their table is done
 
     template <CourseTable T>
     void Add(const CourseRecord<T>& rec) {
@@ -79,11 +80,16 @@ struct CCourseDoc::Loader {
         else if constexpr (T == kHebankeT || T == kDanshuangkeT) CourseGroup<T>(d).stored.InsertT(rec);
         else if constexpr (T == kHebankeB || T == kDanshuangkeB) CourseGroup<T>(d).stored.InsertB(rec);
         else if constexpr (T == kZuoxiShijian) d.ZuoxiShijian.stored.InsertSorted(rec);
+        else if constexpr (T == kCourseAll) lessons.push_back(rec);
         else CourseGroup<T>(d).stored.Insert(rec);
     }
 
     void TableDone(CourseTable t) {
         CourseDocData& d = doc.data_;
+        if (t == kCourseAll) {
+            d.CourseAll.stored.InsertMany(lessons);
+            lessons = {};
+        }
         switch (t) {
         case kSchoolInfo: doc.courseName_ = d.storedSchool.info.CourseName; break;
         case kXingqiInfo:
@@ -121,7 +127,7 @@ struct CCourseDoc::Loader {
 int CCourseDoc::LoadAllTables(Db& db) {
     ClearAllTables();
     changed_ = 0;
-    Loader loader{*this};
+    Loader loader{*this, {}};
     return ReadCourseTables(db, loader, host());
 }
 

@@ -215,6 +215,8 @@ public:
     const std::string& CourseName() const { return courseName_; }
     const std::string& FilePath() const { return filePath_; }  // UTF-8, as passed to the open
     const CourseDocData& Data() const { return data_; }
+    // The working lessons keep slot bit sets for fast busy tests (the scheduling run).
+    void KeepLessonSlotBits() { data_.CourseAll.working.KeepSlotBits(); }
     const SchoolStructure& StoredSchool() const { return data_.storedSchool; }
     const SchoolStructure& WorkingSchool() const { return data_.workingSchool; }
 

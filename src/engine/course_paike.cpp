@@ -22,6 +22,7 @@ CCourseDoc* CoursePaike::CreateWorkDoc() {
 }
 
 void CoursePaike::Reset() {
+    m_Rules.Stop();
     CreateWorkDoc();
     if (m_pMainDoc) m_pWorkDoc->CopyFrom(*m_pMainDoc);
     m_KeptCourse = m_pWorkDoc->Data().CourseAll.working;
@@ -72,6 +73,10 @@ void CoursePaike::Run() {
     AddLog("排课开始.\r\n");
     AddLog("正在准备数据..\r\n");
     try {
+        if (m_pWorkDoc) {
+            m_pWorkDoc->KeepLessonSlotBits();
+            m_Rules.Start(m_Context);
+        }
         RunPhases();
     } catch (const std::exception& e) {
         AddLog(std::string("\r\n排课过程出错,已停止:") + e.what());
@@ -80,6 +85,7 @@ void CoursePaike::Run() {
         AddLog("\r\n排课过程出错,已停止:未知错误");
         m_Progress.stop.store(1);
     }
+    m_Rules.Stop();
     UnlockLiantang();
     AddLog("\r\n已经完成排课..\r\n");
     m_Progress.stop.store(1);

@@ -13,6 +13,7 @@
 #include "engine/engine_random.h"
 #include "engine/paike_checks.h"
 #include "engine/paike_progress.h"
+#include "engine/paike_rule_cache.h"
 #include "model/course_all_index.h"
 #include "model/hebanke_tables.h"
 #include "model/name_tables.h"
@@ -134,6 +135,14 @@ public:
     int PlacePutongkeAny(jgTeacherXuanke& sel, const std::vector<TIMESLICE_INT>& list);
     // Class, teacher and every rule at lesson.ts; chooses lesson.JiaoshiBanji.
     int CanPlacePutongke(jgCourseAll& lesson);
+    // The same with the rules of the lesson's grade subject and teacher at school slot `slot`.
+    int CanPlacePutongkeWith(jgCourseAll& lesson, int slot, const PaikeRuleCache::SubjectRules& sr,
+                             const PaikeRuleCache::TeacherRules& tr);
+    // The same reading every rule from the tables (outside a run, or a slot the cache lacks).
+    int CanPlacePutongkeByTables(jgCourseAll& lesson);
+    // A free room of the type big enough for the class (one draw per room of the type after
+    // a reseed); 1 with JiaoshiBanji set, or 1 with it empty when no room is needed.
+    int ChoosePutongkeRoom(jgCourseAll& lesson, const std::string& roomType);
 
     // ---- ordinary evening lessons ----
     void BuildPutongkeWanzixiKejie(const jgTeacherXuanke& sel, std::vector<TIMESLICE_INT>& list);
@@ -206,6 +215,7 @@ public:
     DanshuangkeIndex m_Danshuangke;
     SubjectLiantangIndex m_Liantang;
     PaikeCheckContext m_Context;
+    PaikeRuleCache m_Rules;  // active only while Run runs
     CourseAllIndex m_KeptCourse;
 
     // ---- options (written by the dialog at any time) ----

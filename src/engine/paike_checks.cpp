@@ -59,68 +59,132 @@ int CheckSubjectKepai(const PaikeCheckContext& ctx, const std::string& banji, co
     return D(ctx).SubjectResKepai.working.GetTag(GetParentId(banji), subject, ts) == 4 ? 0 : 1;
 }
 
+int SubjectDayWubieLimit(const PaikeCheckContext& ctx, const std::string& grade, const std::string& subject,
+                         const Timeslice& ts) {
+    if (ts.wubie < 1 || ts.wubie > 3) return 0;
+    return D(ctx).SubjectResDayNum.working.GetNum(grade, subject, ts.day, ts.wubie);
+}
+
+int SubjectDayLimit(const PaikeCheckContext& ctx, const std::string& grade, const std::string& subject,
+                    const Timeslice& ts) {
+    const auto& t = D(ctx).SubjectResDayNum.working;
+    const int i = t.Find(grade, subject, ts.day);
+    return i < 0 ? 0 : t.GetAt(i).daynum;
+}
+
+int SubjectWeekKejieLimit(const PaikeCheckContext& ctx, const std::string& grade, const std::string& subject,
+                          const Timeslice& ts) {
+    const auto& t = D(ctx).SubjectResWeekKejieNum.working;
+    const int i = t.FindByGrade(grade, subject, ts.wubie, ts.period);
+    return i < 0 ? 0 : t.GetAtByGrade(i).num;
+}
+
+int SubjectWeekWubieLimit(const PaikeCheckContext& ctx, const std::string& grade, const std::string& subject,
+                          const Timeslice& ts) {
+    return D(ctx).SubjectResWeekWubieNum.working.GetNum(grade, subject, ts.wubie);
+}
+
+int SubjectQuanxiaoLimit(const PaikeCheckContext& ctx, const std::string& subject) {
+    const auto& t = D(ctx).SubjectResQuanxiao.working;
+    const int i = t.Find(subject);
+    return i < 0 ? 0 : t.GetAt(i).tongshinum;
+}
+
+std::vector<std::string> SubjectDayHuchiPartners(const PaikeCheckContext& ctx, const std::string& grade,
+                                                 const std::string& subject) {
+    const auto& t = D(ctx).SubjectResDayHuchi.working;
+    std::vector<std::string> out;
+    const int n = t.GetCount();
+    for (int i = t.FindFirstBySubject1(grade, subject); i >= 0 && i < n; ++i) {
+        const jgSubjectResDayHuchi& r = t.GetAtBySubject1(i);
+        if (r.subject1 != subject || r.grade != grade) break;
+        out.push_back(r.subject2);
+    }
+    for (int i = t.FindFirstBySubject2(grade, subject); i >= 0 && i < n; ++i) {
+        const jgSubjectResDayHuchi& r = t.GetAtBySubject2(i);
+        if (r.subject2 != subject || r.grade != grade) break;
+        out.push_back(r.subject1);
+    }
+    return out;
+}
+
+int TeacherDayWubieLimit(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts) {
+    if (ts.wubie < 1 || ts.wubie > 3) return 0;
+    return D(ctx).TeacherResDayNum.working.GetNum(teacher, ts.day, ts.wubie);
+}
+
+int TeacherDayLimit(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts) {
+    const auto& t = D(ctx).TeacherResDayNum.working;
+    const int i = t.Find(teacher, ts.day);
+    return i < 0 ? 0 : t.GetAt(i).daynum;
+}
+
+int TeacherWeekKejieLimit(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts) {
+    return D(ctx).TeacherResWeekKejieNum.working.Get(teacher, Timeslice{0, ts.period, ts.wubie}).num;
+}
+
+int TeacherWeekWubieLimit(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts) {
+    const auto& t = D(ctx).TeacherResWeekWubieNum.working;
+    const int i = t.Find(teacher, ts.wubie);
+    return i < 0 ? 0 : t.GetAt(i).num;
+}
+
+std::vector<std::string> TeacherKejieHuchiPartners(const PaikeCheckContext& ctx, const std::string& teacher) {
+    const auto& t = D(ctx).TeacherResKejieHuchi.working;
+    std::vector<std::string> out;
+    const int n = t.GetCount();
+    for (int i = t.FindFirstByTeacher1(teacher); i >= 0 && i < n; ++i) {
+        const jgTeacherResKejieHuchi& r = t.GetAt(i);
+        if (r.teacher1 != teacher) break;
+        out.push_back(r.teacher2);
+    }
+    for (int i = t.FindFirstByTeacher2(teacher); i >= 0 && i < n; ++i) {
+        const jgTeacherResKejieHuchi& r = t.GetAtByTeacher2(i);
+        if (r.teacher2 != teacher) break;
+        out.push_back(r.teacher1);
+    }
+    return out;
+}
+
 int CheckSubjectDayWubieNum(const PaikeCheckContext& ctx, const std::string& banji, const std::string& subject,
                             const Timeslice& ts) {
-    if (ts.wubie < 1 || ts.wubie > 3) return 1;
-    const int limit = D(ctx).SubjectResDayNum.working.GetNum(GetParentId(banji), subject, ts.day, ts.wubie);
+    const int limit = SubjectDayWubieLimit(ctx, GetParentId(banji), subject, ts);
     if (limit == 0) return 1;
     return Lessons(ctx).CountBanjiSubjectInWubie(banji, subject, ts) >= limit ? 0 : 1;
 }
 
 int CheckSubjectDayNum(const PaikeCheckContext& ctx, const std::string& banji, const std::string& subject,
                        const Timeslice& ts) {
-    const auto& t = D(ctx).SubjectResDayNum.working;
-    const int i = t.Find(GetParentId(banji), subject, ts.day);
-    if (i < 0) return 1;
-    const int limit = t.GetAt(i).daynum;
+    const int limit = SubjectDayLimit(ctx, GetParentId(banji), subject, ts);
     if (limit == 0) return 1;
     return Lessons(ctx).CountBanjiSubjectOnDay(banji, subject, ts.day) >= limit ? 0 : 1;
 }
 
 int CheckSubjectWeekKejieNum(const PaikeCheckContext& ctx, const std::string& banji, const std::string& subject,
                              const Timeslice& ts) {
-    const auto& t = D(ctx).SubjectResWeekKejieNum.working;
-    const int i = t.FindByGrade(GetParentId(banji), subject, ts.wubie, ts.period);
-    if (i < 0) return 1;
-    const int limit = t.GetAtByGrade(i).num;
+    const int limit = SubjectWeekKejieLimit(ctx, GetParentId(banji), subject, ts);
     if (limit == 0) return 1;
     return Lessons(ctx).CountBanjiSubjectWeekKejie(banji, subject, ts) >= limit ? 0 : 1;
 }
 
 int CheckSubjectWeekWubieNum(const PaikeCheckContext& ctx, const std::string& banji, const std::string& subject,
                              const Timeslice& ts) {
-    const int limit = D(ctx).SubjectResWeekWubieNum.working.GetNum(GetParentId(banji), subject, ts.wubie);
+    const int limit = SubjectWeekWubieLimit(ctx, GetParentId(banji), subject, ts);
     if (limit == 0) return 1;
     return Lessons(ctx).CountBanjiSubjectWeekWubie(banji, subject, ts) >= limit ? 0 : 1;
 }
 
 int CheckSubjectQuanxiao(const PaikeCheckContext& ctx, const std::string& subject, const Timeslice& ts, int extra) {
-    const auto& t = D(ctx).SubjectResQuanxiao.working;
-    const int i = t.Find(subject);
-    if (i < 0) return 1;
-    const int limit = t.GetAt(i).tongshinum;
+    const int limit = SubjectQuanxiaoLimit(ctx, subject);
     if (limit == 0) return 1;
     return extra + Lessons(ctx).CountSubjectAt(subject, ts) >= limit ? 0 : 1;
 }
 
 int CheckSubjectDayHuchi(const PaikeCheckContext& ctx, const std::string& banji, const std::string& subject,
                          const Timeslice& ts) {
-    const auto& t = D(ctx).SubjectResDayHuchi.working;
     const CourseAllIndex& l = Lessons(ctx);
-    const std::string grade = GetParentId(banji);
-    const int n = t.GetCount();
-    int i = t.FindFirstBySubject1(grade, subject);
-    for (; i >= 0 && i < n; ++i) {
-        const jgSubjectResDayHuchi r = t.GetAtBySubject1(i);
-        if (r.subject1 != subject || r.grade != grade) break;
-        if (l.HasBanjiSubjectOnDay(banji, r.subject2, ts)) return 0;
-    }
-    i = t.FindFirstBySubject2(grade, subject);
-    for (; i >= 0 && i < n; ++i) {
-        const jgSubjectResDayHuchi r = t.GetAtBySubject2(i);
-        if (r.subject2 != subject || r.grade != grade) break;
-        if (l.HasBanjiSubjectOnDay(banji, r.subject1, ts)) return 0;
-    }
+    for (const std::string& other : SubjectDayHuchiPartners(ctx, GetParentId(banji), subject))
+        if (l.HasBanjiSubjectOnDay(banji, other, ts)) return 0;
     return 1;
 }
 
@@ -129,8 +193,7 @@ int CheckTeacherKepai(const PaikeCheckContext& ctx, const std::string& teacher, 
 }
 
 int CheckTeacherDayWubieNum(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts) {
-    if (ts.wubie < 1 || ts.wubie > 3) return 1;
-    const int limit = D(ctx).TeacherResDayNum.working.GetNum(teacher, ts.day, ts.wubie);
+    const int limit = TeacherDayWubieLimit(ctx, teacher, ts);
     if (limit == 0) return 1;
     return Lessons(ctx).CountTeacherInWubie(teacher, ts) >= limit ? 0 : 1;
 }
@@ -139,45 +202,27 @@ int CheckTeacherDayNum(const PaikeCheckContext& ctx, const std::string& teacher,
                        int countZaodu, int countWanshang) {
     if (ts.wubie == 0 && countZaodu == 0) return 1;
     if (ts.wubie == 3 && countWanshang == 0) return 1;
-    const auto& t = D(ctx).TeacherResDayNum.working;
-    const int i = t.Find(teacher, ts.day);
-    if (i < 0) return 1;
-    const int limit = t.GetAt(i).daynum;
+    const int limit = TeacherDayLimit(ctx, teacher, ts);
     if (limit == 0) return 1;
     return Lessons(ctx).CountTeacherOnDay(teacher, ts, countZaodu, countWanshang) < limit ? 1 : 0;
 }
 
 int CheckTeacherWeekKejieNum(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts) {
-    const int limit = D(ctx).TeacherResWeekKejieNum.working.Get(teacher, Timeslice{0, ts.period, ts.wubie}).num;
+    const int limit = TeacherWeekKejieLimit(ctx, teacher, ts);
     if (limit == 0) return 1;
     return Lessons(ctx).CountTeacherWeekKejie(teacher, ts) >= limit ? 0 : 1;
 }
 
 int CheckTeacherWeekWubieNum(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts) {
-    const auto& t = D(ctx).TeacherResWeekWubieNum.working;
-    const int i = t.Find(teacher, ts.wubie);
-    if (i < 0) return 1;
-    const int limit = t.GetAt(i).num;
+    const int limit = TeacherWeekWubieLimit(ctx, teacher, ts);
     if (limit == 0) return 1;
     return Lessons(ctx).CountTeacherWeekWubie(teacher, ts) >= limit ? 0 : 1;
 }
 
 int CheckTeacherKejieHuchi(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts) {
-    const auto& t = D(ctx).TeacherResKejieHuchi.working;
     const CourseAllIndex& l = Lessons(ctx);
-    const int n = t.GetCount();
-    int i = t.FindFirstByTeacher1(teacher);
-    for (; i >= 0 && i < n; ++i) {
-        const jgTeacherResKejieHuchi r = t.GetAt(i);
-        if (r.teacher1 != teacher) break;
-        if (l.IsTeacherBusy(r.teacher2, ts)) return 0;
-    }
-    i = t.FindFirstByTeacher2(teacher);
-    for (; i >= 0 && i < n; ++i) {
-        const jgTeacherResKejieHuchi r = t.GetAtByTeacher2(i);
-        if (r.teacher2 != teacher) break;
-        if (l.IsTeacherBusy(r.teacher1, ts)) return 0;
-    }
+    for (const std::string& other : TeacherKejieHuchiPartners(ctx, teacher))
+        if (l.IsTeacherBusy(other, ts)) return 0;
     return 1;
 }
 

@@ -5,6 +5,7 @@
 // or a limit of 0 means no limit. The checks read the context's document and never
 // look at its switches: a caller that honours a switch tests it before calling.
 #include <string>
+#include <vector>
 
 #include "model/timeslice.h"
 
@@ -59,6 +60,26 @@ int CheckTeacherDayNum(const PaikeCheckContext& ctx, const std::string& teacher,
 int CheckTeacherWeekKejieNum(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts);
 int CheckTeacherWeekWubieNum(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts);
 int CheckTeacherKejieHuchi(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts);
+
+// ---- the limits and partners the rule checks read (0: no limit) ----
+int SubjectDayWubieLimit(const PaikeCheckContext& ctx, const std::string& grade, const std::string& subject,
+                         const Timeslice& ts);
+int SubjectDayLimit(const PaikeCheckContext& ctx, const std::string& grade, const std::string& subject,
+                    const Timeslice& ts);
+int SubjectWeekKejieLimit(const PaikeCheckContext& ctx, const std::string& grade, const std::string& subject,
+                          const Timeslice& ts);
+int SubjectWeekWubieLimit(const PaikeCheckContext& ctx, const std::string& grade, const std::string& subject,
+                          const Timeslice& ts);
+int SubjectQuanxiaoLimit(const PaikeCheckContext& ctx, const std::string& subject);
+// Subjects that may not share a day with `subject` in the grade's classes.
+std::vector<std::string> SubjectDayHuchiPartners(const PaikeCheckContext& ctx, const std::string& grade,
+                                                 const std::string& subject);
+int TeacherDayWubieLimit(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts);
+int TeacherDayLimit(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts);
+int TeacherWeekKejieLimit(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts);
+int TeacherWeekWubieLimit(const PaikeCheckContext& ctx, const std::string& teacher, const Timeslice& ts);
+// Teachers that may not teach at a slot where `teacher` teaches.
+std::vector<std::string> TeacherKejieHuchiPartners(const PaikeCheckContext& ctx, const std::string& teacher);
 
 // 1 when the teacher has a lesson in the period before or after `period` in the same
 // half-day of the same day (the last period looks back only, the first forward only).

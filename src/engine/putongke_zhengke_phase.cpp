@@ -11,10 +11,19 @@ bool CoursePaike::RankByFreeSlots(const TeacherXuankeIndex& work, int wLo, int w
     for (int i = 0; i < work.GetCount(); ++i) {
         const jgTeacherXuanke r = work.GetAt(i);
         int free = 0;
+        // The selection's rules are looked up once for all its slots.
+        const PaikeRuleCache::SubjectRules* sr = nullptr;
+        const PaikeRuleCache::TeacherRules* tr = nullptr;
+        if (m_Rules.Active()) {
+            sr = &m_Rules.Subject(GetParentId(r.banji), r.subject);
+            tr = &m_Rules.Teacher(r.teacher);
+        }
+        jgCourseAll l = FreshLesson(r, Timeslice{});
         for (const Timeslice& ts : m_pWorkDoc->WorkingSchool().slots) {
             if (ts.wubie < wLo || ts.wubie > wHi) continue;
-            jgCourseAll l = FreshLesson(r, ts);
-            free += CanPlacePutongke(l);
+            l.ts = ts;
+            const int slot = sr ? m_Rules.SlotIndex(ts) : -1;
+            free += slot >= 0 ? CanPlacePutongkeWith(l, slot, *sr, *tr) : CanPlacePutongkeByTables(l);
         }
         ranked.emplace_back(r, static_cast<double>(free - r.num));
         if (Stopped()) return false;
@@ -38,6 +47,53 @@ jgCourseAll FreshLesson(const jgTeacherXuanke& sel, const Timeslice& ts) {
 }
 
 int CoursePaike::CanPlacePutongke(jgCourseAll& lesson) {
+    const int slot = m_Rules.Active() ? m_Rules.SlotIndex(lesson.ts) : -1;
+    if (slot < 0) return CanPlacePutongkeByTables(lesson);
+    const PaikeRuleCache::SubjectRules& sr = m_Rules.Subject(GetParentId(lesson.banji), lesson.subject);
+    return CanPlacePutongkeWith(lesson, slot, sr, m_Rules.Teacher(lesson.teacher));
+}
+
+int CoursePaike::CanPlacePutongkeWith(jgCourseAll& lesson, int slot, const PaikeRuleCache::SubjectRules& sr,
+                                      const PaikeRuleCache::TeacherRules& tr) {
+    using R = PaikeRuleCache;
+    const std::size_t s = static_cast<std::size_t>(slot);
+    const CourseAllIndex& lessons = m_pWorkDoc->Data().CourseAll.working;
+    const Timeslice& ts = lesson.ts;
+    if (lessons.IsBanjiBusy(lesson.banji, ts) || lessons.IsTeacherBusy(lesson.teacher, ts)) return 0;
+    if (!R::Allowed(sr.tagOk, s) || !R::Allowed(tr.tagOk, s)) return 0;
+    const std::string& teacher = lesson.teacher;
+    if (const int lim = R::Limit(tr.dayWubie, s); lim != 0 && lessons.CountTeacherInWubie(teacher, ts) >= lim)
+        return 0;
+    const int zaodu = Opt(m_bAddZaoduNum), wanzixi = Opt(m_bAddWanzixiNum);
+    if (const int lim = R::Limit(tr.day, s); lim != 0 && !(ts.wubie == 0 && zaodu == 0) &&
+                                             !(ts.wubie == 3 && wanzixi == 0) &&
+                                             lessons.CountTeacherOnDay(teacher, ts, zaodu, wanzixi) >= lim)
+        return 0;
+    if (const int lim = R::Limit(tr.weekKejie, s); lim != 0 && lessons.CountTeacherWeekKejie(teacher, ts) >= lim)
+        return 0;
+    if (const int lim = R::Limit(tr.weekWubie, s); lim != 0 && lessons.CountTeacherWeekWubie(teacher, ts) >= lim)
+        return 0;
+    for (const std::string& other : tr.exclusive)
+        if (lessons.IsTeacherBusy(other, ts)) return 0;
+    const std::string& banji = lesson.banji;
+    const std::string& subject = lesson.subject;
+    if (const int lim = R::Limit(sr.dayWubie, s); lim != 0 && lessons.CountBanjiSubjectInWubie(banji, subject, ts) >= lim)
+        return 0;
+    if (const int lim = R::Limit(sr.day, s); lim != 0 && lessons.CountBanjiSubjectOnDay(banji, subject, ts.day) >= lim)
+        return 0;
+    if (const int lim = R::Limit(sr.weekKejie, s);
+        lim != 0 && lessons.CountBanjiSubjectWeekKejie(banji, subject, ts) >= lim)
+        return 0;
+    if (const int lim = R::Limit(sr.weekWubie, s);
+        lim != 0 && lessons.CountBanjiSubjectWeekWubie(banji, subject, ts) >= lim)
+        return 0;
+    if (sr.quanxiao != 0 && lessons.CountSubjectAt(subject, ts) >= sr.quanxiao) return 0;
+    for (const std::string& other : sr.dayExclusive)
+        if (lessons.HasBanjiSubjectOnDay(banji, other, ts)) return 0;
+    return ChoosePutongkeRoom(lesson, sr.roomType);
+}
+
+int CoursePaike::CanPlacePutongkeByTables(jgCourseAll& lesson) {
     const CourseDocData& d = m_pWorkDoc->Data();
     const std::string grade = GetParentId(lesson.banji);
     const GradeXuankeIndex& gx = d.GradeXuanke.working;
@@ -58,11 +114,15 @@ int CoursePaike::CanPlacePutongke(jgCourseAll& lesson) {
         !CheckSubjectWeekWubieNum(c, lesson.banji, lesson.subject, ts) || !CheckSubjectQuanxiao(c, lesson.subject, ts, 0) ||
         !CheckSubjectDayHuchi(c, lesson.banji, lesson.subject, ts))
         return 0;
+    return ChoosePutongkeRoom(lesson, roomType);
+}
 
+int CoursePaike::ChoosePutongkeRoom(jgCourseAll& lesson, const std::string& roomType) {
     lesson.JiaoshiBanji.clear();
     if (roomType.empty()) return 1;
 
-    const JiaoshiBanjiInfoIndex& rooms = d.JiaoshiBanjiInfo.working;
+    const PaikeCheckContext& c = m_Context;
+    const JiaoshiBanjiInfoIndex& rooms = m_pWorkDoc->Data().JiaoshiBanjiInfo.working;
     const int first = rooms.FindFirstOfJiaoshi(roomType);
     const int last = first < 0 ? -1 : rooms.FindLastOfJiaoshi(roomType);
     std::vector<STRING_INT> list;
@@ -74,7 +134,7 @@ int CoursePaike::CanPlacePutongke(jgCourseAll& lesson) {
     });
     for (int i : order) {
         const std::string& room = list[static_cast<std::size_t>(i)].key;
-        if (!IsJiaoshiBanjiBusy(c, room, ts) && IsJiaoshiBanjiBigEnough(c, room, lesson.banji)) {
+        if (!IsJiaoshiBanjiBusy(c, room, lesson.ts) && IsJiaoshiBanjiBigEnough(c, room, lesson.banji)) {
             lesson.JiaoshiBanji = room;
             return 1;
         }

@@ -1,5 +1,6 @@
 #include "model/course_all_index.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -104,6 +105,64 @@ void CourseAllIndex::Insert(const jgCourseAll& lesson) {
     place(byBanji_, CmpByBanji);
     place(byTeacher_, CmpByTeacher);
     place(bySubject_, CmpBySubject);
+    SetBits(stored);
+}
+
+void CourseAllIndex::SetBits(const jgCourseAll& lesson) {
+    const int code = lesson.ts.GetCode();
+    if (!keepBits_ || !CodeInBits(code)) return;
+    banjiBits_[lesson.banji].set(static_cast<std::size_t>(code));
+    teacherBits_[lesson.teacher].set(static_cast<std::size_t>(code));
+}
+
+void CourseAllIndex::KeepSlotBits() {
+    if (keepBits_) return;
+    keepBits_ = true;
+    for (int h : byIdAscending_) SetBits(Row(h));
+}
+
+void CourseAllIndex::InsertMany(const std::vector<jgCourseAll>& lessons) {
+    if (lessons.empty()) return;
+    // Inserted one by one, each lesson goes in front of the equal ones already held: the
+    // new lessons end up sorted with equal keys in reverse arrival, all in front of the
+    // equal lessons held before.
+    Handles added;
+    added.reserve(lessons.size());
+    for (const jgCourseAll& lesson : lessons) {
+        int h;
+        if (!free_.empty()) {
+            h = free_.back();
+            rows_[static_cast<std::size_t>(h)] = lesson;
+            free_.pop_back();
+        } else {
+            h = static_cast<int>(rows_.size());
+            rows_.push_back(lesson);
+        }
+        added.push_back(h);
+        SetBits(lesson);
+    }
+    std::reverse(added.begin(), added.end());
+    auto merge = [&](Handles& order, int (*cmp)(const jgCourseAll&, const jgCourseAll&)) {
+        const auto less = [&](int a, int b) { return cmp(Row(a), Row(b)) < 0; };
+        Handles sorted = added;
+        std::stable_sort(sorted.begin(), sorted.end(), less);
+        Handles joined;
+        joined.reserve(order.size() + sorted.size());
+        std::merge(sorted.begin(), sorted.end(), order.begin(), order.end(), std::back_inserter(joined), less);
+        order = std::move(joined);
+    };
+    merge(byIdAscending_, CmpById);
+    merge(byJiaoshiBanji_, CmpByRoom);
+    merge(byBanji_, CmpByBanji);
+    merge(byTeacher_, CmpByTeacher);
+    merge(bySubject_, CmpBySubject);
+}
+
+void CourseAllIndex::RefreshBit(BitsByKey& bits, const Handles& order, TextField field, const std::string& key,
+                                int code) {
+    const auto it = bits.find(key);
+    if (it == bits.end()) return;
+    it->second.set(static_cast<std::size_t>(code), FindFirstOfAt(order, field, key, code) >= 0);
 }
 
 void CourseAllIndex::Delete(const jgCourseAll& lesson) {
@@ -133,8 +192,14 @@ void CourseAllIndex::Delete(const jgCourseAll& lesson) {
     byTeacher_.erase(byTeacher_.begin() + teacherPos);
     bySubject_.erase(bySubject_.begin() + subjectPos);
     byJiaoshiBanji_.erase(byJiaoshiBanji_.begin() + roomPos);
+    jgCourseAll gone = std::move(rows_[static_cast<std::size_t>(h)]);
     rows_[static_cast<std::size_t>(h)] = jgCourseAll{};
     free_.push_back(h);
+    const int code = gone.ts.GetCode();
+    if (keepBits_ && CodeInBits(code)) {
+        RefreshBit(banjiBits_, byBanji_, &jgCourseAll::banji, gone.banji, code);
+        RefreshBit(teacherBits_, byTeacher_, &jgCourseAll::teacher, gone.teacher, code);
+    }
 }
 
 void CourseAllIndex::RemoveAll() {
@@ -145,6 +210,9 @@ void CourseAllIndex::RemoveAll() {
     bySubject_.clear();
     byIdAscending_.clear();
     byJiaoshiBanji_.clear();
+    keepBits_ = false;
+    banjiBits_.clear();
+    teacherBits_.clear();
 }
 
 int CourseAllIndex::FindById(std::string_view id) const {
@@ -292,9 +360,19 @@ int CourseAllIndex::IsJiaoshiBanjiBusy(std::string_view room, int day, int perio
     return FindFirstJiaoshiBanjiAt(room, day, period, wubie) >= 0 ? 1 : 0;
 }
 int CourseAllIndex::IsBanjiBusy(std::string_view banji, int day, int period, int wubie) const {
+    const int code = CodeOf(day, period, wubie);
+    if (keepBits_ && CodeInBits(code)) {
+        const SlotBits* bits = BanjiSlots(banji);
+        return bits && bits->test(static_cast<std::size_t>(code)) ? 1 : 0;
+    }
     return FindFirstBanjiAt(banji, day, period, wubie) >= 0 ? 1 : 0;
 }
 int CourseAllIndex::IsTeacherBusy(std::string_view teacher, int day, int period, int wubie) const {
+    const int code = CodeOf(day, period, wubie);
+    if (keepBits_ && CodeInBits(code)) {
+        const SlotBits* bits = TeacherSlots(teacher);
+        return bits && bits->test(static_cast<std::size_t>(code)) ? 1 : 0;
+    }
     return FindFirstTeacherAt(teacher, day, period, wubie) >= 0 ? 1 : 0;
 }
 int CourseAllIndex::IsJiaoshiBanjiBusy(std::string_view room, const Timeslice& ts) const {

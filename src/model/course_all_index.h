@@ -1,6 +1,9 @@
 #pragma once
+#include <bitset>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/records.h"
@@ -18,6 +21,9 @@
 // Each lesson is stored once; the five orders are arrays of handles into that store,
 // so an insert or delete moves handles, not records. The id order is kept ascending
 // inside and read backwards. Accessors return references that die at the next change.
+// On request (KeepSlotBits), each class and teacher also gets a bit set of the slot codes
+// 0..999 where it has a lesson, kept with every insert and delete, which then answers the
+// busy tests; without it, or for a code outside that range, the orders' own search does.
 class CourseAllIndex {
 public:
     CourseAllIndex() = default;
@@ -25,6 +31,8 @@ public:
     int GetCount() const { return static_cast<int>(byIdAscending_.size()); }
 
     void Insert(const jgCourseAll& lesson);
+    // The same as inserting each lesson in turn, in time linear in the rows (after a sort).
+    void InsertMany(const std::vector<jgCourseAll>& lessons);
     // Removes the stored lesson with lesson.id (only the id is used) from every order.
     // Throws InvalidArgException, changing nothing, when no lesson has that id.
     void Delete(const jgCourseAll& lesson);
@@ -101,9 +109,31 @@ public:
     double CountBanjiWeekLessons(std::string_view banji) const;
     double CountJiaoshiBanjiWeekLessons(std::string_view room) const;
 
+    // Builds the slot bit sets from the lessons held and keeps them from now on (a copy
+    // keeps them too; RemoveAll drops them).
+    void KeepSlotBits();
+    bool KeepsSlotBits() const { return keepBits_; }
+    // The slots of codes 0..999 where a class / teacher has a lesson; null when it has none
+    // anywhere in that range or the bit sets are not kept. The pointer dies at the next change.
+    using SlotBits = std::bitset<1000>;
+    const SlotBits* BanjiSlots(std::string_view banji) const { return FindBits(banjiBits_, banji); }
+    const SlotBits* TeacherSlots(std::string_view teacher) const { return FindBits(teacherBits_, teacher); }
+
 private:
     using Handles = std::vector<int>;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using BitsByKey = std::unordered_map<std::string, SlotBits, TextHash, std::equal_to<>>;
+    static const SlotBits* FindBits(const BitsByKey& bits, std::string_view key) {
+        const auto it = bits.find(key);
+        return it == bits.end() ? nullptr : &it->second;
+    }
+    static bool CodeInBits(int code) { return code >= 0 && code < 1000; }
     using TextField = std::string jgCourseAll::*;
+    // After a removal: the bit of (key, code) from what the order still holds.
+    void RefreshBit(BitsByKey& bits, const Handles& order, TextField field, const std::string& key, int code);
 
     const jgCourseAll& Row(int handle) const { return rows_[static_cast<std::size_t>(handle)]; }
     int FindFirstOf(const Handles& order, TextField field, std::string_view key) const;
@@ -125,4 +155,8 @@ private:
     Handles bySubject_;
     Handles byIdAscending_;  // id order read backwards
     Handles byJiaoshiBanji_;
+    void SetBits(const jgCourseAll& lesson);
+    bool keepBits_ = false;
+    BitsByKey banjiBits_;
+    BitsByKey teacherBits_;
 };

@@ -303,6 +303,7 @@ TEST(CourseAllIndex, RandomizedOrdersStayInStep) {
     const auto byIdDesc = [](const jgCourseAll& a, const jgCourseAll& b) { return utf16_compare(b.id, a.id); };
 
     for (int step = 0; step < 600; ++step) {
+        if (step == 300) idx.KeepSlotBits();  // busy tests by search before, by bit sets after
         if (model.Size() == 0 || pick(10) < 6) {
             const jgCourseAll l = Lesson("0" + std::to_string(10000 + nextId++).substr(1), banjis[pick(3)],
                                          subjects[pick(2)], teachers[pick(3)], 1 + pick(2), 1 + pick(2), pick(4),
@@ -348,7 +349,67 @@ TEST(CourseAllIndex, RandomizedOrdersStayInStep) {
                 const int last = idx.FindLastTeacherAt(t, day, 2, 3);
                 ASSERT_EQ(atSlot.empty() ? 0 : static_cast<int>(atSlot.size()), first < 0 ? 0 : last - first + 1);
             }
+        // busy tests (slot bit sets kept through inserts and deletes) against brute force
+        for (int day = 1; day <= 2; ++day)
+            for (int period = 1; period <= 2; ++period)
+                for (int wubie = 0; wubie < 4; ++wubie) {
+                    const Timeslice ts = Slot(day, period, wubie);
+                    for (const auto& b : banjis)
+                        ASSERT_EQ(idx.IsBanjiBusy(b, ts),
+                                  Select(rows, [&](auto& r) { return r.banji == b && r.ts == ts; }).empty() ? 0 : 1);
+                    for (const auto& t : teachers)
+                        ASSERT_EQ(idx.IsTeacherBusy(t, ts),
+                                  Select(rows, [&](auto& r) { return r.teacher == t && r.ts == ts; }).empty() ? 0 : 1);
+                }
     }
+}
+
+// Many lessons at once, equal keys and repeated ids included, onto an index with freed
+// places: the same orders as inserting them one by one, and codes outside 0..999 still found.
+TEST(CourseAllIndex, InsertManyEqualsInsertingInTurn) {
+    std::mt19937 rng(4242);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto random = [&](int n) {
+        std::vector<jgCourseAll> v;
+        for (int i = 0; i < n; ++i)
+            v.push_back(Lesson("0000" + std::to_string(pick(10)), "0010" + std::to_string(pick(3)),
+                               "00" + std::to_string(pick(2)), "000" + std::to_string(pick(3)), pick(4) == 0 ? 12 : pick(3),
+                               pick(2) == 0 ? 12 : 1 + pick(2), pick(4), 1 + pick(4), pick(2) ? "00301" : "", pick(3)));
+        return v;
+    };
+    CourseAllIndex one, many;
+    for (const jgCourseAll& l : random(30)) {
+        one.Insert(l);
+        many.Insert(l);
+    }
+    many.KeepSlotBits();
+    for (int k = 0; k < 5; ++k) {
+        const jgCourseAll victim = one.GetAtByBanji(k);
+        one.Delete(victim);
+        many.Delete(victim);
+    }
+    const std::vector<jgCourseAll> batch = random(200);
+    for (const jgCourseAll& l : batch) one.Insert(l);
+    many.InsertMany(batch);
+    ASSERT_EQ(many.GetCount(), one.GetCount());
+    auto same = [](const jgCourseAll& a, const jgCourseAll& b) {
+        return a.id == b.id && a.banji == b.banji && a.subject == b.subject && a.teacher == b.teacher &&
+               a.ts == b.ts && a.JiaoshiBanji == b.JiaoshiBanji && a.type == b.type && a.ds == b.ds;
+    };
+    for (auto getAt : {&CourseAllIndex::GetAtById, &CourseAllIndex::GetAtByBanji, &CourseAllIndex::GetAtByTeacher,
+                       &CourseAllIndex::GetAtBySubject, &CourseAllIndex::GetAtByJiaoshiBanji})
+        for (int i = 0; i < one.GetCount(); ++i) ASSERT_TRUE(same((one.*getAt)(i), (many.*getAt)(i))) << i;
+    // Bit sets (many) and search (one) agree, outside 0..999 too.
+    for (int day : {0, 1, 2, 12})
+        for (int period : {1, 2, 12})
+            for (int wubie = 0; wubie < 4; ++wubie) {
+                const Timeslice ts = Slot(day, period, wubie);
+                for (const char* b : {"00100", "00101", "00102", "00109"})
+                    ASSERT_EQ(many.IsBanjiBusy(b, ts), one.IsBanjiBusy(b, ts)) << b << " " << ts.GetCode();
+                for (const char* t : {"0000", "0001", "0002", ""})
+                    ASSERT_EQ(many.IsTeacherBusy(t, ts), one.IsTeacherBusy(t, ts)) << t << " " << ts.GetCode();
+            }
+    EXPECT_EQ(many.IsBanjiBusy(batch[0].banji, batch[0].ts), 1);
 }
 
 }  // namespace

@@ -157,6 +157,26 @@ std::unique_ptr<CoursePaike> GeneratedEngine(SchoolDoc& doc) {
     return e;
 }
 
+std::string RunDigest(const CoursePaike& e) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto add = [&h](const std::string& text) {
+        for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0xffu) * 1099511628211ull;  // field separator
+    };
+    const CourseAllIndex& work = e.m_pWorkDoc->Data().CourseAll.working;
+    for (int i = work.GetCount() - 1; i >= 0; --i) {
+        const jgCourseAll& l = work.GetAtById(i);
+        for (const std::string* f : {&l.id, &l.banji, &l.subject, &l.teacher}) add(*f);
+        add(std::to_string(l.ts.GetCode()));
+        for (const std::string* f : {&l.JiaoshiBanji, &l.hebanid, &l.DanshuangID}) add(*f);
+        add(std::to_string(l.type) + "/" + std::to_string(l.ds) + "/" + std::to_string(l.lock));
+    }
+    add(e.m_Progress.GetLog());
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return std::to_string(e.m_Progress.placed.load()) + "/" + std::to_string(e.m_Progress.total.load()) + " " + buf;
+}
+
 namespace {
 
 int SumNum(const TeacherXuankeIndex& t) {
@@ -189,73 +209,99 @@ std::string Unit(const jgCourseAll& l) {
 
 // The counting rules over the finished timetable, each looked at where the run added a
 // lesson: a row of a rule table is broken when the lessons it counts exceed its limit.
+// Every count comes from tallies made in one pass over the timetable.
 void CheckRuleTables(const CoursePaike& e, const std::vector<jgCourseAll>& added, std::vector<std::string>& out) {
     const CourseDocData& d = e.m_pWorkDoc->Data();
     const CourseAllIndex& work = d.CourseAll.working;
-    std::vector<jgCourseAll> all;
-    for (int i = 0; i < work.GetCount(); ++i) all.push_back(work.GetAtById(i));
-    auto count = [&](auto&& pred) { return static_cast<int>(std::count_if(all.begin(), all.end(), pred)); };
     const int zaodu = e.Opt(e.m_bAddZaoduNum), wanzixi = e.Opt(e.m_bAddWanzixiNum);
+    auto countedHalf = [&](int wubie) {
+        return (wubie == 1 || wubie == 2) || (wubie == 0 && zaodu) || (wubie == 3 && wanzixi);
+    };
+    // Rows of a class and subject by day, by day and half-day, by half-day and period, by
+    // half-day; units of a subject at a slot; rows of a teacher at a slot; a teacher's
+    // counted slots of a day.
+    using ClassSubject = std::pair<std::string, std::string>;
+    std::map<std::pair<ClassSubject, int>, int> onDay, inWubie;
+    std::map<std::pair<ClassSubject, std::pair<int, int>>, int> inHalf, atPeriod;
+    std::map<std::pair<std::string, int>, std::set<std::string>> unitsAt;
+    std::map<std::pair<std::string, int>, int> teacherAt;
+    std::map<std::pair<std::string, int>, std::set<int>> teacherDaySlots;
+    for (int i = 0; i < work.GetCount(); ++i) {
+        const jgCourseAll& x = work.GetAtById(i);
+        const ClassSubject cs{x.banji, x.subject};
+        ++onDay[{cs, x.ts.day}];
+        ++inHalf[{cs, {x.ts.day, x.ts.wubie}}];
+        ++atPeriod[{cs, {x.ts.wubie, x.ts.period}}];
+        ++inWubie[{cs, x.ts.wubie}];
+        unitsAt[{x.subject, x.ts.GetCode()}].insert(Unit(x));
+        ++teacherAt[{x.teacher, x.ts.GetCode()}];
+        if (countedHalf(x.ts.wubie)) teacherDaySlots[{x.teacher, x.ts.day}].insert(x.ts.GetCode());
+    }
+    auto tally = [](const auto& m, const auto& key) {
+        const auto it = m.find(key);
+        return it == m.end() ? 0 : it->second;
+    };
+    // Exclusion rows by grade and by teacher, in table order.
+    const SubjectResDayHuchiIndex& hc = d.SubjectResDayHuchi.working;
+    std::map<std::string, std::vector<jgSubjectResDayHuchi>> huchiByGrade;
+    for (int i = 0; i < hc.GetCount(); ++i) {
+        const jgSubjectResDayHuchi r = hc.GetAt(i);
+        huchiByGrade[r.grade].push_back(r);
+    }
+    const TeacherResKejieHuchiIndex& th = d.TeacherResKejieHuchi.working;
+    std::map<std::string, std::vector<std::string>> teacherExclusive;  // partners in table order
+    for (int i = 0; i < th.GetCount(); ++i) {
+        const jgTeacherResKejieHuchi r = th.GetAt(i);
+        teacherExclusive[r.teacher1].push_back(r.teacher2);
+        if (r.teacher2 != r.teacher1) teacherExclusive[r.teacher2].push_back(r.teacher1);
+    }
     for (const jgCourseAll& l : added) {
         const std::string grade = GetParentId(l.banji);
         const Timeslice ts = l.ts;
-        auto sameClassSubject = [&](const jgCourseAll& x) { return x.banji == l.banji && x.subject == l.subject; };
+        const ClassSubject cs{l.banji, l.subject};
         const int dn = d.SubjectResDayNum.working.Find(grade, l.subject, ts.day);
         if (dn >= 0) {
             const jgSubjectResDayNum r = d.SubjectResDayNum.working.GetAt(dn);
-            const int onDay = count([&](const jgCourseAll& x) { return sameClassSubject(x) && x.ts.day == ts.day; });
-            const int inHalf = count([&](const jgCourseAll& x) {
-                return sameClassSubject(x) && x.ts.day == ts.day && x.ts.wubie == ts.wubie;
-            });
+            const int onThisDay = tally(onDay, std::make_pair(cs, ts.day));
+            const int inThisHalf = tally(inHalf, std::make_pair(cs, std::make_pair(ts.day, ts.wubie)));
             const int halfLimit = ts.wubie == 1 ? r.mornum : ts.wubie == 2 ? r.aftnum : ts.wubie == 3 ? r.evenum : 0;
-            if ((r.daynum > 0 && onDay > r.daynum) || (halfLimit > 0 && inHalf > halfLimit))
+            if ((r.daynum > 0 && onThisDay > r.daynum) || (halfLimit > 0 && inThisHalf > halfLimit))
                 out.push_back("subject over its daily limit: " + Describe(l));
         }
         const int wk = d.SubjectResWeekKejieNum.working.FindByGrade(grade, l.subject, ts.wubie, ts.period);
         if (wk >= 0) {
             const int limit = d.SubjectResWeekKejieNum.working.GetAtByGrade(wk).num;
-            if (limit > 0 && count([&](const jgCourseAll& x) {
-                    return sameClassSubject(x) && x.ts.wubie == ts.wubie && x.ts.period == ts.period;
-                }) > limit)
+            if (limit > 0 && tally(atPeriod, std::make_pair(cs, std::make_pair(ts.wubie, ts.period))) > limit)
                 out.push_back("subject over its weekly limit at the period: " + Describe(l));
         }
         const int ww = d.SubjectResWeekWubieNum.working.GetNum(grade, l.subject, ts.wubie);
-        if (ww > 0 && count([&](const jgCourseAll& x) { return sameClassSubject(x) && x.ts.wubie == ts.wubie; }) > ww)
+        if (ww > 0 && tally(inWubie, std::make_pair(cs, ts.wubie)) > ww)
             out.push_back("subject over its weekly limit in the half-day: " + Describe(l));
         const int q = d.SubjectResQuanxiao.working.Find(l.subject);
         if (q >= 0 && d.SubjectResQuanxiao.working.GetAt(q).tongshinum > 0) {
-            std::set<std::string> units;
-            for (const jgCourseAll& x : all)
-                if (x.subject == l.subject && x.ts == ts) units.insert(Unit(x));
-            if (static_cast<int>(units.size()) > d.SubjectResQuanxiao.working.GetAt(q).tongshinum)
+            const auto units = unitsAt.find({l.subject, ts.GetCode()});
+            const int n = units == unitsAt.end() ? 0 : static_cast<int>(units->second.size());
+            if (n > d.SubjectResQuanxiao.working.GetAt(q).tongshinum)
                 out.push_back("whole-school limit broken: " + Describe(l));
         }
-        const SubjectResDayHuchiIndex& hc = d.SubjectResDayHuchi.working;
-        for (int i = 0; i < hc.GetCount(); ++i) {
-            const jgSubjectResDayHuchi r = hc.GetAt(i);
-            if (r.grade != grade || (r.subject1 != l.subject && r.subject2 != l.subject)) continue;
-            const std::string& other = r.subject1 == l.subject ? r.subject2 : r.subject1;
-            if (count([&](const jgCourseAll& x) { return x.banji == l.banji && x.subject == other && x.ts.day == ts.day; }))
-                out.push_back("day-exclusive subjects on one day: " + Describe(l) + " with " + other);
-        }
+        if (const auto rows = huchiByGrade.find(grade); rows != huchiByGrade.end())
+            for (const jgSubjectResDayHuchi& r : rows->second) {
+                if (r.subject1 != l.subject && r.subject2 != l.subject) continue;
+                const std::string& other = r.subject1 == l.subject ? r.subject2 : r.subject1;
+                if (tally(onDay, std::make_pair(ClassSubject{l.banji, other}, ts.day)))
+                    out.push_back("day-exclusive subjects on one day: " + Describe(l) + " with " + other);
+            }
         if (l.teacher.empty()) continue;
-        const TeacherResKejieHuchiIndex& th = d.TeacherResKejieHuchi.working;
-        for (int i = 0; i < th.GetCount(); ++i) {
-            const jgTeacherResKejieHuchi r = th.GetAt(i);
-            if (r.teacher1 != l.teacher && r.teacher2 != l.teacher) continue;
-            const std::string& other = r.teacher1 == l.teacher ? r.teacher2 : r.teacher1;
-            if (count([&](const jgCourseAll& x) { return x.teacher == other && x.ts == ts; }))
-                out.push_back("exclusive teachers at one slot: " + Describe(l) + " with " + other);
-        }
-        const bool counted = (ts.wubie == 1 || ts.wubie == 2) || (ts.wubie == 0 && zaodu) || (ts.wubie == 3 && wanzixi);
+        if (const auto others = teacherExclusive.find(l.teacher); others != teacherExclusive.end())
+            for (const std::string& other : others->second)
+                if (tally(teacherAt, std::make_pair(other, ts.GetCode())))
+                    out.push_back("exclusive teachers at one slot: " + Describe(l) + " with " + other);
         const int td = d.TeacherResDayNum.working.Find(l.teacher, ts.day);
-        if (counted && td >= 0 && d.TeacherResDayNum.working.GetAt(td).daynum > 0) {
-            std::set<int> slots;  // a combined lesson is one lesson of its teacher
-            for (const jgCourseAll& x : all)
-                if (x.teacher == l.teacher && x.ts.day == ts.day &&
-                    ((x.ts.wubie == 1 || x.ts.wubie == 2) || (x.ts.wubie == 0 && zaodu) || (x.ts.wubie == 3 && wanzixi)))
-                    slots.insert(x.ts.GetCode());
-            if (static_cast<int>(slots.size()) > d.TeacherResDayNum.working.GetAt(td).daynum)
+        if (countedHalf(ts.wubie) && td >= 0 && d.TeacherResDayNum.working.GetAt(td).daynum > 0) {
+            // A combined lesson is one lesson of its teacher.
+            const auto slots = teacherDaySlots.find({l.teacher, ts.day});
+            const int n = slots == teacherDaySlots.end() ? 0 : static_cast<int>(slots->second.size());
+            if (n > d.TeacherResDayNum.working.GetAt(td).daynum)
                 out.push_back("teacher over the daily limit: " + Describe(l));
         }
     }

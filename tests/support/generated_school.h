@@ -32,6 +32,11 @@ void BuildGeneratedSchool(SchoolDoc& doc, int classes, std::uint32_t seed);
 // An engine on `doc` with every class ticked and a counting generator, reset.
 std::unique_ptr<CoursePaike> GeneratedEngine(SchoolDoc& doc);
 
+// A digest of a finished run: "placed/total " and a hash of the working lessons in id order
+// (id, banji, subject, teacher, slot code, JiaoshiBanji, hebanid, DanshuangID, type, ds,
+// lock) and of the log. Two runs with equal digests left the same timetable.
+std::string RunDigest(const CoursePaike& engine);
+
 // Violations of the run's invariants as readable lines; empty when the run is sound.
 // `main` is the document the engine copied, as it was before the run. `wholeRun` false
 // (a run stopped early) skips the fixed periods, which need the fixed-lesson phase done.
