@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/daike_tables.h"
-#include "model/date_time.h"
+#include "platform/date_time.h"
 #include "model/name_tables.h"
 #include "model/school_structure.h"
 #include "model/timeslice.h"

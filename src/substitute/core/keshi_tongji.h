@@ -6,7 +6,7 @@
 
 #include "model/course_all_index.h"
 #include "model/daike_tables.h"
-#include "model/date_time.h"
+#include "platform/date_time.h"
 #include "model/name_tables.h"
 #include "model/school_structure.h"
 #include "platform/workbook/workbook.h"
