@@ -32,8 +32,10 @@ inline constexpr const char* kTeacherXuankeExport1Tip = "这种导出方式会�
 inline constexpr const char* kTeacherXuankeExport2Tip = "此种方式只导出教师,不会导出节数.";
 
 // Columns of the two assignment lists (all centred).
-inline constexpr ListColumn kTeacherXuankeTeacherColumns[] = {{"科目", 100}, {"班级", 100}, {"节数", 50}, {"科目类型", 90}};
-inline constexpr ListColumn kTeacherXuankeBanjiColumns[] = {{"科目", 100}, {"教师", 100}, {"节数", 50}, {"科目类型", 90}};
+inline constexpr ListColumn kTeacherXuankeTeacherColumns[] = {
+    {"科目", 100}, {"班级", 100}, {"节数", 50}, {"科目类型", 90}};
+inline constexpr ListColumn kTeacherXuankeBanjiColumns[] = {
+    {"科目", 100}, {"教师", 100}, {"节数", 50}, {"科目类型", 90}};
 
 // The subjects of the class's grade with free lessons, self-study never, in pinyin order:
 // full name + " (正课)" / " (早读)" / " (晚自习)". Empty without a class.
