@@ -1,0 +1,85 @@
+#include "views/assignment/core/banzhuren_workbook.h"
+
+#include <filesystem>
+#include <set>
+
+#include "document/course_doc_hint.h"
+#include "document/values.h"
+#include "platform/format.h"
+#include "platform/host.h"
+#include "views/assignment/core/course_assignment_rules.h"
+#include "views/assignment/core/teacher_xuanke_rules.h"
+#include "views/assignment/core/teacher_xuanke_workbook.h"
+
+Workbook BuildBanzhurenWorkbook(const CourseDocData& d) {
+    const BanjiInfoIndex& classes = d.BanjiInfo.working;
+    const BanzhurenIndex& pairs = d.Banzhuren.working;
+    Workbook wb = Workbook::create();
+    wb.freezeAt(2, 2);
+    wb.setColumnWidth(1, 12);
+    wb.setText(1, 1, "班级");
+    wb.setColumnWidth(2, 12);
+    wb.setText(1, 2, "教师");
+    for (int i = 0; i < classes.GetCount(); ++i) {
+        const jgBanjiInfo& b = classes.GetAt(i);
+        const int r = i + 2;
+        wb.setRowHeight(r, 15);
+        wb.setText(r, 1, b.quancheng + "\r\n" + b.ID);
+        const int p = pairs.FindByBanji(b.ID);
+        if (p >= 0) wb.setText(r, 2, TeacherFullName(d, pairs.GetAt(p).teacher));
+    }
+    const CellRange block(1, 1, classes.GetCount() + 1, 2);
+    wb.setHorizontalAlignment(block, HAlign::Center);
+    wb.setVerticalAlignment(block, VAlign::Top);
+    wb.setBorders(block);
+    return wb;
+}
+
+BanzhurenImportPlan PlanBanzhurenImport(const WorkbookSheet& sheet, const CourseDocData& d) {
+    BanzhurenImportPlan plan;
+    const TeacherInfoIndex& teachers = d.TeacherInfo.working;
+    const BanzhurenIndex& pairs = d.Banzhuren.working;
+    std::set<std::string> plannedClasses;
+    std::set<std::string> plannedTeachers;
+    for (int r = 2; r <= sheet.rowCount(); ++r) {
+        const std::string classText = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
+        if (classText.empty()) continue;
+        const std::string banji = LastCharacters(classText, 5);
+        if (d.BanjiInfo.working.FindById(banji) < 0) continue;
+        const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 2)));
+        const int t = name.empty() ? -1 : teachers.FindFirstByQuancheng(name);
+        if (t < 0) continue;
+        const std::string& teacher = teachers.GetAtByQuancheng(t).ID;
+        if (pairs.FindByBanji(banji) >= 0 || pairs.FindByTeacher(teacher) >= 0 || plannedClasses.count(banji) ||
+            plannedTeachers.count(teacher)) {
+            ++plan.present;
+            continue;
+        }
+        plannedClasses.insert(banji);
+        plannedTeachers.insert(teacher);
+        plan.adds.push_back({banji, teacher});
+    }
+    return plan;
+}
+
+std::string BanzhurenImportResultText(int added, int present) {
+    return "共导入成功" + FormatInt(added) + "位教师\r\n有" + FormatInt(present) + "位教师已有";
+}
+
+void ImportBanzhurenFile(CCourseDoc& doc, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(path), ec)) {
+        HostMessage(path + " 不存在!");
+        return;
+    }
+    WorkbookError error;
+    const std::optional<WorkbookSheet> sheet = ReadFirstSheet(path, &error);
+    if (!sheet) {
+        ShowWorkbookError(error);
+        return;
+    }
+    const BanzhurenImportPlan plan = PlanBanzhurenImport(*sheet, doc.Data());
+    for (const jgBanzhuren& p : plan.adds) doc.AddBanzhuren(p, 0);
+    if (!plan.adds.empty()) doc.UpdateAllViews(HINT_BANZHUREN_ADD);
+    HostMessage(BanzhurenImportResultText(static_cast<int>(plan.adds.size()), plan.present));
+}
