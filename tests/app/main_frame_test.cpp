@@ -620,6 +620,8 @@ TEST_F(MainFrameTest, NothingOverlapsAtTheSmallestSize) {
         EXPECT_FALSE(r.intersects(button));
         EXPECT_FALSE(r.intersects(link));
     }
+    // For a look by eye.
+    frame.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/smallest_main_window.png"));
     frame.hide();
 }
 
