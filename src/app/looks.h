@@ -68,3 +68,9 @@ struct LookColors {
 };
 
 LookColors ColorsOf(LookStyle style);
+
+// WCAG contrast ratio of two 0xRRGGBB colours (1 to 21).
+double ContrastRatio(std::uint32_t a, std::uint32_t b);
+// `preferred` when it reads on `background` (ratio 4.5 or more), else black or white,
+// whichever contrasts more: a look's own colours are kept wherever they are readable.
+std::uint32_t ReadableOn(std::uint32_t background, std::uint32_t preferred);

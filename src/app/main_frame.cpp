@@ -21,6 +21,11 @@
 #include "platform/globals.h"
 #include "platform/qt/qt_text.h"
 
+namespace {
+// Height below the ribbon for the timetable's name, its path and the contact block.
+constexpr int kMinimumBackgroundHeight = 160;
+}  // namespace
+
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) { Init(); }
 
 CMainFrame::CMainFrame(SettingsStore settings, QWidget* parent)
@@ -66,6 +71,10 @@ void CMainFrame::Init() {
 
     resize(1024, 720);
     OnSetTheme(themeId_);
+    // Smaller, the ribbon's buttons and labels and the background's texts would overlap:
+    // the ribbon at its natural width, below it room for the two text lines and the
+    // contact block.
+    setMinimumSize(ribbon_->sizeHint().width(), ribbon_->sizeHint().height() + kMinimumBackgroundHeight);
 }
 
 void CMainFrame::OnCommand(int commandId) {

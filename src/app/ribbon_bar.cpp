@@ -314,9 +314,9 @@ void CQorRibbonBar::RestyleApplicationButton() {
     const QString sheet =
         QStringLiteral(
             "CQorRibbonBar { background: %1; }"
-            "QTabBar#RibbonTabs::tab { background: transparent; color: %6; padding: 4px 12px; border: 1px solid transparent;"
+            "QTabBar#RibbonTabs::tab { background: transparent; color: %8; padding: 4px 12px; border: 1px solid transparent;"
             " border-bottom: none; }"
-            "QTabBar#RibbonTabs::tab:selected { background: %7; border-color: %4; border-top-left-radius: 3px;"
+            "QTabBar#RibbonTabs::tab:selected { background: %7; color: %9; border-color: %4; border-top-left-radius: 3px;"
             " border-top-right-radius: 3px; }"
             "QWidget#RibbonPage { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %3);"
             " border-top: 1px solid %4; }"
@@ -325,8 +325,11 @@ void CQorRibbonBar::RestyleApplicationButton() {
             "QFrame#RibbonPanel QToolButton { color: %6; border: none; padding: 2px; }"
             "QFrame#RibbonPanel QToolButton:hover { background: %7; border: 1px solid %4; border-radius: 2px; }") +
         appButton;
+    // Tab labels stand on the ribbon's own background: where the look's text colour does
+    // not read there (dark on dark grey), they take the contrasting one.
     setStyleSheet(sheet.arg(Hex(c.ribbonBack), Hex(c.pageTop), Hex(c.pageBottom), Hex(c.panelBorder),
-                            Hex(c.panelCaption), Hex(c.text), Hex(c.activeTab)));
+                            Hex(c.panelCaption), Hex(c.text), Hex(c.activeTab), Hex(ReadableOn(c.ribbonBack, c.text)),
+                            Hex(ReadableOn(c.activeTab, c.text))));
 }
 
 void CQorRibbonBar::FilterChildren(QObject* root) {

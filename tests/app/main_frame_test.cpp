@@ -602,3 +602,49 @@ TEST_F(MainFrameTest, AltFOpensTheApplicationMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+QRect ToQRect(const BgRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+
+// At its smallest the window still shows every ribbon button and label apart, and the
+// background texts apart from each other and from the contact block.
+TEST_F(MainFrameTest, NothingOverlapsAtTheSmallestSize) {
+    CMainFrame frame(Settings());
+    ASSERT_GT(frame.minimumWidth(), 0);
+    frame.resize(frame.minimumSize());
+    frame.show();
+    QCoreApplication::processEvents();
+    std::vector<std::pair<QString, QRect>> boxes;
+    for (QWidget* w : frame.Ribbon()->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&frame) || !(qobject_cast<QToolButton*>(w) || qobject_cast<QLabel*>(w))) continue;
+        // Only those on the shown page and the bar itself.
+        if (!w->isVisible()) continue;
+        boxes.push_back({w->objectName() + "/" + (qobject_cast<QToolButton*>(w) ? qobject_cast<QToolButton*>(w)->text()
+                                                                                 : qobject_cast<QLabel*>(w)->text()),
+                         QRect(w->mapTo(&frame, QPoint(0, 0)), w->size())});
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            // A child inside another (a label on its button) is not an overlap.
+            const QRect &a = boxes[i].second, &b = boxes[j].second;
+            if (a.contains(b) || b.contains(a)) continue;
+            EXPECT_FALSE(a.intersects(b)) << boxes[i].first.toStdString() << " and " << boxes[j].first.toStdString();
+        }
+
+    frame.MdiArea()->viewport()->grab();
+    const BgTextLayout& layout = frame.MdiArea()->PaintedLayout();
+    const QRect course = ToQRect(layout.course), location = ToQRect(layout.location);
+    const QRect button = frame.MdiArea()->ContactButton()->geometry();
+    const QRect link = frame.MdiArea()->ContactLink()->geometry();
+    EXPECT_FALSE(course.intersects(location));
+    for (const QRect& r : {course, location}) {
+        EXPECT_FALSE(r.intersects(button));
+        EXPECT_FALSE(r.intersects(link));
+    }
+    // For a look by eye.
+    frame.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/smallest_main_window.png"));
+    frame.hide();
+}
+
+}  // namespace

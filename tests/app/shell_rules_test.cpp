@@ -137,6 +137,23 @@ TEST(Looks, StoredIdsAndOffice2007Memory) {
     EXPECT_EQ(LookMenuItems().back().label, "Windows 7(&D)");
 }
 
+// Ribbon tab labels read in every look; a look whose colours read keeps them.
+TEST(Looks, TabLabelsReadOnTheRibbon) {
+    for (LookStyle style : {LookStyle::Base, LookStyle::OfficeXp, LookStyle::Windows, LookStyle::Office2003,
+                            LookStyle::Vs2005, LookStyle::Vs2008, LookStyle::Office2007Blue, LookStyle::Office2007Black,
+                            LookStyle::Office2007Silver, LookStyle::Office2007Aqua, LookStyle::Windows7}) {
+        const LookColors c = ColorsOf(style);
+        SCOPED_TRACE(static_cast<int>(style));
+        EXPECT_GE(ContrastRatio(c.ribbonBack, ReadableOn(c.ribbonBack, c.text)), 4.5);
+        EXPECT_GE(ContrastRatio(c.activeTab, ReadableOn(c.activeTab, c.text)), 4.5);
+    }
+    const LookColors blue = ColorsOf(LookStyle::Office2007Blue);
+    EXPECT_EQ(ReadableOn(blue.ribbonBack, blue.text), blue.text);
+    const LookColors black = ColorsOf(LookStyle::Office2007Black);
+    EXPECT_EQ(ReadableOn(black.ribbonBack, black.text), 0xFFFFFFu);
+    EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+}
+
 TEST(MdiBackground, GradientColoursAndSplit) {
     const BackgroundTheme theme;  // RGB(0,138,138) → RGB(64,64,64)
     const BgGradient g = BackgroundGradient({0, 0, 800, 601}, theme);

@@ -2,6 +2,9 @@
 
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTreeView>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,6 +242,21 @@ TEST_F(FileDialogTest, DefaultTextsAndChangesBeforeRunning) {
     EXPECT_EQ(seen.title, QStringLiteral("新建课程--请给新课程选择一个位置及名字"));
     EXPECT_EQ(seen.accept, QStringLiteral("新建"));
     EXPECT_EQ(seen.lookIn, QStringLiteral("新建位置   "));
+}
+
+// With Qt's translations installed, the dialog's own texts are Chinese too.
+TEST_F(FileDialogTest, QtsOwnTextsAreChinese) {
+    const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+    if (!QFileInfo::exists(qm)) GTEST_SKIP() << "Qt's translations are not installed";
+    QFileDialog dialog;
+    CCourseFileDlg(true, "*.qh", "", "课程文件(*.qh)|*.qh|").Configure(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    dialog.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/file_dialog.png"));
+    dialog.hide();
 }
 
 TEST_F(FileDialogTest, AnswerAndFilterForms) {
