@@ -437,12 +437,16 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
     if (wholeRun) {
         const std::string log = e.m_Progress.GetLog();
         const SubjectResKepaiIndex& tags = d.SubjectResKepai.working;
+        std::map<std::string, std::vector<int>> tickedByGrade;  // in the order of the ticked classes
+        for (int b = 0; b < e.m_Banji.GetCount(); ++b) tickedByGrade[GetParentId(e.m_Banji.GetAt(b).ID)].push_back(b);
         for (int i = 0; i < tags.GetCount(); ++i) {
             const jgSubjectResKepai t = tags.GetAt(i);
             if (t.tag != 2) continue;
-            for (int b = 0; b < e.m_Banji.GetCount(); ++b) {
+            const auto grade = tickedByGrade.find(t.grade);
+            if (grade == tickedByGrade.end()) continue;
+            for (int b : grade->second) {
                 const jgBanjiInfo& c = e.m_Banji.GetAt(b);
-                if (GetParentId(c.ID) != t.grade || work.HasBanjiSubjectAt(c.ID, t.subject, t.ts)) continue;
+                if (work.HasBanjiSubjectAt(c.ID, t.subject, t.ts)) continue;
                 const int s = subjects.FindById(t.subject);
                 const std::string named =
                     "错误课程:" + c.quancheng + "  " + (s >= 0 ? subjects.GetAt(s).quancheng : std::string()) + "  ";
