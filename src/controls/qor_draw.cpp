@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "controls/control_geometry.h"
+#include "platform/qt/qt_measurer.h"
 
 namespace qor {
 
@@ -59,21 +60,12 @@ QFont SongtiFont(int pointSize) {
 }
 
 QFont FontForCellHeight(const QString& family, int pixelHeight, bool bold) {
-    QFont f(family);
-    f.setBold(bold);
-    int best = pixelHeight;
-    int bestDiff = -1;
-    for (int px = std::max(1, pixelHeight / 2); px <= pixelHeight * 2; ++px) {
-        f.setPixelSize(px);
-        const int diff = std::abs(QFontMetrics(f).height() - pixelHeight);
-        if (bestDiff < 0 || diff < bestDiff) {
-            best = px;
-            bestDiff = diff;
-        }
-        if (diff == 0) break;
-    }
-    f.setPixelSize(best);
-    return f;
+    return qtfont::ForCellHeight(family, pixelHeight, bold);
+}
+
+QFont FontWithCharWidth(QFont font, int charWidth) {
+    qtfont::SetCharWidth(font, charWidth);
+    return font;
 }
 
 }  // namespace qor

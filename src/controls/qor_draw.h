@@ -29,5 +29,8 @@ QFont SongtiFont(int pointSize = 12);
 
 // A font whose cell height (ascent + descent) is nearest to a GDI pixel height.
 QFont FontForCellHeight(const QString& family, int pixelHeight, bool bold = false);
+// The font with GDI's explicit average character width (a stretch); 0 or less keeps the
+// natural width.
+QFont FontWithCharWidth(QFont font, int charWidth);
 
 }  // namespace qor

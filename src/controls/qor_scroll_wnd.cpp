@@ -16,7 +16,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), Qt::white);
+        if (m_owner->m_canvasFillsWhite) p.fillRect(rect(), Qt::white);
         p.save();
         if (m_owner->m_mapMode == kScaleToFit && m_owner->m_totalLog.width() > 0 &&
             m_owner->m_totalLog.height() > 0) {
@@ -52,6 +52,12 @@ QWidget* QorScrollWnd::Canvas() const { return m_canvas; }
 void QorScrollWnd::OnInitialUpdate() { SetScrollSizes(0, 0); }
 
 void QorScrollWnd::OnDraw(QPainter&) {}
+
+void QorScrollWnd::SetCanvasFillsWhite(bool fills) {
+    m_canvasFillsWhite = fills;
+    m_canvas->setAutoFillBackground(fills);
+    m_canvas->update();
+}
 
 void QorScrollWnd::OnSize(QSize) {}
 

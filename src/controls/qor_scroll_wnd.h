@@ -48,6 +48,9 @@ public:
     virtual void OnInitialUpdate();
 
 protected:
+    // Whether the canvas fills itself white before OnDraw (default); off, the
+    // viewport's own painting shows through.
+    void SetCanvasFillsWhite(bool fills);
     // Draws on the canvas after the white fill; the painter is in canvas coordinates.
     virtual void OnDraw(QPainter& painter);
     // Called after every resize with the new viewport size; derived grids set their
@@ -71,4 +74,5 @@ private:
     QSize m_page{0, 0};
     QSize m_line{0, 0};
     bool m_center = false;
+    bool m_canvasFillsWhite = true;
 };

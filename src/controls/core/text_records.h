@@ -11,3 +11,9 @@ struct STR3_RCT {
     LogFont lf[3];  // zeroed until a layout fills them
     Rect rct[3];
 };
+
+// Texts of one unplaced-lesson button block; the fonts travel with the record unread.
+struct NoCourseButtonText {
+    std::string str[3];
+    LogFont font[2];
+};

@@ -1,0 +1,137 @@
+#include "controls/core/grid_model.h"
+
+#include "controls/core/cell_codes.h"
+#include "platform/format.h"
+
+namespace {
+
+const char* const kHalfDayLabels[4] = {"早  读", "上午", "下午", "晚自习"};
+
+int AddHead(GridPlan& plan, GridHeadKind kind, std::string text, bool vertical = false) {
+    plan.heads.push_back({kind, std::move(text), vertical});
+    return static_cast<int>(plan.heads.size()) - 1;
+}
+
+void AddPeriodHeads(GridPlan& plan, int wubie) {
+    for (int k = 1; k <= plan.counts[wubie]; ++k)
+        plan.periodHeads[wubie].push_back(
+            AddHead(plan, GridHeadKind::Period, "第" + FormatInt(k) + "节"));
+}
+
+}  // namespace
+
+int GridPlan::FindCell(int day, int period, int wubie) const {
+    const int key = CellKey(day, period, wubie);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].ts.GetCode() == key) return static_cast<int>(i);
+    return -1;
+}
+
+GridPlan BuildGridPlan(const SchoolStructure& school) {
+    GridPlan plan;
+    plan.days = school.xingqi.GetCount();
+    for (int w = 0; w < 4; ++w) plan.counts[w] = school.GetKejieNum(w);
+    const int Z = plan.counts[0], M = plan.counts[1], A = plan.counts[2], E = plan.counts[3];
+
+    plan.corner = AddHead(plan, GridHeadKind::Corner, "");
+    for (int i = 0; i < plan.days; ++i)
+        plan.dayHeads.push_back(AddHead(plan, GridHeadKind::Day, school.xingqi.GetAtByXuhao(i).quancheng));
+    if (Z >= 1) {
+        plan.labels[0] = AddHead(plan, GridHeadKind::ZaoduLabel, kHalfDayLabels[0]);
+        if (Z >= 2) AddPeriodHeads(plan, 0);
+    }
+    if (M > 0) {
+        AddPeriodHeads(plan, 1);
+        plan.labels[1] = AddHead(plan, GridHeadKind::HalfDayLabel, kHalfDayLabels[1], true);
+    }
+    if (Z + M > 0 && (A > 0 || E > 0)) plan.separator1 = AddHead(plan, GridHeadKind::Separator, "");
+    if (A > 0) {
+        AddPeriodHeads(plan, 2);
+        plan.labels[2] = AddHead(plan, GridHeadKind::HalfDayLabel, kHalfDayLabels[2], true);
+    }
+    if (A > 0 && E > 0) plan.separator2 = AddHead(plan, GridHeadKind::Separator, "");
+    if (E > 0) {
+        AddPeriodHeads(plan, 3);
+        plan.labels[3] = AddHead(plan, GridHeadKind::HalfDayLabel, kHalfDayLabels[3], true);
+    }
+
+    for (int i = 0; i < plan.days; ++i) {
+        const int tian = school.xingqi.GetAtByXuhao(i).tian;
+        for (int w = 0; w < 4; ++w)
+            for (int p = 1; p <= plan.counts[w]; ++p)
+                plan.cells.push_back(
+                    {Timeslice{tian, p, w}, i, ContainsTimeslice(school.slots, tian, p, w)});
+    }
+    return plan;
+}
+
+int GridPixelLength(double v) { return v < 0.5 ? 0 : static_cast<int>(v - 0.5); }
+
+GridLayout LayoutGrid(const GridPlan& plan, int width, int height) {
+    GridLayout out;
+    out.heads.resize(plan.heads.size());
+    out.cells.resize(plan.cells.size());
+    const double cw = width / (plan.days * 1.0 + 0.6);
+    const double ch = height / (plan.Periods() * 1.0 + 0.9 + 0.2 * plan.Separators());
+    const int cornerW = GridPixelLength(0.6 * cw);
+    const int headerH = static_cast<int>(0.9 * ch);
+    const int col = GridPixelLength(1.0 * cw);
+    const int row = GridPixelLength(1.0 * ch);
+    const int labelW = GridPixelLength(0.3 * cw);
+    const int sepH = GridPixelLength(0.2 * ch);
+    auto at = [](int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; };
+
+    if (plan.corner >= 0) out.heads[plan.corner] = at(0, 0, cornerW, headerH);
+    for (int i = 0; i < static_cast<int>(plan.dayHeads.size()); ++i)
+        out.heads[plan.dayHeads[i]] = at(cornerW + i * col, 0, col, headerH);
+    const int lastRight = plan.days > 0 ? cornerW + plan.days * col : cornerW;
+
+    // Row rectangles of the header column, per half-day and period.
+    std::vector<Rect> rows[4];
+    int y = headerH;
+    for (int w = 0; w < 4; ++w) {
+        const int n = plan.counts[w];
+        if (n <= 0) continue;
+        if (w == 2 && plan.separator1 >= 0) {
+            out.heads[plan.separator1] = at(0, y, lastRight, sepH);
+            y += sepH;
+        } else if (w == 3 && plan.separator2 >= 0) {
+            out.heads[plan.separator2] = at(0, y, lastRight, sepH);
+            y += sepH;
+        } else if (w == 3 && plan.counts[2] <= 0 && plan.separator1 >= 0) {
+            out.heads[plan.separator1] = at(0, y, lastRight, sepH);
+            y += sepH;
+        }
+        if (w == 0 && n == 1) {
+            const Rect r = at(0, y, cornerW, row);
+            out.heads[plan.labels[0]] = r;
+            rows[0].push_back(r);
+        } else {
+            out.heads[plan.labels[w]] = at(0, y, labelW, n * row);
+            for (int k = 0; k < n; ++k) {
+                const Rect r = at(labelW, y + k * row, cornerW - labelW, row);
+                out.heads[plan.periodHeads[w][k]] = r;
+                rows[w].push_back(r);
+            }
+        }
+        y += n * row;
+    }
+
+    for (std::size_t i = 0; i < plan.cells.size(); ++i) {
+        const GridCellSlot& c = plan.cells[i];
+        const Rect& r = rows[c.ts.wubie][c.ts.period - 1];
+        out.cells[i] = at(cornerW + c.column * col, r.top, col, r.Height());
+    }
+    return out;
+}
+
+int GridCtrlHeight(const SchoolStructure& school, int rowHeight, int separators) {
+    int periods = 0;
+    for (int w = 0; w < 4; ++w) periods += school.GetKejieNum(w);
+    return rowHeight * periods + rowHeight * 9 / 10 + (rowHeight * 2 / 10) * separators;
+}
+
+CanvasSize GridMinimumCanvas(const SchoolStructure& school, GridMinimum minimum, int separators) {
+    return {school.xingqi.GetCount() * minimum.cellWidth + minimum.cellWidth * 6 / 10,
+            GridCtrlHeight(school, minimum.cellHeight, separators)};
+}

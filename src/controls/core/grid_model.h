@@ -1,0 +1,74 @@
+#pragma once
+// The weekly grid as plain data: which heads and cells a school structure gives, in the
+// order they are built, and where each one goes for a canvas size. Every weekly grid
+// (timetable, period picker, mini timetable, restriction and school-period grids) is
+// built and laid out from these.
+#include <string>
+#include <vector>
+
+#include "model/school_structure.h"
+#include "platform/drawing.h"
+
+enum class GridHeadKind { Corner, Day, ZaoduLabel, HalfDayLabel, Period, Separator };
+
+struct GridHead {
+    GridHeadKind kind = GridHeadKind::Corner;
+    std::string text;
+    bool vertical = false;  // one character per line ("上午", "下午", "晚自习")
+};
+
+// One cell: its slot, its weekday column and whether the school schedules the slot.
+struct GridCellSlot {
+    Timeslice ts;
+    int column = 0;
+    bool scheduled = true;
+};
+
+struct GridPlan {
+    int days = 0;
+    int counts[4] = {0, 0, 0, 0};  // periods of half-days 0..3 (Z, M, A, E)
+    std::vector<GridHead> heads;   // in build order
+    std::vector<GridCellSlot> cells;  // weekdays in display order, then half-day, then period
+    // Indices into heads; -1 when not built.
+    int corner = -1;
+    std::vector<int> dayHeads;
+    int labels[4] = {-1, -1, -1, -1};
+    std::vector<int> periodHeads[4];
+    int separator1 = -1;
+    int separator2 = -1;
+
+    int Periods() const { return counts[0] + counts[1] + counts[2] + counts[3]; }
+    int Separators() const { return (separator1 >= 0) + (separator2 >= 0); }
+    // Index of the first cell with the slot's key, or -1.
+    int FindCell(int day, int period, int wubie) const;
+};
+
+// Heads and cells of a school structure in build order.
+GridPlan BuildGridPlan(const SchoolStructure& school);
+
+// R(v): the integer part of v − 0.5, 0 below 0.5.
+int GridPixelLength(double v);
+
+// Rectangles of the heads and cells (parallel to the plan's arrays) for a grid of
+// width × height at the origin.
+struct GridLayout {
+    std::vector<Rect> heads;
+    std::vector<Rect> cells;
+};
+GridLayout LayoutGrid(const GridPlan& plan, int width, int height);
+
+// Height of a grid with the school's periods: row × P + row × 0.9 + row × 0.2 for each
+// separator built.
+int GridCtrlHeight(const SchoolStructure& school, int rowHeight, int separators);
+
+// Smallest canvas of a scrolling grid with a minimum cell size: D × cell width + 0.6 ×
+// cell width by GridCtrlHeight(school, cell height).
+struct GridMinimum {
+    int cellWidth = 0;
+    int cellHeight = 0;
+};
+struct CanvasSize {
+    int width = 0;
+    int height = 0;
+};
+CanvasSize GridMinimumCanvas(const SchoolStructure& school, GridMinimum minimum, int separators);
