@@ -2,6 +2,9 @@
 
 #include <QPointer>
 
+#include <QMenu>
+
+#include "controls/menu_exec.h"
 #include "controls/restricted_static.h"
 #include "controls/school_ts_ctrl.h"
 #include "grid_test_support.h"
@@ -93,6 +96,22 @@ TEST_F(RestrictedGridTest, FiveStateClicksCycleAndReportTagThenClick) {
     EXPECT_EQ(grid.FindButton(9, 9, 1), -1);
 }
 
+TEST_F(RestrictedGridTest, FiveStateRightPressOffersTheFiveTags) {
+    Build(0);
+    CRestrictedButton* b = Cell(1, 1, 1);
+    grid.SetKepaiTag(1, 1, 1, 2);
+    QStringList shown;
+    qor::SetCellMenuHook([&](QMenu& menu, QPoint) {
+        for (QAction* a : menu.actions()) shown << a->text();
+        return restrictmenu::kJinliangbupai;
+    });
+    Mouse(b, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton);
+    qor::SetCellMenuHook(nullptr);
+    EXPECT_EQ(shown, (QStringList{"可排", "不可排", "一定排", "尽量排", "尽量不排"}));
+    EXPECT_EQ(b->tag, 3);
+    EXPECT_EQ(log.Codes(), (std::vector<int>{10041}));
+}
+
 TEST_F(RestrictedGridTest, TwoStateAlternatesAndIgnoresTheRightButton) {
     Build(1);
     CRestrictedButton* b = Cell(1, 1, 1);
@@ -102,7 +121,14 @@ TEST_F(RestrictedGridTest, TwoStateAlternatesAndIgnoresTheRightButton) {
     Click(b);
     EXPECT_EQ(b->tag, 2);
     log.events.clear();
-    Mouse(b, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton);  // would block in exec
+    bool menuShown = false;
+    qor::SetCellMenuHook([&](QMenu&, QPoint) {
+        menuShown = true;
+        return 0;
+    });
+    Mouse(b, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton);
+    qor::SetCellMenuHook(nullptr);
+    EXPECT_FALSE(menuShown);
     EXPECT_TRUE(log.events.empty());
     // The unscheduled cell: disabled, flag 0, grey, nameless, no clicks.
     CRestrictedButton* off = Cell(2, 3, 2);

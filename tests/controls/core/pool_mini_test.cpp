@@ -31,7 +31,9 @@ TEST(PoolLayoutTest, ColumnFlowCanvasAndPlaces) {
         EXPECT_EQ(out.canvasWidth, c.canvasW) << c.count << " " << c.clientH;
         EXPECT_EQ(out.canvasHeight, c.canvasH) << c.count << " " << c.clientH;
         ASSERT_EQ(out.buttons.size(), static_cast<std::size_t>(c.count));
-        if (c.count) EXPECT_EQ(out.buttons.back(), c.last);
+        if (c.count) {
+            EXPECT_EQ(out.buttons.back(), c.last);
+        }
     }
     PoolLayoutInput rows;
     rows.columnFlow = false;
