@@ -8,6 +8,7 @@
 #include "controls/grid_paint.h"
 #include "controls/qor_draw.h"
 #include "controls/screen_source.h"
+#include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_measurer.h"
 
 CDisplayNoCourseButton::CDisplayNoCourseButton(QWidget* parent) : QorGridCell(parent) {}
@@ -46,7 +47,7 @@ void CDisplayNoCourseButton::paintEvent(QPaintEvent*) {
     const TextMeasurer& measurer = qor::ScreenMeasurer();
     for (const PoolTextLine& line : LayoutPoolButtonTexts(cell, layoutKind, text[0], text[1], count)) {
         const LogFont font = PoolLineFont(measurer, line);
-        if (font.lfHeight > 0) p.setFont(qtfont::FromLogFont(font));
+        if (font.lfHeight > 0) p.setFont(FontFromLogFont(font));
         p.drawText(qor::ToQRect(line.band), Qt::AlignCenter | Qt::TextSingleLine, qor::CellText(line.text));
     }
 

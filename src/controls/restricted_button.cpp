@@ -7,6 +7,7 @@
 #include "controls/grid_paint.h"
 #include "controls/menu_exec.h"
 #include "controls/qor_draw.h"
+#include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_measurer.h"
 
 CRestrictedButton::CRestrictedButton(QWidget* parent) : QorGridCell(parent) {}
@@ -66,7 +67,7 @@ void CRestrictedButton::paintEvent(QPaintEvent*) {
         const std::string name = RestrictionTagName(tag);
         const LogFont font = RestrictionNameFont(W, H);
         if (!name.empty() && font.lfHeight > 0) {
-            p.setFont(qtfont::FromLogFont(font));
+            p.setFont(FontFromLogFont(font));
             p.setPen(palette().color(QPalette::WindowText));
             p.drawText(QRect(0, 0, W, H), Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(name));
         }

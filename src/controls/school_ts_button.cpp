@@ -5,6 +5,7 @@
 
 #include "controls/grid_paint.h"
 #include "controls/qor_draw.h"
+#include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_measurer.h"
 
 CSchoolTSButton::CSchoolTSButton(QWidget* parent) : QorGridCell(parent) { setMouseTracking(false); }
@@ -36,7 +37,7 @@ void CSchoolTSButton::paintEvent(QPaintEvent*) {
     const Rect textRect = SchoolLabelRect(inner);
     const int f = SchoolLabelFontHeight(qor::ScreenMeasurer(), label, textRect);
     if (f <= 0) return;
-    p.setFont(qtfont::FromLogFont(SchoolLabelFont(f)));
+    p.setFont(FontFromLogFont(SchoolLabelFont(f)));
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(qor::ToQRect(textRect), Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(label));
 }
