@@ -110,10 +110,10 @@ CQorButton* CEntryListView::AddButton(const QString& text, std::function<void()>
 }
 
 void CEntryListView::SetBody(QLayout* body) {
+    // Right below the field row: the list may have moved into `body` already.
     auto* layout = qobject_cast<QBoxLayout*>(Content()->layout());
-    const int at = layout->indexOf(m_list);
     layout->removeWidget(m_list);
-    layout->insertLayout(at, body, 1);
+    layout->insertLayout(layout->indexOf(m_fieldRow) + 1, body, 1);
 }
 
 void CEntryListView::SetColumns(std::initializer_list<Column> columns) { m_columns.assign(columns); }

@@ -298,6 +298,10 @@ TEST_F(GradeXuankeViewTest, ScrollsBelowItsMinimumSizeOnly) {
     EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(view.List()->width(), view.SubjectList()->width());
+    // The lists stand above the summary, the buttons at the bottom.
+    const auto top = [this](QWidget* w) { return w->mapTo(&view, QPoint()).y(); };
+    EXPECT_LT(top(view.List()), top(view.SummaryEdit()));
+    EXPECT_LT(top(view.SummaryEdit()), top(Button(QStringLiteral("增加"))));
     view.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/grade_xuanke_view.png"));
 }
 
