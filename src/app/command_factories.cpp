@@ -15,6 +15,7 @@
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
 #include "scheduling/paike_dlg.h"
+#include "views/assignment/grade_xuanke_view.h"
 #include "views/entry/jiaoyan_info_view.h"
 
 namespace {
@@ -30,7 +31,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_TEACHERINFO, {}},
         {IDM_JIAOSHIINFO, {}},
         {IDM_JIAOSHIBANJIINFO, {}},
-        {IDM_GRADEXUANKE, {}},
+        {IDM_GRADEXUANKE, {[]() -> QWidget* { return new CGradeXuankeView; }}},
         {IDM_TEACHERXUANKE, {}},
         {IDM_HEBANKE, {}},
         {IDM_DANSHUANGKE, {}},

@@ -1,5 +1,7 @@
 #include "views/entry_items.h"
 
+#include <QListWidget>
+
 #include <vector>
 
 void InsertSortedEntry(QComboBox& combo, const QString& text, const QVariant& data) {
@@ -7,6 +9,22 @@ void InsertSortedEntry(QComboBox& combo, const QString& text, const QVariant& da
     for (int i = 0; i < combo.count(); ++i) texts.push_back(ToStdString(combo.itemText(i)));
     const QSignalBlocker block(&combo);
     combo.insertItem(SortedInsertPlace(texts, ToStdString(text)), text, data);
+}
+
+void InsertSortedEntry(QListWidget& box, const QString& text, const QVariant& data) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < box.count(); ++i) texts.push_back(ToStdString(box.item(i)->text()));
+    const QSignalBlocker block(&box);
+    auto* item = new QListWidgetItem(text);
+    item->setData(Qt::UserRole, data);
+    box.insertItem(SortedInsertPlace(texts, ToStdString(text)), item);
+}
+
+std::string SelectedEntryId(const QListWidget& box) {
+    const QList<QListWidgetItem*> selected = box.selectedItems();
+    if (selected.isEmpty()) return {};
+    const QVariant d = selected.front()->data(Qt::UserRole);
+    return d.typeId() == QMetaType::QString ? ToStdString(d.toString()) : std::string();
 }
 
 bool SelectEntryById(QComboBox& combo, const std::string& id) {

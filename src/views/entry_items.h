@@ -14,6 +14,8 @@
 #include "platform/qt/qt_text.h"
 #include "views/entry/core/entry_rules.h"
 
+class QListWidget;
+
 // The order in which a name table fills a control.
 enum class NameFillOrder { ById, ByPinyin, PinyinAtTop };
 
@@ -45,6 +47,10 @@ void FillNameCombo(QComboBox& combo, const Table& table, NameFillOrder order, co
 
 // Inserts an entry at its place by shown text (the one order of sorted controls).
 void InsertSortedEntry(QComboBox& combo, const QString& text, const QVariant& data);
+// The same for a list box.
+void InsertSortedEntry(QListWidget& box, const QString& text, const QVariant& data);
+// The record ID the list box's selected entry carries; empty when none is selected.
+std::string SelectedEntryId(const QListWidget& box);
 // Selects the entry whose item data is exactly `id`; none (index -1) when no entry has it.
 bool SelectEntryById(QComboBox& combo, const std::string& id);
 // The current entry: none (index -1), all (-100), a record ID or a value.

@@ -68,20 +68,23 @@ std::vector<std::string> CEntryListView::SelectedIds() const {
 
 void CEntryListView::FillList() {
     if (!m_pDoc) return;
-    const std::vector<EntryRow> rows = ListRows();
-    const QSignalBlocker block(m_list);
-    m_list->SetRedraw(false);
-    m_list->DeleteAllItems();
+    FillRows(*m_list, ListRows());
+}
+
+void CEntryListView::FillRows(CQorListCtrl& list, const std::vector<EntryRow>& rows) const {
+    const QSignalBlocker block(&list);
+    list.SetRedraw(false);
+    list.DeleteAllItems();
     for (const EntryRow& r : rows) {
-        const int at = m_order == RowOrder::InsertAtTop ? 0 : m_list->GetItemCount();
+        const int at = m_order == RowOrder::InsertAtTop ? 0 : list.GetItemCount();
         const QString first = r.texts.empty() ? QString() : ToQString(r.texts.front());
-        const int row = m_list->InsertItem(at, first, ToQString(r.id));
+        const int row = list.InsertItem(at, first, ToQString(r.id));
         for (std::size_t c = 1; c < r.texts.size(); ++c)
-            m_list->SetItemText(row, static_cast<int>(c), ToQString(r.texts[c]));
+            list.SetItemText(row, static_cast<int>(c), ToQString(r.texts[c]));
     }
-    m_list->clearSelection();
-    m_list->setCurrentItem(nullptr);
-    m_list->SetRedraw(true);
+    list.clearSelection();
+    list.setCurrentItem(nullptr);
+    list.SetRedraw(true);
 }
 
 void CEntryListView::AddField(const QString& label, QWidget* field) {
@@ -104,6 +107,13 @@ CQorButton* CEntryListView::AddButton(const QString& text, std::function<void()>
     m_buttonRow->insertWidget(m_buttonRow->count() - 1, b);
     connect(b, &QPushButton::clicked, this, GuardSlot([handler = std::move(handler)](bool) { handler(); }));
     return b;
+}
+
+void CEntryListView::SetBody(QLayout* body) {
+    // Right below the field row: the list may have moved into `body` already.
+    auto* layout = qobject_cast<QBoxLayout*>(Content()->layout());
+    layout->removeWidget(m_list);
+    layout->insertLayout(layout->indexOf(m_fieldRow) + 1, body, 1);
 }
 
 void CEntryListView::SetColumns(std::initializer_list<Column> columns) { m_columns.assign(columns); }

@@ -16,6 +16,7 @@ class CQorListCtrl;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 
 // Base of the data-entry views that keep a list of records: a row of fields, the report
@@ -70,6 +71,12 @@ protected:
     void OnHint(int hint, std::function<void()> action);
     // Shorthand: each of the hints refills the list.
     void RefillOn(std::initializer_list<int> hints);
+    // Puts `body` where the list stands, for a view that lays out its list (added to
+    // `body` by the view) among other controls.
+    void SetBody(QLayout* body);
+    // Refills a report list from rows in the view's row order, signals blocked, the
+    // selection lost (the way the view's own list is filled).
+    void FillRows(CQorListCtrl& list, const std::vector<EntryRow>& rows) const;
 
 
 private:

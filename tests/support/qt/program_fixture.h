@@ -56,6 +56,8 @@ public:
         QMdiSubWindow* active = ActiveChild();
         return active ? qobject_cast<View*>(active->widget()) : nullptr;
     }
+    // Queues the answer of the next file dialog (nothing: Cancel).
+    void AnswerFileDialog(std::optional<std::string> path) { files_.push_back(std::move(path)); }
     // Saves the timetable, closes it and opens the saved file again into the document.
     bool SaveAndReopen();
     const std::filesystem::path& File() const { return file_; }
