@@ -160,7 +160,8 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
         CCourseDoc* doc;
         ~Restore() { g_pCourseDoc = doc; }
     } restore{savedMain};
-    const std::map<int, QString> built = {{IDM_JIAOYANZUINFO, QStringLiteral("CJiaoyanInfoView")}};
+    const std::map<int, QString> built = {{IDM_JIAOYANZUINFO, QStringLiteral("CJiaoyanInfoView")},
+                                          {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
