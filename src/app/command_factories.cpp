@@ -14,6 +14,7 @@
 #include "app/child_frame.h"
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
+#include "exams/kaochang_teacher_view.h"
 #include "scheduling/paike_dlg.h"
 #include "views/assignment/grade_xuanke_view.h"
 #include "views/entry/jiaoyan_info_view.h"
@@ -60,7 +61,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_XIANGMUTEACHER, {}},
         {IDM_KAOCHANGBANJI, {}},
         {IDM_TEACHERJIANKAOCISHU, {}},
-        {IDM_KAOCHANGTEACHER, {}},
+        {IDM_KAOCHANGTEACHER, {[]() -> QWidget* { return new CKaochangTeacherView; }}},
     };
     return factories;
 }

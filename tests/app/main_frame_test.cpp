@@ -164,7 +164,8 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
         ~Restore() { g_pCourseDoc = doc; }
     } restore{savedMain};
     const std::map<int, QString> built = {{IDM_JIAOYANZUINFO, QStringLiteral("CJiaoyanInfoView")},
-                                          {IDM_GRADEXUANKE, QStringLiteral("CGradeXuankeView")}};
+                                          {IDM_GRADEXUANKE, QStringLiteral("CGradeXuankeView")},
+                                          {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
