@@ -15,6 +15,8 @@
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
 #include "scheduling/paike_dlg.h"
+#include "views/assignment/banzhuren_view.h"
+#include "views/assignment/teacher_xuanke_view.h"
 #include "views/entry/jiaoyan_info_view.h"
 
 namespace {
@@ -31,10 +33,10 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_JIAOSHIINFO, {}},
         {IDM_JIAOSHIBANJIINFO, {}},
         {IDM_GRADEXUANKE, {}},
-        {IDM_TEACHERXUANKE, {}},
+        {IDM_TEACHERXUANKE, {[]() -> QWidget* { return new CTeacherXuankeView; }}},
         {IDM_HEBANKE, {}},
         {IDM_DANSHUANGKE, {}},
-        {IDM_BANZHUREN, {}},
+        {IDM_BANZHUREN, {[]() -> QWidget* { return new CBanzhurenView; }}},
         {IDM_SUBJECTRES, {}},
         {IDM_SUBJECTRESQUANXIAO, {}},
         {IDM_SUBJECTRESDAYHUCHI, {}},

@@ -163,7 +163,9 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
         CCourseDoc* doc;
         ~Restore() { g_pCourseDoc = doc; }
     } restore{savedMain};
-    const std::map<int, QString> built = {{IDM_JIAOYANZUINFO, QStringLiteral("CJiaoyanInfoView")}};
+    const std::map<int, QString> built = {{IDM_JIAOYANZUINFO, QStringLiteral("CJiaoyanInfoView")},
+                                          {IDM_TEACHERXUANKE, QStringLiteral("CTeacherXuankeView")},
+                                          {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
