@@ -16,7 +16,9 @@
 #include "platform/qt/qt_text.h"
 #include "exams/kaochang_teacher_view.h"
 #include "scheduling/paike_dlg.h"
+#include "views/assignment/banzhuren_view.h"
 #include "views/assignment/grade_xuanke_view.h"
+#include "views/assignment/teacher_xuanke_view.h"
 #include "views/entry/jiaoyan_info_view.h"
 
 namespace {
@@ -33,10 +35,10 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_JIAOSHIINFO, {}},
         {IDM_JIAOSHIBANJIINFO, {}},
         {IDM_GRADEXUANKE, {[]() -> QWidget* { return new CGradeXuankeView; }}},
-        {IDM_TEACHERXUANKE, {}},
+        {IDM_TEACHERXUANKE, {[]() -> QWidget* { return new CTeacherXuankeView; }}},
         {IDM_HEBANKE, {}},
         {IDM_DANSHUANGKE, {}},
-        {IDM_BANZHUREN, {}},
+        {IDM_BANZHUREN, {[]() -> QWidget* { return new CBanzhurenView; }}},
         {IDM_SUBJECTRES, {}},
         {IDM_SUBJECTRESQUANXIAO, {}},
         {IDM_SUBJECTRESDAYHUCHI, {}},

@@ -165,7 +165,9 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
     } restore{savedMain};
     const std::map<int, QString> built = {{IDM_JIAOYANZUINFO, QStringLiteral("CJiaoyanInfoView")},
                                           {IDM_GRADEXUANKE, QStringLiteral("CGradeXuankeView")},
-                                          {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")}};
+                                          {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")},
+                                          {IDM_TEACHERXUANKE, QStringLiteral("CTeacherXuankeView")},
+                                          {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();

@@ -1,0 +1,79 @@
+// The teacher course-assignment and head-teacher views in the running program on a fixture
+// timetable: act, save, reopen, read rows.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/command_table.h"
+#include "controls/qor_button.h"
+#include "controls/qor_list_ctrl.h"
+#include "document/course_doc.h"
+#include "support/course_doc_rows.h"
+#include "support/qt/program_fixture.h"
+#include "support/school_builder.h"
+#include "views/assignment/banzhuren_view.h"
+#include "views/assignment/teacher_xuanke_view.h"
+
+namespace {
+
+void Pick(QListWidget& box, const QString& text) {
+    for (int i = 0; i < box.count(); ++i)
+        if (box.item(i)->text() == text) {
+            box.setCurrentRow(i);
+            return;
+        }
+    ADD_FAILURE() << "no entry " << text.toStdString();
+}
+
+QPushButton* Button(QWidget& view, const QString& text) {
+    for (QPushButton* b : view.findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+TEST(AssignmentViewsFlow, AssignmentsAndHeadTeachersReachTheFile) {
+    ProgramFixture program;
+    SchoolDoc school;
+    school.Week(5, 0, 4, 2, 0);
+    school.Grade("001", 2, "初一").Class("00101", 40, "初一(1)").Class("00102", 40, "初一(2)");
+    school.Subject("001", 1, "语文").Subject("002", 1, "数学");
+    school.GradeCourse("001", "001", 5).GradeCourse("001", "002", 4);
+    school.Group("000", "语文组");
+    school.Teacher("0000", "张三", "000").Teacher("0001", "李四", "000");
+    school.Xuanke("0001", "00102", "002", 4);
+    ASSERT_TRUE(program.Start(school));
+
+    auto* xuanke = program.OpenView<CTeacherXuankeView>(IDM_TEACHERXUANKE);
+    ASSERT_NE(xuanke, nullptr);
+    Pick(*xuanke->TeacherBox(), QStringLiteral("张三"));
+    Pick(*xuanke->BanjiBox(), QStringLiteral("初一(1)"));
+    Pick(*xuanke->SubjectBox(), QStringLiteral("语文 (正课)"));
+    xuanke->Button(QStringLiteral("增加"))->click();
+    // 李四's assignment goes from list 1046 of class (2).
+    Pick(*xuanke->BanjiBox(), QStringLiteral("初一(2)"));
+    ASSERT_EQ(xuanke->BanjiRows()->GetItemCount(), 1);
+    xuanke->BanjiRows()->SelectRow(0);
+    program.host.Answer(MsgResult::Yes);
+    xuanke->Button(QStringLiteral("删除班级任课"))->click();
+    EXPECT_EQ(program.host.PendingAnswers(), 0u);
+
+    auto* banzhuren = program.OpenView<CBanzhurenView>(IDM_BANZHUREN);
+    ASSERT_NE(banzhuren, nullptr);
+    Pick(*banzhuren->BanjiBox(), QStringLiteral("初一(2)"));
+    Pick(*banzhuren->TeacherBox(), QStringLiteral("李四"));
+    Button(*banzhuren, QStringLiteral("增加"))->click();
+    EXPECT_EQ(banzhuren->List()->GetItemCount(), 1);
+    EXPECT_EQ(program.OpenView<CTeacherXuankeView>(IDM_TEACHERXUANKE), xuanke);
+
+    ASSERT_TRUE(program.SaveAndReopen());
+    const CourseDocData& data = g_pCourseDoc->Data();
+    ASSERT_EQ(data.TeacherXuanke.working.GetCount(), 1);
+    const jgTeacherXuanke x = data.TeacherXuanke.working.GetAt(0);
+    EXPECT_EQ(x.teacher + "|" + x.banji + "|" + x.subject + "|" + std::to_string(x.num), "0000|00101|001|5");
+    ASSERT_EQ(data.Banzhuren.working.GetCount(), 1);
+    EXPECT_EQ(data.Banzhuren.working.GetAt(0).banji, "00102");
+    EXPECT_EQ(data.Banzhuren.working.GetAt(0).teacher, "0001");
+}
+
+}  // namespace
