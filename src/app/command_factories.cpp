@@ -16,6 +16,7 @@
 #include "platform/qt/qt_text.h"
 #include "exams/kaochang_teacher_view.h"
 #include "scheduling/paike_dlg.h"
+#include "scheduling/set_course_btn_yangshi_dlg.h"
 #include "views/assignment/banzhuren_view.h"
 #include "views/assignment/grade_xuanke_view.h"
 #include "views/assignment/teacher_xuanke_view.h"
@@ -72,7 +73,7 @@ const std::map<int, DialogFactory>& DialogFactories() {
     static const std::map<int, DialogFactory> factories = {
         {IDM_PAIKE, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CPaikeDlg>(parent); }}},
         {IDM_SETZHUTI, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CSetSYSColorDlg>(parent); }}},
-        {IDM_SET_COURSECTRL_COLOR, {}},
+        {IDM_SET_COURSECTRL_COLOR, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<set_course_btn_yangshi_dlg>(parent); }}},
         {IDM_USERINFO, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CUserInfoDlg>(parent); }}},
         {ID_APP_ABOUT, {[](QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<CAboutDlg>(parent); }}},
     };

@@ -141,7 +141,7 @@ TEST_F(MainFrameTest, DialogCommandsRunWithoutTimetable) {
     for (int id : {IDM_SETZHUTI, IDM_SET_COURSECTRL_COLOR, IDM_USERINFO, ID_APP_ABOUT})
         frame.Ribbon()->ButtonFor(id)->click();
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(dialogs, (std::vector<QString>{"设置系统颜色", "课程表控件颜色", "用户管理", "关于 青禾智编2.0"}));
+    EXPECT_EQ(dialogs, (std::vector<QString>{"设置系统颜色", "设置控件颜色", "用户管理", "关于 青禾智编2.0"}));
     EXPECT_EQ(dialogClasses[2], QStringLiteral("CUserInfoDlg"));
     EXPECT_EQ(dialogClasses.back(), QStringLiteral("CAboutDlg"));
 
