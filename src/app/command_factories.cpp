@@ -21,13 +21,14 @@
 #include "views/assignment/grade_xuanke_view.h"
 #include "views/assignment/teacher_xuanke_view.h"
 #include "views/entry/jiaoyan_info_view.h"
+#include "views/entry/school_info_view.h"
 
 namespace {
 
 // One line per command. A view or dialog that is built replaces its empty entry.
 const std::map<int, ViewFactory>& ViewFactories() {
     static const std::map<int, ViewFactory> factories = {
-        {IDM_SCHOOLINFO, {}},
+        {IDM_SCHOOLINFO, {[]() -> QWidget* { return new CSchoolInfoView; }}},
         {IDM_SUBJECTINFO, {}},
         {IDM_GRADEINFO, {}},
         {IDM_BANJIINFO, {}},
