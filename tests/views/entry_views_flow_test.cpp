@@ -11,6 +11,9 @@
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"
 #include "views/entry/jiaoyan_info_view.h"
+#include "views/entry/school_info_view.h"
+#include "controls/integer_edit.h"
+#include "controls/school_ts_ctrl.h"
 
 namespace {
 
@@ -61,6 +64,37 @@ TEST(EntryViewsFlow, GroupsAddedModifiedAndDeletedReachTheFile) {
               (std::vector<std::string>{"000|语文教研组|语文组|", "002|物理组|物理|"}));
     EXPECT_EQ(BlockRowCount<kTeacherInfo>(data.TeacherInfo.working), 1);
     EXPECT_EQ(data.TeacherInfo.working.GetAt(0).ID, "0000");
+}
+
+TEST(EntryViewsFlow, SchoolEditsReachTheFileOnlyThroughTheCommit) {
+    ProgramFixture program;
+    SchoolDoc school;
+    school.Week(5, 0, 4, 2, 0);
+    ASSERT_TRUE(program.Start(school));
+
+    auto* view = program.OpenView<CSchoolInfoView>(IDM_SCHOOLINFO);
+    ASSERT_NE(view, nullptr);
+    view->JianchengEdit()->setText(QStringLiteral("一中"));
+    view->KejieEdit(1)->stepBy(-1);  // morning 4 -> 3
+    view->List()->SelectRow(4);      // 第5天
+    program.host.Answer(MsgResult::Yes);
+    Button(*view, QStringLiteral("删除"))->click();
+    EXPECT_EQ(view->List()->GetItemCount(), 4);
+    EXPECT_EQ(g_pCourseDoc->GetSchoolInfo().xingqi.GetCount(), 5);  // pending until the commit
+    Button(*view, QStringLiteral("确认更改"))->click();
+
+    ASSERT_TRUE(program.SaveAndReopen());
+    const SchoolStructure s = g_pCourseDoc->GetSchoolInfo();
+    EXPECT_EQ(s.info.SchoolJiancheng, "一中");
+    EXPECT_EQ(s.info.mornum, 3);
+    EXPECT_EQ(s.xingqi.GetCount(), 4);
+    EXPECT_EQ(s.slots.size(), 4u * 5u);
+
+    view = program.OpenView<CSchoolInfoView>(IDM_SCHOOLINFO);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->List()->GetItemCount(), 4);
+    EXPECT_EQ(view->Grid()->buttons.size(), 4u * 5u);
+    EXPECT_EQ(view->JianchengEdit()->text(), QStringLiteral("一中"));
 }
 
 }  // namespace
