@@ -167,7 +167,8 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_GRADEXUANKE, QStringLiteral("CGradeXuankeView")},
                                           {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")},
                                           {IDM_TEACHERXUANKE, QStringLiteral("CTeacherXuankeView")},
-                                          {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")}};
+                                          {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")},
+                                          {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
