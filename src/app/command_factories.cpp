@@ -17,6 +17,7 @@
 #include "exams/kaochang_teacher_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
+#include "substitute/subject_fenbu_view.h"
 #include "views/assignment/banzhuren_view.h"
 #include "views/assignment/grade_xuanke_view.h"
 #include "views/assignment/teacher_xuanke_view.h"
@@ -57,7 +58,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_FANGJIA, {}},
         {IDM_KESHITONGJI, {}},
         {IDM_CHECKTEACHER, {}},
-        {IDM_SUBJECTFENBU, {}},
+        {IDM_SUBJECTFENBU, {[]() -> QWidget* { return new CSubjectFenbuView; }}},
         {IDM_CHANGCIINFO, {}},
         {IDM_XIANGMUINFO, {}},
         {IDM_KAOCHANGINFO, {}},

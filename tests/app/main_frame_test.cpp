@@ -168,7 +168,8 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")},
                                           {IDM_TEACHERXUANKE, QStringLiteral("CTeacherXuankeView")},
                                           {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")},
-                                          {IDM_SCHOOLINFO, QStringLiteral("CSchoolInfoView")}};
+                                          {IDM_SCHOOLINFO, QStringLiteral("CSchoolInfoView")},
+                                          {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
