@@ -45,10 +45,10 @@ QPageSize SheetSize(double widthMm, double heightMm) {
 void ShowFailure(const std::string& deviceName) { HostMessage("打印失败: " + deviceName, {}, MsgButtons::Ok, MsgIcon::Exclamation); }
 
 // The PDF file for a job, or nothing after a cancel.
-std::optional<std::string> ChoosePdf(const PrintJobSpec& spec, QWidget* parent) {
+std::optional<std::string> ChoosePdf(const PrintJobSpec& request, QWidget* parent) {
     const Route& route = CurrentRoute();
     if (route.fixedPath) return route.fixedPath;
-    const std::string name = PrintService::DefaultPdfName(spec.jobName);
+    const std::string name = PrintService::DefaultPdfName(request.jobName);
     if (route.chooser) return route.chooser->chooseTarget(name);
     if (const auto folder = HeadlessExportFolder()) {
         FolderTargetChooser chooser(*folder);
@@ -104,7 +104,7 @@ void PrintJob::Abort() {
     if (!pdfPath_.empty()) QFile::remove(ToQString(pdfPath_));
 }
 
-std::unique_ptr<PrintJob> PrintService::Begin(const PrintJobSpec& spec, QWidget* parent) {
+std::unique_ptr<PrintJob> PrintService::Begin(const PrintJobSpec& request, QWidget* parent) {
     const Route& route = CurrentRoute();
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
     const bool toPdf = route.forcePdf || printerInfo.isNull();
@@ -113,7 +113,7 @@ std::unique_ptr<PrintJob> PrintService::Begin(const PrintJobSpec& spec, QWidget*
     std::string pdfPath;
     std::string deviceName;
     if (toPdf) {
-        const auto target = ChoosePdf(spec, parent);
+        const auto target = ChoosePdf(request, parent);
         if (!target) return nullptr;
         pdfPath = *target;
         deviceName = pdfPath;
@@ -125,14 +125,14 @@ std::unique_ptr<PrintJob> PrintService::Begin(const PrintJobSpec& spec, QWidget*
         printer->setPrinterName(printerInfo.printerName());
         deviceName = printerInfo.printerName().toStdString();
     }
-    printer->setDocName(ToQString(spec.jobName));
-    printer->setFullPage(spec.fullPage);
+    printer->setDocName(ToQString(request.jobName));
+    printer->setFullPage(request.fullPage);
     const QPageLayout::Orientation orientation =
-        spec.widthMm > spec.heightMm ? QPageLayout::Landscape : QPageLayout::Portrait;
-    printer->setPageLayout(QPageLayout(SheetSize(spec.widthMm, spec.heightMm), orientation, QMarginsF(0, 0, 0, 0),
+        request.widthMm > request.heightMm ? QPageLayout::Landscape : QPageLayout::Portrait;
+    printer->setPageLayout(QPageLayout(SheetSize(request.widthMm, request.heightMm), orientation, QMarginsF(0, 0, 0, 0),
                                        QPageLayout::Millimeter));
 
-    std::unique_ptr<PrintJob> job(new PrintJob(std::move(printer), pdfPath, deviceName, spec.fullPage));
+    std::unique_ptr<PrintJob> job(new PrintJob(std::move(printer), pdfPath, deviceName, request.fullPage));
     if (!job->painter_->begin(job->printer_.get())) {
         ShowFailure(deviceName);
         if (!pdfPath.empty()) QFile::remove(ToQString(pdfPath));

@@ -62,7 +62,7 @@ class PrintService {
 public:
     // Begins a job on the default printer or into a PDF file; nothing after a cancel or
     // a failure (which has been shown). Begin only when a page will be drawn.
-    static std::unique_ptr<PrintJob> Begin(const PrintJobSpec& spec, QWidget* parent);
+    static std::unique_ptr<PrintJob> Begin(const PrintJobSpec& request, QWidget* parent);
 
     // The chooser of the PDF file (nullptr: the save dialog, or QH_EXPORT_DIR).
     static void SetPdfTargetChooser(std::shared_ptr<WorkbookTargetChooser> chooser);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/exception.h"
 #include "platform/host.h"
 #include "platform/text.h"
+#include "platform/workbook/workbook_reader.h"
 
 namespace {
 
@@ -231,4 +234,16 @@ std::string WorkbookErrorText(const WorkbookError& e) {
 void ShowWorkbookError(const WorkbookError& e) {
     HostMessage(WorkbookErrorText(e), kWorkbookErrorCaption, MsgButtons::Ok, MsgIcon::Exclamation,
                 MsgOwner::None);
+}
+
+std::optional<WorkbookSheet> ReadSheetToImport(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(path), ec)) {
+        HostMessage(path + " 不存在!");
+        return std::nullopt;
+    }
+    WorkbookError error;
+    std::optional<WorkbookSheet> sheet = ReadFirstSheet(path, &error);
+    if (!sheet) ShowWorkbookError(error);
+    return sheet;
 }

@@ -36,6 +36,10 @@ private:
 // unsupported file.
 std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookError* error);
 
+// The first sheet of a workbook chosen for an import. Nothing after telling the user:
+// "<path> 不存在!" for a missing file, the workbook error for one that cannot be read.
+std::optional<WorkbookSheet> ReadSheetToImport(const std::string& path);
+
 // Limits against hostile files.
 inline constexpr std::uint64_t kWorkbookPartInflateCap = 100ull << 20;
 inline constexpr std::uint64_t kWorkbookTotalInflateCap = 200ull << 20;

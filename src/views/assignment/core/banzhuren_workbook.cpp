@@ -67,17 +67,8 @@ std::string BanzhurenImportResultText(int added, int present) {
 }
 
 void ImportBanzhurenFile(CCourseDoc& doc, const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(path), ec)) {
-        HostMessage(path + " 不存在!");
-        return;
-    }
-    WorkbookError error;
-    const std::optional<WorkbookSheet> sheet = ReadFirstSheet(path, &error);
-    if (!sheet) {
-        ShowWorkbookError(error);
-        return;
-    }
+    const std::optional<WorkbookSheet> sheet = ReadSheetToImport(path);
+    if (!sheet) return;
     const BanzhurenImportPlan plan = PlanBanzhurenImport(*sheet, doc.Data());
     for (const jgBanzhuren& p : plan.adds) doc.AddBanzhuren(p, 0);
     if (!plan.adds.empty()) doc.UpdateAllViews(HINT_BANZHUREN_ADD);

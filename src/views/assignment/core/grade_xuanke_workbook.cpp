@@ -89,17 +89,8 @@ std::string GradeXuankeImportResultText(int added, int present) {
 }
 
 void ImportGradeXuankeFile(CCourseDoc& doc, const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(path), ec)) {
-        HostMessage(path + " 不存在!");
-        return;
-    }
-    WorkbookError error;
-    const std::optional<WorkbookSheet> sheet = ReadFirstSheet(path, &error);
-    if (!sheet) {
-        ShowWorkbookError(error);
-        return;
-    }
+    const std::optional<WorkbookSheet> sheet = ReadSheetToImport(path);
+    if (!sheet) return;
     const CourseDocData& d = doc.Data();
     const GradeXuankeImportPlan plan =
         PlanGradeXuankeImport(*sheet, d.GradeInfo.working, d.SubjectInfo.working, d.GradeXuanke.working);
