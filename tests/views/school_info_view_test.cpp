@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "controls/integer_edit.h"
@@ -147,6 +148,30 @@ TEST_F(SchoolInfoViewTest, EmptiedDaysEditStopsTheCommit) {
     EXPECT_EQ(host.messages[0].text, "请输入一个整数。");
     EXPECT_TRUE(host.hints.empty());
     EXPECT_EQ(doc.GetSchoolInfo().info.WeekDayNum, 5);
+}
+
+TEST_F(SchoolInfoViewTest, MinimumSizeFollowsTheCommittedStructure) {
+    const int before = view.widget()->minimumHeight();
+    EXPECT_GE(before, 500);
+    for (int i = 0; i < 9; ++i) view.KejieEdit(1)->stepBy(1);  // morning 4 -> 9
+    for (int i = 0; i < 9; ++i) view.KejieEdit(2)->stepBy(1);  // afternoon 2 -> 9
+    EXPECT_EQ(view.widget()->minimumHeight(), before);          // pending edits leave it
+    Button(QStringLiteral("确认更改"))->click();
+    const int after = view.widget()->minimumHeight();
+    EXPECT_GT(after, 500);
+    EXPECT_GT(after, before);
+    EXPECT_GE(view.widget()->minimumWidth(), 900);
+
+    // Below the minimum the form scrolls; the shown view is kept for a developer to look at.
+    view.resize(700, 400);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+    view.resize(1000, after + 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+    view.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/school_info_view.png"));
 }
 
 }  // namespace

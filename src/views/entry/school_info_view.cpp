@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "controls/integer_edit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
+#include "controls/qor_tooltip_ctrl.h"
 #include "controls/school_ts_ctrl.h"
 #include "document/course_doc.h"
 #include "platform/qt/qt_text.h"
@@ -28,6 +30,7 @@ constexpr int kMinHeight = 500;
 constexpr int kRowHeight = 40;
 constexpr int kDayWidth = 60;
 constexpr int kHeadingWidth = 36;
+constexpr int kTipDelayMs = 1000;
 
 CQorButton* SmallButton(const QString& text, QWidget* parent) {
     auto* b = new CQorButton(text, parent);
@@ -41,7 +44,6 @@ CSchoolInfoView::CSchoolInfoView(QWidget* parent) : CEntryListView(parent) {
     SetRowOrder(RowOrder::Append);
     m_schoolName = AddLineEdit(QStringLiteral("学校全称"), 200);
     m_jiancheng = AddLineEdit(QStringLiteral("学校简称"));
-    m_jiancheng->setToolTip(QStringLiteral("例如:当打印代课通知书时,落款为:\"学校简称\"+教导处."));
 
     auto* term = new QGroupBox(QStringLiteral("学期设置"), Content());
     auto* termLayout = new QGridLayout(term);
@@ -49,7 +51,6 @@ CSchoolInfoView::CSchoolInfoView(QWidget* parent) : CEntryListView(parent) {
     m_kaixue = new QDateEdit(term);
     m_kaixue->setCalendarPopup(true);
     m_kaixue->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_kaixue->setToolTip(QStringLiteral("请把日期务必设置成本学期第一周的第一天."));
     termLayout->addWidget(new QLabel(QStringLiteral("学期名称"), term), 0, 0);
     termLayout->addWidget(m_courseName, 0, 1);
     termLayout->addWidget(new QLabel(QStringLiteral("开学日期"), term), 1, 0);
@@ -74,7 +75,7 @@ CSchoolInfoView::CSchoolInfoView(QWidget* parent) : CEntryListView(parent) {
     auto* cycleRow = new QHBoxLayout;
     m_days = new CIntegerEdit(days);
     m_days->SetRange(0, 120);
-    m_days->setToolTip(QStringLiteral("例如:设置为7天则表示一周为7天,即7天一轮回."));
+    m_days->setMinimumWidth(60);
     auto* setDays = SmallButton(QStringLiteral("设置天数"), days);
     cycleRow->addWidget(new QLabel(QStringLiteral("一周为"), days));
     cycleRow->addWidget(m_days);
@@ -124,6 +125,10 @@ CSchoolInfoView::CSchoolInfoView(QWidget* parent) : CEntryListView(parent) {
 
     auto* confirm = AddButton(QStringLiteral("确认更改"), [this] { OnBnClickedConfirm(); });
     confirm->setDefault(true);
+    m_tooltip->AddTool(m_kaixue, QStringLiteral("请把日期务必设置成本学期第一周的第一天."), kTipDelayMs);
+    m_tooltip->AddTool(m_days, QStringLiteral("例如:设置为7天则表示一周为7天,即7天一轮回."), kTipDelayMs);
+    m_tooltip->AddTool(m_jiancheng, QStringLiteral("例如:当打印代课通知书时,落款为:\"学校简称\"+教导处."),
+                       kTipDelayMs);
     SetColumns({{QStringLiteral("第几天"), 120, true}, {QStringLiteral("全称"), 120, true}, {QStringLiteral("简称"), 120, true}});
 }
 
@@ -175,8 +180,16 @@ void CSchoolInfoView::RefreshTSMarks() {
     }
 }
 
+void CSchoolInfoView::resizeEvent(QResizeEvent* e) {
+    CEntryListView::resizeEvent(e);
+    UpdateMinimumSize();
+}
+
+// From the document's working structure, so it follows a commit; the grid's place is read
+// after the layout has run.
 void CSchoolInfoView::UpdateMinimumSize() {
-    if (!Document()) return;
+    if (!Document() || !m_edit) return;
+    if (Content()->layout()) Content()->layout()->activate();
     const SchoolStructure school = Document()->GetSchoolInfo();
     const QPoint at = m_grid->mapTo(Content(), QPoint(0, 0));
     const int width = std::max(kMinWidth, at.x() + kDayWidth * school.xingqi.GetCount() + kHeadingWidth);
@@ -262,4 +275,5 @@ void CSchoolInfoView::OnBnClickedConfirm() {
     fields.weekDayNum = *days;
     m_edit->Commit(*Document(), fields);
     m_termShown = fields.kaixueRiqi;
+    UpdateMinimumSize();
 }

@@ -45,6 +45,7 @@ public:
 
 protected:
     std::vector<EntryRow> ListRows() const override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void OnSchoolTSButton(const CellEvent& event);
