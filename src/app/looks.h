@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/core/contrast.h"
+
 // The program's looks, picked by command id 205-219 and kept in the settings.
 
 inline constexpr int kFirstLookId = 205;
@@ -69,8 +71,3 @@ struct LookColors {
 
 LookColors ColorsOf(LookStyle style);
 
-// WCAG contrast ratio of two 0xRRGGBB colours (1 to 21).
-double ContrastRatio(std::uint32_t a, std::uint32_t b);
-// `preferred` when it reads on `background` (ratio 4.5 or more), else black or white,
-// whichever contrasts more: a look's own colours are kept wherever they are readable.
-std::uint32_t ReadableOn(std::uint32_t background, std::uint32_t preferred);

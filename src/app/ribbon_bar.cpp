@@ -327,9 +327,12 @@ void CQorRibbonBar::RestyleApplicationButton() {
         appButton;
     // Tab labels stand on the ribbon's own background: where the look's text colour does
     // not read there (dark on dark grey), they take the contrasting one.
+    // Panel captions and buttons stand on the page gradient, read against its darker end.
+    const std::uint32_t page = ContrastRatio(c.pageTop, 0xFFFFFF) < ContrastRatio(c.pageBottom, 0xFFFFFF) ? c.pageBottom
+                                                                                                        : c.pageTop;
     setStyleSheet(sheet.arg(Hex(c.ribbonBack), Hex(c.pageTop), Hex(c.pageBottom), Hex(c.panelBorder),
-                            Hex(c.panelCaption), Hex(c.text), Hex(c.activeTab), Hex(ReadableOn(c.ribbonBack, c.text)),
-                            Hex(ReadableOn(c.activeTab, c.text))));
+                            Hex(ReadableOn(page, c.panelCaption)), Hex(ReadableOn(page, c.text)), Hex(c.activeTab),
+                            Hex(ReadableOn(c.ribbonBack, c.text)), Hex(ReadableOn(c.activeTab, c.text))));
 }
 
 void CQorRibbonBar::FilterChildren(QObject* root) {

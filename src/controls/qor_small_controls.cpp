@@ -1,5 +1,7 @@
 #include "controls/qor_small_controls.h"
 
+#include "controls/core/contrast.h"
+
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -188,6 +190,8 @@ void CQorLinkCtrl::paintEvent(QPaintEvent*) {
     const QRect r = rect();
     qor::PaintTwoPartGradient(p, r, qor::Lighten(face, 0.6), face, end, r.height() / 2);
     p.setFont(font());
-    p.setPen(qor::ToQColor(m_hover ? RGB(150, 120, 20) : RGB(90, 80, 20)));
+    // The olive text does not read on its own face; the contrasting colour stands in.
+    const COLORREF text = m_hover ? RGB(150, 120, 20) : RGB(90, 80, 20);
+    p.setPen(qor::ToQColor(SwapRedBlue(ReadableOn(SwapRedBlue(face), SwapRedBlue(text)))));
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }

@@ -21,6 +21,7 @@
 #include "app/about_dlg.h"
 #include "app/child_frame.h"
 #include "app/command_table.h"
+#include "app/looks.h"
 #include "app/main_frame.h"
 #include "app/mdi_area.h"
 #include "controls/modal.h"
@@ -621,22 +622,31 @@ TEST_F(MainFrameTest, NothingOverlapsAtTheSmallestSize) {
     frame.resize(frame.minimumSize());
     frame.show();
     QCoreApplication::processEvents();
-    std::vector<std::pair<QString, QRect>> boxes;
-    for (QWidget* w : frame.Ribbon()->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&frame) || !(qobject_cast<QToolButton*>(w) || qobject_cast<QLabel*>(w))) continue;
-        // Only those on the shown page and the bar itself.
-        if (!w->isVisible()) continue;
-        boxes.push_back({w->objectName() + "/" + (qobject_cast<QToolButton*>(w) ? qobject_cast<QToolButton*>(w)->text()
-                                                                                 : qobject_cast<QLabel*>(w)->text()),
-                         QRect(w->mapTo(&frame, QPoint(0, 0)), w->size())});
-    }
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-            // A child inside another (a label on its button) is not an overlap.
-            const QRect &a = boxes[i].second, &b = boxes[j].second;
-            if (a.contains(b) || b.contains(a)) continue;
-            EXPECT_FALSE(a.intersects(b)) << boxes[i].first.toStdString() << " and " << boxes[j].first.toStdString();
+    // Every page of the ribbon in turn, each with the bar itself.
+    for (int page = 0; page < frame.Ribbon()->CategoryTitles().size(); ++page) {
+        frame.Ribbon()->SetCurrentCategory(page);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(frame.Ribbon()->CategoryTitles().at(page).toStdString());
+        std::vector<std::pair<QString, QRect>> boxes;
+        for (QWidget* w : frame.Ribbon()->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !(qobject_cast<QToolButton*>(w) || qobject_cast<QLabel*>(w))) continue;
+            boxes.push_back(
+                {w->objectName() + "/" +
+                     (qobject_cast<QToolButton*>(w) ? qobject_cast<QToolButton*>(w)->text() : qobject_cast<QLabel*>(w)->text()),
+                 QRect(w->mapTo(&frame, QPoint(0, 0)), w->size())});
         }
+        ASSERT_FALSE(boxes.empty());
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                // A child inside another (a label on its button) is not an overlap.
+                const QRect &a = boxes[i].second, &b = boxes[j].second;
+                if (a.contains(b) || b.contains(a)) continue;
+                EXPECT_FALSE(a.intersects(b)) << boxes[i].first.toStdString() << " and " << boxes[j].first.toStdString();
+            }
+        // A page wider than the window would cut its last panel off.
+        for (const auto& [name, r] : boxes) EXPECT_LE(r.right(), frame.width()) << name.toStdString();
+    }
+    frame.Ribbon()->SetCurrentCategory(0);
 
     frame.MdiArea()->viewport()->grab();
     const BgTextLayout& layout = frame.MdiArea()->PaintedLayout();
@@ -648,8 +658,14 @@ TEST_F(MainFrameTest, NothingOverlapsAtTheSmallestSize) {
         EXPECT_FALSE(r.intersects(button));
         EXPECT_FALSE(r.intersects(link));
     }
-    // For a look by eye.
+    // For a look by eye: the smallest window, then one shot per look.
     frame.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/smallest_main_window.png"));
+    frame.resize(1000, 640);
+    for (const auto& item : LookMenuItems()) {
+        frame.Ribbon()->LookAction(item.id)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/main_frame_look_%1.png").arg(item.id)));
+    }
     frame.hide();
 }
 

@@ -146,7 +146,15 @@ TEST(Looks, TabLabelsReadOnTheRibbon) {
         SCOPED_TRACE(static_cast<int>(style));
         EXPECT_GE(ContrastRatio(c.ribbonBack, ReadableOn(c.ribbonBack, c.text)), 4.5);
         EXPECT_GE(ContrastRatio(c.activeTab, ReadableOn(c.activeTab, c.text)), 4.5);
+        for (std::uint32_t page : {c.pageTop, c.pageBottom}) {
+            EXPECT_GE(ContrastRatio(page, ReadableOn(c.pageBottom, c.panelCaption)), 3.0);
+            EXPECT_GE(ContrastRatio(page, ReadableOn(c.pageBottom, c.text)), 3.0);
+        }
     }
+    // The contact link's olive text on its olive face takes the contrasting colour.
+    EXPECT_LT(ContrastRatio(0x323C14, 0x5A5014), 4.5);
+    EXPECT_EQ(ReadableOn(0x323C14, 0x5A5014), 0xFFFFFFu);
+    EXPECT_EQ(SwapRedBlue(0x00143C32u), 0x323C14u);
     const LookColors blue = ColorsOf(LookStyle::Office2007Blue);
     EXPECT_EQ(ReadableOn(blue.ribbonBack, blue.text), blue.text);
     const LookColors black = ColorsOf(LookStyle::Office2007Black);
