@@ -17,6 +17,8 @@
 #include "exams/kaochang_teacher_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
+#include "substitute/fangjia_view.h"
+#include "substitute/keshi_tongji_view.h"
 #include "substitute/subject_fenbu_view.h"
 #include "views/assignment/banzhuren_view.h"
 #include "views/assignment/grade_xuanke_view.h"
@@ -55,8 +57,8 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_ZUOXISHIJIAN, {}},  // its view brings its own frame
         {IDM_DAIKE, {}},
         {IDM_QINGJIAXINGZHIINFO, {}},
-        {IDM_FANGJIA, {}},
-        {IDM_KESHITONGJI, {}},
+        {IDM_FANGJIA, {[]() -> QWidget* { return new CFangjiaView; }}},
+        {IDM_KESHITONGJI, {[]() -> QWidget* { return new CKeshiTongjiView; }}},
         {IDM_CHECKTEACHER, {}},
         {IDM_SUBJECTFENBU, {[]() -> QWidget* { return new CSubjectFenbuView; }}},
         {IDM_CHANGCIINFO, {}},

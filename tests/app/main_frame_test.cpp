@@ -170,7 +170,9 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_TEACHERXUANKE, QStringLiteral("CTeacherXuankeView")},
                                           {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")},
                                           {IDM_SCHOOLINFO, QStringLiteral("CSchoolInfoView")},
-                                          {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")}};
+                                          {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
+                                          {IDM_KESHITONGJI, QStringLiteral("CKeshiTongjiView")},
+                                          {IDM_FANGJIA, QStringLiteral("CFangjiaView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
