@@ -14,6 +14,7 @@
 
 #include "controls/control_geometry.h"
 #include "controls/exception_guard.h"
+#include "controls/modal.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
@@ -21,6 +22,7 @@
 #include "scheduling/core/paike_class_tree.h"
 #include "scheduling/core/paike_dlg_layout.h"
 #include "scheduling/core/paike_run_controller.h"
+#include "scheduling/display_course_dlg.h"
 
 namespace {
 
@@ -180,8 +182,6 @@ void CPaikeDlg::BuildControls() {
         initial_->buttons[i] = b;
         initial_->rects.buttons[i] = ToRect(b->geometry());
     }
-    // The result viewer comes with the timetable grids; until then its button stays hidden.
-    initial_->buttons[4]->hide();
     initial_->rects.line = ToRect(line->geometry());
     initial_->rects.tree = ToRect(tree_->geometry());
     initial_->rects.log = ToRect(log_->geometry());
@@ -195,6 +195,13 @@ void CPaikeDlg::BuildControls() {
     on(1015, [this] { controller_->Stop(); });
     on(1012, [this] { controller_->Save(); });
     on(1016, [this] { controller_->DeleteClasses(); });
+    on(1063, [this] { OnViewResult(); });
+}
+
+void CPaikeDlg::OnViewResult() {
+    if (!controller_->RefuseWhileRunning()) return;
+    CDisplayCourseDlg viewer(controller_->Engine().m_pWorkDoc, this);
+    RunModal(viewer);
 }
 
 void CPaikeDlg::FillBanjiTree() {

@@ -47,6 +47,8 @@ private:
     void OnTreeItemChanged(QTreeWidgetItem* item, int column);
     void OnSelectAll();
     void OnStart();
+    // 查看排课结果: the run's timetable in the result viewer, refused while running.
+    void OnViewResult();
     void Relayout();
 
     std::unique_ptr<PaikeRunController> controller_;

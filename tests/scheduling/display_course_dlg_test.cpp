@@ -1,0 +1,120 @@
+#include "scheduling/display_course_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+
+#include "controls/display_course_ctrl.h"
+#include "controls/display_no_course_ctrl.h"
+#include "controls/modal.h"
+#include "scheduling/core/paike_run_controller.h"
+#include "scheduling/paike_dlg.h"
+#include "support/school_builder.h"
+#include "support/scripted_host.h"
+
+namespace {
+
+// Two classes of one grade; 张 teaches both, 3 of 4 lessons of 一班 placed.
+struct DisplayCourseDlgTest : ::testing::Test {
+    DisplayCourseDlgTest() {
+        doc.Week(5, 0, 4, 4, 0).Grade("G01", 2, "高一").Class("G0101", 40, "一班").Class("G0102", 40, "二班");
+        doc.Subject("S1", 1, "语文").Teacher("T1", "张老师").GradeCourse("G01", "S1", 4);
+        doc.Xuanke("T1", "G0101", "S1", 4).Xuanke("T1", "G0102", "S1", 4);
+        for (int day = 1; day <= 3; ++day) doc.Lesson("0000" + std::to_string(day), "G0101", "S1", "T1", Ts(day, 1, 1));
+        doc.Lesson("00004", "G0102", "S1", "T1", Ts(1, 2, 1));
+        doc.SetHost(&host);
+        host.Install();
+    }
+    static CDisplayCourseButton* Cell(CDisplayCourseDlg& d, Timeslice ts) {
+        const int i = d.Grid()->FindButton(ts.day, ts.period, ts.wubie);
+        return i < 0 ? nullptr : d.Grid()->buttons[i];
+    }
+
+    SchoolDoc doc;
+    ScriptedHost host;
+};
+
+TEST_F(DisplayCourseDlgTest, OpensEmptyThenShowsClassesAndTeachers) {
+    CDisplayCourseDlg d(&doc);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("查看课程表"));
+    EXPECT_EQ(d.GradeCombo()->currentIndex(), -1);
+    EXPECT_EQ(d.GroupCombo()->currentIndex(), -1);
+    ASSERT_EQ(d.GradeCombo()->count(), 2);
+    EXPECT_EQ(d.GradeCombo()->itemText(0), QStringLiteral("全部"));
+    EXPECT_EQ(d.GradeCombo()->itemData(0).toInt(), -100);
+    EXPECT_EQ(d.GradeCombo()->itemData(1).toString(), QStringLiteral("G01"));
+    ASSERT_EQ(d.ClassList()->count(), 2);
+    EXPECT_EQ(d.ClassList()->item(0)->data(Qt::UserRole).toString(), QStringLiteral("G0101"));
+    EXPECT_EQ(d.TeacherList()->count(), 1);
+    EXPECT_TRUE(d.ClassList()->selectedItems().isEmpty());
+    EXPECT_EQ(d.Grid()->EnabledFlag(), 0);
+    EXPECT_EQ(Cell(d, Ts(1, 1, 1))->layoutKind, 0);
+    ASSERT_TRUE(d.Pool());
+    EXPECT_EQ(d.Pool()->parentWidget(), &d);
+    EXPECT_TRUE(d.Pool()->buttons.empty());
+
+    d.ClassList()->setCurrentRow(0);
+    EXPECT_EQ(d.Grid()->EnabledFlag(), 1);
+    EXPECT_EQ(Cell(d, Ts(2, 1, 1))->GetKejieText()[0].str[1], "张老师");
+    ASSERT_EQ(d.Pool()->buttons.size(), 1u);
+    EXPECT_EQ(d.Pool()->buttons[0]->count, 1);
+
+    // A teacher fills the grid only; the pool keeps the class's lessons.
+    d.TeacherList()->setCurrentRow(0);
+    EXPECT_EQ(d.Grid()->EnabledFlag(), 2);
+    EXPECT_EQ(Cell(d, Ts(1, 2, 1))->GetKejieText()[0].str[1], "二班");
+    EXPECT_EQ(d.Pool()->buttons.size(), 1u);
+    EXPECT_EQ(d.ClassList()->currentRow(), 0);
+
+    // "全部" refills the list and empties and disables the grid.
+    d.GradeCombo()->setCurrentIndex(0);
+    Q_EMIT d.GradeCombo()->activated(0);
+    EXPECT_EQ(d.ClassList()->count(), 2);
+    EXPECT_TRUE(d.ClassList()->selectedItems().isEmpty());
+    EXPECT_EQ(d.Grid()->EnabledFlag(), 0);
+    EXPECT_EQ(Cell(d, Ts(1, 2, 1))->layoutKind, 0);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(DisplayCourseDlgTest, EnterAndEscEndIt) {
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        CDisplayCourseDlg d(&doc);
+        d.show();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&d, &press);
+        EXPECT_FALSE(d.isVisible()) << key;
+        EXPECT_EQ(d.result(), key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
+TEST_F(DisplayCourseDlgTest, SchedulingDialogOpensItOnTheRunsTimetable) {
+    CPaikeDlg p(nullptr, &doc);
+    auto* view = qobject_cast<QAbstractButton*>(p.Control(1063));
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->isHidden());
+    QString title;
+    int classes = 0;
+    SetModalRunner([&](QDialog& dlg) {
+        title = dlg.windowTitle();
+        if (auto* v = qobject_cast<CDisplayCourseDlg*>(&dlg)) classes = v->ClassList()->count();
+        return int(QDialog::Accepted);
+    });
+    view->click();
+    EXPECT_EQ(title, QStringLiteral("查看课程表"));
+    EXPECT_EQ(classes, 2);
+
+    // Refused while a run goes on.
+    title.clear();
+    p.Controller().Engine().m_Progress.running = 1;
+    view->click();
+    p.Controller().Engine().m_Progress.running = 0;
+    SetModalRunner(nullptr);
+    EXPECT_TRUE(title.isEmpty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "电脑正在排课中,请稍后再操作.");
+}
+
+}  // namespace
