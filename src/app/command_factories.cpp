@@ -23,8 +23,14 @@
 #include "views/assignment/banzhuren_view.h"
 #include "views/assignment/grade_xuanke_view.h"
 #include "views/assignment/teacher_xuanke_view.h"
+#include "views/entry/banji_info_view.h"
+#include "views/entry/grade_info_view.h"
+#include "views/entry/jiaoshi_banji_info_view.h"
+#include "views/entry/jiaoshi_info_view.h"
 #include "views/entry/jiaoyan_info_view.h"
 #include "views/entry/school_info_view.h"
+#include "views/entry/subject_info_view.h"
+#include "views/entry/teacher_info_view.h"
 
 namespace {
 
@@ -32,13 +38,13 @@ namespace {
 const std::map<int, ViewFactory>& ViewFactories() {
     static const std::map<int, ViewFactory> factories = {
         {IDM_SCHOOLINFO, {[]() -> QWidget* { return new CSchoolInfoView; }}},
-        {IDM_SUBJECTINFO, {}},
-        {IDM_GRADEINFO, {}},
-        {IDM_BANJIINFO, {}},
+        {IDM_SUBJECTINFO, {[]() -> QWidget* { return new CSubjectInfoView; }}},
+        {IDM_GRADEINFO, {[]() -> QWidget* { return new CGradeInfoView; }}},
+        {IDM_BANJIINFO, {[]() -> QWidget* { return new CBanjiInfoView; }}},
         {IDM_JIAOYANZUINFO, {[]() -> QWidget* { return new CJiaoyanInfoView; }}},
-        {IDM_TEACHERINFO, {}},
-        {IDM_JIAOSHIINFO, {}},
-        {IDM_JIAOSHIBANJIINFO, {}},
+        {IDM_TEACHERINFO, {[]() -> QWidget* { return new CTeacherInfoView; }}},
+        {IDM_JIAOSHIINFO, {[]() -> QWidget* { return new CJiaoshiInfoView; }}},
+        {IDM_JIAOSHIBANJIINFO, {[]() -> QWidget* { return new CJiaoshiBanjiInfoView; }}},
         {IDM_GRADEXUANKE, {[]() -> QWidget* { return new CGradeXuankeView; }}},
         {IDM_TEACHERXUANKE, {[]() -> QWidget* { return new CTeacherXuankeView; }}},
         {IDM_HEBANKE, {}},

@@ -40,6 +40,19 @@ bool SelectEntryById(QComboBox& combo, const std::string& id) {
     return false;
 }
 
+bool SelectEntryByValue(QComboBox& combo, int value) {
+    const QSignalBlocker block(&combo);
+    for (int i = 0; i < combo.count(); ++i) {
+        const QVariant d = combo.itemData(i);
+        if (d.typeId() == QMetaType::Int && d.toInt() == value) {
+            combo.setCurrentIndex(i);
+            return true;
+        }
+    }
+    combo.setCurrentIndex(-1);
+    return false;
+}
+
 EntryChoice CurrentEntry(const QComboBox& combo) {
     EntryChoice c;
     if (combo.currentIndex() < 0) return c;

@@ -53,6 +53,9 @@ void InsertSortedEntry(QListWidget& box, const QString& text, const QVariant& da
 std::string SelectedEntryId(const QListWidget& box);
 // Selects the entry whose item data is exactly `id`; none (index -1) when no entry has it.
 bool SelectEntryById(QComboBox& combo, const std::string& id);
+// Selects the entry whose item data is the value `value` (not a record ID); none (index -1)
+// when no entry has it.
+bool SelectEntryByValue(QComboBox& combo, int value);
 // The current entry: none (index -1), all (-100), a record ID or a value.
 EntryChoice CurrentEntry(const QComboBox& combo);
 

@@ -172,7 +172,13 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_SCHOOLINFO, QStringLiteral("CSchoolInfoView")},
                                           {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
                                           {IDM_KESHITONGJI, QStringLiteral("CKeshiTongjiView")},
-                                          {IDM_FANGJIA, QStringLiteral("CFangjiaView")}};
+                                          {IDM_FANGJIA, QStringLiteral("CFangjiaView")},
+                                          {IDM_GRADEINFO, QStringLiteral("CGradeInfoView")},
+                                          {IDM_BANJIINFO, QStringLiteral("CBanjiInfoView")},
+                                          {IDM_JIAOSHIINFO, QStringLiteral("CJiaoshiInfoView")},
+                                          {IDM_JIAOSHIBANJIINFO, QStringLiteral("CJiaoshiBanjiInfoView")},
+                                          {IDM_SUBJECTINFO, QStringLiteral("CSubjectInfoView")},
+                                          {IDM_TEACHERINFO, QStringLiteral("CTeacherInfoView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();

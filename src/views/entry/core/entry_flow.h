@@ -58,6 +58,7 @@ template <class Record>
 struct EntryHooks {
     std::function<bool(Record&)> afterClean;  // add: after the clean-up (the teacher's group)
     std::function<bool(Record&)> beforeClean;  // modify: once the ID is known (a lowered count)
+    std::function<bool(Record&)> afterSelect;  // modify: once one row is selected (a count read)
 };
 
 // The first free identifier by the view's policy, or the message / nothing when none is free.
@@ -133,8 +134,8 @@ std::optional<typename EntryOps<Table>::Record> AddEntry(const EntryOps<Table>& 
     return draft;
 }
 
-// Modify of the one selected row (its ID in `selected`): selection messages, empty test on
-// the name as typed, hook, clean-up, duplicate test, update with notify 1. The ID of a row
+// Modify of the one selected row (its ID in `selected`): selection messages, hook, empty
+// test on the name as typed, hook, clean-up, duplicate test, update with notify 1. The ID of a row
 // whose record is gone counts as nothing selected.
 template <class Table>
 std::optional<typename EntryOps<Table>::Record> ModifyEntry(const EntryOps<Table>& ops,
@@ -149,6 +150,7 @@ std::optional<typename EntryOps<Table>::Record> ModifyEntry(const EntryOps<Table
         Tell(OnlyOneText(ops.noun.noun));
         return std::nullopt;
     }
+    if (hooks.afterSelect && !hooks.afterSelect(draft)) return std::nullopt;
     if (!CheckEmptyName(ops, draft.quancheng)) return std::nullopt;
     draft.ID = selected.front();
     if (hooks.beforeClean && !hooks.beforeClean(draft)) return std::nullopt;
