@@ -41,21 +41,22 @@ std::vector<std::string> AllTeachers(const CourseDocData& d) {
     return ids;
 }
 
-// Every scheduled slot, one of them forbidden.
-std::vector<SlotTag> GridTags(const CourseDocData& d) {
+// Every scheduled slot: one of them forbidden, or (`everySlot`) every one avoided.
+std::vector<SlotTag> GridTags(const CourseDocData& d, bool everySlot) {
     std::vector<SlotTag> tags;
-    for (const Timeslice& ts : d.workingSchool.slots) tags.push_back({ts, tags.empty() ? 4 : 0});
+    for (const Timeslice& ts : d.workingSchool.slots) tags.push_back({ts, everySlot ? 3 : tags.empty() ? 4 : 0});
     return tags;
 }
 
-void WriteTags(CCourseDoc& doc) {
+void WriteTags(CCourseDoc& doc, bool everySlot) {
     const std::vector<std::string> teachers = AllTeachers(doc.Data());
-    const std::vector<SlotTag> tags = GridTags(doc.Data());
+    const std::vector<SlotTag> tags = GridTags(doc.Data(), everySlot);
     ApplyTeacherTags(doc, PlanTeacherTags(doc.Data(), teachers, tags), nullptr);
 }
 
-// Argument 0: the first write (keys mostly absent); 1: the same write again (every
-// written key present, updated).
+// Argument 0: the first write of a grid with one tag (keys mostly absent); 1: the same
+// write again (the written keys present, updated); 2 and 3: the same with every slot
+// tagged (320 × 55 rows added, then all updated).
 void BM_AllTeachersTagWrite(benchmark::State& state) {
     const CCourseDoc* large = LargeDoc();
     if (!large) {
@@ -66,12 +67,13 @@ void BM_AllTeachersTagWrite(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         doc.CopyFrom(*large);
-        if (state.range(0) == 1) WriteTags(doc);
+        const bool everySlot = state.range(0) >= 2;
+        if (state.range(0) % 2 == 1) WriteTags(doc, everySlot);
         state.ResumeTiming();
-        WriteTags(doc);
+        WriteTags(doc, everySlot);
     }
 }
-BENCHMARK(BM_AllTeachersTagWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllTeachersTagWrite)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_AllTeachersWholeWeekDayLimit(benchmark::State& state) {
     const CCourseDoc* large = LargeDoc();
