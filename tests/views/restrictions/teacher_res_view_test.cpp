@@ -111,4 +111,25 @@ TEST_F(TeacherResViewTest, DeletingTheSelectedTeachersGroupShowsAndWritesNothing
     EXPECT_EQ(D().TeacherResKepai.working.GetCount(), 1);  // b's row only
 }
 
+TEST_F(TeacherResViewTest, OwnHintsSkippedAndSlotsWithoutACellLeftAlone) {
+    doc.Mut().TeacherResKepai.working.Insert(jgTeacherResKepai{"T2", Ts(6, 1, 1), 2});
+    ASSERT_TRUE(PickRow(*view.TeacherList(), QStringLiteral("a")));
+    EXPECT_EQ(Tag(Ts(1, 1, 1)), 4);
+    doc.AddTimesliceInfo(Ts(6, 1, 1));  // day 6 has no cell yet
+    ASSERT_TRUE(SetGridTag(*view.Grid(), Ts(1, 2, 1), 3));
+    EXPECT_EQ(D().TeacherResKepai.working.Get("T2", Ts(1, 2, 1)).tag, 3);
+    EXPECT_EQ(D().TeacherResKepai.working.Get("T2", Ts(6, 1, 1)).tag, 2);  // neither written nor deleted
+
+    view.Grid()->SetKepaiTag(1, 2, 1, 1);
+    view.OnUpdate(&view, HINT_TEACHERRESKEPAI_UPDATE, static_cast<QWidget*>(&view));
+    EXPECT_EQ(Tag(Ts(1, 2, 1)), 1);
+    view.OnUpdate(nullptr, HINT_TEACHERRESKEPAI_DELETE, nullptr);
+    EXPECT_EQ(Tag(Ts(1, 2, 1)), 3);
+
+    doc.AddXingqiInfo(jgXingqiInfo{6, 6, "星期六", "六"}, 1);
+    ASSERT_NE(GridCell(*view.Grid(), Ts(6, 1, 1)), nullptr);
+    EXPECT_EQ(Tag(Ts(6, 1, 1)), 2);
+    EXPECT_EQ(view.Band()->XingqiCombo()->count(), 7);
+}
+
 }  // namespace
