@@ -31,6 +31,8 @@
 #include "views/entry/school_info_view.h"
 #include "views/entry/subject_info_view.h"
 #include "views/entry/teacher_info_view.h"
+#include "views/restrictions/subject_res_view.h"
+#include "views/restrictions/teacher_res_view.h"
 
 namespace {
 
@@ -50,12 +52,12 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_HEBANKE, {}},
         {IDM_DANSHUANGKE, {}},
         {IDM_BANZHUREN, {[]() -> QWidget* { return new CBanzhurenView; }}},
-        {IDM_SUBJECTRES, {}},
+        {IDM_SUBJECTRES, {[]() -> QWidget* { return new CSubjectResView; }}},
         {IDM_SUBJECTRESQUANXIAO, {}},
         {IDM_SUBJECTRESDAYHUCHI, {}},
         {IDM_SUBJECTLIANTANG, {}},
         {IDM_ZHENGKEZAODU, {}},
-        {IDM_TEACHERRES, {}},
+        {IDM_TEACHERRES, {[]() -> QWidget* { return new CTeacherResView; }}},
         {IDM_TEACHERRESKEJIEHUCHI, {}},
         {IDM_BANZHUREN_GUDING_TIMESLICE, {}},
         {IDM_TIAOKE, {}},

@@ -178,7 +178,9 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_JIAOSHIINFO, QStringLiteral("CJiaoshiInfoView")},
                                           {IDM_JIAOSHIBANJIINFO, QStringLiteral("CJiaoshiBanjiInfoView")},
                                           {IDM_SUBJECTINFO, QStringLiteral("CSubjectInfoView")},
-                                          {IDM_TEACHERINFO, QStringLiteral("CTeacherInfoView")}};
+                                          {IDM_TEACHERINFO, QStringLiteral("CTeacherInfoView")},
+                                          {IDM_SUBJECTRES, QStringLiteral("CSubjectResView")},
+                                          {IDM_TEACHERRES, QStringLiteral("CTeacherResView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();

@@ -121,10 +121,28 @@ TEST(RunInvariants, CheckerReportsFaults) {
     twin.id = "88888";
     twin.lock = 1;
     twin.JiaoshiBanji = "R010001";
-    e->m_pWorkDoc->AddCourseAll(twin, 1);
+    // Teacher limits the timetable just keeps to; the twin breaks each of them.
+    CCourseDoc& work = *e->m_pWorkDoc;
+    const Timeslice at = twin.ts;
+    const std::string& t = twin.teacher;
+    const CourseAllIndex& lessons = work.Data().CourseAll.working;
+    const int inHalf = lessons.CountTeacherInWubie(t, at);
+    const int atPeriod = lessons.CountTeacherWeekKejie(t, at);
+    const int inWubie = lessons.CountTeacherWeekWubie(t, at);
+    const int dayRow = work.Data().TeacherResDayNum.working.Find(t, at.day);
+    jgTeacherResDayNum day = dayRow < 0 ? jgTeacherResDayNum{t, at.day} : work.Data().TeacherResDayNum.working.GetAt(dayRow);
+    day.aftnum = inHalf;
+    if (dayRow < 0) work.AddTeacherResDayNum(day, 0);
+    else work.UpdateTeacherResDayNum(day, 0);
+    work.AddTeacherResWeekKejieNum(jgTeacherResWeekKejieNum{t, Timeslice{0, at.period, at.wubie}, atPeriod}, 0);
+    work.AddTeacherResWeekWubieNum(jgTeacherResWeekWubieNum{t, at.wubie, inWubie}, 0);
+    ASSERT_EQ(Joined(CheckRunInvariants(doc, *e)), "");
+    work.AddCourseAll(twin, 1);
     const std::string faults = Joined(CheckRunInvariants(doc, *e));
     for (const char* f : {"class twice", "teacher twice", "room not of the course's type",
-                          "locked lesson that is no head-teacher lesson", "placed "})
+                          "locked lesson that is no head-teacher lesson", "placed ",
+                          "teacher over the daily limit in the half-day", "teacher over the weekly limit at the period",
+                          "teacher over the weekly limit in the half-day"})
         EXPECT_NE(faults.find(f), std::string::npos) << f << "\n" << faults;
 }
 

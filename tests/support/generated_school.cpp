@@ -304,6 +304,17 @@ void CheckRuleTables(const CoursePaike& e, const std::vector<jgCourseAll>& added
             if (n > d.TeacherResDayNum.working.GetAt(td).daynum)
                 out.push_back("teacher over the daily limit: " + Describe(l));
         }
+        // The teacher's half-day and weekly limits, counted as the engine's checks count.
+        const int halfLimit = d.TeacherResDayNum.working.GetNum(l.teacher, ts.day, ts.wubie);
+        if (halfLimit > 0 && work.CountTeacherInWubie(l.teacher, ts) > halfLimit)
+            out.push_back("teacher over the daily limit in the half-day: " + Describe(l));
+        const int periodLimit = d.TeacherResWeekKejieNum.working.Get(l.teacher, Timeslice{0, ts.period, ts.wubie}).num;
+        if (periodLimit > 0 && work.CountTeacherWeekKejie(l.teacher, ts) > periodLimit)
+            out.push_back("teacher over the weekly limit at the period: " + Describe(l));
+        const int tw = d.TeacherResWeekWubieNum.working.Find(l.teacher, ts.wubie);
+        const int wubieLimit = tw < 0 ? 0 : d.TeacherResWeekWubieNum.working.GetAt(tw).num;
+        if (wubieLimit > 0 && work.CountTeacherWeekWubie(l.teacher, ts) > wubieLimit)
+            out.push_back("teacher over the weekly limit in the half-day: " + Describe(l));
     }
 }
 
