@@ -20,6 +20,7 @@
 #include "substitute/subject_fenbu_view.h"
 #include "views/assignment/banzhuren_view.h"
 #include "views/assignment/grade_xuanke_view.h"
+#include "views/assignment/hebanke_view.h"
 #include "views/assignment/teacher_xuanke_view.h"
 #include "views/entry/jiaoyan_info_view.h"
 #include "views/entry/school_info_view.h"
@@ -39,7 +40,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_JIAOSHIBANJIINFO, {}},
         {IDM_GRADEXUANKE, {[]() -> QWidget* { return new CGradeXuankeView; }}},
         {IDM_TEACHERXUANKE, {[]() -> QWidget* { return new CTeacherXuankeView; }}},
-        {IDM_HEBANKE, {}},
+        {IDM_HEBANKE, {[]() -> QWidget* { return new CHebankeView; }}},
         {IDM_DANSHUANGKE, {}},
         {IDM_BANZHUREN, {[]() -> QWidget* { return new CBanzhurenView; }}},
         {IDM_SUBJECTRES, {}},
