@@ -19,6 +19,7 @@
 #include "scheduling/set_course_btn_yangshi_dlg.h"
 #include "substitute/subject_fenbu_view.h"
 #include "views/assignment/banzhuren_view.h"
+#include "views/assignment/danshuangke_view.h"
 #include "views/assignment/grade_xuanke_view.h"
 #include "views/assignment/hebanke_view.h"
 #include "views/assignment/teacher_xuanke_view.h"
@@ -41,7 +42,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_GRADEXUANKE, {[]() -> QWidget* { return new CGradeXuankeView; }}},
         {IDM_TEACHERXUANKE, {[]() -> QWidget* { return new CTeacherXuankeView; }}},
         {IDM_HEBANKE, {[]() -> QWidget* { return new CHebankeView; }}},
-        {IDM_DANSHUANGKE, {}},
+        {IDM_DANSHUANGKE, {[]() -> QWidget* { return new CDanshuangkeView; }}},
         {IDM_BANZHUREN, {[]() -> QWidget* { return new CBanzhurenView; }}},
         {IDM_SUBJECTRES, {}},
         {IDM_SUBJECTRESQUANXIAO, {}},

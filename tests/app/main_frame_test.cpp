@@ -168,6 +168,7 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")},
                                           {IDM_TEACHERXUANKE, QStringLiteral("CTeacherXuankeView")},
                                           {IDM_HEBANKE, QStringLiteral("CHebankeView")},
+                                          {IDM_DANSHUANGKE, QStringLiteral("CDanshuangkeView")},
                                           {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")},
                                           {IDM_SCHOOLINFO, QStringLiteral("CSchoolInfoView")},
                                           {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")}};

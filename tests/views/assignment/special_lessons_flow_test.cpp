@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QSpinBox>
 
+#include <tuple>
+
 #include "app/command_table.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
@@ -12,6 +14,7 @@
 #include "support/generated_school.h"
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"
+#include "views/assignment/danshuangke_view.h"
 #include "views/assignment/hebanke_view.h"
 
 namespace {
@@ -90,6 +93,91 @@ TEST(SpecialLessonsFlow, CombinedLessonsReachTheFileAndTheEngine) {
     ASSERT_TRUE(program.SaveAndReopen());
     EXPECT_EQ(HebankeRows(g_pCourseDoc->Data()),
               (std::vector<std::string>{"000|0001|000|2|2|000|00101,00202,", "001|0002|001|1|2||00101,00102,"}));
+}
+
+std::vector<std::string> DanshuangkeRows(const CourseDocData& d) {
+    std::vector<std::string> out;
+    const DanshuangkeIndex& t = d.Danshuangke.working;
+    for (int i = 0; i < t.GetBCount(); ++i) {
+        const jgDanshuangKeB b = t.GetBAt(i);
+        std::string row = b.id + "|" + b.banji + "|" + std::to_string(b.num);
+        for (int k = t.FindFirstTById(b.id); k >= 0 && k <= t.FindLastTById(b.id); ++k) {
+            const jgDanshuangKeT h = t.GetTAt(k);
+            row += "|" + h.subject + "/" + h.teacher + "/" + std::to_string(h.ds);
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+TEST(SpecialLessonsFlow, OddEvenLessonsReachTheFileAndTheEngine) {
+    ProgramFixture program;
+    SchoolDoc school;
+    BuildSchool(school);
+    ASSERT_TRUE(program.Start(school));
+
+    // One combined lesson with a classroom type, through its view.
+    auto* hebanke = program.OpenView<CHebankeView>(IDM_HEBANKE);
+    ASSERT_NE(hebanke, nullptr);
+    Pick(*hebanke->TeacherBox(), QStringLiteral("王五"));
+    Pick(*hebanke->SubjectBox(), QStringLiteral("数学 (正课)"));
+    Pick(*hebanke->BanjiBox(), QStringLiteral("初一(1)"));
+    Pick(*hebanke->BanjiBox(), QStringLiteral("初一(2)"), true);
+    Pick(*hebanke->JiaoshiBox(), QStringLiteral("机房"));
+    hebanke->CountBox()->setValue(2);
+    hebanke->AddButton()->click();
+
+    auto* view = program.OpenView<CDanshuangkeView>(IDM_DANSHUANGKE);
+    ASSERT_NE(view, nullptr);
+    auto addPair = [&](const QString& banji, const QString& odd, const QString& oddTeacher, const QString& even,
+                       const QString& evenTeacher, int count) {
+        Pick(*view->BanjiBox(), banji);
+        for (const auto& [subject, teacher, button] :
+             {std::tuple{odd, oddTeacher, view->SetOddButton()}, std::tuple{even, evenTeacher, view->SetEvenButton()}}) {
+            Pick(*view->SubjectBox(), subject);
+            view->TeacherBox()->clearSelection();
+            if (!teacher.isEmpty()) Pick(*view->TeacherBox(), teacher);
+            view->CountBox()->setValue(count);
+            button->click();
+        }
+        view->AddButton()->click();
+    };
+    // A regular odd half with a self-study even half; then one more, deleted again.
+    addPair(QStringLiteral("初一(2)"), QStringLiteral("语文 (正课)"), QStringLiteral("张三"),
+            QStringLiteral("自习 (自习)"), {}, 1);
+    addPair(QStringLiteral("初二(2)"), QStringLiteral("数学 (正课)"), QStringLiteral("李四"),
+            QStringLiteral("语文 (正课)"), QStringLiteral("王五"), 2);
+    EXPECT_TRUE(program.host.messages.empty());
+    ASSERT_EQ(view->SchoolRows()->GetItemCount(), 2);
+    view->SchoolRows()->SelectRow(1);
+    view->DeleteButton()->click();
+    EXPECT_EQ(view->SchoolRows()->GetItemCount(), 1);
+
+    ASSERT_TRUE(program.SaveAndReopen());
+    CCourseDoc& doc = *g_pCourseDoc;
+    EXPECT_EQ(DanshuangkeRows(doc.Data()), std::vector<std::string>{"000|00102|1|000/0000/1|003//2"});
+    EXPECT_EQ(HebankeRows(doc.Data()), std::vector<std::string>{"000|0002|001|2|2|000|00101,00102,"});
+
+    // The engine places the combined lesson in both classes at one slot and the odd/even
+    // lesson as lessons of its class.
+    const BanjiInfoIndex classes = doc.Data().BanjiInfo.working;
+    CoursePaike engine(&doc);
+    for (int b = 0; b < classes.GetCount(); ++b) engine.m_Banji.Insert(classes.GetAt(b));
+    engine.SetRandom(std::make_unique<CountingRandom>());
+    engine.Reset();
+    engine.Run();
+    // Teacher assignments 2 + 4, self-study 2 in each of four classes, combined 2, odd/even 1.
+    EXPECT_EQ(engine.m_Progress.total.load(), 6 + 8 + 2 + 1);
+    EXPECT_EQ(engine.m_Progress.placed.load(), engine.m_Progress.total.load());
+    EXPECT_EQ(CheckRunInvariants(doc, engine), std::vector<std::string>{});
+    int combined = 0, oddEven = 0;
+    const CourseAllIndex& lessons = engine.m_pWorkDoc->Data().CourseAll.working;
+    for (int i = 0; i < lessons.GetCount(); ++i) {
+        combined += lessons.GetAtById(i).type == 2;
+        oddEven += lessons.GetAtById(i).type == 3;
+    }
+    EXPECT_EQ(combined, 2 * 2);
+    EXPECT_EQ(oddEven, 2);  // one lesson per week half
 }
 
 }  // namespace
