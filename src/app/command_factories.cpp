@@ -21,7 +21,9 @@
 #include "substitute/keshi_tongji_view.h"
 #include "substitute/subject_fenbu_view.h"
 #include "views/assignment/banzhuren_view.h"
+#include "views/assignment/danshuangke_view.h"
 #include "views/assignment/grade_xuanke_view.h"
+#include "views/assignment/hebanke_view.h"
 #include "views/assignment/teacher_xuanke_view.h"
 #include "views/entry/banji_info_view.h"
 #include "views/entry/grade_info_view.h"
@@ -49,8 +51,8 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_JIAOSHIBANJIINFO, {[]() -> QWidget* { return new CJiaoshiBanjiInfoView; }}},
         {IDM_GRADEXUANKE, {[]() -> QWidget* { return new CGradeXuankeView; }}},
         {IDM_TEACHERXUANKE, {[]() -> QWidget* { return new CTeacherXuankeView; }}},
-        {IDM_HEBANKE, {}},
-        {IDM_DANSHUANGKE, {}},
+        {IDM_HEBANKE, {[]() -> QWidget* { return new CHebankeView; }}},
+        {IDM_DANSHUANGKE, {[]() -> QWidget* { return new CDanshuangkeView; }}},
         {IDM_BANZHUREN, {[]() -> QWidget* { return new CBanzhurenView; }}},
         {IDM_SUBJECTRES, {[]() -> QWidget* { return new CSubjectResView; }}},
         {IDM_SUBJECTRESQUANXIAO, {}},

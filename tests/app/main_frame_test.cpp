@@ -168,6 +168,8 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_GRADEXUANKE, QStringLiteral("CGradeXuankeView")},
                                           {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")},
                                           {IDM_TEACHERXUANKE, QStringLiteral("CTeacherXuankeView")},
+                                          {IDM_HEBANKE, QStringLiteral("CHebankeView")},
+                                          {IDM_DANSHUANGKE, QStringLiteral("CDanshuangkeView")},
                                           {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")},
                                           {IDM_SCHOOLINFO, QStringLiteral("CSchoolInfoView")},
                                           {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
