@@ -23,6 +23,11 @@
 #include "views/assignment/teacher_xuanke_view.h"
 #include "views/entry/jiaoyan_info_view.h"
 #include "views/entry/school_info_view.h"
+#include "views/restrictions/subject_day_huchi_view.h"
+#include "views/restrictions/subject_liantang_view.h"
+#include "views/restrictions/subject_quanxiao_view.h"
+#include "views/restrictions/teacher_kejie_huchi_view.h"
+#include "views/restrictions/zhengke_zaodu_view.h"
 
 namespace {
 
@@ -43,12 +48,12 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_DANSHUANGKE, {}},
         {IDM_BANZHUREN, {[]() -> QWidget* { return new CBanzhurenView; }}},
         {IDM_SUBJECTRES, {}},
-        {IDM_SUBJECTRESQUANXIAO, {}},
-        {IDM_SUBJECTRESDAYHUCHI, {}},
-        {IDM_SUBJECTLIANTANG, {}},
-        {IDM_ZHENGKEZAODU, {}},
+        {IDM_SUBJECTRESQUANXIAO, {[]() -> QWidget* { return new CSubjectResQuanxiaoView; }}},
+        {IDM_SUBJECTRESDAYHUCHI, {[]() -> QWidget* { return new CSubjectResDayHuchiView; }}},
+        {IDM_SUBJECTLIANTANG, {[]() -> QWidget* { return new CSubjectLiantangView; }}},
+        {IDM_ZHENGKEZAODU, {[]() -> QWidget* { return new CZhengkeZaoduView; }}},
         {IDM_TEACHERRES, {}},
-        {IDM_TEACHERRESKEJIEHUCHI, {}},
+        {IDM_TEACHERRESKEJIEHUCHI, {[]() -> QWidget* { return new CTeacherKejieHuchiView; }}},
         {IDM_BANZHUREN_GUDING_TIMESLICE, {}},
         {IDM_TIAOKE, {}},
         {IDM_PRINTCOURSE, {}},

@@ -169,7 +169,12 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_TEACHERXUANKE, QStringLiteral("CTeacherXuankeView")},
                                           {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")},
                                           {IDM_SCHOOLINFO, QStringLiteral("CSchoolInfoView")},
-                                          {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")}};
+                                          {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
+                                          {IDM_SUBJECTLIANTANG, QStringLiteral("CSubjectLiantangView")},
+                                          {IDM_SUBJECTRESDAYHUCHI, QStringLiteral("CSubjectResDayHuchiView")},
+                                          {IDM_SUBJECTRESQUANXIAO, QStringLiteral("CSubjectResQuanxiaoView")},
+                                          {IDM_TEACHERRESKEJIEHUCHI, QStringLiteral("CTeacherKejieHuchiView")},
+                                          {IDM_ZHENGKEZAODU, QStringLiteral("CZhengkeZaoduView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
