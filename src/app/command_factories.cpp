@@ -23,6 +23,7 @@
 #include "views/assignment/teacher_xuanke_view.h"
 #include "views/entry/jiaoyan_info_view.h"
 #include "views/entry/school_info_view.h"
+#include "views/restrictions/banzhuren_guding_timeslice_view.h"
 #include "views/restrictions/subject_day_huchi_view.h"
 #include "views/restrictions/subject_liantang_view.h"
 #include "views/restrictions/subject_quanxiao_view.h"
@@ -54,7 +55,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_ZHENGKEZAODU, {[]() -> QWidget* { return new CZhengkeZaoduView; }}},
         {IDM_TEACHERRES, {}},
         {IDM_TEACHERRESKEJIEHUCHI, {[]() -> QWidget* { return new CTeacherKejieHuchiView; }}},
-        {IDM_BANZHUREN_GUDING_TIMESLICE, {}},
+        {IDM_BANZHUREN_GUDING_TIMESLICE, {[]() -> QWidget* { return new CBanzhuren_guding_timeslice_View; }}},
         {IDM_TIAOKE, {}},
         {IDM_PRINTCOURSE, {}},
         {IDM_ZUOXISHIJIAN, {}},  // its view brings its own frame

@@ -174,7 +174,9 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_SUBJECTRESDAYHUCHI, QStringLiteral("CSubjectResDayHuchiView")},
                                           {IDM_SUBJECTRESQUANXIAO, QStringLiteral("CSubjectResQuanxiaoView")},
                                           {IDM_TEACHERRESKEJIEHUCHI, QStringLiteral("CTeacherKejieHuchiView")},
-                                          {IDM_ZHENGKEZAODU, QStringLiteral("CZhengkeZaoduView")}};
+                                          {IDM_ZHENGKEZAODU, QStringLiteral("CZhengkeZaoduView")},
+                                          {IDM_BANZHUREN_GUDING_TIMESLICE,
+                                           QStringLiteral("CBanzhuren_guding_timeslice_View")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();

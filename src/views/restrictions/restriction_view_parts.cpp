@@ -10,7 +10,7 @@
 #include "controls/qor_small_controls.h"
 #include "platform/qt/qt_text.h"
 #include "views/entry_items.h"
-#include "views/restrictions/core/rule_lists.h"
+#include "views/restrictions/core/restriction_lists.h"
 
 QListWidget* MakeRuleBox(QWidget* parent, const char* name, int width) {
     auto* box = new QListWidget(parent);
@@ -31,7 +31,8 @@ void FillSortedBox(QListWidget& box, const std::vector<BoxEntry>& entries) {
 void FillTypeFilter(QComboBox& combo) {
     const QSignalBlocker block(&combo);
     combo.clear();
-    for (const TypeFilterEntry& e : kSubjectTypeFilter) combo.addItem(QString::fromUtf8(e.text), e.value);
+    for (const ResListItem& e : SubjectTypeFilterItems())
+        combo.addItem(ToQString(e.text), e.all ? kAllEntriesData : e.value);
     combo.setCurrentIndex(-1);
 }
 
@@ -45,4 +46,11 @@ QVBoxLayout* CaptionedColumn(QWidget* parent, const QString& caption, std::initi
     column->addWidget(new CQorStatic(caption, parent));
     for (QWidget* w : widgets) column->addWidget(w, w == *std::prev(widgets.end()) ? 1 : 0);
     return column;
+}
+
+std::vector<BoxEntry> AsBoxEntries(const std::vector<ResListItem>& items) {
+    std::vector<BoxEntry> entries;
+    entries.reserve(items.size());
+    for (const ResListItem& item : items) entries.push_back({item.id, item.text});
+    return entries;
 }

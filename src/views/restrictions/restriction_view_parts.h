@@ -11,6 +11,7 @@
 
 #include "views/assignment/core/grade_xuanke_rules.h"
 #include "views/entry/core/entry_rules.h"
+#include "views/restrictions/core/restriction_lists.h"
 
 class QComboBox;
 class QListWidget;
@@ -25,6 +26,8 @@ void FillSortedBox(QListWidget& box, const std::vector<BoxEntry>& entries);
 void FillTypeFilter(QComboBox& combo);
 // The type a filter combo lets through; nothing for none selected or "全部".
 std::optional<int> TypeFilterValue(const QComboBox& combo);
+// Record entries of the shared restriction lists as list-box entries.
+std::vector<BoxEntry> AsBoxEntries(const std::vector<ResListItem>& items);
 // A caption over a column of widgets.
 QVBoxLayout* CaptionedColumn(QWidget* parent, const QString& caption, std::initializer_list<QWidget*> widgets);
 

@@ -13,7 +13,7 @@
 #include "document/course_doc_hint.h"
 #include "views/assignment/assignment_box_fill.h"
 #include "views/entry_items.h"
-#include "views/restrictions/core/rule_lists.h"
+#include "views/restrictions/core/restriction_lists.h"
 #include "views/restrictions/core/subject_quanxiao_rules.h"
 #include "views/restrictions/restriction_view_parts.h"
 
@@ -61,7 +61,7 @@ std::vector<EntryRow> CSubjectResQuanxiaoView::ListRows() const { return Quanxia
 
 void CSubjectResQuanxiaoView::FillSubjectList() {
     if (!Document()) return;
-    FillBoxEntries(*m_subject, SubjectEntries(Document()->Data(), TypeFilterValue(*m_filter)));
+    FillBoxEntries(*m_subject, AsBoxEntries(ResSubjectItems(Document()->Data().SubjectInfo.working, TypeFilterValue(*m_filter))));
 }
 
 void CSubjectResQuanxiaoView::OnBnClickedAdd() {

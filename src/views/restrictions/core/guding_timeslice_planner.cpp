@@ -4,12 +4,12 @@
 
 int GudingTag(const TimesliceList& marked, const Timeslice& slot) { return ContainsTimeslice(marked, slot) ? 2 : 0; }
 
-GudingPlan PlanGudingMarks(const std::vector<GudingCell>& cells, const TimesliceList& marked) {
+GudingPlan PlanGudingMarks(const std::vector<SlotTag>& cells, const TimesliceList& marked) {
     GudingPlan plan;
-    for (const GudingCell& c : cells) {
-        const bool listed = ContainsTimeslice(marked, c.slot);
-        if (c.tag == 2 && !listed) plan.add.push_back(c.slot);
-        else if (c.tag != 2 && listed) plan.remove.push_back(c.slot);
+    for (const SlotTag& c : cells) {
+        const bool listed = ContainsTimeslice(marked, c.ts);
+        if (c.tag == 2 && !listed) plan.add.push_back(c.ts);
+        else if (c.tag != 2 && listed) plan.remove.push_back(c.ts);
     }
     return plan;
 }

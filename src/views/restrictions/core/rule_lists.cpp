@@ -1,6 +1,9 @@
 #include "views/restrictions/core/rule_lists.h"
 
+#include <algorithm>
+
 #include "views/assignment/core/subject_type_text.h"
+#include "views/restrictions/core/restriction_lists.h"
 
 namespace {
 
@@ -9,12 +12,6 @@ std::string NameOrId(const Table& table, const std::string& id) {
     const int i = id.empty() ? -1 : table.FindById(id);
     return i >= 0 ? table.GetAt(i).quancheng : id;
 }
-
-BoxEntry SubjectEntry(const jgSubjectInfo& s) {
-    return {s.ID, s.quancheng + SubjectTypeText(s.type, SubjectTypeStyle::Parenthesis)};
-}
-
-bool Passes(const jgSubjectInfo& s, std::optional<int> type) { return !type || s.type == *type; }
 
 }  // namespace
 
@@ -34,11 +31,6 @@ std::string SubjectTaggedName(const CourseDocData& d, const std::string& subject
     return s.quancheng + SubjectTypeText(s.type, SubjectTypeStyle::Bracket);
 }
 
-std::optional<int> TypeFilterOf(std::optional<int> itemData) {
-    if (!itemData || *itemData == kAllEntriesData) return std::nullopt;
-    return itemData;
-}
-
 std::vector<BoxEntry> GradeSubjectEntries(const CourseDocData& d, const std::string& grade,
                                           std::optional<int> type) {
     std::vector<BoxEntry> entries;
@@ -47,21 +39,11 @@ std::vector<BoxEntry> GradeSubjectEntries(const CourseDocData& d, const std::str
     const int first = xuanke.FindFirstByGrade(grade);
     if (first < 0) return entries;
     const int last = xuanke.FindLastByGrade(grade);
-    const SubjectInfoIndex& subjects = d.SubjectInfo.working;
-    for (int i = first; i <= last; ++i) {
-        const int s = subjects.FindById(xuanke.GetAt(i).subject);
-        if (s < 0) continue;
-        const jgSubjectInfo& subject = subjects.GetAt(s);
-        if (Passes(subject, type)) entries.push_back(SubjectEntry(subject));
-    }
-    return entries;
-}
-
-std::vector<BoxEntry> SubjectEntries(const CourseDocData& d, std::optional<int> type) {
-    std::vector<BoxEntry> entries;
-    const SubjectInfoIndex& subjects = d.SubjectInfo.working;
-    for (int i = 0; i < subjects.GetCount(); ++i)
-        if (Passes(subjects.GetAt(i), type)) entries.push_back(SubjectEntry(subjects.GetAt(i)));
+    std::vector<std::string> offered;
+    for (int i = first; i <= last; ++i) offered.push_back(xuanke.GetAt(i).subject);
+    std::sort(offered.begin(), offered.end());
+    for (const ResListItem& item : ResSubjectItems(d.SubjectInfo.working, type))
+        if (std::binary_search(offered.begin(), offered.end(), item.id)) entries.push_back({item.id, item.text});
     return entries;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the rule and pair views of the restrictions share: names that fall back to the
-// identifier when the record has gone, the subject boxes and their type filter, the keys
+// identifier when the record has gone, the subject list of a grade, the keys
 // that rows carry as item data, and the delete of the selected rows.
 #include <initializer_list>
 #include <optional>
@@ -20,24 +20,12 @@ std::string TeacherNameOrId(const CourseDocData& data, const std::string& teache
 // alone when the subject is missing.
 std::string SubjectTaggedName(const CourseDocData& data, const std::string& subject);
 
-// The entries of a subject-type filter combo, in their order: "全部" (-100), "早读" 2,
-// "正课" 1, "晚自习" 3, "自习" 4.
-struct TypeFilterEntry {
-    const char* text;
-    int value;
-};
-inline constexpr TypeFilterEntry kSubjectTypeFilter[] = {
-    {"全部", kAllEntriesData}, {"早读", 2}, {"正课", 1}, {"晚自习", 3}, {"自习", 4}};
-// The filter of a combo's item data: nothing (all) for none or -100, else the type.
-std::optional<int> TypeFilterOf(std::optional<int> itemData);
-
 // The subjects the grade has course selections of, in subject-ID order, through the type
-// filter (nothing: all); full name + " (正课)" and the like. A course selection whose
-// subject is missing is skipped; an unknown grade has none.
+// filter (nothing: all); texts as ResSubjectItems shows them (full name + " (正课)" and
+// the like). A course selection whose subject is missing is skipped; an unknown grade has
+// none.
 std::vector<BoxEntry> GradeSubjectEntries(const CourseDocData& data, const std::string& grade,
                                           std::optional<int> type);
-// Every subject in ID order through the type filter, texts as above.
-std::vector<BoxEntry> SubjectEntries(const CourseDocData& data, std::optional<int> type);
 
 // The item data of a row: the record's key fields joined by U+001F.
 std::string RowKey(std::initializer_list<std::string> fields);

@@ -66,11 +66,7 @@ TEST_F(RestrictionRules, SubjectBoxesFollowGradeAndTypeFilter) {
     EXPECT_EQ(TextsOf(GradeSubjectEntries(D(), "001", 2)), (Texts{"Yingyu (早读)"}));
     EXPECT_TRUE(GradeSubjectEntries(D(), "002", std::nullopt).empty());
     EXPECT_TRUE(GradeSubjectEntries(D(), "", std::nullopt).empty());
-    EXPECT_EQ(TextsOf(SubjectEntries(D(), std::nullopt)),
-              (Texts{"Yuwen (正课)", "Shuxue (正课)", "Yingyu (早读)", "Wanzixi (晚自习)"}));
-    EXPECT_EQ(TextsOf(SubjectEntries(D(), TypeFilterOf(3))), (Texts{"Wanzixi (晚自习)"}));
-    EXPECT_EQ(TypeFilterOf(kAllEntriesData), std::nullopt);
-    EXPECT_EQ(TypeFilterOf(std::nullopt), std::nullopt);
+    EXPECT_EQ(TextsOf(GradeSubjectEntries(D(), "001", 4)), Texts{});
     // A course selection whose subject has gone is skipped.
     doc.Mut().SubjectInfo.working.Delete("002");
     EXPECT_EQ(TextsOf(GradeSubjectEntries(D(), "001", std::nullopt)), (Texts{"Yuwen (正课)", "Yingyu (早读)"}));
