@@ -35,6 +35,12 @@
 #include "views/entry/teacher_info_view.h"
 #include "views/restrictions/subject_res_view.h"
 #include "views/restrictions/teacher_res_view.h"
+#include "views/restrictions/banzhuren_guding_timeslice_view.h"
+#include "views/restrictions/subject_day_huchi_view.h"
+#include "views/restrictions/subject_liantang_view.h"
+#include "views/restrictions/subject_quanxiao_view.h"
+#include "views/restrictions/teacher_kejie_huchi_view.h"
+#include "views/restrictions/zhengke_zaodu_view.h"
 
 namespace {
 
@@ -55,13 +61,13 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_DANSHUANGKE, {[]() -> QWidget* { return new CDanshuangkeView; }}},
         {IDM_BANZHUREN, {[]() -> QWidget* { return new CBanzhurenView; }}},
         {IDM_SUBJECTRES, {[]() -> QWidget* { return new CSubjectResView; }}},
-        {IDM_SUBJECTRESQUANXIAO, {}},
-        {IDM_SUBJECTRESDAYHUCHI, {}},
-        {IDM_SUBJECTLIANTANG, {}},
-        {IDM_ZHENGKEZAODU, {}},
+        {IDM_SUBJECTRESQUANXIAO, {[]() -> QWidget* { return new CSubjectResQuanxiaoView; }}},
+        {IDM_SUBJECTRESDAYHUCHI, {[]() -> QWidget* { return new CSubjectResDayHuchiView; }}},
+        {IDM_SUBJECTLIANTANG, {[]() -> QWidget* { return new CSubjectLiantangView; }}},
+        {IDM_ZHENGKEZAODU, {[]() -> QWidget* { return new CZhengkeZaoduView; }}},
         {IDM_TEACHERRES, {[]() -> QWidget* { return new CTeacherResView; }}},
-        {IDM_TEACHERRESKEJIEHUCHI, {}},
-        {IDM_BANZHUREN_GUDING_TIMESLICE, {}},
+        {IDM_TEACHERRESKEJIEHUCHI, {[]() -> QWidget* { return new CTeacherKejieHuchiView; }}},
+        {IDM_BANZHUREN_GUDING_TIMESLICE, {[]() -> QWidget* { return new CBanzhuren_guding_timeslice_View; }}},
         {IDM_TIAOKE, {}},
         {IDM_PRINTCOURSE, {}},
         {IDM_ZUOXISHIJIAN, {}},  // its view brings its own frame

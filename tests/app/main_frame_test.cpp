@@ -182,7 +182,14 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_SUBJECTINFO, QStringLiteral("CSubjectInfoView")},
                                           {IDM_TEACHERINFO, QStringLiteral("CTeacherInfoView")},
                                           {IDM_SUBJECTRES, QStringLiteral("CSubjectResView")},
-                                          {IDM_TEACHERRES, QStringLiteral("CTeacherResView")}};
+                                          {IDM_TEACHERRES, QStringLiteral("CTeacherResView")},
+                                          {IDM_SUBJECTLIANTANG, QStringLiteral("CSubjectLiantangView")},
+                                          {IDM_SUBJECTRESDAYHUCHI, QStringLiteral("CSubjectResDayHuchiView")},
+                                          {IDM_SUBJECTRESQUANXIAO, QStringLiteral("CSubjectResQuanxiaoView")},
+                                          {IDM_TEACHERRESKEJIEHUCHI, QStringLiteral("CTeacherKejieHuchiView")},
+                                          {IDM_ZHENGKEZAODU, QStringLiteral("CZhengkeZaoduView")},
+                                          {IDM_BANZHUREN_GUDING_TIMESLICE};
+                                           QStringLiteral("CBanzhuren_guding_timeslice_View")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
