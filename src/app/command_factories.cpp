@@ -14,6 +14,7 @@
 #include "app/child_frame.h"
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
+#include "printing/print_course_view.h"
 #include "exams/kaochang_teacher_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
@@ -69,7 +70,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_TEACHERRESKEJIEHUCHI, {[]() -> QWidget* { return new CTeacherKejieHuchiView; }}},
         {IDM_BANZHUREN_GUDING_TIMESLICE, {[]() -> QWidget* { return new CBanzhuren_guding_timeslice_View; }}},
         {IDM_TIAOKE, {}},
-        {IDM_PRINTCOURSE, {}},
+        {IDM_PRINTCOURSE, {[]() -> QWidget* { return new CPrintCourseView; }}},
         {IDM_ZUOXISHIJIAN, {}},  // its view brings its own frame
         {IDM_DAIKE, {}},
         {IDM_QINGJIAXINGZHIINFO, {}},

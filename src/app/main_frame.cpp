@@ -11,6 +11,7 @@
 #include "app/child_frame.h"
 #include "app/command_factories.h"
 #include "app/command_table.h"
+#include "controls/child_window.h"
 #include "controls/exception_guard.h"
 #include "app/mdi_area.h"
 #include "controls/modal.h"
@@ -51,6 +52,18 @@ void CMainFrame::Init() {
     // The colour settings, read at each paint so that a change shows at the next repaint.
     mdi_->SetThemeSource([] {
         return BackgroundTheme{g_ZhutiInfo.main_bk_bmp, g_ZhutiInfo.FormBKColor1, g_ZhutiInfo.FormBKColor2};
+    });
+
+    // Windows that views open themselves (the change-log print window) come in here.
+    SetChildWindowOpener([self = QPointer<CMainFrame>(this)](const QString& title, QWidget* view) {
+        if (!self) {
+            delete view;
+            return;
+        }
+        auto* frame = new CChildFrame;
+        frame->setWidget(view);
+        frame->setWindowTitle(title);
+        self->AddChildFrame(frame);
     });
 
     connect(ribbon_, &CQorRibbonBar::commandTriggered, this, [this](int id) { OnCommand(id); });

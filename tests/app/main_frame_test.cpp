@@ -190,6 +190,7 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_ZHENGKEZAODU, QStringLiteral("CZhengkeZaoduView")},
                                           {IDM_BANZHUREN_GUDING_TIMESLICE};
                                            QStringLiteral("CBanzhuren_guding_timeslice_View")}};
+                                          {IDM_PRINTCOURSE, QStringLiteral("CPrintCourseView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
