@@ -17,6 +17,8 @@
 #include "exams/kaochang_teacher_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
+#include "substitute/daike_view.h"
+#include "substitute/qingjia_xingzhi_info_view.h"
 #include "substitute/subject_fenbu_view.h"
 #include "views/assignment/banzhuren_view.h"
 #include "views/assignment/grade_xuanke_view.h"
@@ -53,8 +55,8 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_TIAOKE, {}},
         {IDM_PRINTCOURSE, {}},
         {IDM_ZUOXISHIJIAN, {}},  // its view brings its own frame
-        {IDM_DAIKE, {}},
-        {IDM_QINGJIAXINGZHIINFO, {}},
+        {IDM_DAIKE, {[]() -> QWidget* { return new CDaikeView; }}},
+        {IDM_QINGJIAXINGZHIINFO, {[]() -> QWidget* { return new CQingjiaXingzhiInfoView; }}},
         {IDM_FANGJIA, {}},
         {IDM_KESHITONGJI, {}},
         {IDM_CHECKTEACHER, {}},

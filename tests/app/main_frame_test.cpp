@@ -169,7 +169,9 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_TEACHERXUANKE, QStringLiteral("CTeacherXuankeView")},
                                           {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")},
                                           {IDM_SCHOOLINFO, QStringLiteral("CSchoolInfoView")},
-                                          {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")}};
+                                          {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
+                                          {IDM_DAIKE, QStringLiteral("CDaikeView")},
+                                          {IDM_QINGJIAXINGZHIINFO, QStringLiteral("CQingjiaXingzhiInfoView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
