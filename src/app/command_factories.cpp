@@ -20,6 +20,8 @@
 #include "scheduling/set_course_btn_yangshi_dlg.h"
 #include "substitute/fangjia_view.h"
 #include "substitute/keshi_tongji_view.h"
+#include "substitute/daike_view.h"
+#include "substitute/qingjia_xingzhi_info_view.h"
 #include "substitute/subject_fenbu_view.h"
 #include "views/assignment/banzhuren_view.h"
 #include "views/assignment/danshuangke_view.h"
@@ -72,8 +74,8 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_TIAOKE, {}},
         {IDM_PRINTCOURSE, {[]() -> QWidget* { return new CPrintCourseView; }}},
         {IDM_ZUOXISHIJIAN, {}},  // its view brings its own frame
-        {IDM_DAIKE, {}},
-        {IDM_QINGJIAXINGZHIINFO, {}},
+        {IDM_DAIKE, {[]() -> QWidget* { return new CDaikeView; }}},
+        {IDM_QINGJIAXINGZHIINFO, {[]() -> QWidget* { return new CQingjiaXingzhiInfoView; }}},
         {IDM_FANGJIA, {[]() -> QWidget* { return new CFangjiaView; }}},
         {IDM_KESHITONGJI, {[]() -> QWidget* { return new CKeshiTongjiView; }}},
         {IDM_CHECKTEACHER, {}},

@@ -1,5 +1,6 @@
 #include "model/daike_tables.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -30,8 +31,11 @@ DK TeacherProbe(int order, const std::string& teacher) {
 int DaikeInsertPlace(const std::vector<jgDaike>& rows, int order, const jgDaike& rec) {
     const std::string& teacher = TeacherOf(rec, order);
     const int n = static_cast<int>(rows.size());
-    int i = 0;
-    while (i < n && CompareKey(TeacherOf(rows[static_cast<std::size_t>(i)], order), teacher) < 0) ++i;
+    // The rows stand in teacher order: bisect past the smaller teachers.
+    const auto first = std::partition_point(rows.begin(), rows.end(), [&](const jgDaike& r) {
+        return CompareKey(TeacherOf(r, order), teacher) < 0;
+    });
+    int i = static_cast<int>(first - rows.begin());
     auto sameTeacher = [&](int k) { return TeacherOf(rows[static_cast<std::size_t>(k)], order) == teacher; };
     while (i < n && sameTeacher(i)) {
         const DateTime& d = rows[static_cast<std::size_t>(i)].riqi;

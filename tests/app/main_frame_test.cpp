@@ -190,7 +190,9 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_ZHENGKEZAODU, QStringLiteral("CZhengkeZaoduView")},
                                           {IDM_BANZHUREN_GUDING_TIMESLICE};
                                            QStringLiteral("CBanzhuren_guding_timeslice_View")}};
-                                          {IDM_PRINTCOURSE, QStringLiteral("CPrintCourseView")}};
+                                          {IDM_PRINTCOURSE, QStringLiteral("CPrintCourseView")},
+                                          {IDM_DAIKE, QStringLiteral("CDaikeView")},
+                                          {IDM_QINGJIAXINGZHIINFO, QStringLiteral("CQingjiaXingzhiInfoView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();

@@ -1,0 +1,249 @@
+#include "substitute/daike_view.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "controls/exception_guard.h"
+#include "controls/modal.h"
+#include "controls/qor_button.h"
+#include "controls/qor_list_ctrl.h"
+#include "controls/qor_small_controls.h"
+#include "document/course_doc.h"
+#include "document/course_doc_hint.h"
+#include "platform/qt/qt_text.h"
+#include "substitute/add_daike_dlg.h"
+#include "substitute/select_qingjia_xingzhi_dlg.h"
+#include "views/entry_items.h"
+
+namespace {
+
+constexpr int kMinWidth = 1366;
+constexpr int kMinHeight = 480;
+constexpr int kCustomData = -200;
+
+// A row's item data: the record's key.
+QVariant KeyData(const jgDaike& r) {
+    return QVariantList{ToQString(r.qTeacher), r.riqi.GetDays(), r.ts.GetCode()};
+}
+DaikeKey KeyFromData(const QVariant& v) {
+    const QVariantList l = v.toList();
+    DaikeKey k;
+    if (l.size() != 3) return k;
+    k.qTeacher = ToStdString(l[0].toString());
+    k.riqi = DateTime::FromDays(l[1].toDouble());
+    k.ts.SetCode(l[2].toInt());
+    return k;
+}
+
+QDate ToQDate(const DateTime& d) { return QDate(d.GetYear(), d.GetMonth(), d.GetDay()); }
+DateTime FromQDate(const QDate& d) { return DateTime::FromFields(d.year(), d.month(), d.day()); }
+
+bool InRange(int hint, int first, int last) { return hint >= first && hint <= last; }
+
+}  // namespace
+
+CDaikeView::CDaikeView(QWidget* parent)
+    : CQorFormView(parent),
+      m_dTeacher(new QComboBox(Content())),
+      m_qTeacher(new QComboBox(Content())),
+      m_xingzhi(new QComboBox(Content())),
+      m_startEdit(new QDateEdit(Content())),
+      m_endEdit(new QDateEdit(Content())),
+      m_list(new CQorListCtrl(Content())),
+      m_zengjia(new CQorButton(QStringLiteral("增加"), Content())),
+      m_shanchu(new CQorButton(QStringLiteral("删除"), Content())),
+      m_start(DateTime::FromFields(DateTime::Now().GetYear(), 1, 1)),
+      m_end(DateTime::Now()) {
+    setObjectName(QStringLiteral("CDaikeView"));
+    for (QDateEdit* e : {m_startEdit, m_endEdit}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        e->setDate(QDate::currentDate());
+    }
+    m_list->SetSingleSelection(false);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    auto* filters = new QHBoxLayout;
+    const auto addField = [&](const char* text, QWidget* w, int width) {
+        filters->addWidget(new CQorStatic(QString::fromUtf8(text), Content()));
+        w->setFixedWidth(width);
+        filters->addWidget(w);
+        filters->addSpacing(12);
+    };
+    addField("代课教师", m_dTeacher, 120);
+    addField("请假教师", m_qTeacher, 120);
+    addField("代课性质", m_xingzhi, 120);
+    addField("起始日期", m_startEdit, 120);
+    addField("结束日期", m_endEdit, 120);
+    filters->addStretch(1);
+
+    auto* group = new QGroupBox(QStringLiteral("数据操作"), Content());
+    auto* groupRow = new QHBoxLayout(group);
+    groupRow->addWidget(m_zengjia);
+    groupRow->addWidget(m_shanchu);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(group);
+    bottom->addStretch(1);
+
+    auto* layout = new QVBoxLayout(Content());
+    layout->setContentsMargins(10, 10, 10, 20);
+    layout->addLayout(filters);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(bottom);
+    SetVirtualSize(kMinWidth, kMinHeight);
+
+    connect(m_dTeacher, &QComboBox::activated, this, GuardSlot([this](int) { FilterDaike(); }));
+    connect(m_qTeacher, &QComboBox::activated, this, GuardSlot([this](int) { FilterDaike(); }));
+    connect(m_xingzhi, &QComboBox::activated, this, GuardSlot([this](int) { OnCbnSelchangeXingzhi(); }));
+    connect(m_startEdit, &QDateEdit::dateChanged, this, GuardSlot([this](QDate) { OnDateChanged(true); }));
+    connect(m_endEdit, &QDateEdit::dateChanged, this, GuardSlot([this](QDate) { OnDateChanged(false); }));
+    connect(m_zengjia, &QPushButton::clicked, this, GuardSlot([this](bool) { OnBnClickedZengjia(); }));
+    connect(m_shanchu, &QPushButton::clicked, this, GuardSlot([this](bool) { OnBnClickedShanchu(); }));
+    connect(m_list, &QTableWidget::itemSelectionChanged, this, GuardSlot([this] {
+                if (m_list->SelectedRows().size() == 1) Q_EMIT SingleRowSelected();
+            }));
+}
+
+CDaikeView::~CDaikeView() = default;
+
+void CDaikeView::OnInitialUpdate() {
+    CQorFormView::OnInitialUpdate();
+    m_pDoc = g_pCourseDoc;
+    const struct {
+        const char* title;
+        int width;
+    } columns[] = {{"代课教师", 80}, {"请假教师", 80}, {"课程内容", 245}, {"原因", 200},
+                   {"日期", 90},     {"性质", 50},     {"周次", 65},      {"备注", 245}};
+    for (const auto& c : columns) m_list->AddColumn(QString::fromUtf8(c.title), c.width, Qt::AlignLeft);
+    if (!m_pDoc) return;
+    m_addDlg = new CAddDaikeDlg(this);
+    m_addDlg->doc = m_pDoc;
+    m_addDlg->Create();
+    m_addDlg->hide();
+    FillTeacherCombos();
+    FillXingzhiCombo();
+    FillDaikeList();
+    m_chosen = m_pDoc->GetQingjiaXingzhiList();
+    m_start = DaikeRangeStart(m_pDoc->GetSchoolInfo().info);
+    {
+        const QSignalBlocker b1(m_startEdit);
+        const QSignalBlocker b2(m_endEdit);
+        m_startEdit->setDate(m_start.IsValid() ? ToQDate(m_start) : QDate::currentDate());
+        m_endEdit->setDate(QDate::currentDate());
+    }
+    FilterDaike();
+}
+
+void CDaikeView::OnUpdate(ViewHandle, int hint, void*) {
+    if (!m_pDoc) return;
+    Guarded([&] {
+        if (InRange(hint, HINT_DAIKE_ADD, HINT_DAIKE_UPDATE))
+            FilterDaike();
+        else if (InRange(hint, HINT_QINGJIAXINGZHI_ADD, HINT_QINGJIAXINGZHI_UPDATE))
+            FillXingzhiCombo();
+        else if (InRange(hint, HINT_TEACHERINFO_ADD, HINT_TEACHERINFO_UPDATE))
+            FillTeacherCombos();
+        if (m_addDlg) m_addDlg->RefreshByHint(hint);
+    });
+}
+
+void CDaikeView::FillTeacherCombos() {
+    const TeacherInfoIndex teachers = m_pDoc->GetTeacherInfoList();
+    for (QComboBox* c : {m_dTeacher, m_qTeacher}) {
+        FillNameCombo(*c, teachers, NameFillOrder::ByPinyin, QStringLiteral("全部"));
+        const QSignalBlocker block(c);
+        c->setCurrentIndex(0);
+    }
+    FilterDaike();
+}
+
+void CDaikeView::FillXingzhiCombo() {
+    FillNameCombo(*m_xingzhi, m_pDoc->GetQingjiaXingzhiList(), NameFillOrder::PinyinAtTop, QStringLiteral("全部"));
+    const QSignalBlocker block(m_xingzhi);
+    m_xingzhi->insertItem(0, QStringLiteral("自定义..."), kCustomData);
+    m_xingzhi->setCurrentIndex(-1);
+}
+
+void CDaikeView::OnCbnSelchangeXingzhi() {
+    const EntryChoice c = CurrentEntry(*m_xingzhi);
+    if (c.kind == EntryChoice::Value && c.value == kCustomData) {
+        CSelectQingjiaXingzhiDlg dlg(this);
+        dlg.selection = m_chosen;
+        dlg.doc = m_pDoc;
+        if (RunModal(dlg) != QDialog::Accepted) return;
+        m_chosen = dlg.selection;
+    } else if (c.kind == EntryChoice::All) {
+        m_chosen = m_pDoc->GetQingjiaXingzhiList();
+    } else if (c.kind == EntryChoice::Record) {
+        const QingjiaXingzhiIndex types = m_pDoc->GetQingjiaXingzhiList();
+        const int i = types.FindById(c.id);
+        if (i < 0) return;
+        m_chosen = QingjiaXingzhiIndex{};
+        m_chosen.Insert(types.GetAt(i));
+    } else {
+        return;
+    }
+    FilterDaike();
+}
+
+void CDaikeView::OnDateChanged(bool start) {
+    const DateTime d = FromQDate((start ? m_startEdit : m_endEdit)->date());
+    (start ? m_start : m_end) = d;
+    FilterDaike();
+}
+
+void CDaikeView::FilterDaike() {
+    if (!m_pDoc) return;
+    const TeacherInfoIndex teachers = m_pDoc->GetTeacherInfoList();
+    const auto name = [&](const QComboBox& c) -> std::optional<std::string> {
+        const std::optional<jgTeacherInfo> t = ResolveEntry(c, teachers);
+        return t ? std::optional<std::string>(t->quancheng) : std::nullopt;
+    };
+    m_shown = ::FilterDaike(m_pDoc->Data().Daike.working, name(*m_dTeacher), name(*m_qTeacher), m_chosen, m_start,
+                            m_end);
+    FillDaikeList();
+}
+
+void CDaikeView::FillDaikeList() {
+    if (!m_pDoc) return;
+    const SchoolStructure school = m_pDoc->GetSchoolInfo();
+    const QingjiaXingzhiIndex types = m_pDoc->GetQingjiaXingzhiList();
+    const QSignalBlocker block(m_list);
+    m_list->SetRedraw(false);
+    m_list->DeleteAllItems();
+    for (int i = 0; i < m_shown.GetCount(); ++i) {
+        const jgDaike r = m_shown.GetAtByDTeacher(i);
+        const std::vector<std::string> texts = DaikeRowTexts(r, school, types);
+        const int row = m_list->InsertItem(m_list->GetItemCount(), ToQString(texts[0]), KeyData(r));
+        for (int c = 1; c < static_cast<int>(texts.size()); ++c) m_list->SetItemText(row, c, ToQString(texts[c]));
+    }
+    m_list->SetRedraw(true);
+}
+
+std::vector<DaikeKey> CDaikeView::SelectedKeys() const {
+    std::vector<DaikeKey> keys;
+    for (int row : m_list->SelectedRows()) keys.push_back(KeyFromData(m_list->GetItemData(row)));
+    return keys;
+}
+
+void CDaikeView::OnBnClickedZengjia() {
+    if (!m_addDlg) return;
+    m_addDlg->show();
+    m_addDlg->raise();
+    m_addDlg->activateWindow();
+}
+
+void CDaikeView::OnBnClickedShanchu() {
+    if (!m_pDoc) return;
+    // Collected first: each delete may refilter this view through its hint.
+    const DaikeIndex victims = GetSelectedDaike();
+    if (victims.GetCount() == 0) return;
+    for (int i = 0; i < victims.GetCount(); ++i) m_pDoc->DeleteDaike(victims.GetAt(i), 0);
+    m_pDoc->UpdateAllViews(HINT_DAIKE_DELETE);
+}

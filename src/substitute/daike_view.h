@@ -1,0 +1,73 @@
+#pragma once
+// 代课管理: the substitute records of the timetable, filtered by substitute, absent
+// teacher, leave types and a date range; deletes records and hosts the add dialog.
+#include <string>
+#include <vector>
+
+#include "controls/qor_form_view.h"
+#include "model/daike_tables.h"
+#include "model/name_tables.h"
+#include "substitute/core/daike_list.h"
+
+class CAddDaikeDlg;
+class CCourseDoc;
+class CQorButton;
+class CQorListCtrl;
+class QComboBox;
+class QDateEdit;
+
+class CDaikeView : public CQorFormView {
+    Q_OBJECT
+public:
+    explicit CDaikeView(QWidget* parent = nullptr);
+    ~CDaikeView() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(ViewHandle sender, int hint, void* hintObject) override;
+
+    void FillTeacherCombos();
+    void FillXingzhiCombo();
+    void FilterDaike();
+    void FillDaikeList();
+    void OnCbnSelchangeXingzhi();
+    void OnBnClickedZengjia();
+    void OnBnClickedShanchu();
+
+    // What the notices and the exports work on: the shown records and the selected rows.
+    const DaikeIndex& ShownDaike() const { return m_shown; }
+    std::vector<DaikeKey> SelectedKeys() const;
+    DaikeIndex GetSelectedDaike() const { return SelectedDaike(m_shown, SelectedKeys()); }
+    const QingjiaXingzhiIndex& ChosenXingzhi() const { return m_chosen; }
+    DateTime RangeStart() const { return m_start; }
+    DateTime RangeEnd() const { return m_end; }
+
+    QComboBox* DTeacherCombo() const { return m_dTeacher; }
+    QComboBox* QTeacherCombo() const { return m_qTeacher; }
+    QComboBox* XingzhiCombo() const { return m_xingzhi; }
+    QDateEdit* StartEdit() const { return m_startEdit; }
+    QDateEdit* EndEdit() const { return m_endEdit; }
+    CQorListCtrl* List() const { return m_list; }
+    CAddDaikeDlg* AddDialog() const { return m_addDlg; }
+
+Q_SIGNALS:
+    // Exactly one row of the list is selected after a change of the selection.
+    void SingleRowSelected();
+
+private:
+    void OnDateChanged(bool start);
+
+    CCourseDoc* m_pDoc = nullptr;
+    QComboBox* m_dTeacher;
+    QComboBox* m_qTeacher;
+    QComboBox* m_xingzhi;
+    QDateEdit* m_startEdit;
+    QDateEdit* m_endEdit;
+    CQorListCtrl* m_list;
+    CQorButton* m_zengjia;
+    CQorButton* m_shanchu;
+    CAddDaikeDlg* m_addDlg = nullptr;
+    QingjiaXingzhiIndex m_chosen;
+    DateTime m_start;
+    DateTime m_end;
+    DaikeIndex m_shown;
+};

@@ -1,0 +1,307 @@
+// The substitute view and its add dialog on a small school.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "controls/add_daike_course_button.h"
+#include "controls/add_daike_course_ctrl.h"
+#include "controls/modal.h"
+#include "controls/qor_button.h"
+#include "controls/qor_list_ctrl.h"
+#include "controls/qor_small_controls.h"
+#include "document/course_doc_hint.h"
+#include "substitute/add_daike_dlg.h"
+#include "substitute/daike_view.h"
+#include "substitute/select_qingjia_xingzhi_dlg.h"
+#include "support/qt/view_test_host.h"
+#include "support/school_builder.h"
+
+namespace {
+
+template <class Group, class Rec>
+void InsertBoth(Group& g, const Rec& r) {
+    g.stored.Insert(r);
+    g.working.Insert(r);
+}
+
+DateTime Today() { return DateTime::Now().DatePart(); }
+
+// Term start 2024-09-02 13:28; Ann (语文组) teaches 一班 on Monday 1 and 2, Bob (数学组)
+// and Cid (no group) are free. Leave types 病假 (000) and 事假 (001).
+class DaikeViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.Install();
+        doc.SetHost(&host);
+        doc.Week(5, 0, 4, 4, 0);
+        for (SchoolStructure* s : {&doc.Mut().storedSchool, &doc.Mut().workingSchool})
+            s->info.KaixueRiqi = DateTime::FromFields(2024, 9, 2, 13, 28, 0);
+        doc.Group("000", "语文组").Group("001", "数学组");
+        doc.Teacher("0000", "Ann", "000").Teacher("0001", "Bob", "001").Teacher("0002", "Cid", "");
+        doc.Class("00101", 40, "一班").Subject("001", 1, "语文");
+        doc.Lesson("00001", "00101", "001", "0000", Ts(1, 1, 1));
+        doc.Lesson("00002", "00101", "001", "0000", Ts(1, 2, 1));
+        doc.Xuanke("0001", "00101", "001", 1);
+        InsertBoth(doc.Mut().QingjiaXingzhi, jgQingjiaXingzhi{"000", "病假", ""});
+        InsertBoth(doc.Mut().QingjiaXingzhi, jgQingjiaXingzhi{"001", "事假", ""});
+        saved = g_pCourseDoc;
+        g_pCourseDoc = &doc;
+    }
+    void TearDown() override {
+        if (view) host.RemoveView(view.get());
+        view.reset();
+        SetModalRunner(nullptr);
+        g_pCourseDoc = saved;
+    }
+    void Record(const std::string& q, const std::string& d, const DateTime& riqi, Timeslice ts,
+                const std::string& type = "000") {
+        jgDaike r;
+        r.qTeacher = q, r.DTeacher = d, r.riqi = riqi, r.ts = ts, r.xingzhi = type, r.banji = "一班", r.subject = "语文";
+        r.zhouci = doc.GetSchoolInfo().GetZhouci(riqi);
+        InsertBoth(doc.Mut().Daike, r);
+    }
+    void Open() {
+        view = std::make_unique<CDaikeView>();
+        view->OnInitialUpdate();
+        host.AddView(view.get());
+    }
+    std::vector<std::string> Column(int c) const {
+        std::vector<std::string> out;
+        for (int r = 0; r < view->List()->GetItemCount(); ++r) out.push_back(view->List()->GetItemText(r, c).toStdString());
+        return out;
+    }
+    static std::vector<std::string> Items(const QListWidget& l) {
+        std::vector<std::string> out;
+        for (int i = 0; i < l.count(); ++i) out.push_back(l.item(i)->text().toStdString());
+        return out;
+    }
+    static std::vector<std::string> Items(const QComboBox& c) {
+        std::vector<std::string> out;
+        for (int i = 0; i < c.count(); ++i) out.push_back(c.itemText(i).toStdString());
+        return out;
+    }
+    static void Pick(QListWidget& l, const QString& text) {
+        for (int i = 0; i < l.count(); ++i)
+            if (l.item(i)->text() == text) l.setCurrentRow(i);
+    }
+    static void Choose(QComboBox& c, int index) {
+        c.setCurrentIndex(index);
+        Q_EMIT c.activated(index);
+    }
+
+    ViewTestHost host;
+    SchoolDoc doc;
+    CCourseDoc* saved = nullptr;
+    std::unique_ptr<CDaikeView> view;
+};
+
+TEST_F(DaikeViewTest, OpensOnTheTermStartWithEveryLeaveTypeChosen) {
+    Record("Ann", "Bob", DateTime::FromFields(2024, 9, 2), Ts(1, 1, 1));
+    Record("Ann", "Cid", Today(), Ts(1, 2, 1), "001");
+    Record("Ann", "Cid", Today().AddDays(1), Ts(1, 1, 1));  // not listed until the end moves
+    Open();
+    EXPECT_EQ(view->StartEdit()->date(), QDate(2024, 9, 2));
+    EXPECT_EQ(view->EndEdit()->date(), QDate::currentDate());
+    EXPECT_EQ(Items(*view->DTeacherCombo()), (std::vector<std::string>{"全部", "Ann", "Bob", "Cid"}));
+    EXPECT_EQ(view->DTeacherCombo()->currentIndex(), 0);
+    EXPECT_EQ(view->QTeacherCombo()->currentIndex(), 0);
+    const QingjiaXingzhiIndex types = doc.GetQingjiaXingzhiList();
+    EXPECT_EQ(Items(*view->XingzhiCombo()), (std::vector<std::string>{"自定义...", "全部", types.GetAtByPinyin(1).quancheng,
+                                                                      types.GetAtByPinyin(0).quancheng}));
+    EXPECT_EQ(view->XingzhiCombo()->currentIndex(), -1);
+    EXPECT_EQ(view->ChosenXingzhi().GetCount(), 2);
+    ASSERT_EQ(view->List()->columnCount(), 8);
+    EXPECT_EQ(view->List()->columnWidth(2), 245);
+    // The first day of term is listed although the term start carries 13:28.
+    EXPECT_EQ(Column(1).size(), 2u);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Bob", "Cid"}));
+    EXPECT_EQ(Column(4)[0], "2024-09-02");
+    EXPECT_EQ(Column(5), (std::vector<std::string>{"病假", "事假"}));
+
+    // One leave type, then the substitute filter, then the end date moved on.
+    Choose(*view->XingzhiCombo(), view->XingzhiCombo()->findText(QStringLiteral("病假")));
+    EXPECT_EQ(Column(0), std::vector<std::string>{"Bob"});
+    Choose(*view->XingzhiCombo(), 1);  // 全部
+    Choose(*view->DTeacherCombo(), 3);  // Cid
+    EXPECT_EQ(Column(0), std::vector<std::string>{"Cid"});
+    view->EndEdit()->setDate(QDate::currentDate().addDays(1));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Cid", "Cid"}));
+    // A teacher hint resets both teacher filters.
+    view->OnUpdate(nullptr, HINT_TEACHERINFO_UPDATE, nullptr);
+    EXPECT_EQ(view->DTeacherCombo()->currentIndex(), 0);
+    EXPECT_EQ(Column(0).size(), 3u);
+}
+
+TEST_F(DaikeViewTest, CustomLeaveTypesThroughThePicker) {
+    Record("Ann", "Bob", DateTime::FromFields(2024, 9, 3), Ts(2, 1, 1), "000");
+    Record("Ann", "Cid", DateTime::FromFields(2024, 9, 4), Ts(3, 1, 1), "001");
+    Open();
+    int runs = 0;
+    SetModalRunner([&](QDialog& d) {
+        ++runs;
+        auto& dlg = dynamic_cast<CSelectQingjiaXingzhiDlg&>(d);
+        dlg.Fill();
+        EXPECT_EQ(dlg.List()->item(0, 0)->checkState(), Qt::Checked);  // every type chosen
+        dlg.List()->item(0, 0)->setCheckState(Qt::Unchecked);         // 001 unticked
+        dlg.accept();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Choose(*view->XingzhiCombo(), 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(view->ChosenXingzhi().GetCount(), 1);
+    EXPECT_EQ(Column(0), std::vector<std::string>{"Bob"});
+    SetModalRunner([&](QDialog& d) {
+        auto& dlg = dynamic_cast<CSelectQingjiaXingzhiDlg&>(d);
+        dlg.Fill();
+        for (int r = 0; r < dlg.List()->rowCount(); ++r) dlg.List()->item(r, 0)->setCheckState(Qt::Unchecked);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    Choose(*view->XingzhiCombo(), 0);
+    EXPECT_EQ(view->ChosenXingzhi().GetCount(), 1);
+    EXPECT_EQ(Column(0), std::vector<std::string>{"Bob"});
+}
+
+TEST_F(DaikeViewTest, DeletingSelectedRowsSendsOneHint) {
+    for (int d = 2; d <= 8; ++d) Record("Ann", "Bob", DateTime::FromFields(2024, 9, d), Ts(1, 1, 1));
+    Open();
+    ASSERT_EQ(view->List()->GetItemCount(), 7);
+    host.Clear();
+    for (int r : {0, 2, 3, 5, 6}) view->List()->SelectRow(r, false);
+    view->OnBnClickedShanchu();
+    EXPECT_EQ(host.HintCodes(), std::vector<int>{HINT_DAIKE_DELETE});
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"2024-09-03", "2024-09-06"}));
+    EXPECT_EQ(doc.Data().Daike.working.GetCount(), 2);
+    host.Clear();
+    view->OnBnClickedShanchu();  // nothing selected
+    EXPECT_TRUE(host.hints.empty());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(DaikeViewTest, ScrollsBelowItsMinimumCanvasOnly) {
+    Open();
+    view->resize(1000, 400);
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+    view->resize(1500, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(DaikeViewTest, DialogFillsAndKeepsItsInput) {
+    Open();
+    CAddDaikeDlg* dlg = view->AddDialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(Items(*dlg->WubieCombo()), (std::vector<std::string>{"上午", "下午"}));
+    EXPECT_EQ(dlg->JieciCombo()->count(), 0);
+    Choose(*dlg->WubieCombo(), 1);
+    EXPECT_EQ(dlg->JieciCombo()->count(), 4);
+    EXPECT_EQ(dlg->XingqiCombo()->currentIndex(), 0);
+    EXPECT_EQ(Items(*dlg->QingjiaGroupCombo()), (std::vector<std::string>{"全部", "语文组", "数学组"}));
+    EXPECT_FALSE(dlg->MergeCheck()->isChecked());
+    EXPECT_FALSE(dlg->IgnoreCheck()->isChecked());
+    EXPECT_FALSE(dlg->SameGroupCheck()->isChecked());
+    EXPECT_TRUE(dlg->SameClassCheck()->isChecked());
+    EXPECT_TRUE(dlg->SchedulableCheck()->isChecked());
+
+    // The group boxes filter their own list only.
+    Choose(*dlg->QingjiaGroupCombo(), 2);  // 数学组
+    EXPECT_EQ(Items(*dlg->QingjiaTeacherList()), std::vector<std::string>{"Bob"});
+    EXPECT_EQ(Items(*dlg->DaikeTeacherList()), (std::vector<std::string>{"Ann", "Bob", "Cid"}));
+    Choose(*dlg->QingjiaGroupCombo(), 0);
+
+    // The absent teacher's week, marks, then hide and show.
+    view->OnBnClickedZengjia();
+    EXPECT_TRUE(dlg->isVisible());
+    Pick(*dlg->QingjiaTeacherList(), QStringLiteral("Ann"));
+    CAddDaikeCourseButton* mon1 = dlg->Cell(Ts(1, 1, 1));
+    ASSERT_NE(mon1, nullptr);
+    EXPECT_EQ(mon1->GetKejieText()[0].str[0], "语文");
+    EXPECT_EQ(mon1->GetCourseAll().id, "00001");
+    mon1->selected = 1;
+    dlg->ReasonEdit()->setPlainText(QStringLiteral("病"));
+    dlg->reject();
+    EXPECT_FALSE(dlg->isVisible());
+    view->OnBnClickedZengjia();
+    EXPECT_EQ(mon1->selected, 1);
+    EXPECT_EQ(dlg->ReasonEdit()->toPlainText(), QStringLiteral("病"));
+    EXPECT_EQ(dlg->QingjiaTeacherList()->currentItem()->text(), QStringLiteral("Ann"));
+
+    // A lesson hint redraws the grid and clears the marks.
+    view->OnUpdate(nullptr, 121, nullptr);
+    EXPECT_EQ(mon1->selected, 0);
+    // Manual input clears and disables the grid; back enables it.
+    mon1->selected = 1;
+    dlg->ManualCheck()->click();
+    EXPECT_TRUE(dlg->ManualRow()->isVisibleTo(dlg));
+    EXPECT_FALSE(dlg->Grid()->isEnabled());
+    EXPECT_EQ(mon1->selected, 0);
+    dlg->ManualCheck()->click();
+    EXPECT_TRUE(dlg->Grid()->isEnabled());
+    EXPECT_FALSE(dlg->ManualRow()->isVisibleTo(dlg));
+
+    // The chosen group deleted: its entry lists every teacher, nothing raises.
+    Choose(*dlg->DaikeGroupCombo(), 2);  // 数学组
+    EXPECT_EQ(Items(*dlg->DaikeTeacherList()), std::vector<std::string>{"Bob"});
+    doc.DeleteJiaoyanzuInfo(doc.GetJiaoyanzuInfoList().GetById("001"), 1);
+    Choose(*dlg->DaikeGroupCombo(), 2);
+    EXPECT_EQ(Items(*dlg->DaikeTeacherList()), (std::vector<std::string>{"Ann", "Cid"}));
+    dlg->hide();
+}
+
+TEST_F(DaikeViewTest, DialogAddsRecordsThatTheViewListsAtOnce) {
+    Open();
+    CAddDaikeDlg* dlg = view->AddDialog();
+    view->OnBnClickedZengjia();
+    dlg->DateEdit()->setDate(QDate::currentDate());
+    host.Clear();
+    dlg->AddButton()->click();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "请选择请假(被代课)教师!");
+    Pick(*dlg->QingjiaTeacherList(), QStringLiteral("Ann"));
+    dlg->Cell(Ts(1, 1, 1))->selected = 1;
+    host.Clear();
+    dlg->FilterButton()->click();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Items(*dlg->DaikeTeacherList()), std::vector<std::string>{"Bob"});
+    Pick(*dlg->DaikeTeacherList(), QStringLiteral("Bob"));
+    Choose(*dlg->XingzhiCombo(), 0);
+    dlg->ReasonEdit()->setPlainText(QStringLiteral("看病\n半天"));
+    dlg->RemarkEdit()->setText(QStringLiteral("备注"));
+    host.Clear();
+    dlg->AddButton()->click();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.HintCodes(), std::vector<int>{HINT_DAIKE_ADD});
+    EXPECT_EQ(host.hints[0].object, dlg);
+    ASSERT_EQ(doc.Data().Daike.working.GetCount(), 1);
+    const jgDaike r = doc.Data().Daike.working.GetAt(0);
+    EXPECT_EQ(r.yuanyin, "看病\r\n半天");
+    EXPECT_EQ(r.DTeacher, "Bob");
+    EXPECT_EQ(r.xingzhi, dlg->XingzhiCombo()->itemData(0).toString().toStdString());
+    // Moved back to day 1 of today's cycle, so listed at once; the dialog keeps its input.
+    EXPECT_EQ(view->List()->GetItemCount(), 1);
+    EXPECT_EQ(dlg->Cell(Ts(1, 1, 1))->selected, 1);
+    host.Clear();
+    dlg->AddButton()->click();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind("您选择的代课项目已经存在\r\nAnn ", 0), 0u);
+    view->resize(1366, 480);
+    view->show();
+    QCoreApplication::processEvents();
+    view->grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/daike_view.png"));
+    dlg->grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/add_daike_dlg.png"));
+    dlg->hide();
+}
+
+}  // namespace
