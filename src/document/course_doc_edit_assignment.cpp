@@ -16,7 +16,9 @@ void CCourseDoc::UpdateGradeXuanke(const jgGradeXuanke& row, int notify) {
     if (notify) Hint(HINT_GRADEXUANKE_UPDATE);
 }
 
-void CCourseDoc::DeleteGradeXuanke(const jgGradeXuanke& row, int notify) {
+void CCourseDoc::DeleteGradeXuanke(const jgGradeXuanke& rowArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgGradeXuanke row = rowArg;
     RecordDelete(data_.GradeXuanke, row);
     const std::string g = row.grade;
     const std::string s = row.subject;
@@ -126,7 +128,9 @@ void CCourseDoc::AddTeacherXuanke(const jgTeacherXuanke& row, int notify) {
 }
 
 // Takes the ordinary lessons of the assignment with it.
-void CCourseDoc::DeleteTeacherXuanke(const jgTeacherXuanke& row, int notify) {
+void CCourseDoc::DeleteTeacherXuanke(const jgTeacherXuanke& rowArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgTeacherXuanke row = rowArg;
     RecordDelete(data_.TeacherXuanke, row);
     const CourseAllIndex& w = data_.CourseAll.working;
     const int first = w.FindFirstTeacher(row.teacher);

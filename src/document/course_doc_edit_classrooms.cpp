@@ -82,7 +82,9 @@ void CCourseDoc::UpdateJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& room, int noti
 }
 
 // Each lesson held in the room goes with its own hint.
-void CCourseDoc::DeleteJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& room, int notify) {
+void CCourseDoc::DeleteJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& roomArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgJiaoshiBanjiInfo room = roomArg;
     RecordDelete(data_.JiaoshiBanjiInfo, room);
     const CourseAllIndex& w = data_.CourseAll.working;
     for (int i = w.GetCount() - 1; i >= 0; --i) {

@@ -35,7 +35,9 @@ void CCourseDoc::UpdateSubjectInfo(const jgSubjectInfo& subject, int notify) {
     if (notify) Hint(HINT_SUBJECTINFO_UPDATE);
 }
 
-void CCourseDoc::DeleteSubjectInfo(const jgSubjectInfo& subject, int notify) {
+void CCourseDoc::DeleteSubjectInfo(const jgSubjectInfo& subjectArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgSubjectInfo subject = subjectArg;
     RecordDelete(data_.SubjectInfo, subject);
     const std::string s = subject.ID;
     {
@@ -133,7 +135,9 @@ void CCourseDoc::UpdateBanjiInfo(const jgBanjiInfo& banji, int notify) {
 
 // Takes with the class everything that names it: assignments, combined-class and
 // odd/even-week lessons (whole), placed lessons, head teacher, holidays, exam seats.
-void CCourseDoc::DeleteBanjiInfo(const jgBanjiInfo& banji, int notify) {
+void CCourseDoc::DeleteBanjiInfo(const jgBanjiInfo& banjiArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgBanjiInfo banji = banjiArg;
     RecordDelete(data_.BanjiInfo, banji);
     const std::string k = banji.ID;
     {
@@ -204,7 +208,9 @@ void CCourseDoc::UpdateTeacherInfo(const jgTeacherInfo& teacher, int notify) {
 
 // Takes with the teacher every assignment, restriction and exam duty that names them;
 // substitute records keep the teacher's ID.
-void CCourseDoc::DeleteTeacherInfo(const jgTeacherInfo& teacher, int notify) {
+void CCourseDoc::DeleteTeacherInfo(const jgTeacherInfo& teacherArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgTeacherInfo teacher = teacherArg;
     RecordDelete(data_.TeacherInfo, teacher);
     const std::string t = teacher.ID;
     {
@@ -307,7 +313,9 @@ void CCourseDoc::UpdateJiaoyanzuInfo(const jgJiaoyanInfo& group, int notify) {
 }
 
 // Deletes the group's teachers with it.
-void CCourseDoc::DeleteJiaoyanzuInfo(const jgJiaoyanInfo& group, int notify) {
+void CCourseDoc::DeleteJiaoyanzuInfo(const jgJiaoyanInfo& groupArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgJiaoyanInfo group = groupArg;
     RecordDelete(data_.JiaoyanzuInfo, group);
     int deleted = 0;
     const TeacherInfoIndex& w = data_.TeacherInfo.working;
@@ -350,7 +358,9 @@ void CCourseDoc::UpdateQingjiaXingzhi(const jgQingjiaXingzhi& type, int notify) 
     if (notify) Hint(HINT_QINGJIAXINGZHI_UPDATE);
 }
 
-void CCourseDoc::DeleteQingjiaXingzhi(const jgQingjiaXingzhi& type, int notify) {
+void CCourseDoc::DeleteQingjiaXingzhi(const jgQingjiaXingzhi& typeArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgQingjiaXingzhi type = typeArg;
     RecordDelete(data_.QingjiaXingzhi, type);
     if (notify) Hint(HINT_QINGJIAXINGZHI_DELETE);
     for (const jgDaike& r : DaikeOfType(data_.Daike.working, type.ID)) DeleteDaike(r, 0);

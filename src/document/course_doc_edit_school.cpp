@@ -74,7 +74,9 @@ void CCourseDoc::AddXingqiInfo(const jgXingqiInfo& day, int notify) {
 }
 
 // Takes the subject daily limits of the day; teacher daily limits, slots and lessons stay.
-void CCourseDoc::DeleteXingqiInfo(const jgXingqiInfo& day, int notify) {
+void CCourseDoc::DeleteXingqiInfo(const jgXingqiInfo& dayArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgXingqiInfo day = dayArg;
     RecordDelete(data_.XingqiInfo, day);
     data_.workingSchool.xingqi = data_.XingqiInfo.working;
     {
@@ -103,9 +105,10 @@ void CCourseDoc::AddTimesliceInfo(const Timeslice& slot) {
 
 // Takes the slot's subject and teacher tags and the lessons placed in it.
 void CCourseDoc::DeleteTimesliceInfo(const Timeslice& slot) {
+    // Read first: the argument may be a slot of the very list it is deleted from.
+    const int code = slot.GetCode();
     RecordDelete(data_.TimesliceInfo, slot);
     data_.workingSchool.slots = data_.TimesliceInfo.working;
-    const int code = slot.GetCode();
     {
         const SubjectResKepaiIndex& w = data_.SubjectResKepai.working;
         for (int i = w.GetCount() - 1; i >= 0; --i) {

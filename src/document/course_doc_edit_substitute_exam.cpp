@@ -93,7 +93,9 @@ void CCourseDoc::AddChangciInfo(const jgChangciInfo& row, int notify) {
 }
 
 // The session's items go with notify 1, each sending its own hints.
-void CCourseDoc::DeleteChangciInfo(const jgChangciInfo& row, int notify) {
+void CCourseDoc::DeleteChangciInfo(const jgChangciInfo& rowArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgChangciInfo row = rowArg;
     RecordDelete(data_.ChangciInfo, row);
     const XiangmuInfoIndex& items = data_.XiangmuInfo.working;
     const int first = items.FindFirstChangci(row.ID);
@@ -108,7 +110,9 @@ void CCourseDoc::AddXiangmuInfo(const jgXiangmuInfo& row, int notify) {
     if (notify) Hint(HINT_XIANGMUINFO_ADD);
 }
 
-void CCourseDoc::DeleteXiangmuInfo(const jgXiangmuInfo& row, int notify) {
+void CCourseDoc::DeleteXiangmuInfo(const jgXiangmuInfo& rowArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgXiangmuInfo row = rowArg;
     RecordDelete(data_.XiangmuInfo, row);
     const std::string& id = row.ID;
     {
@@ -140,7 +144,9 @@ void CCourseDoc::AddKaochangInfo(const jgKaochangInfo& row, int notify) {
     if (notify) Hint(HINT_KAOCHANGINFO_ADD);
 }
 
-void CCourseDoc::DeleteKaochangInfo(const jgKaochangInfo& row, int notify) {
+void CCourseDoc::DeleteKaochangInfo(const jgKaochangInfo& rowArg, int notify) {
+    // A copy: the argument may be a row of the very table it is deleted from.
+    const jgKaochangInfo row = rowArg;
     RecordDelete(data_.KaochangInfo, row);
     const std::string& id = row.ID;
     {

@@ -664,6 +664,19 @@ TEST_F(EditTest, SubjectDeleteTakesLinksInBothDirectionsAndExamItems) {
     EXPECT_EQ(doc.D().XiangmuInfo.working.GetCount(), 0);
 }
 
+// A record handed in from the working table itself cascades as a copy does: the table
+// shifts under it at the delete, so its ID must be read before.
+TEST_F(EditTest, RecordsFromTheWorkingTableCascadeByTheirOwnId) {
+    doc.AddZhengkeZaodu({"002", "003"}, 0);
+    doc.AddXiangmuInfo({"001", "英语考试", "001", {}, {}, "004"}, 0);
+    const SubjectInfoIndex& subjects = doc.D().SubjectInfo.working;
+    doc.DeleteSubjectInfo(subjects.GetAt(subjects.FindById("003")), 0);
+    EXPECT_EQ(doc.D().ZhengkeZaodu.working.GetCount(), 0);
+    EXPECT_EQ(doc.D().XiangmuInfo.working.GetCount(), 1);  // 004's item stays
+    EXPECT_GE(subjects.FindById("004"), 0);
+    ExpectInvariants(doc.D());
+}
+
 TEST_F(EditTest, RelinkedStoredLinkEndsAsOnePendingUpdate) {
     doc.AddZhengkeZaodu({"001", "004"}, 0);
     doc.MarkStored();
