@@ -17,6 +17,7 @@
 #include "exams/kaochang_teacher_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
+#include "scheduling/tiaoke_view.h"
 #include "substitute/subject_fenbu_view.h"
 #include "views/assignment/banzhuren_view.h"
 #include "views/assignment/grade_xuanke_view.h"
@@ -50,7 +51,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_TEACHERRES, {}},
         {IDM_TEACHERRESKEJIEHUCHI, {}},
         {IDM_BANZHUREN_GUDING_TIMESLICE, {}},
-        {IDM_TIAOKE, {}},
+        {IDM_TIAOKE, {[]() -> QWidget* { return new CTiaokeView; }}},
         {IDM_PRINTCOURSE, {}},
         {IDM_ZUOXISHIJIAN, {}},  // its view brings its own frame
         {IDM_DAIKE, {}},

@@ -169,7 +169,8 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_TEACHERXUANKE, QStringLiteral("CTeacherXuankeView")},
                                           {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")},
                                           {IDM_SCHOOLINFO, QStringLiteral("CSchoolInfoView")},
-                                          {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")}};
+                                          {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
+                                          {IDM_TIAOKE, QStringLiteral("CTiaokeView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();
