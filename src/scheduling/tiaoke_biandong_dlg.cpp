@@ -47,15 +47,15 @@ CTiaokeBiandongDlg::CTiaokeBiandongDlg(CCourseDoc* doc, QWidget* parent) : CQorD
         list->setGeometry(qor::DluToPixels(QRect(l.x, 16, 75, 130), f));
     }
     auto* group = new QGroupBox(QStringLiteral("打印变动课程表"), this);
-    group->setGeometry(qor::DluToPixels(QRect(7, 150, 235, 28), f));
+    group->setGeometry(qor::DluToPixels(QRect(7, 150, 172, 28), f));
     const struct {
         int id;
         const char* text;
         QRect dlu;
-    } buttons[] = {{1015, "自动打印班级", {13, 161, 60, 13}},
-                   {1016, "自动打印教师", {80, 161, 60, 13}},
-                   {1017, "自动打印教室", {147, 161, 60, 13}},
-                   {1018, "打印变动课程", {250, 161, 60, 13}}};
+    } buttons[] = {{1015, "自动打印班级", {12, 161, 53, 13}},
+                   {1016, "自动打印教师", {68, 161, 53, 13}},
+                   {1017, "自动打印教室", {124, 161, 53, 13}},
+                   {1018, "打印变动课程", {185, 161, 57, 13}}};
     for (const auto& b : buttons) {
         auto* button = new CQorButton(QString::fromUtf8(b.text), this);
         button->setObjectName(IdName(b.id));
@@ -67,7 +67,7 @@ CTiaokeBiandongDlg::CTiaokeBiandongDlg(CCourseDoc* doc, QWidget* parent) : CQorD
     connect(Button(1018), &QPushButton::clicked, this, GuardSlot([this](bool) { OnPrint(); }));
     // Without a print window to open there is nothing to print to.
     Button(1018)->setEnabled(static_cast<bool>(GetChangedTimetablePrint().open));
-    resize(qor::DluToPixels(QRect(0, 0, 318, 184), f).size());
+    resize(qor::DluToPixels(QRect(0, 0, 249, 184), f).size());
 }
 
 QListWidget* CTiaokeBiandongDlg::List(int id) const { return findChild<QListWidget*>(IdName(id)); }

@@ -34,20 +34,20 @@ CTiaokeCanshuDlg::CTiaokeCanshuDlg(QWidget* parent) : CQorDialog(parent) {
     setModal(false);
     const QFont f = font();
     auto* group = new QGroupBox(QStringLiteral("选择要加入的约束限制"), this);
-    group->setGeometry(qor::DluToPixels(QRect(7, 4, 176, 110), f));
+    group->setGeometry(qor::DluToPixels(QRect(7, 4, 236, 110), f));
     for (int i = 0; i < 11; ++i) {
         const BoxDef& d = kBoxes[i];
         auto* box = new CQorCheckBox(QString::fromUtf8(d.text), this);
         box->setObjectName(BoxName(d.id));
         const int column = i < 6 ? 0 : 1;
         const int row = i < 6 ? i : i - 6;
-        box->setGeometry(qor::DluToPixels(QRect(15 + column * 86, 16 + row * 15, 80, 10), f));
+        box->setGeometry(qor::DluToPixels(QRect(15 + column * 112, 18 + row * 15, 108, 11), f));
         box->setChecked(m_sw[d.sw] != 0);
         const int id = d.id;
         const int sw = d.sw;
         connect(box, &QCheckBox::clicked, this, GuardSlot([this, id, sw](bool) { OnBoxClicked(id, sw); }));
     }
-    resize(qor::DluToPixels(QRect(0, 0, 190, 121), f).size());
+    resize(qor::DluToPixels(QRect(0, 0, 250, 121), f).size());
 }
 
 CQorCheckBox* CTiaokeCanshuDlg::Box(int id) const { return findChild<CQorCheckBox*>(BoxName(id)); }

@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
+
+#include <memory>
 
 #include "controls/display_course_button.h"
 #include "controls/display_course_ctrl.h"
@@ -16,6 +19,7 @@
 #include "controls/menu_exec.h"
 #include "controls/qor_small_controls.h"
 #include "controls/qor_tooltip_ctrl.h"
+#include "controls/screen_source.h"
 #include "document/course_doc_hint.h"
 #include "scheduling/core/tiaoke_fixture.h"
 #include "scheduling/core/tiaoke_pick.h"
@@ -27,6 +31,12 @@ namespace {
 const Timeslice kA = Ts(1, 1, 1);       // 00101: 语文 by 李四
 const Timeslice kLocked = Ts(1, 3, 1);  // 00101: 物理 by 王五, locked
 const Timeslice kHeban = Ts(2, 1, 1);   // the combined lesson of all three classes
+
+struct MovableCursor : qor::ScreenSource {
+    QPoint pos{10, 10};
+    QPoint CursorPos() const override { return pos; }
+    QSize ScreenSize() const override { return {4000, 4000}; }
+};
 
 class TiaokeViewTest : public ::testing::Test {
 protected:
@@ -57,6 +67,7 @@ protected:
         view.reset();
         g_pCourseDoc = saved;
         qor::SetCellMenuHook(nullptr);
+        qor::SetScreenSource(nullptr);
     }
     void Choose(QComboBox* chooser, const char* id) {
         const int i = chooser->findData(QString::fromUtf8(id));
@@ -181,8 +192,22 @@ TEST_F(TiaokeViewTest, ReasonTipShowsTheValidatorsTextAtTheCell) {
     EXPECT_EQ(tip->m_showX, std::max(0, topLeft.x() + locked->width()));
     EXPECT_EQ(tip->m_showY, std::max(0, topLeft.y() - 30));
     EXPECT_TRUE(tip->ShowPending());
+    auto screen = std::make_shared<MovableCursor>();
+    qor::SetScreenSource(screen);
     tip->OnShowTimer();
     EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->m_text, QString::fromStdString(expected));
+    // The cursor moves away: the tip hides; hovering the cell again places it at the cell.
+    screen->pos = QPoint(3000, 3000);
+    tip->OnWatchTimer();
+    EXPECT_FALSE(tip->isVisible());
+    view->OnCourseMouseEnter(locked);
+    EXPECT_TRUE(tip->m_ownerPositioned);
+    tip->OnShowTimer();
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->m_showX, std::max(0, topLeft.x() + locked->width()));
+    EXPECT_EQ(tip->m_showY, std::max(0, topLeft.y() - 30));
+    qor::SetScreenSource(nullptr);
     // An accepted cell says OK.
     view->OnCourseMouseEnter(Cell(Ts(1, 2, 1)));
     EXPECT_EQ(view->ReasonText(), QStringLiteral("OK"));
@@ -234,6 +259,40 @@ TEST_F(TiaokeViewTest, PoolPicksPlaceInClassModeAndOnlySelectInTeacherMode) {
     view->OnNoCourseLButtonDown(view->Pool()->buttons.front());
     EXPECT_EQ(view->Stage(), tiaoke::kStageNone);
     EXPECT_EQ(view->Pool()->buttons.front()->selected, 1);
+}
+
+TEST_F(TiaokeViewTest, PlacingKeepsThePoolsScrollPositionUnlessItBecameShorter) {
+    doc.Xuanke("001", "00101", "005", 1).Xuanke("004", "00101", "005", 1).Xuanke("002", "00101", "001", 1);
+    doc.Xuanke("003", "00101", "002", 1).Xuanke("004", "00101", "001", 1).Xuanke("004", "00101", "003", 1);
+    Choose(view->BanjiChooser(), "00101");
+    CDisplayNoCourseCtrl* pool = view->Pool();
+    pool->showNormal();
+    pool->resize(260, 130);
+    pool->RecalcLayout();
+    QScrollBar* bar = pool->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int p = bar->value();
+    // 语文 has two left: the pool keeps its length and its position.
+    view->OnNoCourseLButtonDown(PoolButton("002"));
+    ASSERT_EQ(Cell(Ts(4, 1, 1))->drawState, 2);
+    view->OnCourseLButtonDown(Cell(Ts(4, 1, 1)));
+    EXPECT_EQ(bar->value(), std::min(p, bar->maximum()));
+    EXPECT_GT(bar->value(), 0);
+    // The last lesson of an entry: the pool may become shorter, the position follows.
+    CDisplayNoCourseButton* last = nullptr;
+    for (CDisplayNoCourseButton* b : pool->buttons)
+        if (b->count == 1 && b->lesson.type == 1) last = b;
+    ASSERT_NE(last, nullptr);
+    const std::size_t before = pool->buttons.size();
+    view->OnNoCourseLButtonDown(last);
+    CDisplayCourseButton* target = nullptr;
+    for (CDisplayCourseButton* c : view->Grid()->buttons)
+        if (c->drawState == 2 && c->lesson.type == 0) target = c;
+    ASSERT_NE(target, nullptr);
+    view->OnCourseLButtonDown(target);
+    EXPECT_EQ(pool->buttons.size(), before - 1);
+    EXPECT_EQ(bar->value(), std::min(p, bar->maximum()));
 }
 
 TEST_F(TiaokeViewTest, RightPressesSelectAndKeepAPendingMove) {
