@@ -22,6 +22,7 @@
 #include "substitute/keshi_tongji_view.h"
 #include "substitute/daike_view.h"
 #include "substitute/qingjia_xingzhi_info_view.h"
+#include "scheduling/tiaoke_view.h"
 #include "substitute/subject_fenbu_view.h"
 #include "views/assignment/banzhuren_view.h"
 #include "views/assignment/danshuangke_view.h"
@@ -71,7 +72,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_TEACHERRES, {[]() -> QWidget* { return new CTeacherResView; }}},
         {IDM_TEACHERRESKEJIEHUCHI, {[]() -> QWidget* { return new CTeacherKejieHuchiView; }}},
         {IDM_BANZHUREN_GUDING_TIMESLICE, {[]() -> QWidget* { return new CBanzhuren_guding_timeslice_View; }}},
-        {IDM_TIAOKE, {}},
+        {IDM_TIAOKE, {[]() -> QWidget* { return new CTiaokeView; }}},
         {IDM_PRINTCOURSE, {[]() -> QWidget* { return new CPrintCourseView; }}},
         {IDM_ZUOXISHIJIAN, {}},  // its view brings its own frame
         {IDM_DAIKE, {[]() -> QWidget* { return new CDaikeView; }}},

@@ -21,6 +21,8 @@
 #include "document/style_settings.h"
 #include "platform/globals.h"
 #include "platform/qt/qt_text.h"
+#include "printing/print_course_view.h"
+#include "scheduling/tiaoke_biandong_dlg.h"
 
 namespace {
 // Height below the ribbon for the timetable's name, its path and the contact block.
@@ -65,6 +67,18 @@ void CMainFrame::Init() {
         frame->setWindowTitle(title);
         self->AddChildFrame(frame);
     });
+    // The change log of manual adjustment prints through the print window.
+    SetChangedTimetablePrint(
+        {[]() -> QWidget* { return OpenChangedTimetablePrint(); },
+         [](QWidget* view, const BanjiInfoIndex& banji, const TeacherInfoIndex& teachers,
+            const JiaoshiBanjiInfoIndex& rooms) {
+             if (auto* print = qobject_cast<CPrintCourseView*>(view)) print->SetChangedTables(banji, teachers, rooms);
+         },
+         [self = QPointer<CMainFrame>(this)](QWidget* view) {
+             if (!self || !view) return;
+             for (CChildFrame* frame : self->ChildFrames())
+                 if (frame->widget() == view) self->MdiArea()->setActiveSubWindow(frame);
+         }});
 
     connect(ribbon_, &CQorRibbonBar::commandTriggered, this, [this](int id) { OnCommand(id); });
     connect(ribbon_, &CQorRibbonBar::lookTriggered, this, GuardSlot([this](int id) { OnSetTheme(id); }));

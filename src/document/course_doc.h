@@ -417,6 +417,23 @@ public:
     std::string NewCourseAllId();
     // Every lesson of the class in the main document, without a hint.
     void DeleteCourseAllByBanji(const std::string& banji);
+    // Keeps a copy of the five lesson blocks and the changed flag; unless Commit() is
+    // called, the destructor puts them back, so a sequence of lesson edits happens all or
+    // nothing. Sends no hint either way.
+    class CourseAllGuard {
+    public:
+        explicit CourseAllGuard(CCourseDoc& doc);
+        ~CourseAllGuard();
+        CourseAllGuard(const CourseAllGuard&) = delete;
+        CourseAllGuard& operator=(const CourseAllGuard&) = delete;
+        void Commit() { committed_ = true; }
+
+    private:
+        CCourseDoc& doc_;
+        TableBlocks<CourseAllIndex> blocks_;
+        int changed_;
+        bool committed_ = false;
+    };
 
     // -- substitutes, holidays, bell schedule, exams --
     void AddDaike(const jgDaike& row, int notify);

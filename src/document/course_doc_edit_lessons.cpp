@@ -75,3 +75,12 @@ void CCourseDoc::DeleteCourseAllByBanji(const std::string& banji) {
     const int last = w.FindLastBanji(banji);
     for (int i = last; i >= first; --i) doc.DeleteCourseAll(jgCourseAll(w.GetAtByBanji(i)), 0);
 }
+
+CCourseDoc::CourseAllGuard::CourseAllGuard(CCourseDoc& doc)
+    : doc_(doc), blocks_(doc.data_.CourseAll), changed_(doc.changed_) {}
+
+CCourseDoc::CourseAllGuard::~CourseAllGuard() {
+    if (committed_) return;
+    doc_.data_.CourseAll = std::move(blocks_);
+    doc_.changed_ = changed_;
+}

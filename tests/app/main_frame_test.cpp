@@ -185,6 +185,7 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                       {IDM_TEACHERRES, QStringLiteral("CTeacherResView")},
                                       {IDM_TEACHERRESKEJIEHUCHI, QStringLiteral("CTeacherKejieHuchiView")},
                                       {IDM_BANZHUREN_GUDING_TIMESLICE, QStringLiteral("CBanzhuren_guding_timeslice_View")},
+                                      {IDM_TIAOKE, QStringLiteral("CTiaokeView")},
                                       {IDM_PRINTCOURSE, QStringLiteral("CPrintCourseView")},
                                       {IDM_DAIKE, QStringLiteral("CDaikeView")},
                                       {IDM_QINGJIAXINGZHIINFO, QStringLiteral("CQingjiaXingzhiInfoView")},
@@ -192,9 +193,6 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                       {IDM_KESHITONGJI, QStringLiteral("CKeshiTongjiView")},
                                       {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
                                       {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")}};
-                                          {IDM_PRINTCOURSE, QStringLiteral("CPrintCourseView")},
-                                          {IDM_DAIKE, QStringLiteral("CDaikeView")},
-                                          {IDM_QINGJIAXINGZHIINFO, QStringLiteral("CQingjiaXingzhiInfoView")}};
     CMainFrame frame(Settings());
     frame.show();
     OpenTimetable();

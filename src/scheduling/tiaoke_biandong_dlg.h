@@ -1,0 +1,53 @@
+#pragma once
+// "查看变动情况": the classes, teachers and classrooms whose timetable differs from the one
+// in the file, and the hand-over of exactly those to the print window.
+#include <QPointer>
+#include <functional>
+
+#include "controls/qor_dialog.h"
+#include "scheduling/core/tiaoke_biandong.h"
+
+class CCourseDoc;
+class QListWidget;
+class QPushButton;
+
+// The print window of the changed timetables, supplied by the printing side: `open` opens
+// a new one on the main document and returns its view, `setTables` hands a view copies of
+// the changed tables and refills its lists, `activate` brings an open one forward.
+struct ChangedTimetablePrint {
+    std::function<QWidget*()> open;
+    std::function<void(QWidget* view, const BanjiInfoIndex&, const TeacherInfoIndex&, const JiaoshiBanjiInfoIndex&)>
+        setTables;
+    std::function<void(QWidget* view)> activate;
+};
+// Installs (or, with an empty value, removes) the print window's entry points.
+void SetChangedTimetablePrint(ChangedTimetablePrint print);
+const ChangedTimetablePrint& GetChangedTimetablePrint();
+
+class CTiaokeBiandongDlg : public CQorDialog {
+    Q_OBJECT
+public:
+    explicit CTiaokeBiandongDlg(CCourseDoc* doc, QWidget* parent = nullptr);
+
+    // Recomputes the changed sets, refills the three lists and hands the sets to the
+    // print window while it is open.
+    void GengxinBiandong();
+    // 打印变动课程: brings the open print window forward or opens one, then hands it the sets.
+    void OnPrint();
+
+    QListWidget* List(int id) const;  // 1010 classes, 1011 teachers, 1012 classrooms
+    QPushButton* Button(int id) const;
+    const BiandongSets& Sets() const { return m_sets; }
+    QWidget* PrintView() const { return m_printView; }
+
+protected:
+    // Esc and the close box hide the dialog.
+    void OnCancel() override;
+
+private:
+    void HandToPrintView();
+
+    CCourseDoc* m_doc;
+    BiandongSets m_sets;
+    QPointer<QWidget> m_printView;  // the print window frees itself when closed
+};
