@@ -14,6 +14,7 @@
 #include "app/child_frame.h"
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
+#include "exams/changci_info_view.h"
 #include "exams/kaochang_teacher_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
@@ -59,7 +60,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_KESHITONGJI, {}},
         {IDM_CHECKTEACHER, {}},
         {IDM_SUBJECTFENBU, {[]() -> QWidget* { return new CSubjectFenbuView; }}},
-        {IDM_CHANGCIINFO, {}},
+        {IDM_CHANGCIINFO, {[]() -> QWidget* { return new CChangciInfoView; }}},
         {IDM_XIANGMUINFO, {}},
         {IDM_KAOCHANGINFO, {}},
         {IDM_XIANGMUKAOCHANG, {}},

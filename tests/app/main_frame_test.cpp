@@ -166,6 +166,7 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
     const std::map<int, QString> built = {{IDM_JIAOYANZUINFO, QStringLiteral("CJiaoyanInfoView")},
                                           {IDM_GRADEXUANKE, QStringLiteral("CGradeXuankeView")},
                                           {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")},
+                                          {IDM_CHANGCIINFO, QStringLiteral("CChangciInfoView")},
                                           {IDM_TEACHERXUANKE, QStringLiteral("CTeacherXuankeView")},
                                           {IDM_BANZHUREN, QStringLiteral("CBanzhurenView")},
                                           {IDM_SCHOOLINFO, QStringLiteral("CSchoolInfoView")},

@@ -5,6 +5,7 @@
 #include "document/course_doc_hint.h"
 #include "exams/core/changci_entry.h"
 #include "exams/core/exam_common.h"
+#include "exams/core/xiangmu_entry.h"
 #include "platform/format.h"
 #include "support/school_builder.h"
 #include "support/scripted_host.h"
@@ -150,4 +151,50 @@ TEST(SessionFlow, DeleteTwoAsksOnceAndCascades) {
     EXPECT_EQ(d.Xiangmu_Kaochang.working.GetCount(), 1);
     EXPECT_EQ(d.Kaochang_Teacher.working.GetCount(), 1);
     EXPECT_EQ(d.Xiangmu_Kaochang.working.GetAt(0).xiangmu, "Z");
+}
+
+TEST(CheckItemAdd, RefusalsInOrder) {
+    SchoolDoc doc;
+    doc.Subject("S1", 1, "数学");
+    doc.Changci("000", "P", DateTime::FromFields(2024, 6, 1), 13, 30, 15, 30);
+    doc.Changci("001", "Q", DateTime::FromFields(2024, 6, 2), 8, 0, 10, 0);
+    doc.Xiangmu("000", "001", "S1", "英语", 8, 0, 10, 0);
+    const ChangciInfoIndex s = doc.GetChangciInfoList();
+    const XiangmuInfoIndex x = doc.GetXiangmuInfoList();
+    struct Case {
+        ItemDraft draft;
+        std::optional<std::string> refusal;
+    };
+    auto d = [](std::string c, std::string n, int sh, int sm, int eh, int em, std::string subj) {
+        return ItemDraft{std::move(c), std::move(n), ExamTimeOfDay(sh, sm), ExamTimeOfDay(eh, em), std::move(subj)};
+    };
+    const Case cases[] = {
+        {d("", "数学", 13, 30, 15, 0, "S1"), "请选择一个场次!"},
+        {d("009", "数学", 13, 30, 15, 0, "S1"), "请选择一个场次!"},
+        {d("000", "", 13, 30, 15, 0, "S1"), "项目名称不能为空!"},
+        {d("000", "英语", 13, 30, 15, 0, "S1"), "项目名称已经存在!"},  // used in another session
+        {d("000", "数学", 13, 30, 13, 30, "S1"), "结束时间必须大于开始时间!"},
+        {d("000", "数学", 13, 40, 15, 0, "S1"), "项目的开始时间必须等于所属场次的开始时间!"},
+        {d("000", "数学", 13, 30, 15, 31, "S1"), "项目的结束时间必须小于等于所属场次的结束时间!"},
+        {d("000", "数学", 13, 30, 15, 0, ""), "请选择一门科目."},
+        {d("000", "数学", 13, 30, 15, 30, "S1"), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CheckItemAdd(c.draft, s, x), c.refusal) << c.draft.name;
+}
+
+TEST(ItemRows, ListAndRegularSubjects) {
+    SchoolDoc doc;
+    doc.Subject("S1", 1, "数学").Subject("S2", 2, "早读").Subject("S3", 1, "语文").Subject("S4", 1, "Art");
+    doc.Changci("000", "P", DateTime::FromFields(2024, 6, 1), 13, 30, 15, 30);
+    doc.Xiangmu("001", "000", "S1", "数学", 13, 30, 15, 0).Xiangmu("000", "000", "", "综合", 13, 30, 15, 30);
+    const auto rows = ItemRows(doc.GetXiangmuInfoList(), doc.GetChangciInfoList(), doc.GetSubjectInfoList());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].texts, (std::vector<std::string>{"000", "综合", "P", "", "2024-06-01", "13:30", "15:30", "120 分钟"}));
+    EXPECT_EQ(rows[1].texts[3], "数学");
+    EXPECT_EQ(rows[1].texts[7], "90 分钟");
+    const auto subjects = RegularSubjectEntries(doc.GetSubjectInfoList());
+    ASSERT_EQ(subjects.size(), 3u);
+    EXPECT_EQ(subjects[0].texts[0], "Art (正课)");
+    EXPECT_EQ(subjects[0].id, "S4");
+    for (const auto& e : subjects) EXPECT_NE(e.id, "S2");
 }
