@@ -15,6 +15,7 @@
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
 #include "printing/print_course_view.h"
+#include "exams/changci_info_view.h"
 #include "exams/kaochang_teacher_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
@@ -81,7 +82,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_KESHITONGJI, {[]() -> QWidget* { return new CKeshiTongjiView; }}},
         {IDM_CHECKTEACHER, {}},
         {IDM_SUBJECTFENBU, {[]() -> QWidget* { return new CSubjectFenbuView; }}},
-        {IDM_CHANGCIINFO, {}},
+        {IDM_CHANGCIINFO, {[]() -> QWidget* { return new CChangciInfoView; }}},
         {IDM_XIANGMUINFO, {}},
         {IDM_KAOCHANGINFO, {}},
         {IDM_XIANGMUKAOCHANG, {}},

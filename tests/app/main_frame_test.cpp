@@ -192,6 +192,7 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                       {IDM_FANGJIA, QStringLiteral("CFangjiaView")},
                                       {IDM_KESHITONGJI, QStringLiteral("CKeshiTongjiView")},
                                       {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
+                                      {IDM_CHANGCIINFO, QStringLiteral("CChangciInfoView")},
                                       {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")}};
     CMainFrame frame(Settings());
     frame.show();

@@ -1,0 +1,63 @@
+#include "exams/changci_info_view.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTimeEdit>
+
+#include "controls/qor_list_ctrl.h"
+#include "document/course_doc.h"
+#include "document/course_doc_hint.h"
+#include "exams/core/changci_entry.h"
+#include "exams/core/exam_common.h"
+#include "platform/qt/qt_text.h"
+
+namespace {
+
+QTimeEdit* MakeTimeEdit(const DateTime& now) {
+    auto* edit = new QTimeEdit(QTime(now.GetHour(), now.GetMinute()));
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    edit->setCalendarPopup(false);
+    return edit;
+}
+
+DateTime TimeOf(const QTimeEdit& edit) { return ExamTimeOfDay(edit.time().hour(), edit.time().minute()); }
+
+}  // namespace
+
+CChangciInfoView::CChangciInfoView(QWidget* parent) : CEntryListView(parent) {
+    setObjectName(QStringLiteral("CChangciInfoView"));
+    const DateTime now = DateTime::Now();
+    m_name = AddLineEdit(QStringLiteral("名称"));
+    m_riqi = new QDateEdit(QDate(now.GetYear(), now.GetMonth(), now.GetDay()));
+    m_riqi->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_riqi->setCalendarPopup(true);
+    AddField(QStringLiteral("考试日期"), m_riqi);
+    m_sdt = MakeTimeEdit(now);
+    AddField(QStringLiteral("开始时间"), m_sdt);
+    m_edt = MakeTimeEdit(now);
+    AddField(QStringLiteral("结束时间"), m_edt);
+    AddButton(QStringLiteral("增加"), [this] { OnBnClickedAdd(); });
+    AddButton(QStringLiteral("删除"), [this] { OnBnClickedDelete(); });
+    SetColumns({{QStringLiteral("ID"), 100, true},
+                {QStringLiteral("名称"), 100, true},
+                {QStringLiteral("考试日期"), 100, true},
+                {QStringLiteral("开始时间"), 100, true},
+                {QStringLiteral("结束时间"), 100, true},
+                {QStringLiteral("分钟"), 100, true}});
+    SetRowOrder(RowOrder::Append);
+    RefillOn({HINT_CHANGCIINFO_ADD, HINT_CHANGCIINFO_DELETE, HINT_CHANGCIINFO_UPDATE});
+}
+
+std::vector<EntryRow> CChangciInfoView::ListRows() const { return SessionRows(Document()->GetChangciInfoList()); }
+
+void CChangciInfoView::OnBnClickedAdd() {
+    if (!Document()) return;
+    const QDate d = m_riqi->date();
+    AddSession(*Document(), ToStdString(m_name->text()), DateTime::FromFields(d.year(), d.month(), d.day()),
+               TimeOf(*m_sdt), TimeOf(*m_edt));
+}
+
+void CChangciInfoView::OnBnClickedDelete() {
+    if (!Document()) return;
+    DeleteSessions(*Document(), SelectedIds());
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Pieces every exam view shares: the header text of a workbook row or column and the ID
+// read back from it, the times of day of the exam plan and the length of an exam.
+#include <string>
+#include <string_view>
+
+#include "platform/date_time.h"
+
+// name + "\r\n" + id: the text of a workbook heading that names a record.
+std::string ExamHeaderText(std::string_view name, std::string_view id);
+
+// The ID at the end of a heading: every U+0020 (and U+3000 when `alsoIdeographic`)
+// removed anywhere, then the last three characters, or the whole text when shorter.
+// Line breaks stay, so a heading ending in one names no record.
+std::string IdFromHeader(std::string_view text, bool alsoIdeographic);
+
+// A time of day as the exam tables hold it: on 2010-01-01.
+DateTime ExamTimeOfDay(int hour, int minute);
+
+// Length from start to end in minutes: hours and minutes of the span, each cut toward
+// zero and taken modulo 24 / 60, then hours * 60 + minutes.
+int SpanMinutes(const DateTime& start, const DateTime& end);
+// "%d 分钟" of SpanMinutes.
+std::string SpanMinutesText(const DateTime& start, const DateTime& end);
