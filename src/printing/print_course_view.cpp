@@ -380,12 +380,12 @@ void CPrintCourseView::PrintToPrinter() {
     }
     if (pages.empty()) return;
 
-    PrintJobSpec spec;
-    spec.jobName = jobName;
-    spec.widthMm = m_yemian.width;
-    spec.heightMm = m_yemian.height;
-    spec.fullPage = true;
-    std::unique_ptr<PrintJob> job = PrintService::Begin(spec, this);
+    PrintJobSpec request;
+    request.jobName = jobName;
+    request.widthMm = m_yemian.width;
+    request.heightMm = m_yemian.height;
+    request.fullPage = true;
+    std::unique_ptr<PrintJob> job = PrintService::Begin(request, this);
     if (!job) return;
     const PageGeometry g = PageRectFor(m_yemian, job->DpiX(), job->DpiY());
     const double scale = m_preview->DpiY() > 0 ? static_cast<double>(job->DpiY()) / m_preview->DpiY() : 1.0;
