@@ -57,7 +57,7 @@ void BuildSchool(SchoolDoc& school) {
     school.Xuanke("0000", "00101", "000", 2).Xuanke("0001", "00201", "001", 4);
 }
 
-TEST(SpecialLessonsFlow, CombinedLessonsReachTheFileAndTheEngine) {
+TEST(CombinedOddEvenFlow, CombinedLessonsReachTheFileAndTheEngine) {
     ProgramFixture program;
     SchoolDoc school;
     BuildSchool(school);
@@ -110,7 +110,7 @@ std::vector<std::string> DanshuangkeRows(const CourseDocData& d) {
     return out;
 }
 
-TEST(SpecialLessonsFlow, OddEvenLessonsReachTheFileAndTheEngine) {
+TEST(CombinedOddEvenFlow, OddEvenLessonsReachTheFileAndTheEngine) {
     ProgramFixture program;
     SchoolDoc school;
     BuildSchool(school);
