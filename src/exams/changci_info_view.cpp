@@ -9,6 +9,7 @@
 #include "document/course_doc_hint.h"
 #include "exams/core/changci_entry.h"
 #include "exams/core/exam_common.h"
+#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -28,7 +29,7 @@ CChangciInfoView::CChangciInfoView(QWidget* parent) : CEntryListView(parent) {
     setObjectName(QStringLiteral("CChangciInfoView"));
     const DateTime now = DateTime::Now();
     m_name = AddLineEdit(QStringLiteral("名称"));
-    m_riqi = new QDateEdit(QDate(now.GetYear(), now.GetMonth(), now.GetDay()));
+    m_riqi = new QDateEdit(ToQDate(now));
     m_riqi->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_riqi->setCalendarPopup(true);
     AddField(QStringLiteral("考试日期"), m_riqi);
@@ -52,9 +53,7 @@ std::vector<EntryRow> CChangciInfoView::ListRows() const { return SessionRows(Do
 
 void CChangciInfoView::OnBnClickedAdd() {
     if (!Document()) return;
-    const QDate d = m_riqi->date();
-    AddSession(*Document(), ToStdString(m_name->text()), DateTime::FromFields(d.year(), d.month(), d.day()),
-               TimeOf(*m_sdt), TimeOf(*m_edt));
+    AddSession(*Document(), ToStdString(m_name->text()), FromQDate(m_riqi->date()), TimeOf(*m_sdt), TimeOf(*m_edt));
 }
 
 void CChangciInfoView::OnBnClickedDelete() {

@@ -12,6 +12,7 @@
 #include "controls/qor_small_controls.h"
 #include "platform/host.h"
 #include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -119,11 +120,11 @@ CSetCourseBiaoDayingInfo::CSetCourseBiaoDayingInfo(const std::string& term, cons
     setFixedSize(qor::DluToPixels(QRect(0, 0, 245, 178), f).size());
 
     m_termEdit->setText(ToQString(m_term));
-    if (m_date.IsValid()) m_dateEdit->setDate(QDate(m_date.GetYear(), m_date.GetMonth(), m_date.GetDay()));
+    if (m_date.IsValid()) m_dateEdit->setDate(ToQDate(m_date));
     m_zidong->setChecked(m_font.zidong != 0);
 
     connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](QDate d) {
-        m_date = d.isValid() ? DateTime::FromFields(d.year(), d.month(), d.day()) : DateTime::MakeInvalid();
+        m_date = d.isValid() ? FromQDate(d) : DateTime::MakeInvalid();
     });
     connect(m_zidong, &QCheckBox::clicked, this, [this](bool on) { m_font.zidong = on ? 1 : 0; });
     connect(ok, &QPushButton::clicked, this, GuardSlot([this](bool) { OnOK(); }));

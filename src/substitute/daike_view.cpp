@@ -16,6 +16,7 @@
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "substitute/add_daike_dlg.h"
 #include "substitute/select_qingjia_xingzhi_dlg.h"
@@ -41,9 +42,6 @@ DaikeKey KeyFromData(const QVariant& v) {
     return k;
 }
 
-QDate ToQDate(const DateTime& d) { return QDate(d.GetYear(), d.GetMonth(), d.GetDay()); }
-DateTime FromQDate(const QDate& d) { return DateTime::FromFields(d.year(), d.month(), d.day()); }
-
 bool InRange(int hint, int first, int last) { return hint >= first && hint <= last; }
 
 }  // namespace
@@ -62,8 +60,7 @@ CDaikeView::CDaikeView(QWidget* parent)
       m_end(DateTime::Now()) {
     setObjectName(QStringLiteral("CDaikeView"));
     for (QDateEdit* e : {m_startEdit, m_endEdit}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        ShowDateOnly(*e);
         e->setDate(QDate::currentDate());
     }
     m_list->SetSingleSelection(false);

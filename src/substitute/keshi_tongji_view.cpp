@@ -12,6 +12,7 @@
 #include "document/course_doc.h"
 #include "platform/globals.h"
 #include "platform/host.h"
+#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/workbook_qt.h"
 #include "substitute/check_tree.h"
@@ -23,12 +24,9 @@ namespace {
 constexpr int kMargin = 10;
 constexpr int kTreeWidth = 220;
 
-QDate ToQDate(const DateTime& d) { return QDate(d.GetYear(), d.GetMonth(), d.GetDay()); }
-
 QDateEdit* DatePicker(QWidget* parent) {
     auto* edit = new QDateEdit(parent);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    ShowDateOnly(*edit);
     return edit;
 }
 
@@ -115,9 +113,8 @@ void CKeshiTongjiView::CollectCheckedTeachers() {
 }
 
 void CKeshiTongjiView::ReadDates() {
-    const QDate a = m_qishi->date(), b = m_jieshu->date();
-    m_canshu.qishi_riqi = DateTime::FromFields(a.year(), a.month(), a.day());
-    m_canshu.jieshu_riqi = DateTime::FromFields(b.year(), b.month(), b.day());
+    m_canshu.qishi_riqi = FromQDate(m_qishi->date());
+    m_canshu.jieshu_riqi = FromQDate(m_jieshu->date());
 }
 
 void CKeshiTongjiView::TongjiKeshi() {

@@ -21,6 +21,7 @@
 #include "controls/qor_tooltip_ctrl.h"
 #include "controls/school_ts_ctrl.h"
 #include "document/course_doc.h"
+#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "views/entry/core/school_edit.h"
 
@@ -49,8 +50,7 @@ CSchoolInfoView::CSchoolInfoView(QWidget* parent) : CEntryListView(parent) {
     auto* termLayout = new QGridLayout(term);
     m_courseName = new QLineEdit(term);
     m_kaixue = new QDateEdit(term);
-    m_kaixue->setCalendarPopup(true);
-    m_kaixue->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    ShowDateOnly(*m_kaixue);
     termLayout->addWidget(new QLabel(QStringLiteral("学期名称"), term), 0, 0);
     termLayout->addWidget(m_courseName, 0, 1);
     termLayout->addWidget(new QLabel(QStringLiteral("开学日期"), term), 1, 0);
@@ -159,7 +159,7 @@ void CSchoolInfoView::ShowValues() {
     m_courseName->setText(ToQString(info.CourseName));
     m_schoolName->setText(ToQString(info.SchoolName));
     m_termShown = TermStartToShow(info.KaixueRiqi);
-    m_kaixue->setDate(QDate(m_termShown.GetYear(), m_termShown.GetMonth(), m_termShown.GetDay()));
+    m_kaixue->setDate(ToQDate(m_termShown));
     m_showing = false;
 }
 
