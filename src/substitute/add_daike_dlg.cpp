@@ -19,6 +19,7 @@
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "document/values.h"
+#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "views/entry_items.h"
 
@@ -73,8 +74,7 @@ CAddDaikeDlg::CAddDaikeDlg(QWidget* parent)
     m_grid->setWindowTitle(QStringLiteral("已排课程"));
     m_sameClass->setChecked(true);
     m_schedulable->setChecked(true);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    ShowDateOnly(*m_date);
     m_date->setDate(QDate::currentDate());
     m_reason->setFixedHeight(44);
     m_qTeachers->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -325,8 +325,7 @@ DaikeInput CAddDaikeDlg::Input() const {
     DaikeInput in;
     in.manual = m_manual->isChecked();
     in.absentTeacherId = SelectedTeacher(*m_qTeachers);
-    const QDate d = m_date->date();
-    in.date = DateTime::FromFields(d.year(), d.month(), d.day());
+    in.date = FromQDate(m_date->date());
     if (in.manual) {
         in.banjiText = ToStdString(m_banji->currentText());
         in.subjectText = ToStdString(m_subject->currentText());
@@ -380,9 +379,6 @@ void CAddDaikeDlg::OnAddDaike() {
         ShowDaikeMessages(check.messages);
         return;
     }
-    // A line break typed in the reason is stored as the Windows edit gives it.
-    QString reason = m_reason->toPlainText();
-    reason.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    AddDaikeRecords(*doc, check.records, check.leaveTypeId, ToStdString(reason), ToStdString(m_remark->text()),
-                    check.substituteName, this);
+    AddDaikeRecords(*doc, check.records, check.leaveTypeId, ToWindowsLines(m_reason->toPlainText()),
+                    ToStdString(m_remark->text()), check.substituteName, this);
 }

@@ -18,6 +18,7 @@
 #include "document/course_doc_hint.h"
 #include "platform/format.h"
 #include "platform/host.h"
+#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "substitute/check_tree.h"
 #include "substitute/core/check_tree_entries.h"
@@ -28,18 +29,6 @@ namespace {
 constexpr int kTreeWidth = 180;
 constexpr int kPickerWidth = 360;
 constexpr int kRowHeight = 40;
-
-std::string PlainReason(const QString& text) {
-    // Line breaks are kept as the Windows edit gives them.
-    std::string s = ToStdString(text);
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        if (c == '\n') out += "\r\n";
-        else if (c != '\r') out += c;
-    }
-    return out;
-}
 }  // namespace
 
 CFangjiaView::CFangjiaView(QWidget* parent)
@@ -55,8 +44,7 @@ CFangjiaView::CFangjiaView(QWidget* parent)
     m_tree->setFixedWidth(kTreeWidth);
     m_tree->setHeaderHidden(true);
     m_yuanyin->setFixedHeight(48);
-    m_riqi->setCalendarPopup(true);
-    m_riqi->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    ShowDateOnly(*m_riqi);
     m_riqi->setDate(QDate::currentDate());
     m_picker->setObjectName(QStringLiteral("课节选择"));
     m_picker->setMinimumWidth(kPickerWidth);
@@ -120,12 +108,12 @@ void CFangjiaView::FillTree() {
 }
 
 void CFangjiaView::RebuildPicker() {
-    m_picker->ChushiHuaCtrl(Document()->GetSchoolInfo());
-    UpdateMinimumSize();
+    const SchoolStructure school = Document()->GetSchoolInfo();
+    m_picker->ChushiHuaCtrl(school);
+    UpdateMinimumSize(school);
 }
 
-void CFangjiaView::UpdateMinimumSize() {
-    const SchoolStructure school = Document()->GetSchoolInfo();
+void CFangjiaView::UpdateMinimumSize(const SchoolStructure& school) {
     const int height = m_picker->GetCtrlHeight(school, kRowHeight);
     m_picker->setMinimumHeight(height);
     if (Content()->layout()) Content()->layout()->activate();
@@ -147,9 +135,9 @@ std::vector<EntryRow> CFangjiaView::ListRows() const {
     return rows;
 }
 
-TimesliceList CFangjiaView::PickedSlots() const {
+TimesliceList CFangjiaView::PickedSlots(const SchoolStructure& school) const {
     TimesliceList picked;
-    for (const Timeslice& ts : Document()->GetSchoolInfo().slots) {
+    for (const Timeslice& ts : school.slots) {
         const int i = m_picker->FindButton(ts.day, ts.period, ts.wubie);
         if (i < 0) continue;
         if (m_picker->buttons[static_cast<std::size_t>(i)]->selected) InsertTimesliceSorted(picked, ts);
@@ -160,17 +148,17 @@ TimesliceList CFangjiaView::PickedSlots() const {
 void CFangjiaView::OnBnClickedAdd() {
     CCourseDoc* doc = Document();
     if (!doc) return;
-    const std::string yuanyin = PlainReason(m_yuanyin->toPlainText());
+    const std::string yuanyin = ToWindowsLines(m_yuanyin->toPlainText());
     const std::string beizhu = ToStdString(m_beizhu->text());
     const std::vector<std::string> classIds = ResolveClassIds(doc->GetBanjiInfoList(), m_tree->CheckedIds());
-    const TimesliceList slots = PickedSlots();
+    const SchoolStructure school = doc->GetSchoolInfo();
+    const TimesliceList slots = PickedSlots(school);
     if (classIds.empty()) {
         HostMessage(kNoClassTickedText);
         return;
     }
-    const QDate d = m_riqi->date();
-    for (const jgFangjia& row : PlanFangjiaAdd(doc->GetSchoolInfo(), DateTime::FromFields(d.year(), d.month(), d.day()),
-                                               slots, classIds, yuanyin, beizhu, doc->Data().Fangjia.working))
+    for (const jgFangjia& row : PlanFangjiaAdd(school, FromQDate(m_riqi->date()), slots, classIds, yuanyin, beizhu,
+                                               doc->Data().Fangjia.working))
         doc->AddFangjia(row, 0);
     doc->UpdateAllViews(HINT_FANGJIA_ADD, nullptr, this);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/daike_tables.h"
+#include "model/school_structure.h"
 #include "views/entry_list_view.h"
 
 class CAddDaikeCourseCtrl;
@@ -36,8 +37,8 @@ protected:
     void InitialUpdateHook() override;
 
 private:
-    TimesliceList PickedSlots() const;
-    void UpdateMinimumSize();
+    TimesliceList PickedSlots(const SchoolStructure& school) const;
+    void UpdateMinimumSize(const SchoolStructure& school);
 
     CCheckTree* m_tree;
     QPlainTextEdit* m_yuanyin;
