@@ -32,12 +32,11 @@
 #include "scheduling/grid_fill_apply.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
 #include "scheduling/tiaoke_biandong_dlg.h"
+#include "views/entry_items.h"
 
 using namespace tiaoke;
 
 namespace {
-
-constexpr int kAllEntries = -100;
 
 const char* const kCanshuTip =
     "临时取消条件限制,\r\n在调课过程中,如果某两节课不能对调,可以临时取消相关限制."
@@ -217,23 +216,12 @@ void CTiaokeView::Relayout() {
 // ---- choosers ----
 
 void CTiaokeView::FillGroupFilter() {
-    const QSignalBlocker block(m_groupFilter);
-    m_groupFilter->clear();
-    const JiaoyanInfoIndex& groups = m_pDoc->Data().JiaoyanzuInfo.working;
-    for (int i = 0; i < groups.GetCount(); ++i)
-        m_groupFilter->insertItem(0, ToQString(groups.GetAtByPinyin(i).quancheng), ToQString(groups.GetAtByPinyin(i).ID));
-    m_groupFilter->insertItem(0, QStringLiteral("全部"), kAllEntries);
-    m_groupFilter->setCurrentIndex(-1);
+    FillNameCombo(*m_groupFilter, m_pDoc->Data().JiaoyanzuInfo.working, NameFillOrder::PinyinAtTop,
+                  QStringLiteral("全部"));
 }
 
 void CTiaokeView::FillGradeFilter() {
-    const QSignalBlocker block(m_gradeFilter);
-    m_gradeFilter->clear();
-    const GradeInfoIndex& grades = m_pDoc->Data().GradeInfo.working;
-    for (int i = 0; i < grades.GetCount(); ++i)
-        m_gradeFilter->insertItem(0, ToQString(grades.GetAtByPinyin(i).quancheng), ToQString(grades.GetAtByPinyin(i).ID));
-    m_gradeFilter->insertItem(0, QStringLiteral("全部"), kAllEntries);
-    m_gradeFilter->setCurrentIndex(-1);
+    FillNameCombo(*m_gradeFilter, m_pDoc->Data().GradeInfo.working, NameFillOrder::PinyinAtTop, QStringLiteral("全部"));
 }
 
 void CTiaokeView::FillTeacherChooser() {
@@ -242,7 +230,7 @@ void CTiaokeView::FillTeacherChooser() {
         m_teacherChooser->clear();
         std::string group;
         const int g = m_groupFilter->currentIndex();
-        if (g >= 0 && m_groupFilter->currentData() != QVariant(kAllEntries) &&
+        if (g >= 0 && m_groupFilter->currentData() != QVariant(kAllEntriesData) &&
             m_groupFilter->currentText() != QStringLiteral("全部"))
             group = ToStdString(m_groupFilter->currentData().toString());
         const TeacherInfoIndex& teachers = m_pDoc->Data().TeacherInfo.working;
@@ -261,7 +249,7 @@ void CTiaokeView::FillBanjiChooser() {
         const QSignalBlocker block(m_banjiChooser);
         m_banjiChooser->clear();
         std::string grade;
-        if (m_gradeFilter->currentIndex() >= 0 && m_gradeFilter->currentData() != QVariant(kAllEntries))
+        if (m_gradeFilter->currentIndex() >= 0 && m_gradeFilter->currentData() != QVariant(kAllEntriesData))
             grade = ToStdString(m_gradeFilter->currentData().toString());
         const BanjiInfoIndex& banjis = m_pDoc->Data().BanjiInfo.working;
         for (int i = 0; i < banjis.GetCount(); ++i) {
