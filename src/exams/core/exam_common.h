@@ -22,3 +22,10 @@ DateTime ExamTimeOfDay(int hour, int minute);
 int SpanMinutes(const DateTime& start, const DateTime& end);
 // "%d 分钟" of SpanMinutes.
 std::string SpanMinutesText(const DateTime& start, const DateTime& end);
+
+// What an exam import did: rows added and rows already present (judged against the
+// working table as it is at that row, so rows added earlier in the same import count).
+struct ExamImportCounts {
+    int imported = 0;
+    int already = 0;
+};
