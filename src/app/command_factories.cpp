@@ -15,6 +15,7 @@
 #include "app/command_table.h"
 #include "platform/qt/qt_text.h"
 #include "printing/print_course_view.h"
+#include "printing/zuoxi_shijian_view.h"
 #include "exams/changci_info_view.h"
 #include "exams/kaochang_teacher_view.h"
 #include "scheduling/paike_dlg.h"
@@ -75,7 +76,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_BANZHUREN_GUDING_TIMESLICE, {[]() -> QWidget* { return new CBanzhuren_guding_timeslice_View; }}},
         {IDM_TIAOKE, {[]() -> QWidget* { return new CTiaokeView; }}},
         {IDM_PRINTCOURSE, {[]() -> QWidget* { return new CPrintCourseView; }}},
-        {IDM_ZUOXISHIJIAN, {}},  // its view brings its own frame
+        {IDM_ZUOXISHIJIAN, {[]() -> QWidget* { return new CZuoxiShijianView; }}},
         {IDM_DAIKE, {[]() -> QWidget* { return new CDaikeView; }}},
         {IDM_QINGJIAXINGZHIINFO, {[]() -> QWidget* { return new CQingjiaXingzhiInfoView; }}},
         {IDM_FANGJIA, {[]() -> QWidget* { return new CFangjiaView; }}},

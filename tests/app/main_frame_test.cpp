@@ -187,6 +187,7 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                       {IDM_BANZHUREN_GUDING_TIMESLICE, QStringLiteral("CBanzhuren_guding_timeslice_View")},
                                       {IDM_TIAOKE, QStringLiteral("CTiaokeView")},
                                       {IDM_PRINTCOURSE, QStringLiteral("CPrintCourseView")},
+                                      {IDM_ZUOXISHIJIAN, QStringLiteral("CZuoxiShijianView")},
                                       {IDM_DAIKE, QStringLiteral("CDaikeView")},
                                       {IDM_QINGJIAXINGZHIINFO, QStringLiteral("CQingjiaXingzhiInfoView")},
                                       {IDM_FANGJIA, QStringLiteral("CFangjiaView")},
