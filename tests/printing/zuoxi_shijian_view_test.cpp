@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -154,6 +155,10 @@ TEST_F(ZuoxiViewFlow, EditsRenumberAndSurviveSaving) {
     // Before place 1, then (unticked) after place 2.
     view->List()->SelectRow(1);
     EXPECT_EQ(view->NameEdit()->text(), QStringLiteral("B"));  // the selection shows its item
+    // A click on a row puts back what the view holds, replacing what was typed.
+    view->NameEdit()->setText(QStringLiteral("typed"));
+    Q_EMIT view->List()->cellClicked(1, 0);
+    EXPECT_EQ(view->NameEdit()->text(), QStringLiteral("B"));
     Insert(view, QStringLiteral("X"));
     EXPECT_EQ(Places(1), (std::vector<std::string>{"A", "X", "B", "C"}));
     view->BeforeBox()->click();
@@ -255,6 +260,11 @@ TEST_F(ZuoxiViewFlow, EffectiveDatePreviewAndResize) {
     EXPECT_EQ(view->Preview()->Page(), &view->Page());
     EXPECT_EQ(view->Preview()->TotalSize(), QSize(818, 1124));
 
+    // Selected rows white on blue, in this list only.
+    EXPECT_EQ(view->List()->palette().color(QPalette::Active, QPalette::Highlight), QColor(0, 0, 225));
+    EXPECT_EQ(view->List()->palette().color(QPalette::Inactive, QPalette::HighlightedText), QColor(Qt::white));
+    EXPECT_NE(QApplication::palette().color(QPalette::Highlight), QColor(0, 0, 225));
+
     view->DateEdit()->setDate(QDate(2025, 3, 1));
     EXPECT_EQ(view->Page().str[kZuoxiDate].str, "2025年03月01日 起执行");
 
@@ -264,6 +274,7 @@ TEST_F(ZuoxiViewFlow, EffectiveDatePreviewAndResize) {
     EXPECT_EQ(view->Page().wubie[2].xiangmu.size(), 1u);
     EXPECT_GT(view->Page().str[kZuoxiBandKewai].rct.Height(), 0);
     EXPECT_EQ(view->Page().str[kZuoxiBandWujian].rct.Height(), 0);
+    EXPECT_FALSE(view->Preview()->Canvas()->grab().isNull());  // the preview paints the page
 
     // Smaller than 900 x 480 the form scrolls; the controls keep their distances from the bottom.
     view->resize(600, 400);

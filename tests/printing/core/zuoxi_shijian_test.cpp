@@ -404,6 +404,15 @@ TEST_F(ZuoxiEdit, ModifyAndShift) {
         EXPECT_EQ(h.object, &viewTag);
     }
     EXPECT_TRUE(ZuoxiListRows(Working(), 3).empty());
+
+    // A damaged item lists empty times and 0 minutes, and a shift leaves it so.
+    ZuoxiInsert(doc, 3, "坏", DateTime::MakeInvalid(), DateTime::MakeNull(), std::nullopt, true);
+    ZuoxiShift(doc, 3, 10, &viewTag);
+    const std::vector<ZuoxiListRow> damaged = ZuoxiListRows(Working(), 3);
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(damaged[0].start, "");
+    EXPECT_EQ(damaged[0].end, "");
+    EXPECT_EQ(damaged[0].minutes, "0 分钟");
 }
 
 }  // namespace
