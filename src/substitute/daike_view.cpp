@@ -88,11 +88,12 @@ CDaikeView::CDaikeView(QWidget* parent)
     bottom->addWidget(group);
     bottom->addStretch(1);
 
-    auto* layout = new QVBoxLayout(Content());
+    auto* layout = new QVBoxLayout;
     layout->setContentsMargins(10, 10, 10, 20);
     layout->addLayout(filters);
     layout->addWidget(m_list, 1);
     layout->addLayout(bottom);
+    BuildNoticeControls(*layout, *bottom);
     SetVirtualSize(kMinWidth, kMinHeight);
 
     connect(m_dTeacher, &QComboBox::activated, this, GuardSlot([this](int) { FilterDaike(); }));
@@ -123,6 +124,7 @@ void CDaikeView::OnInitialUpdate() {
     m_addDlg->doc = m_pDoc;
     m_addDlg->Create();
     m_addDlg->hide();
+    InitTongzhi();
     FillTeacherCombos();
     FillXingzhiCombo();
     FillDaikeList();

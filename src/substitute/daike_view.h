@@ -7,14 +7,19 @@
 #include "controls/qor_form_view.h"
 #include "model/daike_tables.h"
 #include "model/name_tables.h"
+#include "printing/core/print_course_doc.h"
 #include "substitute/core/daike_list.h"
+#include "substitute/core/daike_tongzhi.h"
 
 class CAddDaikeDlg;
 class CCourseDoc;
+class CPrintDaikeTongzhiCtrl;
 class CQorButton;
 class CQorListCtrl;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
+class QVBoxLayout;
 
 class CDaikeView : public CQorFormView {
     Q_OBJECT
@@ -49,12 +54,37 @@ public:
     CQorListCtrl* List() const { return m_list; }
     CAddDaikeDlg* AddDialog() const { return m_addDlg; }
 
+    // Notices: the preview, its refresh, the page setup, the copy and the two prints.
+    void GengxinTongzhi();
+    void OnBnClickedShuaxinYuelan() { GengxinTongzhi(); }
+    void OnBnClickedYemianShezhi();
+    void OnBnClickedFuzhiTongzhi();
+    void OnBnClickedZhutiaoDayin();
+    void OnBnClickedHebingDayin();
+    const COURSEBIAOYEMIAN& TongzhiYemian() const { return m_tongzhiYemian; }
+    const DaikeTongzhiFonts& TongzhiFonts() const { return m_tongzhiFonts; }
+    CPrintDaikeTongzhiCtrl* Preview() const { return m_preview; }
+    QDateEdit* PrintDateEdit() const { return m_printDate; }
+    CQorButton* ZhutiaoButton() const { return m_zhutiao; }
+    CQorButton* HebingButton() const { return m_hebing; }
+    CQorButton* ShuaxinButton() const { return m_shuaxin; }
+    CQorButton* YemianButton() const { return m_yemianBtn; }
+    CQorButton* FuzhiButton() const { return m_fuzhi; }
+
 Q_SIGNALS:
     // Exactly one row of the list is selected after a change of the selection.
     void SingleRowSelected();
 
 private:
     void OnDateChanged(bool start);
+    // The print group, the separator above the groups and the preview at the right.
+    void BuildNoticeControls(QVBoxLayout& column, QHBoxLayout& groups);
+    // At opening: fonts, portrait page, canvas and area.
+    void InitTongzhi();
+    // The canvas and text area from the settings and the preview's resolution.
+    void ApplyTongzhiGeometry();
+    DaikeTongzhiContext TongzhiContext() const;
+    void PrintTongzhi(const std::string& jobName, const std::vector<DAIKETONGZHIYEMIAN>& pages);
 
     CCourseDoc* m_pDoc = nullptr;
     QComboBox* m_dTeacher;
@@ -70,4 +100,15 @@ private:
     DateTime m_start;
     DateTime m_end;
     DaikeIndex m_shown;
+
+    CPrintDaikeTongzhiCtrl* m_preview = nullptr;
+    QDateEdit* m_printDate = nullptr;
+    CQorButton* m_zhutiao = nullptr;
+    CQorButton* m_hebing = nullptr;
+    CQorButton* m_shuaxin = nullptr;
+    CQorButton* m_yemianBtn = nullptr;
+    CQorButton* m_fuzhi = nullptr;
+    DaikeTongzhiFonts m_tongzhiFonts;
+    COURSEBIAOYEMIAN m_tongzhiYemian;  // 297 x 210, margins 20, A4, landscape until opening
+    bool m_yemianAtOpening = true;     // width and height fields exchanged until the page dialog
 };

@@ -1,0 +1,311 @@
+// The substitute view's notices: the preview following the selection, the copy, the page
+// setup, and both prints into PDF (read back with poppler); end to end through 代课管理.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <filesystem>
+
+#include "app/command_table.h"
+#include "controls/modal.h"
+#include "controls/qor_button.h"
+#include "controls/qor_list_ctrl.h"
+#include "controls/qor_small_controls.h"
+#include "document/course_doc.h"
+#include "platform/qt/print_service.h"
+#include "printing/set_course_biao_daying_yemian.h"
+#include "substitute/daike_view.h"
+#include "substitute/print_daike_tongzhi_ctrl.h"
+#include "support/qt/program_fixture.h"
+#include "support/qt/view_test_host.h"
+#include "support/school_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class Group, class Rec>
+void InsertBoth(Group& g, const Rec& r) {
+    g.stored.Insert(r);
+    g.working.Insert(r);
+}
+
+QString Run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// One page's text as poppler reads it, compatibility forms folded, without blanks.
+QString PdfPageText(const fs::path& pdf, int page) {
+    const QString n = QString::number(page);
+    QString t = Run(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QString::fromStdString(pdf.string()),
+                     QStringLiteral("-")});
+    t = t.normalized(QString::NormalizationForm_KC);
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    return t;
+}
+
+QString PdfInfo(const fs::path& pdf) { return Run(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())}); }
+
+const char* const kSingle =
+    "代课通知\r\n李四 老师\r\n    因 张三 老师 生病。请您代上以下课程： 高一(1)班 星期一上午第2节 语文 。"
+    "日期: 2024年9月2日 ，共计: 1 节，请假性质: 病假 。\r\n\r\n\r\n一中教导处\r\n2024年9月10日";
+
+// 李四 takes three lessons of 张三 (sick), 王五 one (a meeting); school 一中, term from 2024-09-02.
+void BuildNoticeSchool(SchoolDoc& doc) {
+    doc.Week(5, 0, 4, 4, 0);
+    for (SchoolStructure* s : {&doc.Mut().storedSchool, &doc.Mut().workingSchool}) {
+        s->info.KaixueRiqi = DateTime::FromFields(2024, 9, 2);
+        s->info.SchoolJiancheng = "一中";
+    }
+    doc.Group("000", "语文组");
+    doc.Teacher("0000", "张三", "000").Teacher("0001", "李四", "000").Teacher("0002", "王五", "");
+    doc.Class("00101", 40, "高一(1)班").Subject("001", 1, "语文");
+    InsertBoth(doc.Mut().QingjiaXingzhi, jgQingjiaXingzhi{"000", "病假", ""});
+    InsertBoth(doc.Mut().QingjiaXingzhi, jgQingjiaXingzhi{"001", "事假", ""});
+    const auto record = [&](const char* sub, int day, Timeslice ts, const char* reason) {
+        jgDaike r;
+        r.qTeacher = "张三", r.DTeacher = sub, r.banji = "高一(1)班", r.subject = "语文", r.yuanyin = reason;
+        r.xingzhi = "000", r.ts = ts, r.riqi = DateTime::FromFields(2024, 9, day), r.banjiNum = 1;
+        r.zhouci = 1;
+        InsertBoth(doc.Mut().Daike, r);
+    };
+    record("李四", 2, Ts(1, 2, 1), "生病");
+    record("李四", 3, Ts(2, 1, 1), "生病");
+    record("李四", 4, Ts(3, 3, 2), "生病");
+    record("王五", 5, Ts(4, 1, 1), "开会");
+}
+
+std::string Shown(const CDaikeView& view) { return JoinNoticeText(view.Preview()->GetYemian()); }
+
+class DaikeTongzhiView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.Install();
+        doc.SetHost(&host);
+        BuildNoticeSchool(doc);
+        saved = g_pCourseDoc;
+        g_pCourseDoc = &doc;
+        PrintService::Reset();
+        view = std::make_unique<CDaikeView>();
+        view->Preview()->SetDpi(96, 96);
+        view->OnInitialUpdate();
+        host.AddView(view.get());
+        view->PrintDateEdit()->setDate(QDate(2024, 9, 10));
+        view->resize(1400, 700);
+    }
+    void TearDown() override {
+        host.RemoveView(view.get());
+        view.reset();
+        SetModalRunner(nullptr);
+        PrintService::Reset();
+        g_pCourseDoc = saved;
+    }
+    // Selects exactly these rows in one step, as a shift-click does.
+    void Select(const std::vector<int>& rows) {
+        QTableWidget* list = view->List();
+        QItemSelection selection;
+        for (int r : rows) selection.select(list->model()->index(r, 0), list->model()->index(r, list->columnCount() - 1));
+        list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    std::string LastMessage() const { return host.messages.empty() ? "" : host.messages.back().text; }
+    fs::path Pdf(const char* name) const { return dir.path() / name; }
+
+    ViewTestHost host;
+    SchoolDoc doc;
+    CCourseDoc* saved = nullptr;
+    std::unique_ptr<CDaikeView> view;
+    TempDir dir;
+};
+
+TEST_F(DaikeTongzhiView, PreviewFollowsTheSelectionAndCopies) {
+    ASSERT_EQ(view->List()->GetItemCount(), 4);
+    EXPECT_EQ(view->Preview()->TotalSize(), QSize(793, 1122));
+    const DAIKETONGZHIYEMIAN empty = view->Preview()->GetYemian();
+    EXPECT_EQ(empty.Area(), (Rect{75, 75, 718, 1047}));
+    EXPECT_EQ(view->Preview()->focusPolicy(), Qt::NoFocus);
+
+    // Right after opening the copy is empty.
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    view->FuzhiButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "");
+    EXPECT_EQ(host.messages[0].caption, "复制成功");
+
+    // One row shows its notice at once; a second row waits for 刷新阅览.
+    Select({0});
+    EXPECT_EQ(Shown(*view), kSingle);
+    const DAIKETONGZHIYEMIAN page = view->Preview()->GetYemian();
+    EXPECT_EQ(page.wendang.front().y, 75);
+    EXPECT_EQ(page.wendang.back().x + page.wendang.back().cx, 718 - 30);
+    Select({0, 1});
+    EXPECT_EQ(Shown(*view), kSingle);
+    view->ShuaxinButton()->click();
+    const std::string merged = Shown(*view);
+    EXPECT_EQ(merged.rfind("代课通知\r\n李四 老师\r\n      因 张三 老师 生病，请假性质: 病假 ，", 0), 0u);
+    EXPECT_NE(merged.find("共计:2节。"), std::string::npos);
+
+    // The copy takes what the preview shows, not the selection.
+    Select({2, 3});
+    host.Clear();
+    view->FuzhiButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), merged);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, merged);
+    EXPECT_EQ(host.messages[0].caption, "复制成功");
+
+    // Refusals leave the preview as it was.
+    host.Clear();
+    view->ShuaxinButton()->click();  // 李四 and 王五
+    EXPECT_EQ(LastMessage(), "合并打印时代课教师、被代课教师、代课性质与请假原因必须相同!");
+    EXPECT_EQ(host.messages.back().caption, "");
+    view->List()->clearSelection();
+    view->ShuaxinButton()->click();
+    EXPECT_EQ(LastMessage(), "请选择至少两条记录.");
+    EXPECT_EQ(Shown(*view), merged);
+}
+
+TEST_F(DaikeTongzhiView, PageSetupLaysThePageOutAgain) {
+    Select({0});
+    int runs = 0;
+    SetModalRunner([&](QDialog& d) {
+        ++runs;
+        d.reject();
+        return d.result();
+    });
+    view->YemianButton()->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(view->Preview()->TotalSize(), QSize(793, 1122));
+    EXPECT_EQ(view->TongzhiYemian().direction, 1);
+
+    SetModalRunner([](QDialog& d) {
+        auto* page = qobject_cast<CSetCourseBiaoDayingYemian*>(&d);
+        EXPECT_NE(page, nullptr);
+        if (page) {
+            EXPECT_TRUE(page->ZongxiangRadio()->isChecked());
+            page->HengxiangRadio()->click();
+            page->OnOK();
+        }
+        return d.result();
+    });
+    view->YemianButton()->click();
+    EXPECT_EQ(view->TongzhiYemian().width, 297);
+    EXPECT_EQ(view->TongzhiYemian().height, 210);
+    EXPECT_EQ(view->Preview()->TotalSize(), QSize(1122, 793));
+    const DAIKETONGZHIYEMIAN page = view->Preview()->GetYemian();
+    EXPECT_EQ(page.Area(), (Rect{75, 75, 1047, 718}));
+    EXPECT_EQ(JoinNoticeText(page), kSingle);
+    EXPECT_EQ(page.wendang.back().x + page.wendang.back().cx, 1047 - 30);
+}
+
+TEST_F(DaikeTongzhiView, PrintsIntoPdfAndRefusesFirst) {
+    // Each refusal comes before any file is touched.
+    const struct {
+        std::vector<int> rows;
+        bool merged;
+        const char* message;
+    } refusals[] = {{{}, false, "请至少选中一条代课记录!"},
+                    {{}, true, "请选中2条以上的代课记录!"},
+                    {{0}, true, "请选中2条以上的代课记录!"},
+                    {{2, 3}, true, "合并打印时代课教师、被代课教师、代课性质与请假原因必须相同!"}};
+    for (const auto& c : refusals) {
+        const fs::path none = Pdf("none.pdf");
+        PrintService::ForcePdf(none.string());
+        Select(c.rows);
+        host.Clear();
+        (c.merged ? view->HebingButton() : view->ZhutiaoButton())->click();
+        EXPECT_EQ(LastMessage(), c.message);
+        EXPECT_FALSE(fs::exists(none)) << c.message;
+    }
+
+    // One page per record, in substitute, date and slot order; the preview stays.
+    Select({0});
+    const std::string before = Shown(*view);
+    Select({2, 0, 1});
+    const fs::path each = Pdf("each.pdf");
+    PrintService::ForcePdf(each.string());
+    host.Clear();
+    view->ZhutiaoButton()->click();
+    EXPECT_TRUE(host.messages.empty()) << LastMessage();
+    ASSERT_TRUE(fs::exists(each));
+    const QString info = PdfInfo(each);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
+    const char* const slots[] = {"星期一上午第2节", "星期二上午第1节", "星期三下午第3节"};
+    for (int p = 1; p <= 3; ++p) {
+        const QString text = PdfPageText(each, p);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(slots[p - 1]))) << p << " " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("一中教导处"))) << text.toStdString();
+    }
+    EXPECT_EQ(Shown(*view), before);
+
+    // The merged notice on one page.
+    const fs::path merged = Pdf("merged.pdf");
+    PrintService::ForcePdf(merged.string());
+    view->HebingButton()->click();
+    ASSERT_TRUE(fs::exists(merged));
+    EXPECT_TRUE(PdfInfo(merged).contains(QRegularExpression(QStringLiteral("Pages:\\s+1"))));
+    const QString text = PdfPageText(merged, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("共计:3节"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("星期三下午第3节"))) << text.toStdString();
+    EXPECT_EQ(Shown(*view), before);
+}
+
+TEST_F(DaikeTongzhiView, Screenshot) {
+    Select({0, 1, 2});
+    view->ShuaxinButton()->click();
+    view->resize(1400, 700);
+    view->show();
+    const QString dir = QStringLiteral(QH_TEST_ARTIFACT_DIR);
+    EXPECT_TRUE(view->grab().toImage().save(dir + "/daike_view_notice.png"));
+}
+
+TEST(DaikeTongzhiFlow, MergedNoticeThroughTheShell) {
+    ProgramFixture program;
+    SchoolDoc school;
+    BuildNoticeSchool(school);
+    ASSERT_TRUE(program.Start(school));
+    PrintService::Reset();
+    auto* view = program.OpenView<CDaikeView>(IDM_DAIKE);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->List()->GetItemCount(), 4);
+    view->PrintDateEdit()->setDate(QDate(2024, 9, 10));
+
+    view->List()->SelectRow(0);
+    view->List()->SelectRow(1, false);
+    view->ShuaxinButton()->click();
+    view->FuzhiButton()->click();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("代课通知\r\n李四 老师\r\n")));
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("共计:2节。\r\n\r\n\r\n一中教导处\r\n2024年9月10日")))
+        << copied.toStdString();
+    ASSERT_FALSE(program.host.messages.empty());
+    EXPECT_EQ(program.host.messages.back().caption, "复制成功");
+
+    const fs::path pdf = program.File().parent_path() / "merged.pdf";
+    PrintService::ForcePdf(pdf.string());
+    view->HebingButton()->click();
+    PrintService::Reset();
+    ASSERT_TRUE(fs::exists(pdf));
+    const QString text = PdfPageText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("星期二上午第1节"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("共计:2节"))) << text.toStdString();
+
+    // Notices change no record.
+    ASSERT_TRUE(program.SaveAndReopen());
+    EXPECT_EQ(g_pCourseDoc->Data().Daike.working.GetCount(), 4);
+    EXPECT_EQ(g_pCourseDoc->Data().Daike.stored.GetCount(), 4);
+}
+
+}  // namespace
