@@ -193,6 +193,7 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                       {IDM_KESHITONGJI, QStringLiteral("CKeshiTongjiView")},
                                       {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
                                       {IDM_CHANGCIINFO, QStringLiteral("CChangciInfoView")},
+                                      {IDM_XIANGMUINFO, QStringLiteral("CXiangmuInfoView")},
                                       {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")}};
     CMainFrame frame(Settings());
     frame.show();
