@@ -16,6 +16,7 @@
 #include "platform/qt/qt_text.h"
 #include "printing/print_course_view.h"
 #include "exams/changci_info_view.h"
+#include "exams/kaochang_info_view.h"
 #include "exams/kaochang_teacher_view.h"
 #include "exams/xiangmu_info_view.h"
 #include "scheduling/paike_dlg.h"
@@ -85,7 +86,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_SUBJECTFENBU, {[]() -> QWidget* { return new CSubjectFenbuView; }}},
         {IDM_CHANGCIINFO, {[]() -> QWidget* { return new CChangciInfoView; }}},
         {IDM_XIANGMUINFO, {[]() -> QWidget* { return new CXiangmuInfoView; }}},
-        {IDM_KAOCHANGINFO, {}},
+        {IDM_KAOCHANGINFO, {[]() -> QWidget* { return new CKaochangInfoView; }}},
         {IDM_XIANGMUKAOCHANG, {}},
         {IDM_XIANGMUTEACHER, {}},
         {IDM_KAOCHANGBANJI, {}},

@@ -194,6 +194,7 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                       {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
                                       {IDM_CHANGCIINFO, QStringLiteral("CChangciInfoView")},
                                       {IDM_XIANGMUINFO, QStringLiteral("CXiangmuInfoView")},
+                                      {IDM_KAOCHANGINFO, QStringLiteral("CKaochangInfoView")},
                                       {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")}};
     CMainFrame frame(Settings());
     frame.show();
