@@ -19,6 +19,7 @@
 #include "exams/kaochang_info_view.h"
 #include "exams/kaochang_teacher_view.h"
 #include "exams/xiangmu_info_view.h"
+#include "exams/xiangmu_kaochang_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
 #include "substitute/fangjia_view.h"
@@ -87,7 +88,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_CHANGCIINFO, {[]() -> QWidget* { return new CChangciInfoView; }}},
         {IDM_XIANGMUINFO, {[]() -> QWidget* { return new CXiangmuInfoView; }}},
         {IDM_KAOCHANGINFO, {[]() -> QWidget* { return new CKaochangInfoView; }}},
-        {IDM_XIANGMUKAOCHANG, {}},
+        {IDM_XIANGMUKAOCHANG, {[]() -> QWidget* { return new CXiangmuKaochangView; }}},
         {IDM_XIANGMUTEACHER, {}},
         {IDM_KAOCHANGBANJI, {}},
         {IDM_TEACHERJIANKAOCISHU, {}},
