@@ -17,7 +17,10 @@
 #include "printing/print_course_view.h"
 #include "printing/zuoxi_shijian_view.h"
 #include "exams/changci_info_view.h"
+#include "exams/kaochang_info_view.h"
 #include "exams/kaochang_teacher_view.h"
+#include "exams/xiangmu_info_view.h"
+#include "exams/xiangmu_kaochang_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
 #include "substitute/fangjia_view.h"
@@ -84,9 +87,9 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_CHECKTEACHER, {}},
         {IDM_SUBJECTFENBU, {[]() -> QWidget* { return new CSubjectFenbuView; }}},
         {IDM_CHANGCIINFO, {[]() -> QWidget* { return new CChangciInfoView; }}},
-        {IDM_XIANGMUINFO, {}},
-        {IDM_KAOCHANGINFO, {}},
-        {IDM_XIANGMUKAOCHANG, {}},
+        {IDM_XIANGMUINFO, {[]() -> QWidget* { return new CXiangmuInfoView; }}},
+        {IDM_KAOCHANGINFO, {[]() -> QWidget* { return new CKaochangInfoView; }}},
+        {IDM_XIANGMUKAOCHANG, {[]() -> QWidget* { return new CXiangmuKaochangView; }}},
         {IDM_XIANGMUTEACHER, {}},
         {IDM_KAOCHANGBANJI, {}},
         {IDM_TEACHERJIANKAOCISHU, {}},

@@ -194,6 +194,9 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                       {IDM_KESHITONGJI, QStringLiteral("CKeshiTongjiView")},
                                       {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
                                       {IDM_CHANGCIINFO, QStringLiteral("CChangciInfoView")},
+                                      {IDM_XIANGMUINFO, QStringLiteral("CXiangmuInfoView")},
+                                      {IDM_KAOCHANGINFO, QStringLiteral("CKaochangInfoView")},
+                                      {IDM_XIANGMUKAOCHANG, QStringLiteral("CXiangmuKaochangView")},
                                       {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")}};
     CMainFrame frame(Settings());
     frame.show();

@@ -198,3 +198,75 @@ TEST(ItemRows, ListAndRegularSubjects) {
     EXPECT_EQ(subjects[0].id, "S4");
     for (const auto& e : subjects) EXPECT_NE(e.id, "S2");
 }
+
+TEST(ItemFlow, AddReusesIdOrTellsTheRefusal) {
+    ScriptedHost host;
+    host.Install();
+    SchoolDoc doc;
+    doc.SetHost(&host);
+    doc.Subject("S1", 1, "数学");
+    doc.Changci("000", "P", DateTime::FromFields(2024, 6, 1), 13, 30, 15, 30);
+    doc.Xiangmu("000", "000", "S1", "语文", 13, 30, 15, 0).Xiangmu("002", "000", "S1", "英语", 13, 30, 15, 0);
+
+    const auto added = AddItem(doc, ItemDraft{"000", "数学", ExamTimeOfDay(13, 30), ExamTimeOfDay(15, 30), "S1"});
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->ID, "001");
+    EXPECT_EQ(host.HintCodes(), std::vector<int>{HINT_XIANGMUINFO_ADD});
+    const jgXiangmuInfo stored = doc.GetXiangmuInfoList().GetById("001");
+    EXPECT_EQ(stored.name, "数学");
+    EXPECT_EQ(stored.changci, "000");
+    EXPECT_EQ(stored.subject, "S1");
+    EXPECT_EQ(stored.edt.Format("%Y-%m-%d %H:%M:%S"), "2010-01-01 15:30:00");
+    EXPECT_TRUE(host.messages.empty());
+
+    host.Clear();
+    EXPECT_FALSE(AddItem(doc, ItemDraft{"000", "数学", ExamTimeOfDay(13, 30), ExamTimeOfDay(15, 0), "S1"}));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "项目名称已经存在!");
+    EXPECT_TRUE(host.HintCodes().empty());
+    EXPECT_EQ(doc.GetXiangmuInfoList().GetCount(), 3);
+}
+
+TEST(ItemFlow, DeleteTwoAsksOnceAndTakesTheirRoomsTeachersAndDuties) {
+    ScriptedHost host;
+    host.Install();
+    SchoolDoc doc;
+    doc.SetHost(&host);
+    doc.Teacher("T1").Teacher("T2").Subject("S1");
+    doc.Changci("000", "P", DateTime::FromFields(2024, 6, 1), 8, 0, 10, 0);
+    doc.Xiangmu("X", "000", "S1", "X").Xiangmu("Y", "000", "S1", "Y").Xiangmu("Z", "000", "S1", "Z");
+    doc.Kaochang("K1", "r1").Kaochang("K2", "r2").Kaochang("K3", "r3");
+    doc.XiangmuKaochang("X", "K1", 1).XiangmuKaochang("Y", "K2", 1).XiangmuKaochang("Z", "K3", 1);
+    doc.XiangmuTeacher("X", "T1").XiangmuTeacher("Z", "T2");
+    doc.KaochangTeacher("X", "K1", "T1").KaochangTeacher("Z", "K3", "T2");
+
+    EXPECT_EQ(DeleteItems(doc, {}), 0);
+    EXPECT_EQ(host.messages.back().text, "请在列表中至少选中一条记录!");
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(DeleteItems(doc, {"X", "Y"}), 0);
+    EXPECT_EQ(doc.GetXiangmuInfoList().GetCount(), 3);
+    EXPECT_TRUE(host.HintCodes().empty());
+    host.Clear();
+
+    host.Answer(MsgResult::Yes);
+    EXPECT_EQ(DeleteItems(doc, {"X", "Y"}), 2);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "删除项目会删除与之相关的项目--考场、项目--教师 、 排好的监考表等!\n是否继续?");
+    EXPECT_EQ(host.messages[0].caption, "警告");
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Warning);
+    const auto codes = host.HintCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_XIANGMUINFO_DELETE), 1);
+    EXPECT_EQ(codes.back(), HINT_XIANGMUINFO_DELETE);
+
+    const CourseDocData& d = doc.Data();
+    ASSERT_EQ(doc.GetXiangmuInfoList().GetCount(), 1);
+    EXPECT_EQ(doc.GetXiangmuInfoList().GetAt(0).ID, "Z");
+    ASSERT_EQ(d.Xiangmu_Kaochang.working.GetCount(), 1);
+    EXPECT_EQ(d.Xiangmu_Kaochang.working.GetAt(0).xiangmu, "Z");
+    ASSERT_EQ(d.Xiangmu_Teacher.working.GetCount(), 1);
+    EXPECT_EQ(d.Xiangmu_Teacher.working.GetAt(0).xiangmu, "Z");
+    ASSERT_EQ(d.Kaochang_Teacher.working.GetCount(), 1);
+    EXPECT_EQ(d.Kaochang_Teacher.working.GetAt(0).xiangmu, "Z");
+    EXPECT_EQ(doc.GetKaochangInfoList().GetCount(), 3);
+}
