@@ -16,7 +16,10 @@
 #include "platform/qt/qt_text.h"
 #include "printing/print_course_view.h"
 #include "exams/changci_info_view.h"
+#include "exams/kaochang_banji_view.h"
 #include "exams/kaochang_teacher_view.h"
+#include "exams/teacher_jiankao_cishu_view.h"
+#include "exams/xiangmu_teacher_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
 #include "substitute/fangjia_view.h"
@@ -86,9 +89,9 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_XIANGMUINFO, {}},
         {IDM_KAOCHANGINFO, {}},
         {IDM_XIANGMUKAOCHANG, {}},
-        {IDM_XIANGMUTEACHER, {}},
-        {IDM_KAOCHANGBANJI, {}},
-        {IDM_TEACHERJIANKAOCISHU, {}},
+        {IDM_XIANGMUTEACHER, {[]() -> QWidget* { return new CXiangmuTeacherView; }}},
+        {IDM_KAOCHANGBANJI, {[]() -> QWidget* { return new CKaochangBanjiView; }}},
+        {IDM_TEACHERJIANKAOCISHU, {[]() -> QWidget* { return new CTeacherJiankaoCishuView; }}},
         {IDM_KAOCHANGTEACHER, {[]() -> QWidget* { return new CKaochangTeacherView; }}},
     };
     return factories;

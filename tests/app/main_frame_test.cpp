@@ -193,6 +193,9 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                       {IDM_KESHITONGJI, QStringLiteral("CKeshiTongjiView")},
                                       {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
                                       {IDM_CHANGCIINFO, QStringLiteral("CChangciInfoView")},
+                                      {IDM_XIANGMUTEACHER, QStringLiteral("CXiangmuTeacherView")},
+                                      {IDM_KAOCHANGBANJI, QStringLiteral("CKaochangBanjiView")},
+                                      {IDM_TEACHERJIANKAOCISHU, QStringLiteral("CTeacherJiankaoCishuView")},
                                       {IDM_KAOCHANGTEACHER, QStringLiteral("CKaochangTeacherView")}};
     CMainFrame frame(Settings());
     frame.show();
