@@ -21,6 +21,9 @@
 #include "exams/kaochang_teacher_view.h"
 #include "exams/xiangmu_info_view.h"
 #include "exams/xiangmu_kaochang_view.h"
+#include "exams/kaochang_banji_view.h"
+#include "exams/teacher_jiankao_cishu_view.h"
+#include "exams/xiangmu_teacher_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
 #include "substitute/fangjia_view.h"
@@ -90,9 +93,9 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_XIANGMUINFO, {[]() -> QWidget* { return new CXiangmuInfoView; }}},
         {IDM_KAOCHANGINFO, {[]() -> QWidget* { return new CKaochangInfoView; }}},
         {IDM_XIANGMUKAOCHANG, {[]() -> QWidget* { return new CXiangmuKaochangView; }}},
-        {IDM_XIANGMUTEACHER, {}},
-        {IDM_KAOCHANGBANJI, {}},
-        {IDM_TEACHERJIANKAOCISHU, {}},
+        {IDM_XIANGMUTEACHER, {[]() -> QWidget* { return new CXiangmuTeacherView; }}},
+        {IDM_KAOCHANGBANJI, {[]() -> QWidget* { return new CKaochangBanjiView; }}},
+        {IDM_TEACHERJIANKAOCISHU, {[]() -> QWidget* { return new CTeacherJiankaoCishuView; }}},
         {IDM_KAOCHANGTEACHER, {[]() -> QWidget* { return new CKaochangTeacherView; }}},
     };
     return factories;
