@@ -1,0 +1,63 @@
+#pragma once
+// The substitute records in workbooks: the detail lists and weighted totals of the
+// shown records, and the exchange sheet written and read back.
+#include <string>
+#include <vector>
+
+#include "model/daike_tables.h"
+#include "model/name_tables.h"
+#include "model/school_structure.h"
+#include "platform/workbook/workbook.h"
+#include "substitute/core/daike_tongji_canshu.h"
+
+class WorkbookSheet;
+
+// Commands of the export menu, in menu order, with their texts and file names.
+enum DaikeReportCommand {
+    kQingjiaJiaoshiQingkuang = 4044,
+    kDaikeJiaoshiQingkuang = 4043,
+    kKeDaoruShuju = 4045,
+    kTongjiQingjiaJieshu = 4042,
+    kTongjiDaikeJieshu = 4049,
+};
+struct DaikeReportMenuItem {
+    int id;
+    const char* text;
+    const char* fileName;
+};
+inline constexpr DaikeReportMenuItem kDaikeReportMenu[] = {
+    {kQingjiaJiaoshiQingkuang, "请假教师情况", "请假教师情况.xlsx"},
+    {kDaikeJiaoshiQingkuang, "代课教师情况", "代课教师情况.xlsx"},
+    {kKeDaoruShuju, "可导入数据", "代课数据.xlsx"},
+    {kTongjiQingjiaJieshu, "统计请假节数", "统计请假节数.xlsx"},
+    {kTongjiDaikeJieshu, "统计代课节数", "统计代课节数.xlsx"},
+};
+
+// One row per shown record, grouped by absent teacher (absent-teacher order) or by
+// substitute teacher (substitute order), each group's weighted total merged in column I.
+// A record whose leave type is not in `leaveTypes` raises InvalidArgException.
+Workbook BuildDaikeDetailReport(const DaikeIndex& shown, bool byAbsent, const QingjiaXingzhiIndex& leaveTypes,
+                                const SchoolStructure& school, const DaikeTongjiCanshu& params);
+
+// One row per absent (or substitute) teacher, one column of weighted lessons per leave
+// type in ID order, then the teacher's total.
+Workbook BuildDaikeTotalsReport(const DaikeIndex& shown, bool byAbsent, const QingjiaXingzhiIndex& leaveTypes,
+                                const DaikeTongjiCanshu& params);
+
+// The exchange sheet: ten columns, one row per record in substitute order. A record whose
+// leave type is unknown raises InvalidArgException.
+Workbook BuildDaikeExchangeSheet(const DaikeIndex& shown, const QingjiaXingzhiIndex& leaveTypes);
+
+struct DaikeImportPlan {
+    std::vector<jgDaike> records;  // to add, in row order
+    int added = 0;
+    int present = 0;  // rows whose record is in `existing` or planned before
+};
+
+// The records of an exchange sheet (rows 2.. of the used range). A row with an unknown
+// leave type, an empty class text or no valid date is passed over and counted nowhere.
+DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhiIndex& leaveTypes,
+                                const DaikeIndex& existing);
+
+// "共导入成功%d门代课\r\n有%d门代课已有"
+std::string DaikeImportSummary(const DaikeImportPlan& plan);
