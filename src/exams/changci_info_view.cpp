@@ -8,22 +8,9 @@
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "exams/core/changci_entry.h"
-#include "exams/core/exam_common.h"
+#include "exams/exam_time_edit.h"
 #include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
-
-namespace {
-
-QTimeEdit* MakeTimeEdit(const DateTime& now) {
-    auto* edit = new QTimeEdit(QTime(now.GetHour(), now.GetMinute()));
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    edit->setCalendarPopup(false);
-    return edit;
-}
-
-DateTime TimeOf(const QTimeEdit& edit) { return ExamTimeOfDay(edit.time().hour(), edit.time().minute()); }
-
-}  // namespace
 
 CChangciInfoView::CChangciInfoView(QWidget* parent) : CEntryListView(parent) {
     setObjectName(QStringLiteral("CChangciInfoView"));
@@ -33,9 +20,9 @@ CChangciInfoView::CChangciInfoView(QWidget* parent) : CEntryListView(parent) {
     m_riqi->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_riqi->setCalendarPopup(true);
     AddField(QStringLiteral("考试日期"), m_riqi);
-    m_sdt = MakeTimeEdit(now);
+    m_sdt = MakeExamTimeEdit(now);
     AddField(QStringLiteral("开始时间"), m_sdt);
-    m_edt = MakeTimeEdit(now);
+    m_edt = MakeExamTimeEdit(now);
     AddField(QStringLiteral("结束时间"), m_edt);
     AddButton(QStringLiteral("增加"), [this] { OnBnClickedAdd(); });
     AddButton(QStringLiteral("删除"), [this] { OnBnClickedDelete(); });
@@ -53,7 +40,8 @@ std::vector<EntryRow> CChangciInfoView::ListRows() const { return SessionRows(Do
 
 void CChangciInfoView::OnBnClickedAdd() {
     if (!Document()) return;
-    AddSession(*Document(), ToStdString(m_name->text()), FromQDate(m_riqi->date()), TimeOf(*m_sdt), TimeOf(*m_edt));
+    AddSession(*Document(), ToStdString(m_name->text()), FromQDate(m_riqi->date()), ExamTimeOf(*m_sdt),
+               ExamTimeOf(*m_edt));
 }
 
 void CChangciInfoView::OnBnClickedDelete() {

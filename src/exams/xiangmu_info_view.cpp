@@ -10,26 +10,11 @@
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
-#include "exams/core/exam_common.h"
 #include "exams/core/xiangmu_entry.h"
+#include "exams/exam_time_edit.h"
 #include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "views/entry_items.h"
-
-namespace {
-
-QTimeEdit* MakeTimeEdit(const DateTime& now) {
-    auto* edit = new QTimeEdit(QTime(now.GetHour(), now.GetMinute()));
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    edit->setCalendarPopup(false);
-    return edit;
-}
-
-DateTime TimeOf(const QTimeEdit& edit) { return ExamTimeOfDay(edit.time().hour(), edit.time().minute()); }
-
-QTime ToQTime(const DateTime& t) { return t.IsValid() ? QTime(t.GetHour(), t.GetMinute()) : QTime(0, 0); }
-
-}  // namespace
 
 CXiangmuInfoView::CXiangmuInfoView(QWidget* parent) : CEntryListView(parent) {
     setObjectName(QStringLiteral("CXiangmuInfoView"));
@@ -46,10 +31,10 @@ CXiangmuInfoView::CXiangmuInfoView(QWidget* parent) : CEntryListView(parent) {
     m_riqi->setCalendarPopup(true);
     m_riqi->setEnabled(false);
     AddField(QStringLiteral("考试日期"), m_riqi);
-    m_sdt = MakeTimeEdit(now);
+    m_sdt = MakeExamTimeEdit(now);
     m_sdt->setEnabled(false);
     AddField(QStringLiteral("开始时间"), m_sdt);
-    m_edt = MakeTimeEdit(now);
+    m_edt = MakeExamTimeEdit(now);
     AddField(QStringLiteral("结束时间"), m_edt);
     AddButton(QStringLiteral("增加"), [this] { OnBnClickedAdd(); });
     AddButton(QStringLiteral("删除"), [this] { OnBnClickedDelete(); });
@@ -114,8 +99,8 @@ void CXiangmuInfoView::OnChangciChosen() {
     const auto session = ResolveEntry(*m_changci, Document()->GetChangciInfoList());
     if (!session) return;
     m_riqi->setDate(ToQDate(session->riqi));
-    m_sdt->setTime(ToQTime(session->sdt));
-    m_edt->setTime(ToQTime(session->edt));
+    ShowExamTime(*m_sdt, session->sdt);
+    ShowExamTime(*m_edt, session->edt);
     m_name->setText(ToQString(m_lastName));
 }
 
@@ -125,8 +110,8 @@ void CXiangmuInfoView::OnBnClickedAdd() {
     if (const auto session = ResolveEntry(*m_changci, Document()->GetChangciInfoList())) draft.changci = session->ID;
     draft.name = ToStdString(m_name->text());
     m_lastName = draft.name;
-    draft.sdt = TimeOf(*m_sdt);
-    draft.edt = TimeOf(*m_edt);
+    draft.sdt = ExamTimeOf(*m_sdt);
+    draft.edt = ExamTimeOf(*m_edt);
     if (const auto subject = ResolveEntry(*m_subject, Document()->GetSubjectInfoList())) draft.subject = subject->ID;
     AddItem(*Document(), draft);
 }

@@ -99,7 +99,7 @@ CXiangmuKaochangView::CXiangmuKaochangView(QWidget* parent)
     layout->addLayout(middle, 1);
     layout->addWidget(separator);
     layout->addLayout(bottom);
-    SetVirtualSize(700, 350);
+    SetVirtualSize(600, 350);
 
     connect(m_changci, &QComboBox::activated, this, GuardSlot([this](int) { FillXiangmuList(); }));
     connect(m_xiangmu, &QListWidget::itemSelectionChanged, this, GuardSlot([this] { FillList(); }));

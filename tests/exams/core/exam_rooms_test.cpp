@@ -9,6 +9,7 @@
 #include "exams/core/exam_common.h"
 #include "exams/core/kaochang_entry.h"
 #include "exams/core/xiangmu_kaochang_entry.h"
+#include "platform/format.h"
 #include "platform/workbook/workbook_reader.h"
 #include "support/school_builder.h"
 #include "support/scripted_host.h"
@@ -88,6 +89,16 @@ TEST_F(ExamRoomsTest, AddTakesTheFirstFreeIdAndRefusesEmptyOrTakenNames) {
     EXPECT_EQ(Messages(), (Texts{"请输入考场名称!", "您输入的考场名称已经存在!"}));
     EXPECT_TRUE(host.HintCodes().empty());
     EXPECT_EQ(Rooms(), (Texts{"000 A", "001 B", "002 A 1", "003 C", "004 A1"}));
+}
+
+TEST_F(ExamRoomsTest, AddReusesADeletedUnsavedIdUntilNoneIsFree) {
+    doc.Kaochang("000", "A").Kaochang("001", "B");
+    doc.DeleteKaochangInfo(doc.GetKaochangInfoList().GetById("000"), 0);
+    EXPECT_EQ(AddKaochang(doc, "C"), "000");  // the working table alone
+    for (int n = 2; n < 1000; ++n) doc.Kaochang(FormatZeroPadded(n, 3), "r" + std::to_string(n));
+    host.Clear();
+    EXPECT_EQ(AddKaochang(doc, "D"), "");
+    EXPECT_EQ(Messages(), Texts{"ID达到上限!"});
 }
 
 TEST_F(ExamRoomsTest, RenameOneRoomKeepingItsPupils) {
