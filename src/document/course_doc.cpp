@@ -70,6 +70,7 @@ void CCourseDoc::ClearAllTables() {
 struct CCourseDoc::Loader {
     CCourseDoc& doc;
     std::vector<jgCourseAll> lessons;  // stored in one go when their table is done
+    std::vector<jgDaike> substitutes;  // likewise
 
     template <CourseTable T>
     void Add(const CourseRecord<T>& rec) {
@@ -81,6 +82,7 @@ struct CCourseDoc::Loader {
         else if constexpr (T == kHebankeB || T == kDanshuangkeB) CourseGroup<T>(d).stored.InsertB(rec);
         else if constexpr (T == kZuoxiShijian) d.ZuoxiShijian.stored.InsertSorted(rec);
         else if constexpr (T == kCourseAll) lessons.push_back(rec);
+        else if constexpr (T == kDaike) substitutes.push_back(rec);
         else CourseGroup<T>(d).stored.Insert(rec);
     }
 
@@ -89,6 +91,10 @@ struct CCourseDoc::Loader {
         if (t == kCourseAll) {
             d.CourseAll.stored.InsertMany(lessons);
             lessons = {};
+        }
+        if (t == kDaike) {
+            d.Daike.stored.InsertMany(substitutes);
+            substitutes = {};
         }
         switch (t) {
         case kSchoolInfo: doc.courseName_ = d.storedSchool.info.CourseName; break;

@@ -2,13 +2,6 @@
 
 #include <utility>
 
-void ExchangeSort(std::vector<int>& order, const std::function<bool(int, int)>& swapFirst) {
-    const std::size_t n = order.size();
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j)
-            if (swapFirst(order[i], order[j])) std::swap(order[i], order[j]);
-}
-
 std::vector<int> IdentityOrder(int n) {
     std::vector<int> v(static_cast<std::size_t>(n > 0 ? n : 0));
     for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = i;

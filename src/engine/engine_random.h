@@ -2,9 +2,9 @@
 // Random choice of the scheduling engine: a private 15-bit generator per engine, the
 // candidate records and the exchange sort that orders them.
 #include <cstdint>
-#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/timeslice.h"
@@ -35,7 +35,27 @@ struct STRING_INT {
 // The engine's exchange sort over an index permutation: for i from first to last, for j
 // from i + 1 to last, swap positions i and j when swapFirst(order[i], order[j]) holds.
 // Equal elements may change places through a third one, unlike std::stable_sort.
-void ExchangeSort(std::vector<int>& order, const std::function<bool(int, int)>& swapFirst);
+template <class SwapFirst>
+void ExchangeSort(std::vector<int>& order, const SwapFirst& swapFirst) {
+    const std::size_t n = order.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (swapFirst(order[i], order[j])) std::swap(order[i], order[j]);
+}
+
+// The same sort run pass by pass: after pass i, position i holds its final element (later
+// passes never touch it) and is handed to `take`; stops at the first position taken, so a
+// search for the first fitting element costs a pass per element looked at.
+template <class SwapFirst, class Take>
+bool ExchangeSortUntil(std::vector<int>& order, const SwapFirst& swapFirst, const Take& take) {
+    const std::size_t n = order.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (swapFirst(order[i], order[j])) std::swap(order[i], order[j]);
+        if (take(order[i])) return true;
+    }
+    return false;
+}
 
 // Indices 0..n-1.
 std::vector<int> IdentityOrder(int n);

@@ -128,18 +128,21 @@ int CoursePaike::ChoosePutongkeRoom(jgCourseAll& lesson, const std::string& room
     std::vector<STRING_INT> list;
     Reseed();
     for (int i = first; first >= 0 && i <= last; ++i) list.push_back(STRING_INT{rooms.GetAt(i).ID, Rand()});
+    // Rooms by descending draw, the first free one that seats the class: the sort goes only
+    // as far as the room taken.
     std::vector<int> order = IdentityOrder(static_cast<int>(list.size()));
-    ExchangeSort(order, [&list](int a, int b) {
-        return list[static_cast<std::size_t>(a)].value < list[static_cast<std::size_t>(b)].value;
-    });
-    for (int i : order) {
-        const std::string& room = list[static_cast<std::size_t>(i)].key;
-        if (!IsJiaoshiBanjiBusy(c, room, lesson.ts) && IsJiaoshiBanjiBigEnough(c, room, lesson.banji)) {
+    const bool taken = ExchangeSortUntil(
+        order,
+        [&list](int a, int b) {
+            return list[static_cast<std::size_t>(a)].value < list[static_cast<std::size_t>(b)].value;
+        },
+        [&](int i) {
+            const std::string& room = list[static_cast<std::size_t>(i)].key;
+            if (IsJiaoshiBanjiBusy(c, room, lesson.ts) || !IsJiaoshiBanjiBigEnough(c, room, lesson.banji)) return false;
             lesson.JiaoshiBanji = room;
-            return 1;
-        }
-    }
-    return 0;
+            return true;
+        });
+    return taken ? 1 : 0;
 }
 
 void CoursePaike::BuildPutongkeKejie(const jgTeacherXuanke& sel, std::vector<TIMESLICE_INT>& list) {

@@ -25,27 +25,109 @@ DK TeacherProbe(int order, const std::string& teacher) {
     return p;
 }
 
-// Before equal keys: past the smaller teachers, then past the teacher's rows whose date
-// is neither later than nor equal to the new one, then past the rows of an equal date
-// with a smaller slot code.
+// Before equal keys, within the run of rows that begins where the teacher's would: past
+// the teacher's rows whose date is neither later than nor equal to the new one, then past
+// the rows of an equal date with a smaller slot code. `at(k)` is the run's k-th row.
+template <class At>
+int PlaceInTeacherRun(int n, At at, int order, const jgDaike& rec) {
+    const std::string& teacher = TeacherOf(rec, order);
+    auto sameTeacher = [&](int k) { return TeacherOf(at(k), order) == teacher; };
+    int i = 0;
+    while (i < n && sameTeacher(i)) {
+        const DateTime& d = at(i).riqi;
+        if (d > rec.riqi || d == rec.riqi) break;
+        ++i;
+    }
+    while (i < n && sameTeacher(i) && at(i).riqi == rec.riqi && at(i).ts.GetCode() < rec.ts.GetCode()) ++i;
+    return i;
+}
+
 int DaikeInsertPlace(const std::vector<jgDaike>& rows, int order, const jgDaike& rec) {
     const std::string& teacher = TeacherOf(rec, order);
-    const int n = static_cast<int>(rows.size());
     // The rows stand in teacher order: bisect past the smaller teachers.
     const auto first = std::partition_point(rows.begin(), rows.end(), [&](const jgDaike& r) {
         return CompareKey(TeacherOf(r, order), teacher) < 0;
     });
-    int i = static_cast<int>(first - rows.begin());
-    auto sameTeacher = [&](int k) { return TeacherOf(rows[static_cast<std::size_t>(k)], order) == teacher; };
-    while (i < n && sameTeacher(i)) {
-        const DateTime& d = rows[static_cast<std::size_t>(i)].riqi;
-        if (d > rec.riqi || d == rec.riqi) break;
-        ++i;
+    const int from = static_cast<int>(first - rows.begin());
+    return from + PlaceInTeacherRun(
+                      static_cast<int>(rows.size()) - from,
+                      [&](int k) -> const jgDaike& { return rows[static_cast<std::size_t>(from + k)]; }, order, rec);
+}
+
+// Dates that compare as a strict order: valid, not before 1899-12-30 (so the day number
+// is the point in time), and any two either the same number or at least half a second
+// apart. Then equal means the same number and `<` the smaller one.
+bool DatesStrictlyOrdered(std::vector<const jgDaike*> rows) {
+    for (const jgDaike* r : rows)
+        if (!r->riqi.IsValid() || r->riqi.GetDays() < 0) return false;
+    std::sort(rows.begin(), rows.end(),
+              [](const jgDaike* a, const jgDaike* b) { return a->riqi.GetDays() < b->riqi.GetDays(); });
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        const DateTime& a = rows[k - 1]->riqi;
+        const DateTime& b = rows[k]->riqi;
+        if ((a == b) == (a < b)) return false;
     }
-    while (i < n && sameTeacher(i) && rows[static_cast<std::size_t>(i)].riqi == rec.riqi &&
-           rows[static_cast<std::size_t>(i)].ts.GetCode() < rec.ts.GetCode())
-        ++i;
-    return i;
+    return true;
+}
+
+bool DateSlotLess(const jgDaike* a, const jgDaike* b) {
+    if (a->riqi.GetDays() != b->riqi.GetDays()) return a->riqi.GetDays() < b->riqi.GetDays();
+    return a->ts.GetCode() < b->ts.GetCode();
+}
+
+// The rows of one run of equal teacher keys after inserting `added` (in arrival order)
+// one by one into `held`. Inserts go before equal keys, so when the dates order strictly,
+// one teacher's held rows are sorted and the result is a stable sort of the new rows in
+// reverse arrival followed by the held rows; otherwise each insert is replayed on pointers.
+void MergeTeacherRun(std::vector<const jgDaike*>& run, const std::vector<const jgDaike*>& added, int order) {
+    const std::string& teacher = TeacherOf(*added.front(), order);
+    std::vector<const jgDaike*> all = run;
+    all.insert(all.end(), added.begin(), added.end());
+    const bool oneTeacher = std::all_of(all.begin(), all.end(),
+                                        [&](const jgDaike* r) { return TeacherOf(*r, order) == teacher; });
+    if (oneTeacher && std::is_sorted(run.begin(), run.end(), DateSlotLess) && DatesStrictlyOrdered(all)) {
+        std::vector<const jgDaike*> joined(added.rbegin(), added.rend());
+        joined.insert(joined.end(), run.begin(), run.end());
+        std::stable_sort(joined.begin(), joined.end(), DateSlotLess);
+        run = std::move(joined);
+        return;
+    }
+    for (const jgDaike* rec : added) {
+        const int at = PlaceInTeacherRun(
+            static_cast<int>(run.size()), [&](int k) -> const jgDaike& { return *run[static_cast<std::size_t>(k)]; },
+            order, *rec);
+        run.insert(run.begin() + at, rec);
+    }
+}
+
+// One order's array after inserting `recs` one by one: each insert lands in the run of
+// rows whose teacher compares equal to its own, so the runs are built apart and joined.
+std::vector<jgDaike> BulkOrder(const std::vector<jgDaike>& held, const std::vector<jgDaike>& recs, int order) {
+    std::vector<const jgDaike*> fresh;
+    fresh.reserve(recs.size());
+    for (const jgDaike& r : recs) fresh.push_back(&r);
+    auto teacherLess = [&](const jgDaike* a, const jgDaike* b) {
+        return CompareKey(TeacherOf(*a, order), TeacherOf(*b, order)) < 0;
+    };
+    std::stable_sort(fresh.begin(), fresh.end(), teacherLess);
+    std::vector<jgDaike> out;
+    out.reserve(held.size() + recs.size());
+    std::size_t h = 0;
+    for (std::size_t f = 0; f < fresh.size();) {
+        const std::string& teacher = TeacherOf(*fresh[f], order);
+        std::size_t fEnd = f + 1;
+        while (fEnd < fresh.size() && CompareKey(TeacherOf(*fresh[fEnd], order), teacher) == 0) ++fEnd;
+        while (h < held.size() && CompareKey(TeacherOf(held[h], order), teacher) < 0) out.push_back(held[h++]);
+        std::vector<const jgDaike*> run;
+        while (h < held.size() && CompareKey(TeacherOf(held[h], order), teacher) == 0) run.push_back(&held[h++]);
+        MergeTeacherRun(run, std::vector<const jgDaike*>(fresh.begin() + static_cast<std::ptrdiff_t>(f),
+                                                          fresh.begin() + static_cast<std::ptrdiff_t>(fEnd)),
+                        order);
+        for (const jgDaike* r : run) out.push_back(*r);
+        f = fEnd;
+    }
+    while (h < held.size()) out.push_back(held[h++]);
+    return out;
 }
 
 double Weighted(const jgDaike& row, double coefficient, int mode) {
@@ -123,6 +205,11 @@ int DaikeIndex::Insert(const jgDaike& rec) {
     const int at = DaikeInsertPlace(rows_.Rows(kByDTeacher), kByDTeacher, rec);
     rows_.InsertAt(kByDTeacher, at, rec);
     return at;
+}
+
+void DaikeIndex::InsertMany(const std::vector<jgDaike>& recs) {
+    if (recs.empty()) return;
+    for (int order : {kByQTeacher, kByDTeacher}) rows_.ReplaceRows(order, BulkOrder(rows_.Rows(order), recs, order));
 }
 
 int DaikeIndex::FindIn(int order, const std::string& teacher, const DateTime& riqi, const Timeslice& ts) const {

@@ -3,6 +3,7 @@
 // only between valid values; that equality is not transitive, so every insert place
 // and search here is an explicit walk, never a sort or a standard-library search.
 #include <string>
+#include <vector>
 
 #include "model/multi_order_table.h"
 #include "model/records.h"
@@ -16,6 +17,9 @@ public:
 
     // Returns the new row's index in the substitute order.
     int Insert(const jgDaike& rec);
+    // The same rows in the same places as inserting the records one by one, in order,
+    // without shifting the arrays once per record (loading, filtering).
+    void InsertMany(const std::vector<jgDaike>& recs);
     // Removes the row of the record's qTeacher, riqi and slot from both arrays when it is
     // found in both; otherwise changes nothing.
     void Delete(const jgDaike& rec);

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/table_common.h"
@@ -107,6 +108,12 @@ public:
         std::vector<Rec>& rows = arrays_[static_cast<std::size_t>(order)];
         if (at < 0 || static_cast<std::size_t>(at) > rows.size()) throw InvalidArgException("insert place out of range");
         rows.insert(rows.begin() + at, rec);
+    }
+
+    // Takes an array built elsewhere in the order's own order (bulk loads).
+    void ReplaceRows(int order, std::vector<Rec> rows) {
+        if (order < 0 || static_cast<std::size_t>(order) >= N) throw InvalidArgException("no such order");
+        arrays_[static_cast<std::size_t>(order)] = std::move(rows);
     }
 
     // The search by the first n key fields: bisection on the first field, then from the

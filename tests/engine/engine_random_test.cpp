@@ -26,6 +26,24 @@ TEST(ExchangeSort, PermutesIndicesOnly) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 0}));
 }
 
+// Stopping at any position takes the element the whole sort puts there, ties included.
+TEST(ExchangeSort, UntilVisitsTheSortedOrderAndStops) {
+    const std::vector<int> value{5, 9, 5, 1, 9, 5, 3, 9};
+    auto less = [&value](int a, int b) { return value[static_cast<std::size_t>(a)] < value[static_cast<std::size_t>(b)]; };
+    std::vector<int> sorted = IdentityOrder(8);
+    ExchangeSort(sorted, less);
+    for (std::size_t stop = 0; stop <= sorted.size(); ++stop) {
+        std::vector<int> order = IdentityOrder(8), seen;
+        const bool taken = ExchangeSortUntil(order, less, [&](int i) {
+            seen.push_back(i);
+            return seen.size() == stop;
+        });
+        EXPECT_EQ(taken, stop >= 1 && stop <= sorted.size());
+        const std::size_t n = stop == 0 ? sorted.size() : stop;
+        EXPECT_EQ(seen, std::vector<int>(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n))) << stop;
+    }
+}
+
 TEST(ExchangeSort, InsertAtFrontReversesEachPart) {
     std::vector<TIMESLICE_INT> v;
     InsertAllAtFront(v, {{Timeslice{1, 1, 1}, 0}, {Timeslice{1, 2, 1}, 0}});

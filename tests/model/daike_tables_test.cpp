@@ -103,6 +103,57 @@ TEST(DaikeIndex, WeightedCounts) {
     EXPECT_EQ(t.CountDaikeJieshu("王", "", 0.5, 2), 0.0);
 }
 
+// Bulk insertion leaves both arrays exactly as inserting one by one does: on whole days
+// (the sorted path), with dates a fraction of a second apart, invalid, null and pre-1900
+// dates (the replayed path), with rows held before and teachers shared by many rows.
+TEST(DaikeIndex, InsertManyMatchesOneByOne) {
+    const std::vector<std::string> teachers = {"王", "李", "张", "", "王二"};
+    const DateTime early = DateTime::FromDays(-3.25);
+    struct Case {
+        const char* name;
+        int dateKinds;  // 2: whole days only; 4: also fractions of a second; 7: all kinds
+        int teacherCount;
+        int held;
+    } cases[] = {{"whole days", 2, 5, 0},   {"whole days after held rows", 2, 3, 40},
+                 {"one teacher", 2, 1, 30}, {"fuzzy dates", 4, 2, 20},
+                 {"every kind", 7, 5, 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(7);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        auto make = [&](int k) {
+            DateTime riqi = pick(2) ? kDay1 : kDay2;
+            switch (pick(c.dateKinds)) {
+            case 2: riqi = Plus(riqi, 0.3); break;
+            case 3: riqi = Plus(riqi, -0.4); break;
+            case 4: riqi = DateTime::MakeInvalid(); break;
+            case 5: riqi = DateTime::MakeNull(); break;
+            case 6: riqi = early; break;
+            default: break;
+            }
+            jgDaike r = Dk(teachers[static_cast<std::size_t>(pick(c.teacherCount))],
+                           teachers[static_cast<std::size_t>(pick(c.teacherCount))], riqi, 101 + pick(3));
+            r.beizhu = std::to_string(k);
+            return r;
+        };
+        DaikeIndex single, bulk;
+        for (int k = 0; k < c.held; ++k) {
+            const jgDaike r = make(k);
+            single.Insert(r);
+            bulk.Insert(r);
+        }
+        std::vector<jgDaike> recs;
+        for (int k = 0; k < 120; ++k) recs.push_back(make(1000 + k));
+        for (const jgDaike& r : recs) single.Insert(r);
+        bulk.InsertMany(recs);
+        ASSERT_EQ(bulk.GetCount(), single.GetCount());
+        for (int i = 0; i < single.GetCount(); ++i) {
+            EXPECT_EQ(bulk.GetAt(i).beizhu, single.GetAt(i).beizhu) << i;
+            EXPECT_EQ(bulk.GetAtByDTeacher(i).beizhu, single.GetAtByDTeacher(i).beizhu) << i;
+        }
+    }
+}
+
 jgFangjia Fj(const DateTime& riqi, int code, const std::string& banji) {
     jgFangjia r;
     r.riqi = riqi;

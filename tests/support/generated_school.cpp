@@ -6,6 +6,8 @@
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "document/course_doc.h"
@@ -189,15 +191,33 @@ std::string Describe(const jgCourseAll& l) {
     return l.id + " " + l.banji + " " + l.subject + " " + l.teacher + " @" + std::to_string(l.ts.GetCode());
 }
 
+// Hashes of the checker's keys (texts, numbers and pairs of them): every tally is a
+// hashed look-up, so the checker grows with the rows, not with their logarithm or worse.
+struct KeyHash {
+    static std::size_t Of(const std::string& s) { return std::hash<std::string>{}(s); }
+    static std::size_t Of(int v) { return std::hash<int>{}(v); }
+    template <class A, class B>
+    static std::size_t Of(const std::pair<A, B>& p) {
+        const std::size_t a = Of(p.first);
+        return a ^ (Of(p.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+    }
+    template <class K>
+    std::size_t operator()(const K& k) const { return Of(k); }
+};
+template <class K, class V>
+using HashMap = std::unordered_map<K, V, KeyHash>;
+template <class K>
+using HashSet = std::unordered_set<K, KeyHash>;
+
 // Lessons sharing a class, teacher or room at one slot: one lesson, the rows of one
 // combined lesson (teachers and rooms only), or at most two odd/even rows of different ds.
-bool SharingAllowed(const std::vector<jgCourseAll>& rows, bool allowCombined) {
+bool SharingAllowed(const std::vector<const jgCourseAll*>& rows, bool allowCombined) {
     if (rows.size() <= 1) return true;
-    if (allowCombined && std::all_of(rows.begin(), rows.end(), [&](const jgCourseAll& l) {
-            return l.type == 2 && l.hebanid == rows[0].hebanid;
+    if (allowCombined && std::all_of(rows.begin(), rows.end(), [&](const jgCourseAll* l) {
+            return l->type == 2 && l->hebanid == rows[0]->hebanid;
         }))
         return true;
-    if (rows.size() == 2 && rows[0].type == 3 && rows[1].type == 3 && rows[0].ds != rows[1].ds) return true;
+    if (rows.size() == 2 && rows[0]->type == 3 && rows[1]->type == 3 && rows[0]->ds != rows[1]->ds) return true;
     return false;
 }
 
@@ -210,7 +230,8 @@ std::string Unit(const jgCourseAll& l) {
 // The counting rules over the finished timetable, each looked at where the run added a
 // lesson: a row of a rule table is broken when the lessons it counts exceed its limit.
 // Every count comes from tallies made in one pass over the timetable.
-void CheckRuleTables(const CoursePaike& e, const std::vector<jgCourseAll>& added, std::vector<std::string>& out) {
+void CheckRuleTables(const CoursePaike& e, const std::vector<const jgCourseAll*>& added,
+                     std::vector<std::string>& out) {
     const CourseDocData& d = e.m_pWorkDoc->Data();
     const CourseAllIndex& work = d.CourseAll.working;
     const int zaodu = e.Opt(e.m_bAddZaoduNum), wanzixi = e.Opt(e.m_bAddWanzixiNum);
@@ -221,11 +242,11 @@ void CheckRuleTables(const CoursePaike& e, const std::vector<jgCourseAll>& added
     // half-day; units of a subject at a slot; rows of a teacher at a slot; a teacher's
     // counted slots of a day.
     using ClassSubject = std::pair<std::string, std::string>;
-    std::map<std::pair<ClassSubject, int>, int> onDay, inWubie;
-    std::map<std::pair<ClassSubject, std::pair<int, int>>, int> inHalf, atPeriod;
-    std::map<std::pair<std::string, int>, std::set<std::string>> unitsAt;
-    std::map<std::pair<std::string, int>, int> teacherAt;
-    std::map<std::pair<std::string, int>, std::set<int>> teacherDaySlots;
+    HashMap<std::pair<ClassSubject, int>, int> onDay, inWubie;
+    HashMap<std::pair<ClassSubject, std::pair<int, int>>, int> inHalf, atPeriod;
+    HashMap<std::pair<std::string, int>, HashSet<std::string>> unitsAt;
+    HashMap<std::pair<std::string, int>, int> teacherAt;
+    HashMap<std::pair<std::string, int>, HashSet<int>> teacherDaySlots;
     for (int i = 0; i < work.GetCount(); ++i) {
         const jgCourseAll& x = work.GetAtById(i);
         const ClassSubject cs{x.banji, x.subject};
@@ -255,7 +276,8 @@ void CheckRuleTables(const CoursePaike& e, const std::vector<jgCourseAll>& added
         teacherExclusive[r.teacher1].push_back(r.teacher2);
         if (r.teacher2 != r.teacher1) teacherExclusive[r.teacher2].push_back(r.teacher1);
     }
-    for (const jgCourseAll& l : added) {
+    for (const jgCourseAll* lesson : added) {
+        const jgCourseAll& l = *lesson;
         const std::string grade = GetParentId(l.banji);
         const Timeslice ts = l.ts;
         const ClassSubject cs{l.banji, l.subject};
@@ -327,22 +349,22 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
     const CourseAllIndex& mainStored = main.Data().CourseAll.stored;
     const CourseAllIndex& mainWorking = main.Data().CourseAll.working;
 
-    std::set<std::string> ids;
-    std::vector<jgCourseAll> added;
-    std::map<std::pair<std::string, int>, std::vector<jgCourseAll>> byBanji, byTeacher, byRoom;
+    HashSet<std::string> ids;
+    std::vector<const jgCourseAll*> added;
+    HashMap<std::pair<std::string, int>, std::vector<const jgCourseAll*>> byBanji, byTeacher, byRoom;
     for (int i = 0; i < work.GetCount(); ++i) {
         const jgCourseAll& l = work.GetAtById(i);
         if (l.id.size() != 5 || !std::all_of(l.id.begin(), l.id.end(), [](char c) { return c >= '0' && c <= '9'; }))
             out.push_back("bad id: " + Describe(l));
         if (!ids.insert(l.id).second) out.push_back("id twice: " + Describe(l));
         if (e.m_KeptCourse.FindById(l.id) < 0) {
-            added.push_back(l);
+            added.push_back(&l);
             if (mainStored.FindById(l.id) >= 0 || mainWorking.FindById(l.id) >= 0)
                 out.push_back("new lesson reuses an id of the timetable: " + Describe(l));
         }
-        byBanji[{l.banji, l.ts.GetCode()}].push_back(l);
-        if (!l.teacher.empty()) byTeacher[{l.teacher, l.ts.GetCode()}].push_back(l);
-        if (!l.JiaoshiBanji.empty()) byRoom[{l.JiaoshiBanji, l.ts.GetCode()}].push_back(l);
+        byBanji[{l.banji, l.ts.GetCode()}].push_back(&l);
+        if (!l.teacher.empty()) byTeacher[{l.teacher, l.ts.GetCode()}].push_back(&l);
+        if (!l.JiaoshiBanji.empty()) byRoom[{l.JiaoshiBanji, l.ts.GetCode()}].push_back(&l);
     }
     if (e.Opt(e.m_bKeepExisting) == 1)
         for (int i = 0; i < e.m_KeptCourse.GetCount(); ++i) {
@@ -357,7 +379,8 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
 
     const SchoolStructure& school = e.m_pWorkDoc->WorkingSchool();
     const SubjectInfoIndex& subjects = d.SubjectInfo.working;
-    for (const jgCourseAll& l : added) {
+    for (const jgCourseAll* lesson : added) {
+        const jgCourseAll& l = *lesson;
         if (!SharingAllowed(byBanji[{l.banji, l.ts.GetCode()}], false)) out.push_back("class twice: " + Describe(l));
         if (!l.teacher.empty() && !SharingAllowed(byTeacher[{l.teacher, l.ts.GetCode()}], true))
             out.push_back("teacher twice: " + Describe(l));
@@ -382,14 +405,15 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
     // Rooms: of the course's classroom type, big enough; locks: head-teacher lessons only.
     PaikeCheckContext ctx;
     ctx.doc = e.m_pWorkDoc;
-    std::map<std::pair<std::string, int>, std::string> combinedBiggest;  // greatest member ID
-    for (const jgCourseAll& l : added)
-        if (l.type == 2) {
-            std::string& b = combinedBiggest[{l.hebanid, l.ts.GetCode()}];
-            if (b.empty() || utf16_compare(b, l.banji) < 0) b = l.banji;
+    HashMap<std::pair<std::string, int>, std::string> combinedBiggest;  // greatest member ID
+    for (const jgCourseAll* l : added)
+        if (l->type == 2) {
+            std::string& b = combinedBiggest[{l->hebanid, l->ts.GetCode()}];
+            if (b.empty() || utf16_compare(b, l->banji) < 0) b = l->banji;
         }
     const TimesliceList& headSlots = d.Banzhuren_guding_timeslice.working;
-    for (const jgCourseAll& l : added) {
+    for (const jgCourseAll* lesson : added) {
+        const jgCourseAll& l = *lesson;
         std::string type;
         if (l.type == 2) {
             const int t = d.Hebanke.working.FindTById(l.hebanid);
@@ -478,11 +502,11 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
         out.push_back("total " + std::to_string(total) + " - placed " + std::to_string(placed) + " != left " +
                       std::to_string(left));
     // Units: one per ordinary or self-study row, one per combined slot, one per odd/even slot.
-    std::set<std::pair<std::string, int>> shared;
+    HashSet<std::pair<std::string, int>> shared;
     int units = 0;
-    for (const jgCourseAll& l : added) {
-        if (l.type == 2) shared.insert({"H" + l.hebanid, l.ts.GetCode()});
-        else if (l.type == 3) shared.insert({"D" + l.DanshuangID, l.ts.GetCode()});
+    for (const jgCourseAll* l : added) {
+        if (l->type == 2) shared.insert({"H" + l->hebanid, l->ts.GetCode()});
+        else if (l->type == 3) shared.insert({"D" + l->DanshuangID, l->ts.GetCode()});
         else ++units;
     }
     units += static_cast<int>(shared.size());

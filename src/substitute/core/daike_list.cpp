@@ -8,7 +8,7 @@ DaikeKey KeyOf(const jgDaike& rec) { return DaikeKey{rec.qTeacher, rec.riqi, rec
 DaikeIndex FilterDaike(const DaikeIndex& all, const std::optional<std::string>& dTeacher,
                        const std::optional<std::string>& qTeacher, const QingjiaXingzhiIndex& chosen,
                        const DateTime& start, const DateTime& end) {
-    DaikeIndex out;
+    std::vector<jgDaike> kept;
     for (int i = 0; i < all.GetCount(); ++i) {
         const jgDaike r = all.GetAtByDTeacher(i);
         if (dTeacher && r.DTeacher != *dTeacher) continue;
@@ -16,8 +16,10 @@ DaikeIndex FilterDaike(const DaikeIndex& all, const std::optional<std::string>& 
         if (chosen.FindById(r.xingzhi) < 0) continue;
         // Written with < only: a comparison with an invalid bound is false both ways.
         if (r.riqi < start || end < r.riqi) continue;
-        out.Insert(r);
+        kept.push_back(r);
     }
+    DaikeIndex out;
+    out.InsertMany(kept);
     return out;
 }
 
