@@ -59,11 +59,11 @@ void CDaikeView::BuildNoticeControls(QVBoxLayout& column, QHBoxLayout& groups) {
     // The list and the groups at the left; the preview stretches to 10 from the right and
     // bottom edges.
     auto* outer = new QHBoxLayout(Content());
-    outer->setContentsMargins(0, 0, 10, 10);
+    outer->setContentsMargins(0, 0, 10, 0);
     outer->setSpacing(0);
     outer->addLayout(&column, 0);
     auto* previewColumn = new QVBoxLayout;
-    previewColumn->setContentsMargins(0, 10, 0, 0);
+    previewColumn->setContentsMargins(0, 10, 0, 10);
     previewColumn->addWidget(m_preview);
     m_preview->setMinimumWidth(240);
     outer->addLayout(previewColumn, 1);

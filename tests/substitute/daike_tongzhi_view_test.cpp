@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QGuiApplication>
@@ -262,11 +263,29 @@ TEST_F(DaikeTongzhiView, PrintsIntoPdfAndRefusesFirst) {
     EXPECT_EQ(Shown(*view), before);
 }
 
+TEST_F(DaikeTongzhiView, FormKeepsTheGroupsAtTheBottomAndStretchesThePreview) {
+    for (const QSize size : {QSize(1700, 900), QSize(1900, 1000)}) {
+        view->resize(size);
+        view->show();
+        QCoreApplication::processEvents();
+        const QSize content = view->Content()->size();
+        ASSERT_GE(content.width(), 1366);
+        const QRect preview = view->Preview()->geometry();
+        EXPECT_EQ(content.width() - (preview.right() + 1), 10);
+        EXPECT_EQ(content.height() - (preview.bottom() + 1), 10);
+        const QRect group = view->ZhutiaoButton()->parentWidget()->geometry();
+        EXPECT_EQ(content.height() - (group.bottom() + 1), 20);
+        EXPECT_LT(view->List()->geometry().bottom(), group.top());
+        EXPECT_LT(view->List()->geometry().right(), preview.left());
+    }
+}
+
 TEST_F(DaikeTongzhiView, Screenshot) {
     Select({0, 1, 2});
     view->ShuaxinButton()->click();
     view->resize(1400, 700);
     view->show();
+    QCoreApplication::processEvents();
     const QString dir = QStringLiteral(QH_TEST_ARTIFACT_DIR);
     EXPECT_TRUE(view->grab().toImage().save(dir + "/daike_view_notice.png"));
 }
