@@ -8,6 +8,7 @@
 #include "model/daike_tables.h"
 #include "model/name_tables.h"
 #include "substitute/core/daike_list.h"
+#include "substitute/core/daike_tongji_canshu.h"
 
 class CAddDaikeDlg;
 class CCourseDoc;
@@ -15,6 +16,7 @@ class CQorButton;
 class CQorListCtrl;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 
 class CDaikeView : public CQorFormView {
     Q_OBJECT
@@ -32,6 +34,18 @@ public:
     void OnCbnSelchangeXingzhi();
     void OnBnClickedZengjia();
     void OnBnClickedShanchu();
+
+    // Statistics parameters, reports and the exchange sheet (daike_view_reports.cpp).
+    void OnBnClickedTongjiCanshu();
+    // 导出/统计: the export menu at the pointer; the chosen command goes to OnMenuCommand.
+    void OnBnClickedDaochuTongji();
+    void OnMenuCommand(int id);
+    // 导入: reads an exchange sheet and adds its new records.
+    void OnBnClickedDaoru();
+    const DaikeTongjiCanshu& TongjiCanshu() const { return m_tongjiCanshu; }
+    CQorButton* DaoruButton() const { return m_daoru; }
+    CQorButton* DaochuButton() const { return m_daochu; }
+    CQorButton* TongjiCanshuButton() const { return m_tongjiCanshuButton; }
 
     // What the notices and the exports work on: the shown records and the selected rows.
     const DaikeIndex& ShownDaike() const { return m_shown; }
@@ -55,6 +69,8 @@ Q_SIGNALS:
 
 private:
     void OnDateChanged(bool start);
+    // Adds the 导入/导出 group and 统计参数 to the row of buttons.
+    void AddReportButtons(QHBoxLayout* row);
 
     CCourseDoc* m_pDoc = nullptr;
     QComboBox* m_dTeacher;
@@ -70,4 +86,8 @@ private:
     DateTime m_start;
     DateTime m_end;
     DaikeIndex m_shown;
+    CQorButton* m_daoru = nullptr;
+    CQorButton* m_daochu = nullptr;
+    CQorButton* m_tongjiCanshuButton = nullptr;
+    DaikeTongjiCanshu m_tongjiCanshu;
 };
