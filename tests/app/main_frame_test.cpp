@@ -190,6 +190,7 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                       {IDM_DAIKE, QStringLiteral("CDaikeView")},
                                       {IDM_QINGJIAXINGZHIINFO, QStringLiteral("CQingjiaXingzhiInfoView")},
                                       {IDM_FANGJIA, QStringLiteral("CFangjiaView")},
+                                      {IDM_CHECKTEACHER, QStringLiteral("CCheckTeacherView")},
                                       {IDM_KESHITONGJI, QStringLiteral("CKeshiTongjiView")},
                                       {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
                                       {IDM_CHANGCIINFO, QStringLiteral("CChangciInfoView")},
