@@ -26,6 +26,7 @@
 #include "exams/xiangmu_teacher_view.h"
 #include "scheduling/paike_dlg.h"
 #include "scheduling/set_course_btn_yangshi_dlg.h"
+#include "substitute/check_teacher_view.h"
 #include "substitute/fangjia_view.h"
 #include "substitute/keshi_tongji_view.h"
 #include "substitute/daike_view.h"
@@ -87,7 +88,7 @@ const std::map<int, ViewFactory>& ViewFactories() {
         {IDM_QINGJIAXINGZHIINFO, {[]() -> QWidget* { return new CQingjiaXingzhiInfoView; }}},
         {IDM_FANGJIA, {[]() -> QWidget* { return new CFangjiaView; }}},
         {IDM_KESHITONGJI, {[]() -> QWidget* { return new CKeshiTongjiView; }}},
-        {IDM_CHECKTEACHER, {}},
+        {IDM_CHECKTEACHER, {[]() -> QWidget* { return new CCheckTeacherView; }}},
         {IDM_SUBJECTFENBU, {[]() -> QWidget* { return new CSubjectFenbuView; }}},
         {IDM_CHANGCIINFO, {[]() -> QWidget* { return new CChangciInfoView; }}},
         {IDM_XIANGMUINFO, {[]() -> QWidget* { return new CXiangmuInfoView; }}},

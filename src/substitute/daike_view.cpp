@@ -16,6 +16,7 @@
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "platform/globals.h"
 #include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "substitute/add_daike_dlg.h"
@@ -86,6 +87,7 @@ CDaikeView::CDaikeView(QWidget* parent)
     groupRow->addWidget(m_shanchu);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(group);
+    AddReportButtons(bottom);
     bottom->addStretch(1);
 
     auto* layout = new QVBoxLayout;
@@ -113,6 +115,7 @@ CDaikeView::~CDaikeView() = default;
 void CDaikeView::OnInitialUpdate() {
     CQorFormView::OnInitialUpdate();
     m_pDoc = g_pCourseDoc;
+    LoadDaikeTongjiCanshu(g_strAppDir / "Course.ini", m_tongjiCanshu);
     const struct {
         const char* title;
         int width;

@@ -10,6 +10,7 @@
 #include "printing/core/print_course_doc.h"
 #include "substitute/core/daike_list.h"
 #include "substitute/core/daike_tongzhi.h"
+#include "substitute/core/daike_tongji_canshu.h"
 
 class CAddDaikeDlg;
 class CCourseDoc;
@@ -37,6 +38,18 @@ public:
     void OnCbnSelchangeXingzhi();
     void OnBnClickedZengjia();
     void OnBnClickedShanchu();
+
+    // Statistics parameters, reports and the exchange sheet (daike_view_reports.cpp).
+    void OnBnClickedTongjiCanshu();
+    // 导出/统计: the export menu at the pointer; the chosen command goes to OnMenuCommand.
+    void OnBnClickedDaochuTongji();
+    void OnMenuCommand(int id);
+    // 导入: reads an exchange sheet and adds its new records.
+    void OnBnClickedDaoru();
+    const DaikeTongjiCanshu& TongjiCanshu() const { return m_tongjiCanshu; }
+    CQorButton* DaoruButton() const { return m_daoru; }
+    CQorButton* DaochuButton() const { return m_daochu; }
+    CQorButton* TongjiCanshuButton() const { return m_tongjiCanshuButton; }
 
     // What the notices and the exports work on: the shown records and the selected rows.
     const DaikeIndex& ShownDaike() const { return m_shown; }
@@ -85,6 +98,8 @@ private:
     void ApplyTongzhiGeometry();
     DaikeTongzhiContext TongzhiContext() const;
     void PrintTongzhi(const std::string& jobName, const std::vector<DAIKETONGZHIYEMIAN>& pages);
+    // Adds the 导入/导出 group and 统计参数 to the row of buttons.
+    void AddReportButtons(QHBoxLayout* row);
 
     CCourseDoc* m_pDoc = nullptr;
     QComboBox* m_dTeacher;
@@ -111,4 +126,8 @@ private:
     DaikeTongzhiFonts m_tongzhiFonts;
     COURSEBIAOYEMIAN m_tongzhiYemian;  // 297 x 210, margins 20, A4, landscape until opening
     bool m_yemianAtOpening = true;     // width and height fields exchanged until the page dialog
+    CQorButton* m_daoru = nullptr;
+    CQorButton* m_daochu = nullptr;
+    CQorButton* m_tongjiCanshuButton = nullptr;
+    DaikeTongjiCanshu m_tongjiCanshu;
 };

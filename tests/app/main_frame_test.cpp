@@ -192,6 +192,7 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
                                           {IDM_QINGJIAXINGZHIINFO, QStringLiteral("CQingjiaXingzhiInfoView")},
                                           {IDM_FANGJIA, QStringLiteral("CFangjiaView")},
                                           {IDM_KESHITONGJI, QStringLiteral("CKeshiTongjiView")},
+                                          {IDM_CHECKTEACHER, QStringLiteral("CCheckTeacherView")},
                                           {IDM_SUBJECTFENBU, QStringLiteral("CSubjectFenbuView")},
                                           {IDM_CHANGCIINFO, QStringLiteral("CChangciInfoView")},
                                           {IDM_XIANGMUINFO, QStringLiteral("CXiangmuInfoView")},
