@@ -117,8 +117,18 @@ int CQorListCtrl::AddColumn(const QString& title, int width, Qt::Alignment align
     auto* item = new QTableWidgetItem(title);
     item->setTextAlignment(alignment | Qt::AlignVCenter);
     setHorizontalHeaderItem(col, item);
+    m_columnAlignment.resize(col);
+    m_columnAlignment.push_back(alignment);
     setColumnWidth(col, width);
     return col;
+}
+
+Qt::Alignment CQorListCtrl::CellAlignment(int column) const {
+    // As in a report list, the first column's cells stay left-aligned.
+    const Qt::Alignment h = column > 0 && column < static_cast<int>(m_columnAlignment.size())
+                                ? m_columnAlignment[column] & Qt::AlignHorizontal_Mask
+                                : Qt::AlignLeft;
+    return h | Qt::AlignVCenter;
 }
 
 void CQorListCtrl::DeleteAllItems() {
@@ -133,6 +143,7 @@ int CQorListCtrl::InsertItem(int row, const QString& text, const QVariant& data)
     for (int c = 0; c < columnCount(); ++c) {
         auto* item = new QTableWidgetItem(c == 0 ? text : QString());
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        item->setTextAlignment(CellAlignment(c));
         setItem(row, c, item);
     }
     SetItemData(row, data);
@@ -145,6 +156,7 @@ void CQorListCtrl::SetItemText(int row, int column, const QString& text) {
     if (!it) {
         it = new QTableWidgetItem;
         it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        it->setTextAlignment(CellAlignment(column));
         setItem(row, column, it);
     }
     it->setText(text);

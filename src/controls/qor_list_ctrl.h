@@ -30,7 +30,7 @@ public:
 
     CQorCHeaderCtrl* Header() const { return m_header; }
 
-    // Appends a column; alignment applies to its header.
+    // Appends a column; alignment applies to its header and, from the second column on, its cells.
     int AddColumn(const QString& title, int width, Qt::Alignment alignment = Qt::AlignLeft);
     void DeleteAllItems();
     // Inserts a row at row (0 = top; past the end appends); returns its index.
@@ -61,7 +61,9 @@ protected:
 
 private:
     void ApplyRowHeight(int h);
+    Qt::Alignment CellAlignment(int column) const;
 
     CQorCHeaderCtrl* m_header;
     int m_rowHeight = 30;
+    std::vector<Qt::Alignment> m_columnAlignment;
 };

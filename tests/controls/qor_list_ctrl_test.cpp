@@ -53,6 +53,19 @@ TEST_F(ListTest, RowsInsertSortAndSelectTopDown) {
     EXPECT_EQ(list.columnCount(), 2);
 }
 
+TEST_F(ListTest, CellsFollowTheirColumnsAlignmentButTheFirstStaysLeft) {
+    CQorListCtrl list;
+    list.AddColumn("ID", 60, Qt::AlignCenter);
+    list.AddColumn("名称", 60, Qt::AlignCenter);
+    list.AddColumn("备注", 60);
+    list.InsertItem(0, "001", 1);
+    list.SetItemText(0, 1, "甲");
+    list.SetItemText(0, 2, "乙");
+    EXPECT_EQ(list.item(0, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    EXPECT_EQ(list.item(0, 1)->textAlignment(), int(Qt::AlignCenter));
+    EXPECT_EQ(list.item(0, 2)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+}
+
 TEST_F(ListTest, SignalsForSelectionHeaderAndDoubleClick) {
     CQorListCtrl list;
     Fill(list);
