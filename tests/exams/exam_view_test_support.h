@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "controls/course_file_dlg.h"
+#include "platform/workbook/workbook_error.h"
+#include "support/scripted_host.h"
 
 namespace exam_view_test {
 
@@ -47,6 +54,26 @@ inline QPushButton* Button(QWidget& view, const QString& text) {
         if (b->text() == text) return b;
     ADD_FAILURE() << "no button " << text.toStdString();
     return nullptr;
+}
+
+// Runs an import button on a text file named .xlsx and on an old-format .xls: each is
+// told by the workbook layer, and nothing reaches the document.
+inline void ExpectBadFilesRefused(QPushButton& import, ScriptedHost& host, const std::filesystem::path& dir) {
+    const std::string text = (dir / "text.xlsx").string();
+    std::ofstream(text) << "not a workbook";
+    const std::string xls = (dir / "old.xls").string();
+    std::ofstream(xls, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(504, '\0');
+    std::vector<std::string> files = {text, xls};
+    std::size_t next = 0;
+    CCourseFileDlg::SetSeam([&](QFileDialog&) -> std::optional<std::string> { return files.at(next++); });
+    host.Clear();
+    import.click();
+    import.click();
+    CCourseFileDlg::SetSeam(nullptr);
+    ASSERT_EQ(host.messages.size(), 2u) << import.text().toStdString();
+    EXPECT_EQ(host.messages[0].caption, kWorkbookErrorCaption);
+    EXPECT_EQ(host.messages[1].text, kWorkbookUnsupportedText);
+    EXPECT_TRUE(host.hints.empty());
 }
 
 }  // namespace exam_view_test

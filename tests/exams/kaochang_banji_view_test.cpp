@@ -157,6 +157,13 @@ TEST_F(KaochangBanjiViewTest, ExportedWorkbookImportsBack) {
     EXPECT_EQ(Report(*view.List()), (Strings{"R-b|A1", "R-a|B1"}));
 }
 
+TEST_F(KaochangBanjiViewTest, DamagedWorkbooksChangeNothing) {
+    TempDir dir;
+    ExpectBadFilesRefused(*Button(view, QStringLiteral("导入")), host, dir.path());
+    EXPECT_EQ(Rows(doc).size(), 2u);
+    EXPECT_FALSE(doc.IsChanged());
+}
+
 TEST(KaochangBanjiViewFlow, ClassesSeatedByHandAndByImportReachTheFile) {
     ProgramFixture program;
     SchoolDoc school;

@@ -176,6 +176,14 @@ TEST_F(XiangmuTeacherViewTest, BothLayoutsExportAndImportBack) {
     EXPECT_EQ(Texts(*view.PairList()), (Strings{"Ann", "Cid", "Ann"}));
 }
 
+TEST_F(XiangmuTeacherViewTest, DamagedWorkbooksChangeNothing) {
+    TempDir dir;
+    ExpectBadFilesRefused(*Button(view, QStringLiteral("导入(方式1)")), host, dir.path());
+    ExpectBadFilesRefused(*Button(view, QStringLiteral("导入(方式2)")), host, dir.path());
+    EXPECT_EQ(Pairs(doc).size(), 3u);
+    EXPECT_FALSE(doc.IsChanged());
+}
+
 TEST_F(XiangmuTeacherViewTest, Screenshot) {
     view.resize(720, 420);
     view.show();
