@@ -6,8 +6,6 @@
 
 #include "controls/qor_form_view.h"
 #include "model/records.h"
-#include "platform/date_time.h"
-#include "printing/core/print_course_doc.h"
 #include "printing/core/zuoxi_shijian_biao.h"
 
 class CCourseDoc;
