@@ -16,6 +16,7 @@
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "exams/core/xiangmu_kaochang_entry.h"
+#include "exams/core/exam_pairs.h"
 #include "exams/exam_import.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/workbook_qt.h"
@@ -219,7 +220,7 @@ void CXiangmuKaochangView::OnBnClickedDelete() {
 void CXiangmuKaochangView::OnBnClickedImport() {
     if (!m_pDoc) return;
     RunExamImport(*m_pDoc,
-                  ExamImport{"导入项目--考场", "", HINT_XIANGMU_KAOCHANG_ADD, ImportItemRoomGrid, ItemRoomImportText},
+                  ExamImport{"导入项目--考场", "", HINT_XIANGMU_KAOCHANG_ADD, ImportItemRoomGrid, ExamRowsCountText},
                   this);
 }
 

@@ -187,7 +187,3 @@ ExamImportCounts ImportItemRoomGrid(CCourseDoc& doc, const WorkbookSheet& sheet)
     }
     return counts;
 }
-
-std::string ItemRoomImportText(const ExamImportCounts& counts) {
-    return "共导入成功" + FormatInt(counts.imported) + " 条,\r\n有" + FormatInt(counts.already) + "条已有";
-}

@@ -57,5 +57,3 @@ Workbook BuildItemRoomWorkbook(const CourseDocData& data);
 // column, a number below 1 skips the cell; a room the item's session already uses counts
 // as already there, any other cell is added (notify 0).
 ExamImportCounts ImportItemRoomGrid(CCourseDoc& doc, const WorkbookSheet& sheet);
-// "共导入成功%d 条,\r\n有%d条已有"
-std::string ItemRoomImportText(const ExamImportCounts& counts);

@@ -7,6 +7,7 @@
 
 #include "document/course_doc_hint.h"
 #include "exams/core/exam_common.h"
+#include "exams/core/exam_pairs.h"
 #include "exams/core/kaochang_entry.h"
 #include "exams/core/xiangmu_kaochang_entry.h"
 #include "platform/format.h"
@@ -364,7 +365,7 @@ TEST_F(ExamRoomsTest, GridImportCases) {
     const ExamImportCounts counts = ImportItemRoomGrid(doc, SaveAndRead(wb));
     EXPECT_EQ(counts.imported, 2);
     EXPECT_EQ(counts.already, 2);
-    EXPECT_EQ(ItemRoomImportText(counts), "共导入成功2 条,\r\n有2条已有");
+    EXPECT_EQ(ExamRowsCountText(counts), "共导入成功2 条,\r\n有2条已有");
     EXPECT_EQ(ItemRooms(), (Texts{"P/010 102 2", "P/011 101 1", "Q/012 103 4"}));
     EXPECT_TRUE(host.HintCodes().empty());
 }
