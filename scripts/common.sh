@@ -7,7 +7,7 @@ BUILD_DIR="${QH_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(build-essential cmake ninja-build g++ ccache pkg-config bzip2
   qt6-base-dev libsqlite3-dev libxlsxwriter-dev libzip-dev libexpat1-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev unicode-data fonts-noto-cjk
-  python3-openpyxl qt6-translations-l10n)
+  python3-openpyxl qt6-translations-l10n lld)
 
 install_packages() {
     local missing=()
@@ -37,6 +37,17 @@ build() {
     export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
     # Share cache entries between checkouts in different folders.
     export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # Sources are compiled in batches (QH_UNITY_BUILD=OFF in the environment: file by file).
+    local unity="${QH_UNITY_BUILD:-ON}"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DQH_UNITY_BUILD="$unity" >/dev/null
+    cmake --build "$BUILD_DIR" "$@" && return 0
+    [ "$unity" = ON ] || return 1
+    # Two sources of one batch may declare the same file-local name; compile file by file
+    # so the build still stands, and say how to mend it.
+    echo "note: the batched build failed; building again file by file. If the errors above" \
+         "name a file-local helper declared twice, rename it or list the file in QH_UNITY_SKIP" \
+         "(cmake/QhBuildSpeed.cmake)." >&2
+    cmake -S "$ROOT" -B "$BUILD_DIR" -DQH_UNITY_BUILD=OFF >/dev/null
     cmake --build "$BUILD_DIR" "$@"
 }

@@ -19,7 +19,8 @@ public:
     CourseDocData& Rows() { return data_; }
 };
 
-inline Timeslice Ts(int day, int wubie, int period) { return Timeslice{day, period, wubie}; }
+// A slot given as day, half-day, period (the shared Ts takes day, period, half-day).
+inline Timeslice TsWubie(int day, int wubie, int period) { return Timeslice{day, period, wubie}; }
 
 inline jgCourseAll Lesson(const std::string& id, const std::string& banji, const std::string& subject,
                           const std::string& teacher, Timeslice ts, int type = 1, const std::string& room = "") {

@@ -20,8 +20,8 @@ protected:
 
 TEST_F(TiaokePlace, TypesOutsideTheTablesGiveNoAnswer) {
     jgCourseAll picked = Lesson("", "00101", "001", "001", {}, 5);
-    EXPECT_EQ(Place(picked, Empty(Ts(1, 1, 1))), "");
-    jgCourseAll target = Lesson("00009", "00101", "002", "002", Ts(1, 1, 1), 7);
+    EXPECT_EQ(Place(picked, Empty(TsWubie(1, 1, 1))), "");
+    jgCourseAll target = Lesson("00009", "00101", "002", "002", TsWubie(1, 1, 1), 7);
     for (int type : {1, 3, 4}) {
         picked.type = type;
         picked.DanshuangID = "001";
@@ -31,26 +31,26 @@ TEST_F(TiaokePlace, TypesOutsideTheTablesGiveNoAnswer) {
 }
 
 TEST_F(TiaokePlace, LockComesFirstAndSlotKindsFollowTheSubjectType) {
-    jgCourseAll target = Lesson("00009", "00101", "002", "002", Ts(1, 0, 1));
+    jgCourseAll target = Lesson("00009", "00101", "002", "002", TsWubie(1, 0, 1));
     target.lock = 1;
     jgCourseAll regular = Lesson("", "00101", "001", "001", {}, 1);
     EXPECT_EQ(Place(regular, target), "当前课程被锁定");
     s.ctx.sw[12] = 0;
     EXPECT_EQ(Place(regular, target), "正课只能安排在正课(上午或下午)时间!");
-    EXPECT_EQ(Place(regular, Empty(Ts(1, 3, 1))), "正课只能安排在正课(上午或下午)时间!");
+    EXPECT_EQ(Place(regular, Empty(TsWubie(1, 3, 1))), "正课只能安排在正课(上午或下午)时间!");
     jgCourseAll reading = Lesson("", "00101", "004", "001", {}, 1);
-    EXPECT_EQ(Place(reading, Empty(Ts(1, 1, 1))), "早读只能安排在早读课时间!");
-    EXPECT_EQ(Place(reading, Empty(Ts(1, 0, 1))), "OK");
+    EXPECT_EQ(Place(reading, Empty(TsWubie(1, 1, 1))), "早读只能安排在早读课时间!");
+    EXPECT_EQ(Place(reading, Empty(TsWubie(1, 0, 1))), "OK");
     jgCourseAll evening = Lesson("", "00101", "005", "001", {}, 1);
-    EXPECT_EQ(Place(evening, Empty(Ts(1, 2, 1))), "晚自习只能安排在晚自习时间!");
+    EXPECT_EQ(Place(evening, Empty(TsWubie(1, 2, 1))), "晚自习只能安排在晚自习时间!");
     jgCourseAll study = Lesson("", "00101", "006", "", {}, 4);
-    EXPECT_EQ(Place(study, Empty(Ts(1, 3, 2))), "OK");
+    EXPECT_EQ(Place(study, Empty(TsWubie(1, 3, 2))), "OK");
 }
 
 // ---- teacher and subject steps ----
 
 TEST_F(TiaokePlace, SameTeacherOrSubjectSkipsItsSteps) {
-    const Timeslice t = Ts(1, 1, 3);
+    const Timeslice t = TsWubie(1, 1, 3);
     s.ForbidTeacher("001", t);
     s.Forbid("001", t);
     jgCourseAll math = Lesson("", "00101", "001", "001", {}, 1);
@@ -67,15 +67,15 @@ TEST_F(TiaokePlace, SameTeacherOrSubjectSkipsItsSteps) {
 }
 
 TEST_F(TiaokePlace, TeacherBusyElsewhere) {
-    s.Add(Lesson("00001", "00102", "002", "001", Ts(1, 1, 2)));
+    s.Add(Lesson("00001", "00102", "002", "001", TsWubie(1, 1, 2)));
     jgCourseAll math = Lesson("", "00101", "001", "001", {}, 1);
-    EXPECT_EQ(Place(math, Empty(Ts(1, 1, 2))), "张三 不满足  星期一上午第2节\r\n原因: 教师已排");
-    EXPECT_EQ(Place(math, Lesson("00009", "00101", "006", "", Ts(1, 1, 2), 4)), "张三 不满足  星期一上午第2节\r\n原因: 教师已排");
-    EXPECT_EQ(Place(math, Empty(Ts(1, 1, 3))), "OK");
+    EXPECT_EQ(Place(math, Empty(TsWubie(1, 1, 2))), "张三 不满足  星期一上午第2节\r\n原因: 教师已排");
+    EXPECT_EQ(Place(math, Lesson("00009", "00101", "006", "", TsWubie(1, 1, 2), 4)), "张三 不满足  星期一上午第2节\r\n原因: 教师已排");
+    EXPECT_EQ(Place(math, Empty(TsWubie(1, 1, 3))), "OK");
 }
 
 TEST_F(TiaokePlace, FixedPeriodOfTheTargetRefusesWithEverySwitchOff) {
-    const Timeslice t = Ts(1, 1, 3);
+    const Timeslice t = TsWubie(1, 1, 3);
     s.Forbid("002", t, 2);
     s.AllSwitches(0);
     jgCourseAll math = Lesson("", "00101", "001", "001", {}, 1);
@@ -88,7 +88,7 @@ TEST_F(TiaokePlace, FixedPeriodOfTheTargetRefusesWithEverySwitchOff) {
 // ---- classroom choice ----
 
 TEST_F(TiaokePlace, ClassroomChoiceWritesTheRoomIntoThePickedLesson) {
-    const Timeslice t = Ts(2, 1, 1);
+    const Timeslice t = TsWubie(2, 1, 1);
     // 高一3班 has 50 pupils: 物理实验室 (45) is too small, 化学实验室 (60) fits.
     jgCourseAll physics = Lesson("", "00103", "003", "001", {}, 1);
     EXPECT_EQ(Place(physics, Empty(t)), "OK");
@@ -108,15 +108,15 @@ TEST_F(TiaokePlace, ClassroomChoiceWritesTheRoomIntoThePickedLesson) {
 
 TEST_F(TiaokePlace, ClassroomTypeWithoutRoomsIsRefusedByName) {
     jgCourseAll chemistry = Lesson("", "00101", "009", "001", {}, 1);
-    EXPECT_EQ(Place(chemistry, Empty(Ts(1, 1, 1))), "当前课节找不到合适的教室班级\r\n教室类别:多媒体");
+    EXPECT_EQ(Place(chemistry, Empty(TsWubie(1, 1, 1))), "当前课节找不到合适的教室班级\r\n教室类别:多媒体");
     EXPECT_EQ(chemistry.JiaoshiBanji, "");
     jgCourseAll study = Lesson("", "00101", "009", "", {}, 4);
-    EXPECT_EQ(Place(study, Lesson("00009", "00101", "001", "002", Ts(1, 1, 1))),
+    EXPECT_EQ(Place(study, Lesson("00009", "00101", "001", "002", TsWubie(1, 1, 1))),
               "当前课节找不到合适的教室班级\r\n教室类别:多媒体");
 }
 
 TEST_F(TiaokePlace, BesideAnOddEvenCell) {
-    const Timeslice t = Ts(1, 2, 1);
+    const Timeslice t = TsWubie(1, 2, 1);
     jgCourseAll odd = Lesson("00001", "00101", "007", "003", t, 3, "00101");
     odd.ds = 1;
     jgCourseAll even = Lesson("00002", "00101", "008", "004", t, 3, "00301");
@@ -145,11 +145,11 @@ protected:
 };
 
 TEST_F(TiaokePlaceHeban, MembersAreTestedFromTheLastAndTheRefusedOneIsNamed) {
-    const Timeslice t = Ts(1, 1, 3);
+    const Timeslice t = TsWubie(1, 1, 3);
     jgSubjectResDayNum limit{"001", "007", 1, 2, 0, 0, 0};
     s.D().SubjectResDayNum.working.Insert(limit);
-    s.Add(Lesson("00001", "00102", "007", "001", Ts(1, 1, 1)));
-    s.Add(Lesson("00002", "00102", "007", "001", Ts(1, 1, 2)));
+    s.Add(Lesson("00001", "00102", "007", "001", TsWubie(1, 1, 1)));
+    s.Add(Lesson("00002", "00102", "007", "001", TsWubie(1, 1, 2)));
     jgCourseAll h = Heban();
     EXPECT_EQ(Place(h, Empty(t)), "高一2班 音乐 不满足  星期一上午第3节\r\n原因: 科目不满足每天节数限制");
     EXPECT_EQ(h.banji, "00102");
@@ -159,7 +159,7 @@ TEST_F(TiaokePlaceHeban, MembersAreTestedFromTheLastAndTheRefusedOneIsNamed) {
 }
 
 TEST_F(TiaokePlaceHeban, TeacherTeachingAMemberClassCountsAsFree) {
-    const Timeslice t = Ts(1, 1, 2);
+    const Timeslice t = TsWubie(1, 1, 2);
     s.Add(Lesson("00001", "00102", "001", "003", t));
     jgCourseAll h = Heban();
     EXPECT_EQ(Place(h, Empty(t)), "OK");
@@ -172,7 +172,7 @@ TEST_F(TiaokePlaceHeban, TeacherTeachingAMemberClassCountsAsFree) {
 
 TEST_F(TiaokePlaceHeban, RoomOfAMemberLessonIsACandidate) {
     s.AddHeban("002", "004", "003", "001", {"00101", "00102"});
-    const Timeslice t = Ts(1, 2, 2);
+    const Timeslice t = TsWubie(1, 2, 2);
     s.Add(Lesson("00001", "00102", "001", "001", t, 1, "00101"));
     s.Add(Lesson("00002", "00103", "001", "002", t, 1, "00102"));
     jgCourseAll h = Heban();
@@ -184,7 +184,7 @@ TEST_F(TiaokePlaceHeban, RoomOfAMemberLessonIsACandidate) {
 }
 
 TEST_F(TiaokePlaceHeban, LockedOrFixedLessonsOfOtherMembersStay) {
-    const Timeslice t = Ts(2, 1, 1);
+    const Timeslice t = TsWubie(2, 1, 1);
     jgCourseAll locked = Lesson("00001", "00102", "001", "001", t);
     locked.lock = 1;
     s.Add(locked);
@@ -198,21 +198,21 @@ TEST_F(TiaokePlaceHeban, LockedOrFixedLessonsOfOtherMembersStay) {
 }
 
 TEST_F(TiaokePlaceHeban, TargetLockAndMissingRows) {
-    jgCourseAll target = Lesson("00009", "00101", "001", "001", Ts(1, 1, 1));
+    jgCourseAll target = Lesson("00009", "00101", "001", "001", TsWubie(1, 1, 1));
     target.lock = 1;
     jgCourseAll h = Heban();
     EXPECT_EQ(Place(h, target), "当前课程被锁定");
     h.hebanid = "099";
-    EXPECT_EQ(Place(h, Empty(Ts(1, 1, 1))), "");
+    EXPECT_EQ(Place(h, Empty(TsWubie(1, 1, 1))), "");
     // A target of another type: no teacher-busy and no room step.
     h.hebanid = "001";
-    s.Add(Lesson("00001", "09901", "001", "003", Ts(1, 1, 2)));
-    EXPECT_EQ(Place(h, Lesson("00009", "00101", "001", "001", Ts(1, 1, 2), 7)), "OK");
-    EXPECT_EQ(Place(h, Empty(Ts(1, 1, 2))), "王五 不满足  星期一上午第2节\r\n原因: 教师已排");
+    s.Add(Lesson("00001", "09901", "001", "003", TsWubie(1, 1, 2)));
+    EXPECT_EQ(Place(h, Lesson("00009", "00101", "001", "001", TsWubie(1, 1, 2), 7)), "OK");
+    EXPECT_EQ(Place(h, Empty(TsWubie(1, 1, 2))), "王五 不满足  星期一上午第2节\r\n原因: 教师已排");
 }
 
 TEST_F(TiaokePlaceHeban, OwnSubjectOrTeacherOfAMemberSkipsItsRules) {
-    const Timeslice t = Ts(1, 2, 3);
+    const Timeslice t = TsWubie(1, 2, 3);
     s.Forbid("007", t);
     s.ForbidTeacher("003", t);
     // Every member has the combined lesson's subject and teacher at the slot.
@@ -234,10 +234,10 @@ TEST_F(TiaokePlaceHeban, TargetRoomIsKeptWhateverItsSize) {
     h.teacher = "004";
     h.subject = "003";
     // 物理实验室 seats 45, 高一3班 has 50 pupils.
-    EXPECT_EQ(Place(h, Lesson("00009", "00101", "001", "001", Ts(2, 1, 3), 1, "00101")), "OK");
+    EXPECT_EQ(Place(h, Lesson("00009", "00101", "001", "001", TsWubie(2, 1, 3), 1, "00101")), "OK");
     EXPECT_EQ(h.JiaoshiBanji, "00101");
     // Each member is fitted alone; the room written back is the last member's (高一1班 fits 45).
-    EXPECT_EQ(Place(h, Empty(Ts(2, 1, 3))), "OK");
+    EXPECT_EQ(Place(h, Empty(TsWubie(2, 1, 3))), "OK");
     EXPECT_EQ(h.JiaoshiBanji, "00101");
 }
 
@@ -256,7 +256,7 @@ TEST_F(TiaokePlaceDanshuang, RoomsOfBothHalvesLastRowFirst) {
     s.AddWeekHalf("001", "001", "003", 1);  // 物理, lab
     s.AddWeekHalf("001", "002", "008", 2);  // 美术, 画室
     jgCourseAll d = Pick("001");
-    EXPECT_EQ(Place(d, Empty(Ts(1, 1, 1))), "OK");
+    EXPECT_EQ(Place(d, Empty(TsWubie(1, 1, 1))), "OK");
     EXPECT_EQ(rooms, (std::vector<std::string>{"00301", "00101"}));
     EXPECT_EQ(d.subject, "003");
     EXPECT_EQ(d.teacher, "001");
@@ -266,14 +266,14 @@ TEST_F(TiaokePlaceDanshuang, RoomsOfBothHalvesLastRowFirst) {
     s.AddWeekHalf("002", "001", "003", 1);  // 物理, lab
     s.AddWeekHalf("002", "002", "007", 2);  // 音乐, no room
     jgCourseAll e = Pick("002");
-    EXPECT_EQ(Place(e, Empty(Ts(1, 1, 1))), "OK");
+    EXPECT_EQ(Place(e, Empty(TsWubie(1, 1, 1))), "OK");
     EXPECT_EQ(rooms, (std::vector<std::string>{"00101"}));
 }
 
 TEST_F(TiaokePlaceDanshuang, TeacherOfTheOtherWeekHalfElsewhereIsFree) {
     s.AddWeekHalf("001", "001", "007", 1);
     s.AddWeekHalf("001", "002", "008", 2);
-    const Timeslice t = Ts(1, 1, 2);
+    const Timeslice t = TsWubie(1, 1, 2);
     jgCourseAll other = Lesson("00001", "00102", "001", "001", t, 3);
     other.ds = 2;
     s.Add(other);
@@ -290,13 +290,13 @@ TEST_F(TiaokePlaceDanshuang, SlotKindOfEitherHalfAndMissingRows) {
     s.AddWeekHalf("001", "001", "004", 1);  // morning reading
     s.AddWeekHalf("001", "002", "007", 2);
     jgCourseAll d = Pick("001");
-    EXPECT_EQ(Place(d, Empty(Ts(1, 1, 1))), "早读只能安排在早读课时间!");
+    EXPECT_EQ(Place(d, Empty(TsWubie(1, 1, 1))), "早读只能安排在早读课时间!");
     jgCourseAll none = Pick("099");
-    EXPECT_EQ(Place(none, Empty(Ts(1, 1, 1))), "");
+    EXPECT_EQ(Place(none, Empty(TsWubie(1, 1, 1))), "");
 }
 
 TEST_F(TiaokePlaceDanshuang, OntoAnOddEvenCellOfTheSameTeacherAndWeek) {
-    const Timeslice t = Ts(2, 2, 2);
+    const Timeslice t = TsWubie(2, 2, 2);
     jgCourseAll odd = Lesson("00001", "00101", "007", "001", t, 3);
     odd.ds = 1;
     jgCourseAll even = Lesson("00002", "00101", "008", "002", t, 3);
@@ -317,7 +317,7 @@ TEST_F(TiaokePlaceDanshuang, OntoAnOddEvenCellOfTheSameTeacherAndWeek) {
 TEST_F(TiaokePlaceDanshuang, OntoTeachersOwnLessons) {
     s.AddWeekHalf("001", "001", "007", 1);
     s.AddWeekHalf("001", "002", "008", 2);
-    const Timeslice t = Ts(1, 1, 4);
+    const Timeslice t = TsWubie(1, 1, 4);
     s.ForbidTeacher("001", t);
     jgCourseAll d = Pick("001");
     // Onto an ordinary lesson of the same teacher: no busy test, the restrictions still apply.

@@ -17,8 +17,8 @@ struct TextCase {
 class TiaokeTexts : public ::testing::Test {
 protected:
     TiaokeSchool school;
-    jgCourseAll a = Lesson("00001", "00101", "001", "001", Ts(1, 1, 1), 1, "00101");
-    jgCourseAll b = Lesson("00002", "00101", "002", "002", Ts(1, 1, 3));
+    jgCourseAll a = Lesson("00001", "00101", "001", "001", TsWubie(1, 1, 1), 1, "00101");
+    jgCourseAll b = Lesson("00002", "00101", "002", "002", TsWubie(1, 1, 3));
 
     std::string Build(Builder builder, int indicator, int code, const jgCourseAll& x, const jgCourseAll& y) {
         return builder == kSwap ? GetSwapYuanyinText(indicator, code, school.ctx, x, y)
@@ -68,28 +68,28 @@ TEST_F(TiaokeTexts, EveryFormOfBothBuilders) {
 }
 
 TEST_F(TiaokeTexts, PlaceCodeSixNamesTheClassAndTheTargetSlotOnly) {
-    b.ts = Ts(2, 2, 2);
+    b.ts = TsWubie(2, 2, 2);
     EXPECT_EQ(GetPlaceYuanyinText(1, 6, school.ctx, a, b), "高一1班  不满足  星期二下午第2节\r\n原因: 班级已排");
     EXPECT_EQ(GetPlaceYuanyinText(0, 6, school.ctx, a, b), "\r\n原因: 班级已排");
 }
 
 TEST_F(TiaokeTexts, PlaceCodeSeventeenNamesTheClassroomTypeSought) {
-    jgCourseAll physics = Lesson("", "00101", "003", "001", Ts(1, 1, 1), 1, "00102");
+    jgCourseAll physics = Lesson("", "00101", "003", "001", TsWubie(1, 1, 1), 1, "00102");
     const std::string lab = "当前课节找不到合适的教室班级\r\n教室类别:实验室";
     EXPECT_EQ(GetPlaceYuanyinText(1, 17, school.ctx, physics, b), lab);
     EXPECT_EQ(GetPlaceYuanyinText(0, 17, school.ctx, physics, b), lab);
     // A type without rooms: no room was ever tried, the type still has its name.
-    jgCourseAll chemistry = Lesson("", "00101", "009", "001", Ts(1, 1, 1));
+    jgCourseAll chemistry = Lesson("", "00101", "009", "001", TsWubie(1, 1, 1));
     EXPECT_EQ(GetPlaceYuanyinText(1, 17, school.ctx, chemistry, b), "当前课节找不到合适的教室班级\r\n教室类别:多媒体");
     // A combined-class lesson takes its type from its head row.
     school.D().Hebanke.working.InsertT({"001", "001", "001", 2, 2, "002"});
-    jgCourseAll heban = Lesson("", "00101", "001", "001", Ts(1, 1, 1), 2);
+    jgCourseAll heban = Lesson("", "00101", "001", "001", TsWubie(1, 1, 1), 2);
     heban.hebanid = "001";
     EXPECT_EQ(GetPlaceYuanyinText(1, 17, school.ctx, heban, b), "当前课节找不到合适的教室班级\r\n教室类别:多媒体");
 }
 
 TEST_F(TiaokeTexts, MissingNamesAndWeekdaysNeverThrow) {
-    jgCourseAll stranger = Lesson("", "09901", "099", "099", Ts(7, 1, 2), 1, "09901");
+    jgCourseAll stranger = Lesson("", "09901", "099", "099", TsWubie(7, 1, 2), 1, "09901");
     EXPECT_EQ(GetSwapYuanyinText(1, 1, school.ctx, stranger, b), "  第7天上午第2节 不满足  星期一上午第3节\r\n原因: 科目不可排");
     EXPECT_EQ(GetSwapYuanyinText(1, 10, school.ctx, stranger, b), " 第7天上午第2节 不满足  星期一上午第3节\r\n原因: 教师已排");
     EXPECT_EQ(GetPlaceYuanyinText(1, 13, school.ctx, stranger, b), " 不满足  星期一上午第3节\r\n原因: 教室有课");

@@ -13,10 +13,10 @@ protected:
 
     void SetUp() override {
         for (int day = 1; day <= 3; ++day) {
-            slots.push_back(Ts(day, 0, 1));
-            for (int p = 1; p <= 4; ++p) slots.push_back(Ts(day, 1, p));
-            for (int p = 1; p <= 4; ++p) slots.push_back(Ts(day, 2, p));
-            for (int p = 1; p <= 2; ++p) slots.push_back(Ts(day, 3, p));
+            slots.push_back(TsWubie(day, 0, 1));
+            for (int p = 1; p <= 4; ++p) slots.push_back(TsWubie(day, 1, p));
+            for (int p = 1; p <= 4; ++p) slots.push_back(TsWubie(day, 2, p));
+            for (int p = 1; p <= 2; ++p) slots.push_back(TsWubie(day, 3, p));
         }
         s.AddHeban("001", "003", "007", "001", {"00101", "00102"});
         s.AddWeekHalf("001", "001", "003", 1);
@@ -26,35 +26,35 @@ protected:
             c.id = std::to_string(10000 + ++id);
             s.Add(c);
         };
-        add(Lesson("", "00101", "001", "001", Ts(1, 1, 1)));
-        add(Lesson("", "00101", "002", "002", Ts(1, 1, 2)));
-        add(Lesson("", "00101", "003", "001", Ts(1, 2, 1), 1, "00101"));
-        add(Lesson("", "00101", "004", "002", Ts(1, 0, 1)));
-        add(Lesson("", "00101", "005", "004", Ts(2, 3, 1)));
-        add(Lesson("", "00101", "006", "", Ts(2, 2, 4), 4));
-        jgCourseAll locked = Lesson("", "00101", "001", "001", Ts(3, 1, 1));
+        add(Lesson("", "00101", "001", "001", TsWubie(1, 1, 1)));
+        add(Lesson("", "00101", "002", "002", TsWubie(1, 1, 2)));
+        add(Lesson("", "00101", "003", "001", TsWubie(1, 2, 1), 1, "00101"));
+        add(Lesson("", "00101", "004", "002", TsWubie(1, 0, 1)));
+        add(Lesson("", "00101", "005", "004", TsWubie(2, 3, 1)));
+        add(Lesson("", "00101", "006", "", TsWubie(2, 2, 4), 4));
+        jgCourseAll locked = Lesson("", "00101", "001", "001", TsWubie(3, 1, 1));
         locked.lock = 1;
         add(locked);
         for (const char* m : {"00101", "00102"}) {
-            jgCourseAll h = Lesson("", m, "007", "003", Ts(2, 1, 2), 2, "00102");
+            jgCourseAll h = Lesson("", m, "007", "003", TsWubie(2, 1, 2), 2, "00102");
             h.hebanid = "001";
             add(h);
         }
-        jgCourseAll odd = Lesson("", "00101", "003", "001", Ts(3, 2, 2), 3, "00101");
+        jgCourseAll odd = Lesson("", "00101", "003", "001", TsWubie(3, 2, 2), 3, "00101");
         odd.ds = 1;
         odd.DanshuangID = "001";
-        jgCourseAll even = Lesson("", "00101", "008", "004", Ts(3, 2, 2), 3, "00301");
+        jgCourseAll even = Lesson("", "00101", "008", "004", TsWubie(3, 2, 2), 3, "00301");
         even.ds = 2;
         even.DanshuangID = "001";
         add(odd);
         add(even);
-        add(Lesson("", "00102", "002", "002", Ts(1, 1, 3)));
-        add(Lesson("", "00103", "001", "001", Ts(2, 1, 1), 1, "00102"));
-        add(Lesson("", "00102", "002", "004", Ts(3, 2, 2)));
-        s.ForbidTeacher("002", Ts(2, 1, 1));
-        s.ForbidTeacher("001", Ts(1, 2, 3));
-        s.Forbid("001", Ts(2, 2, 1));
-        s.Forbid("002", Ts(1, 1, 2), 2);
+        add(Lesson("", "00102", "002", "002", TsWubie(1, 1, 3)));
+        add(Lesson("", "00103", "001", "001", TsWubie(2, 1, 1), 1, "00102"));
+        add(Lesson("", "00102", "002", "004", TsWubie(3, 2, 2)));
+        s.ForbidTeacher("002", TsWubie(2, 1, 1));
+        s.ForbidTeacher("001", TsWubie(1, 2, 3));
+        s.Forbid("001", TsWubie(2, 2, 1));
+        s.Forbid("002", TsWubie(1, 1, 2), 2);
         s.D().SubjectResDayNum.working.Insert({"001", "001", 1, 1, 0, 0, 0});
         s.D().TeacherResKejieHuchi.working.Insert({"001", "002"});
         s.D().SubjectResQuanxiao.working.Insert({"002", 1});
