@@ -10,8 +10,8 @@
 # file in QH_UNITY_SKIP below (it is then compiled on its own). Batches follow the sorted
 # file list, so a new file can move others into a new batch: the list holds every file
 # that clashed when all sources of a target formed one batch (batch size 0), which no
-# batching can break. scripts/test builds again file by file when the batched build
-# fails, and says so. To build file by file by hand: cmake -DQH_UNITY_BUILD=OFF build
+# batching can break, and files not yet checked that way. scripts/test builds again file
+# by file when the batched build fails, and says so. To build file by file by hand: cmake -DQH_UNITY_BUILD=OFF build
 option(QH_UNITY_BUILD "Compile the sources of each target in batches" ON)
 set(QH_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources per batch when QH_UNITY_BUILD is ON")
 
@@ -19,6 +19,7 @@ set(QH_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources per batch when QH_UNITY_BU
 # file-local name that another source of its target declares too. To check a target:
 #   cmake -DQH_UNITY_BUILD_BATCH_SIZE=0 build && cmake --build build --target <target>
 set(QH_UNITY_SKIP
+  benchmarks/jiankao_run_bench.cpp
   src/app/ribbon_bar.cpp
   src/controls/core/restricted_cells.cpp
   src/controls/target_opener.cpp
@@ -28,6 +29,19 @@ set(QH_UNITY_SKIP
   src/engine/paike_zixi.cpp
   src/engine/tiaoke_place.cpp
   src/engine/tiaoke_swap.cpp
+  src/exams/core/exam_pairs.cpp
+  src/exams/core/jiankao_cishu_entry.cpp
+  src/exams/core/kaochang_banji_entry.cpp
+  src/exams/core/kaochang_entry.cpp
+  src/exams/core/xiangmu_kaochang_entry.cpp
+  src/exams/core/xiangmu_teacher_entry.cpp
+  src/exams/exam_icon_list.cpp
+  src/exams/kaochang_banji_view.cpp
+  src/exams/kaochang_info_view.cpp
+  src/exams/teacher_jiankao_cishu_view.cpp
+  src/exams/xiangmu_info_view.cpp
+  src/exams/xiangmu_kaochang_view.cpp
+  src/exams/xiangmu_teacher_view.cpp
   src/model/teacher_restriction_tables.cpp
   src/model/timeslice.cpp
   src/model/zuoxi_shijian_index.cpp
@@ -38,16 +52,30 @@ set(QH_UNITY_SKIP
   src/printing/core/fit_fonts.cpp
   src/printing/core/print_course_doc.cpp
   src/printing/core/timetable_workbook.cpp
+  src/printing/core/zuoxi_shijian_biao.cpp
+  src/printing/core/zuoxi_shijian_edit.cpp
   src/printing/set_course_biao_daying_info.cpp
+  src/printing/zuoxi_shijian_view.cpp
+  src/printing/zuoxi_time_edit.cpp
+  src/printing/zuoxishijian_yuelan_view.cpp
   src/scheduling/display_course_dlg.cpp
   src/scheduling/paike_dlg.cpp
   src/scheduling/set_course_btn_yangshi_dlg.cpp
   src/scheduling/tiaoke_biandong_dlg.cpp
   src/scheduling/tiaoke_view.cpp
+  src/substitute/check_teacher_view.cpp
+  src/substitute/core/check_teacher.cpp
   src/substitute/core/daike_add.cpp
+  src/substitute/core/daike_reports.cpp
+  src/substitute/core/daike_tongji_canshu.cpp
+  src/substitute/core/daike_tongzhi.cpp
   src/substitute/core/statistics_coefficient.cpp
+  src/substitute/daike_step_tongji_dlg.cpp
   src/substitute/daike_view.cpp
+  src/substitute/daike_view_reports.cpp
+  src/substitute/daike_view_tongzhi.cpp
   src/substitute/keshi_tongji_view.cpp
+  src/substitute/print_daike_tongzhi_ctrl.cpp
   src/substitute/subject_fenbu_view.cpp
   src/views/assignment/core/danshuangke_rules.cpp
   src/views/assignment/core/grade_xuanke_rules.cpp
@@ -60,7 +88,6 @@ set(QH_UNITY_SKIP
   src/views/entry_list_view.cpp
   src/views/restrictions/banzhuren_guding_timeslice_view.cpp
   src/views/restrictions/core/zhengke_zaodu_rules.cpp
-  benchmarks/jiankao_run_bench.cpp
   tests/controls/core/grid_fill_test.cpp
   tests/controls/display_no_course_ctrl_test.cpp
   tests/controls/grid_controls_screenshot_test.cpp
@@ -73,13 +100,33 @@ set(QH_UNITY_SKIP
   tests/engine/liantang_phase_test.cpp
   tests/engine/putongke_phase_test.cpp
   tests/engine/run_invariants_test.cpp
+  tests/exams/core/exam_rooms_test.cpp
+  tests/exams/core/jiankao_cishu_test.cpp
+  tests/exams/core/kaochang_banji_test.cpp
+  tests/exams/core/xiangmu_teacher_test.cpp
+  tests/exams/exam_plan_flow_test.cpp
+  tests/exams/kaochang_banji_view_test.cpp
+  tests/exams/kaochang_info_view_test.cpp
+  tests/exams/teacher_jiankao_cishu_view_test.cpp
+  tests/exams/xiangmu_info_view_test.cpp
+  tests/exams/xiangmu_kaochang_view_test.cpp
+  tests/exams/xiangmu_teacher_view_test.cpp
   tests/model/exam_tables_test.cpp
   tests/model/name_tables_test.cpp
   tests/model/xuanke_tables_test.cpp
   tests/printing/core/school_workbooks_test.cpp
   tests/printing/core/timetable_workbook_test.cpp
+  tests/printing/core/zuoxi_shijian_test.cpp
   tests/printing/print_exports_test.cpp
+  tests/printing/zuoxi_shijian_view_test.cpp
+  tests/substitute/check_teacher_view_test.cpp
+  tests/substitute/core/check_teacher_test.cpp
+  tests/substitute/core/daike_reports_test.cpp
+  tests/substitute/core/daike_tongzhi_test.cpp
   tests/substitute/core/keshi_tongji_test.cpp
+  tests/substitute/daike_reports_flow_test.cpp
+  tests/substitute/daike_reports_view_test.cpp
+  tests/substitute/daike_tongzhi_view_test.cpp
   tests/support/large_timetable.cpp
   tests/views/assignment/core/danshuangke_rules_test.cpp
   tests/views/assignment/core/grade_xuanke_rules_test.cpp
