@@ -291,12 +291,12 @@ void CZuoxiShijianView::OnDateChanged() {
 }
 
 void CZuoxiShijianView::OnBnClickedPrint() {
-    PrintJobSpec spec;
-    spec.jobName = "作息时间表";
-    spec.widthMm = 210;
-    spec.heightMm = 297;
-    spec.fullPage = false;
-    std::unique_ptr<PrintJob> job = PrintService::Begin(spec, this);
+    PrintJobSpec request;
+    request.jobName = "作息时间表";
+    request.widthMm = 210;
+    request.heightMm = 297;
+    request.fullPage = false;
+    std::unique_ptr<PrintJob> job = PrintService::Begin(request, this);
     if (!job) return;
     const Rect area = job->PaintRect();
     m_settings = ZuoxiPrinterSettings(area.Width(), area.Height(), job->DpiX(), job->DpiY());
