@@ -1,6 +1,7 @@
 // Reading a timetable of a school of realistic size (150 classes, about 7,000 lessons).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <tuple>
 #include <vector>
 
@@ -30,6 +31,27 @@ struct KeepingSink {
     void TableDone(CourseTable) {}
 };
 
+// Counts the rows of every table.
+struct CountingSink {
+    long long rows = 0;
+    template <CourseTable T>
+    void Add(const CourseRecord<T>&) {
+        ++rows;
+    }
+    void TableDone(CourseTable) {}
+};
+
+long long CountRows(const std::filesystem::path& file, const std::filesystem::path& dir) {
+    SilentHost host;
+    SignedFileConnection c(file, dir, host);
+    CountingSink sink;
+    Db& db = c.Connect();
+    ReadCourseTables(db, sink, host);
+    c.Disconnect();
+    c.Sign();
+    return sink.rows;
+}
+
 void BM_ReadLargeTimetable(benchmark::State& state) {
     TempDir dir;
     const auto file = dir / "large.qh";
@@ -51,7 +73,8 @@ BENCHMARK(BM_ReadLargeTimetable)->Unit(benchmark::kMillisecond);
 
 // The whole open into the document: header swap, connection, every row into its sorted
 // tables, the working copies, close and signature. The argument is the number of classes
-// (six grades; 150 is the default size): the time should grow with the rows, no faster.
+// (six grades; 150 is the default size): the time should grow with the rows (all tables),
+// no faster.
 void BM_OpenLargeTimetable(benchmark::State& state) {
     static const bool pinyin = LoadHanziKu(std::filesystem::path(QH_PROGRAM_DIR) / "HanziKu.dat");
     if (!pinyin) state.SkipWithError("HanziKu.dat missing from the program directory");
@@ -60,6 +83,7 @@ void BM_OpenLargeTimetable(benchmark::State& state) {
     SchoolSize size;
     size.classesPerGrade = static_cast<int>(state.range(0)) / size.grades;
     WriteLargeTimetable(file, size);
+    state.counters["rows"] = static_cast<double>(CountRows(file, dir.path()));
     const auto savedAppDir = g_strAppDir;
     CCourseDoc* const savedDoc = g_pCourseDoc;
     g_strAppDir = dir.path();

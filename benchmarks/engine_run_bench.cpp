@@ -4,10 +4,12 @@
 // reading and evening counted for teachers). Figures mean something only in an optimised build:
 //   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build
 //   taskset -c 6,7 build/benchmarks/benchmarks --benchmark_filter=EngineRun
-// Counters: placed, total, percent placed and peak memory (VmHWM, reset before each size).
+// Counters: placed, total, percent placed, peak memory (VmHWM, reset before each size) and
+// what the runs add to the resident size (run_MB).
 // Before timing a benchmark school, one run under the counting generator prints its digest
 // (the same for every engine that leaves the same timetable).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,12 +33,22 @@ void ResetPeakMemory() {
     if (f) f << "5";
 }
 
-double PeakMemoryMb() {
+double StatusMb(const char* field) {
     std::ifstream f("/proc/self/status");
     std::string line;
+    const std::string name = field;
     while (std::getline(f, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(name, 0) == 0) return std::stod(line.substr(name.size())) / 1024.0;
     return 0;
+}
+double PeakMemoryMb() { return StatusMb("VmHWM:"); }
+
+// Memory a run adds to the process: freed heap handed back first, then the peak counted
+// from the resident size at that moment (the program's own size differs between builds).
+double ResetRunMemory() {
+    malloc_trim(0);
+    ResetPeakMemory();
+    return StatusMb("VmRSS:");
 }
 
 void BM_EngineRun(benchmark::State& state) {
@@ -51,7 +63,7 @@ void BM_EngineRun(benchmark::State& state) {
             return;
         }
     }
-    ResetPeakMemory();
+    const double base = ResetRunMemory();
     int placed = 0, total = 0;
     for (auto _ : state) {
         auto e = GeneratedEngine(doc);  // constructs and runs Reset
@@ -63,6 +75,7 @@ void BM_EngineRun(benchmark::State& state) {
     state.counters["total"] = total;
     state.counters["percent"] = total > 0 ? 100.0 * placed / total : 0;
     state.counters["peak_MB"] = PeakMemoryMb();
+    state.counters["run_MB"] = PeakMemoryMb() - base;
 }
 
 BENCHMARK(BM_EngineRun)->Arg(8)->Arg(24)->Arg(72)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -150,7 +163,7 @@ void BM_EngineRunBenchSchool(benchmark::State& state) {
         std::printf("digest %s %s\n", name.c_str(), digests[name].c_str());
         std::fflush(stdout);
     }
-    ResetPeakMemory();
+    const double base = ResetRunMemory();
     int placed = 0, total = 0;
     for (auto _ : state) {
         auto e = BenchEngine(*doc, nullptr);  // the engine's own generator
@@ -162,6 +175,7 @@ void BM_EngineRunBenchSchool(benchmark::State& state) {
     state.counters["placed"] = placed;
     state.counters["total"] = total;
     state.counters["peak_MB"] = PeakMemoryMb();
+    state.counters["run_MB"] = PeakMemoryMb() - base;
 }
 
 BENCHMARK(BM_EngineRunBenchSchool)->DenseRange(0, 5)->UseRealTime()->Unit(benchmark::kMillisecond);

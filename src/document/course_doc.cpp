@@ -1,6 +1,9 @@
 #include "document/course_doc.h"
 
 #include <filesystem>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "document/course_loader.h"
 #include "platform/globals.h"
@@ -65,12 +68,34 @@ void CCourseDoc::ClearAllTables() {
     data_.Clear();
 }
 
+namespace {
+
+// Tables whose rows are gathered while their table is read and stored in one go at its end
+// (the same rows in the same places as inserting them one by one, without the shifting).
+template <CourseTable T>
+constexpr bool LoadsInBulk() {
+    if constexpr (T == kSchoolInfo || T == kTimesliceInfo || T == kBanzhuren_guding_timeslice ||
+                  T == kHebankeT || T == kDanshuangkeT || T == kHebankeB || T == kDanshuangkeB ||
+                  T == kZuoxiShijian)
+        return false;
+    else
+        return requires(CourseDocData& d, const std::vector<CourseRecord<T>>& rows) {
+            CourseGroup<T>(d).stored.InsertMany(rows);
+        };
+}
+
+template <std::size_t... I>
+auto PendingRows(std::index_sequence<I...>) {
+    return std::tuple<std::vector<CourseRecord<static_cast<CourseTable>(I)>>...>{};
+}
+
+}  // namespace
+
 // Puts every row the reader hands over into its table's stored block and makes the
 // working copies table by table.
 struct CCourseDoc::Loader {
     CCourseDoc& doc;
-    std::vector<jgCourseAll> lessons;  // stored in one go when their table is done
-    std::vector<jgDaike> substitutes;  // likewise
+    decltype(PendingRows(std::make_index_sequence<kCourseTableCount>{})) pending{};
 
     template <CourseTable T>
     void Add(const CourseRecord<T>& rec) {
@@ -81,21 +106,28 @@ struct CCourseDoc::Loader {
         else if constexpr (T == kHebankeT || T == kDanshuangkeT) CourseGroup<T>(d).stored.InsertT(rec);
         else if constexpr (T == kHebankeB || T == kDanshuangkeB) CourseGroup<T>(d).stored.InsertB(rec);
         else if constexpr (T == kZuoxiShijian) d.ZuoxiShijian.stored.InsertSorted(rec);
-        else if constexpr (T == kCourseAll) lessons.push_back(rec);
-        else if constexpr (T == kDaike) substitutes.push_back(rec);
+        else if constexpr (LoadsInBulk<T>()) std::get<T>(pending).push_back(rec);
         else CourseGroup<T>(d).stored.Insert(rec);
+    }
+
+    template <std::size_t... I>
+    void StorePending(CourseTable t, std::index_sequence<I...>) {
+        (StorePendingIf<static_cast<CourseTable>(I)>(t), ...);
+    }
+    template <CourseTable T>
+    void StorePendingIf(CourseTable t) {
+        if constexpr (LoadsInBulk<T>()) {
+            if (t == T) {
+                auto& rows = std::get<T>(pending);
+                CourseGroup<T>(doc.data_).stored.InsertMany(rows);
+                rows = {};
+            }
+        }
     }
 
     void TableDone(CourseTable t) {
         CourseDocData& d = doc.data_;
-        if (t == kCourseAll) {
-            d.CourseAll.stored.InsertMany(lessons);
-            lessons = {};
-        }
-        if (t == kDaike) {
-            d.Daike.stored.InsertMany(substitutes);
-            substitutes = {};
-        }
+        StorePending(t, std::make_index_sequence<kCourseTableCount>{});
         switch (t) {
         case kSchoolInfo: doc.courseName_ = d.storedSchool.info.CourseName; break;
         case kXingqiInfo:

@@ -217,6 +217,10 @@ public:
     const CourseDocData& Data() const { return data_; }
     // The working lessons keep slot bit sets for fast busy tests (the scheduling run).
     void KeepLessonSlotBits() { data_.CourseAll.working.KeepSlotBits(); }
+    // Room for `more` lessons to be added to the working and pending-insert lessons.
+    void ReserveLessons(int more) {
+        for (CourseAllIndex* t : {&data_.CourseAll.working, &data_.CourseAll.inserts}) t->Reserve(t->GetCount() + more);
+    }
     const SchoolStructure& StoredSchool() const { return data_.storedSchool; }
     const SchoolStructure& WorkingSchool() const { return data_.workingSchool; }
 

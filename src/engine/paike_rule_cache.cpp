@@ -1,5 +1,7 @@
 #include "engine/paike_rule_cache.h"
 
+#include <array>
+
 #include "document/course_doc.h"
 
 namespace {
@@ -27,6 +29,39 @@ void PaikeRuleCache::Start(const PaikeCheckContext& ctx) {
         at = static_cast<std::int16_t>(slots_.size());
         slots_.push_back(ts);
     }
+    // Fields are digits, so each key has at most 100 values.
+    keys_.clear();
+    dayWubieAt_.clear();
+    dayAt_.clear();
+    weekKejieAt_.clear();
+    weekWubieAt_.clear();
+    std::array<std::int16_t, 100> dayWubie, day, weekKejie, weekWubie;
+    for (auto* seen : {&dayWubie, &day, &weekKejie, &weekWubie}) seen->fill(-1);
+    auto keyOf = [](std::array<std::int16_t, 100>& seen, std::vector<Timeslice>& at, int code, const Timeslice& ts) {
+        std::int16_t& k = seen[static_cast<std::size_t>(code)];
+        if (k < 0) {
+            k = static_cast<std::int16_t>(at.size());
+            at.push_back(ts);
+        }
+        return static_cast<std::uint8_t>(k);
+    };
+    for (const Timeslice& ts : slots_) {
+        SlotKeys k;
+        k.dayWubie = keyOf(dayWubie, dayWubieAt_, ts.day * 10 + ts.wubie, ts);
+        k.day = keyOf(day, dayAt_, ts.day, ts);
+        k.weekKejie = keyOf(weekKejie, weekKejieAt_, ts.wubie * 10 + ts.period, ts);
+        k.weekWubie = keyOf(weekWubie, weekWubieAt_, ts.wubie, ts);
+        keys_.push_back(k);
+    }
+}
+
+template <class LimitAt>
+std::vector<int> PaikeRuleCache::Limits(const std::vector<Timeslice>& at, LimitAt limit) const {
+    std::vector<int> out;
+    out.reserve(at.size());
+    for (const Timeslice& ts : at) out.push_back(limit(ts));
+    Compact(out, 0);
+    return out;
 }
 
 void PaikeRuleCache::Stop() {
@@ -43,22 +78,14 @@ int PaikeRuleCache::SlotIndex(const Timeslice& ts) const {
 const PaikeRuleCache::TeacherRules& PaikeRuleCache::Teacher(const std::string& teacher) {
     if (auto it = teachers_.find(teacher); it != teachers_.end()) return it->second;
     TeacherRules r;
-    const std::size_t n = slots_.size();
-    r.tagOk.resize(n);
-    r.dayWubie.resize(n);
-    r.day.resize(n);
-    r.weekKejie.resize(n);
-    r.weekWubie.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Timeslice& ts = slots_[i];
-        r.tagOk[i] = static_cast<std::uint8_t>(CheckTeacherKepai(*ctx_, teacher, ts));
-        r.dayWubie[i] = TeacherDayWubieLimit(*ctx_, teacher, ts);
-        r.day[i] = TeacherDayLimit(*ctx_, teacher, ts);
-        r.weekKejie[i] = TeacherWeekKejieLimit(*ctx_, teacher, ts);
-        r.weekWubie[i] = TeacherWeekWubieLimit(*ctx_, teacher, ts);
-    }
+    const PaikeCheckContext& c = *ctx_;
+    r.tagOk.reserve(slots_.size());
+    for (const Timeslice& ts : slots_) r.tagOk.push_back(static_cast<std::uint8_t>(CheckTeacherKepai(c, teacher, ts)));
     Compact<std::uint8_t>(r.tagOk, 1);
-    for (auto* v : {&r.dayWubie, &r.day, &r.weekKejie, &r.weekWubie}) Compact(*v, 0);
+    r.dayWubie = Limits(dayWubieAt_, [&](const Timeslice& ts) { return TeacherDayWubieLimit(c, teacher, ts); });
+    r.day = Limits(dayAt_, [&](const Timeslice& ts) { return TeacherDayLimit(c, teacher, ts); });
+    r.weekKejie = Limits(weekKejieAt_, [&](const Timeslice& ts) { return TeacherWeekKejieLimit(c, teacher, ts); });
+    r.weekWubie = Limits(weekWubieAt_, [&](const Timeslice& ts) { return TeacherWeekWubieLimit(c, teacher, ts); });
     r.exclusive = TeacherKejieHuchiPartners(*ctx_, teacher);
     return teachers_.emplace(teacher, std::move(r)).first->second;
 }
@@ -72,22 +99,15 @@ const PaikeRuleCache::SubjectRules& PaikeRuleCache::Subject(const std::string& g
     SubjectRules r;
     const int g = d.GradeXuanke.working.Find(grade, subject);
     if (g >= 0) r.roomType = d.GradeXuanke.working.GetAt(g).jiaoshi;
-    const std::size_t n = slots_.size();
-    r.tagOk.resize(n);
-    r.dayWubie.resize(n);
-    r.day.resize(n);
-    r.weekKejie.resize(n);
-    r.weekWubie.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Timeslice& ts = slots_[i];
-        r.tagOk[i] = d.SubjectResKepai.working.GetTag(grade, subject, ts) == 4 ? 0 : 1;
-        r.dayWubie[i] = SubjectDayWubieLimit(*ctx_, grade, subject, ts);
-        r.day[i] = SubjectDayLimit(*ctx_, grade, subject, ts);
-        r.weekKejie[i] = SubjectWeekKejieLimit(*ctx_, grade, subject, ts);
-        r.weekWubie[i] = SubjectWeekWubieLimit(*ctx_, grade, subject, ts);
-    }
+    const PaikeCheckContext& c = *ctx_;
+    r.tagOk.reserve(slots_.size());
+    for (const Timeslice& ts : slots_)
+        r.tagOk.push_back(d.SubjectResKepai.working.GetTag(grade, subject, ts) == 4 ? 0 : 1);
     Compact<std::uint8_t>(r.tagOk, 1);
-    for (auto* v : {&r.dayWubie, &r.day, &r.weekKejie, &r.weekWubie}) Compact(*v, 0);
+    r.dayWubie = Limits(dayWubieAt_, [&](const Timeslice& ts) { return SubjectDayWubieLimit(c, grade, subject, ts); });
+    r.day = Limits(dayAt_, [&](const Timeslice& ts) { return SubjectDayLimit(c, grade, subject, ts); });
+    r.weekKejie = Limits(weekKejieAt_, [&](const Timeslice& ts) { return SubjectWeekKejieLimit(c, grade, subject, ts); });
+    r.weekWubie = Limits(weekWubieAt_, [&](const Timeslice& ts) { return SubjectWeekWubieLimit(c, grade, subject, ts); });
     r.quanxiao = SubjectQuanxiaoLimit(*ctx_, subject);
     r.dayExclusive = SubjectDayHuchiPartners(*ctx_, grade, subject);
     return subjects_.emplace(key_, std::move(r)).first->second;

@@ -57,34 +57,35 @@ int CoursePaike::CanPlacePutongkeWith(jgCourseAll& lesson, int slot, const Paike
                                       const PaikeRuleCache::TeacherRules& tr) {
     using R = PaikeRuleCache;
     const std::size_t s = static_cast<std::size_t>(slot);
+    const R::SlotKeys& k = m_Rules.Keys(s);
     const CourseAllIndex& lessons = m_pWorkDoc->Data().CourseAll.working;
     const Timeslice& ts = lesson.ts;
     if (lessons.IsBanjiBusy(lesson.banji, ts) || lessons.IsTeacherBusy(lesson.teacher, ts)) return 0;
     if (!R::Allowed(sr.tagOk, s) || !R::Allowed(tr.tagOk, s)) return 0;
     const std::string& teacher = lesson.teacher;
-    if (const int lim = R::Limit(tr.dayWubie, s); lim != 0 && lessons.CountTeacherInWubie(teacher, ts) >= lim)
+    if (const int lim = R::Limit(tr.dayWubie, k.dayWubie); lim != 0 && lessons.CountTeacherInWubie(teacher, ts) >= lim)
         return 0;
     const int zaodu = Opt(m_bAddZaoduNum), wanzixi = Opt(m_bAddWanzixiNum);
-    if (const int lim = R::Limit(tr.day, s); lim != 0 && !(ts.wubie == 0 && zaodu == 0) &&
+    if (const int lim = R::Limit(tr.day, k.day); lim != 0 && !(ts.wubie == 0 && zaodu == 0) &&
                                              !(ts.wubie == 3 && wanzixi == 0) &&
                                              lessons.CountTeacherOnDay(teacher, ts, zaodu, wanzixi) >= lim)
         return 0;
-    if (const int lim = R::Limit(tr.weekKejie, s); lim != 0 && lessons.CountTeacherWeekKejie(teacher, ts) >= lim)
+    if (const int lim = R::Limit(tr.weekKejie, k.weekKejie); lim != 0 && lessons.CountTeacherWeekKejie(teacher, ts) >= lim)
         return 0;
-    if (const int lim = R::Limit(tr.weekWubie, s); lim != 0 && lessons.CountTeacherWeekWubie(teacher, ts) >= lim)
+    if (const int lim = R::Limit(tr.weekWubie, k.weekWubie); lim != 0 && lessons.CountTeacherWeekWubie(teacher, ts) >= lim)
         return 0;
     for (const std::string& other : tr.exclusive)
         if (lessons.IsTeacherBusy(other, ts)) return 0;
     const std::string& banji = lesson.banji;
     const std::string& subject = lesson.subject;
-    if (const int lim = R::Limit(sr.dayWubie, s); lim != 0 && lessons.CountBanjiSubjectInWubie(banji, subject, ts) >= lim)
+    if (const int lim = R::Limit(sr.dayWubie, k.dayWubie); lim != 0 && lessons.CountBanjiSubjectInWubie(banji, subject, ts) >= lim)
         return 0;
-    if (const int lim = R::Limit(sr.day, s); lim != 0 && lessons.CountBanjiSubjectOnDay(banji, subject, ts.day) >= lim)
+    if (const int lim = R::Limit(sr.day, k.day); lim != 0 && lessons.CountBanjiSubjectOnDay(banji, subject, ts.day) >= lim)
         return 0;
-    if (const int lim = R::Limit(sr.weekKejie, s);
+    if (const int lim = R::Limit(sr.weekKejie, k.weekKejie);
         lim != 0 && lessons.CountBanjiSubjectWeekKejie(banji, subject, ts) >= lim)
         return 0;
-    if (const int lim = R::Limit(sr.weekWubie, s);
+    if (const int lim = R::Limit(sr.weekWubie, k.weekWubie);
         lim != 0 && lessons.CountBanjiSubjectWeekWubie(banji, subject, ts) >= lim)
         return 0;
     if (sr.quanxiao != 0 && lessons.CountSubjectAt(subject, ts) >= sr.quanxiao) return 0;

@@ -108,6 +108,13 @@ void CourseAllIndex::Insert(const jgCourseAll& lesson) {
     SetBits(stored);
 }
 
+void CourseAllIndex::Reserve(int rows) {
+    if (rows <= 0) return;
+    const auto n = static_cast<std::size_t>(rows);
+    rows_.reserve(n);
+    for (Handles* order : {&byIdAscending_, &byJiaoshiBanji_, &byBanji_, &byTeacher_, &bySubject_}) order->reserve(n);
+}
+
 void CourseAllIndex::SetBits(const jgCourseAll& lesson) {
     const int code = lesson.ts.GetCode();
     if (!keepBits_ || !CodeInBits(code)) return;

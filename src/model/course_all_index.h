@@ -31,6 +31,8 @@ public:
     int GetCount() const { return static_cast<int>(byIdAscending_.size()); }
 
     void Insert(const jgCourseAll& lesson);
+    // Room for `rows` lessons in all, so that inserts up to that many move no records.
+    void Reserve(int rows);
     // The same as inserting each lesson in turn, in time linear in the rows (after a sort).
     void InsertMany(const std::vector<jgCourseAll>& lessons);
     // Removes the stored lesson with lesson.id (only the id is used) from every order.

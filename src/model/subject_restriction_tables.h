@@ -15,6 +15,8 @@ public:
     SubjectResKepaiIndex();
 
     void Insert(const jgSubjectResKepai& rec);
+    // The same as Insert on each in turn (bulk loads).
+    void InsertMany(const std::vector<jgSubjectResKepai>& recs) { rows_.InsertMany(recs); }
     void Delete(const jgSubjectResKepai& rec);
     void Update(const jgSubjectResKepai& rec);
     int Contains(const jgSubjectResKepai& rec) const;
@@ -48,6 +50,7 @@ public:
     SubjectResDayNumIndex();
 
     void Insert(const jgSubjectResDayNum& rec);
+    void InsertMany(const std::vector<jgSubjectResDayNum>& recs) { rows_.InsertMany(recs); }
     void Delete(const jgSubjectResDayNum& rec);
     void Update(const jgSubjectResDayNum& rec);
     int Contains(const jgSubjectResDayNum& rec) const;
@@ -80,6 +83,7 @@ public:
     SubjectResWeekKejieNumIndex();
 
     void Insert(const jgSubjectResWeekKejieNum& rec);
+    void InsertMany(const std::vector<jgSubjectResWeekKejieNum>& recs) { rows_.InsertMany(recs); }
     void Delete(const jgSubjectResWeekKejieNum& rec);
     void Update(const jgSubjectResWeekKejieNum& rec);
     int Contains(const jgSubjectResWeekKejieNum& rec) const;
@@ -107,6 +111,7 @@ public:
     SubjectResWeekWubieNumIndex();
 
     void Insert(const jgSubjectResWeekWubieNum& rec);
+    void InsertMany(const std::vector<jgSubjectResWeekWubieNum>& recs) { rows_.InsertMany(recs); }
     void Delete(const jgSubjectResWeekWubieNum& rec);
     void Update(const jgSubjectResWeekWubieNum& rec);
     int Contains(const jgSubjectResWeekWubieNum& rec) const;
@@ -137,6 +142,7 @@ public:
     SubjectResQuanxiaoIndex();
 
     void Insert(const jgSubjectResQuanxiao& rec);
+    void InsertMany(const std::vector<jgSubjectResQuanxiao>& recs) { rows_.InsertMany(recs); }
     void Delete(const jgSubjectResQuanxiao& rec);
     // Overwrites the row of the record's subject in place.
     void Update(const jgSubjectResQuanxiao& rec);
@@ -159,6 +165,7 @@ public:
     SubjectLiantangIndex();
 
     void Insert(const jgSubjectLiantang& rec);
+    void InsertMany(const std::vector<jgSubjectLiantang>& recs) { rows_.InsertMany(recs); }
     void Delete(const jgSubjectLiantang& rec);
     int Contains(const jgSubjectLiantang& rec) const;
 
@@ -187,6 +194,7 @@ public:
     SubjectResDayHuchiIndex();
 
     void Insert(const jgSubjectResDayHuchi& rec);
+    void InsertMany(const std::vector<jgSubjectResDayHuchi>& recs) { rows_.InsertMany(recs); }
     void Delete(const jgSubjectResDayHuchi& rec);
 
     int Find(const std::string& grade, const std::string& subject1, const std::string& subject2) const;

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,3 +75,29 @@ TEST(MultiOrderTable, RunsRemovalAndRules) {
 }
 
 }  // namespace
+
+// A bulk insert leaves every array as inserting the records one by one does: equal keys
+// in front of older ones (BeforeEqual) or behind them (AfterEqual), into empty and
+// filled tables alike.
+TEST(MultiOrderTable, InsertManyMatchesOneByOne) {
+    std::mt19937 rng(37);
+    auto rnd = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int round = 0; round < 60; ++round) {
+        MultiOrderTable<Row, 2> one(kKeys), bulk(kKeys);
+        const int held = round % 3 == 0 ? 0 : rnd(30);
+        for (int r = 0; r < held; ++r) {
+            const Row row{std::to_string(rnd(3)), rnd(3), rnd(3), r};
+            one.Insert(row);
+            bulk.Insert(row);
+        }
+        std::vector<Row> added;
+        const int count = rnd(50);
+        for (int r = 0; r < count; ++r) added.push_back(Row{std::to_string(rnd(3)), rnd(3), rnd(3), 100 + r});
+        for (const Row& row : added) one.Insert(row);
+        bulk.InsertMany(added);
+        for (int order = 0; order < 2; ++order) {
+            ASSERT_EQ(bulk.Count(order), one.Count(order));
+            for (int i = 0; i < one.Count(order); ++i) ASSERT_EQ(bulk.At(order, i).tag, one.At(order, i).tag) << round;
+        }
+    }
+}

@@ -1,13 +1,13 @@
 #include "support/generated_school.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <set>
 #include <stdexcept>
-#include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 #include <utility>
 
 #include "document/course_doc.h"
@@ -191,23 +191,135 @@ std::string Describe(const jgCourseAll& l) {
     return l.id + " " + l.banji + " " + l.subject + " " + l.teacher + " @" + std::to_string(l.ts.GetCode());
 }
 
-// Hashes of the checker's keys (texts, numbers and pairs of them): every tally is a
-// hashed look-up, so the checker grows with the rows, not with their logarithm or worse.
-struct KeyHash {
-    static std::size_t Of(const std::string& s) { return std::hash<std::string>{}(s); }
-    static std::size_t Of(int v) { return std::hash<int>{}(v); }
-    template <class A, class B>
-    static std::size_t Of(const std::pair<A, B>& p) {
-        const std::size_t a = Of(p.first);
-        return a ^ (Of(p.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+// Open-addressing hash table (linear probing, at most half full): no allocation per key,
+// so the checker's tallies stay compact and its time grows with the rows.
+template <class Key, class Value, class Hash>
+class FlatTable {
+public:
+    void reserve(std::size_t n) {
+        if (2 * n > slots_.size()) Rehash(n);
     }
-    template <class K>
-    std::size_t operator()(const K& k) const { return Of(k); }
+    // The value of key, inserted as Value{} when absent; second: whether it was absent.
+    std::pair<Value*, bool> Emplace(const Key& key) {
+        if (2 * (size_ + 1) > slots_.size()) Rehash(size_ + 1);
+        for (std::size_t i = Hash{}(key) & mask_;; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (!s.used) {
+                s.used = true;
+                s.key = key;
+                ++size_;
+                return {&s.value, true};
+            }
+            if (s.key == key) return {&s.value, false};
+        }
+    }
+    Value& operator[](const Key& key) { return *Emplace(key).first; }
+    bool Insert(const Key& key) { return Emplace(key).second; }
+    const Value* Find(const Key& key) const {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = Hash{}(key) & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (!s.used) return nullptr;
+            if (s.key == key) return &s.value;
+        }
+    }
+
+private:
+    struct Slot {
+        Key key{};
+        Value value{};
+        bool used = false;
+    };
+    void Rehash(std::size_t n) {
+        std::size_t cap = 16;
+        while (cap < 2 * n) cap <<= 1;
+        std::vector<Slot> old(cap);
+        old.swap(slots_);
+        mask_ = cap - 1;
+        size_ = 0;
+        for (const Slot& s : old)
+            if (s.used) *Emplace(s.key).first = s.value;
+    }
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
 };
-template <class K, class V>
-using HashMap = std::unordered_map<K, V, KeyHash>;
-template <class K>
-using HashSet = std::unordered_set<K, KeyHash>;
+
+// Dense numbers for the texts of the lessons (classes, teachers, subjects, ids), so that
+// every tally is keyed by a few integers and each text is hashed once per pass.
+class TextIds {
+public:
+    explicit TextIds(std::size_t expected) { ids_.reserve(expected); }
+    // The number of a text that outlives the checker's pass (a field of a lesson row).
+    int Of(std::string_view text) {
+        const auto [id, added] = ids_.Emplace(text);
+        if (added) *id = next_++;
+        return *id;
+    }
+    // Numbers the text; false when it had a number already.
+    bool Add(std::string_view text) {
+        const auto [id, added] = ids_.Emplace(text);
+        if (added) *id = next_++;
+        return added;
+    }
+    // The number of any text, or -1 when no lesson has it (so nothing is counted for it).
+    int Find(std::string_view text) const {
+        const int* id = ids_.Find(text);
+        return id ? *id : -1;
+    }
+
+private:
+    FlatTable<std::string_view, int, std::hash<std::string_view>> ids_;
+    int next_ = 0;
+};
+
+struct IntKey {
+    int a = 0, b = 0, c = 0, d = 0;
+    bool operator==(const IntKey&) const = default;
+};
+struct IntKeyHash {
+    std::size_t operator()(const IntKey& k) const {
+        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+        for (const int v : {k.a, k.b, k.c, k.d}) {
+            h ^= static_cast<std::uint32_t>(v);
+            h *= 0xff51afd7ed558ccdULL;
+            h ^= h >> 32;
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
+template <class V>
+using IntMap = FlatTable<IntKey, V, IntKeyHash>;
+using IntSet = FlatTable<IntKey, char, IntKeyHash>;
+
+template <class V>
+V Tally(const IntMap<V>& m, const IntKey& key) {
+    const V* v = m.Find(key);
+    return v ? *v : V{};
+}
+
+// The rows at each key, as chains through the rows' positions: no list per key.
+class RowsByKey {
+public:
+    explicit RowsByKey(std::size_t rows) : next_(rows, -1) { heads_.reserve(rows); }
+    void Add(const IntKey& key, int row) {
+        const auto [head, added] = heads_.Emplace(key);
+        next_[static_cast<std::size_t>(row)] = added ? -1 : *head;
+        *head = row;
+    }
+    // The rows at key (scratch is reused between calls).
+    const std::vector<const jgCourseAll*>& At(const IntKey& key, const std::vector<const jgCourseAll*>& rows,
+                                              std::vector<const jgCourseAll*>& scratch) const {
+        scratch.clear();
+        if (const int* head = heads_.Find(key))
+            for (int r = *head; r >= 0; r = next_[static_cast<std::size_t>(r)]) scratch.push_back(rows[static_cast<std::size_t>(r)]);
+        return scratch;
+    }
+
+private:
+    IntMap<int> heads_;
+    std::vector<int> next_;
+};
 
 // Lessons sharing a class, teacher or room at one slot: one lesson, the rows of one
 // combined lesson (teachers and rooms only), or at most two odd/even rows of different ds.
@@ -223,14 +335,16 @@ bool SharingAllowed(const std::vector<const jgCourseAll*>& rows, bool allowCombi
 
 
 // Lesson unit of a row: a combined or odd/even lesson counts once at its slot.
-std::string Unit(const jgCourseAll& l) {
-    return l.type == 2 ? "H" + l.hebanid : l.type == 3 ? "D" + l.DanshuangID : l.id;
+std::pair<int, int> Unit(TextIds& texts, const jgCourseAll& l) {
+    return l.type == 2 ? std::pair{2, texts.Of(l.hebanid)}
+         : l.type == 3 ? std::pair{3, texts.Of(l.DanshuangID)}
+                       : std::pair{1, texts.Of(l.id)};
 }
 
 // The counting rules over the finished timetable, each looked at where the run added a
 // lesson: a row of a rule table is broken when the lessons it counts exceed its limit.
 // Every count comes from tallies made in one pass over the timetable.
-void CheckRuleTables(const CoursePaike& e, const std::vector<const jgCourseAll*>& added,
+void CheckRuleTables(const CoursePaike& e, const std::vector<const jgCourseAll*>& added, TextIds& texts,
                      std::vector<std::string>& out) {
     const CourseDocData& d = e.m_pWorkDoc->Data();
     const CourseAllIndex& work = d.CourseAll.working;
@@ -241,27 +355,26 @@ void CheckRuleTables(const CoursePaike& e, const std::vector<const jgCourseAll*>
     // Rows of a class and subject by day, by day and half-day, by half-day and period, by
     // half-day; units of a subject at a slot; rows of a teacher at a slot; a teacher's
     // counted slots of a day.
-    using ClassSubject = std::pair<std::string, std::string>;
-    HashMap<std::pair<ClassSubject, int>, int> onDay, inWubie;
-    HashMap<std::pair<ClassSubject, std::pair<int, int>>, int> inHalf, atPeriod;
-    HashMap<std::pair<std::string, int>, HashSet<std::string>> unitsAt;
-    HashMap<std::pair<std::string, int>, int> teacherAt;
-    HashMap<std::pair<std::string, int>, HashSet<int>> teacherDaySlots;
+    const std::size_t n = static_cast<std::size_t>(work.GetCount());
+    IntMap<int> onDay, inHalf, atPeriod, inWubie, teacherAt, unitsAt, teacherDaySlots;
+    IntSet units, teacherSlots;
+    for (auto* m : {&onDay, &inHalf, &atPeriod, &inWubie, &teacherAt, &unitsAt, &teacherDaySlots}) m->reserve(n);
+    units.reserve(n);
+    teacherSlots.reserve(n);
     for (int i = 0; i < work.GetCount(); ++i) {
         const jgCourseAll& x = work.GetAtById(i);
-        const ClassSubject cs{x.banji, x.subject};
-        ++onDay[{cs, x.ts.day}];
-        ++inHalf[{cs, {x.ts.day, x.ts.wubie}}];
-        ++atPeriod[{cs, {x.ts.wubie, x.ts.period}}];
-        ++inWubie[{cs, x.ts.wubie}];
-        unitsAt[{x.subject, x.ts.GetCode()}].insert(Unit(x));
-        ++teacherAt[{x.teacher, x.ts.GetCode()}];
-        if (countedHalf(x.ts.wubie)) teacherDaySlots[{x.teacher, x.ts.day}].insert(x.ts.GetCode());
+        const int banji = texts.Of(x.banji), subject = texts.Of(x.subject), teacher = texts.Of(x.teacher);
+        const int code = x.ts.GetCode();
+        ++onDay[{banji, subject, x.ts.day}];
+        ++inHalf[{banji, subject, x.ts.day, x.ts.wubie}];
+        ++atPeriod[{banji, subject, x.ts.wubie, x.ts.period}];
+        ++inWubie[{banji, subject, x.ts.wubie}];
+        const auto [kind, unit] = Unit(texts, x);
+        if (units.Insert({subject, code, kind, unit})) ++unitsAt[{subject, code}];
+        ++teacherAt[{teacher, code}];
+        if (countedHalf(x.ts.wubie) && teacherSlots.Insert({teacher, x.ts.day, code}))
+            ++teacherDaySlots[{teacher, x.ts.day}];
     }
-    auto tally = [](const auto& m, const auto& key) {
-        const auto it = m.find(key);
-        return it == m.end() ? 0 : it->second;
-    };
     // Exclusion rows by grade and by teacher, in table order.
     const SubjectResDayHuchiIndex& hc = d.SubjectResDayHuchi.working;
     std::map<std::string, std::vector<jgSubjectResDayHuchi>> huchiByGrade;
@@ -280,12 +393,12 @@ void CheckRuleTables(const CoursePaike& e, const std::vector<const jgCourseAll*>
         const jgCourseAll& l = *lesson;
         const std::string grade = GetParentId(l.banji);
         const Timeslice ts = l.ts;
-        const ClassSubject cs{l.banji, l.subject};
+        const int banji = texts.Of(l.banji), subject = texts.Of(l.subject), teacher = texts.Of(l.teacher);
         const int dn = d.SubjectResDayNum.working.Find(grade, l.subject, ts.day);
         if (dn >= 0) {
             const jgSubjectResDayNum r = d.SubjectResDayNum.working.GetAt(dn);
-            const int onThisDay = tally(onDay, std::make_pair(cs, ts.day));
-            const int inThisHalf = tally(inHalf, std::make_pair(cs, std::make_pair(ts.day, ts.wubie)));
+            const int onThisDay = Tally(onDay, {banji, subject, ts.day});
+            const int inThisHalf = Tally(inHalf, {banji, subject, ts.day, ts.wubie});
             const int halfLimit = ts.wubie == 1 ? r.mornum : ts.wubie == 2 ? r.aftnum : ts.wubie == 3 ? r.evenum : 0;
             if ((r.daynum > 0 && onThisDay > r.daynum) || (halfLimit > 0 && inThisHalf > halfLimit))
                 out.push_back("subject over its daily limit: " + Describe(l));
@@ -293,37 +406,33 @@ void CheckRuleTables(const CoursePaike& e, const std::vector<const jgCourseAll*>
         const int wk = d.SubjectResWeekKejieNum.working.FindByGrade(grade, l.subject, ts.wubie, ts.period);
         if (wk >= 0) {
             const int limit = d.SubjectResWeekKejieNum.working.GetAtByGrade(wk).num;
-            if (limit > 0 && tally(atPeriod, std::make_pair(cs, std::make_pair(ts.wubie, ts.period))) > limit)
+            if (limit > 0 && Tally(atPeriod, {banji, subject, ts.wubie, ts.period}) > limit)
                 out.push_back("subject over its weekly limit at the period: " + Describe(l));
         }
         const int ww = d.SubjectResWeekWubieNum.working.GetNum(grade, l.subject, ts.wubie);
-        if (ww > 0 && tally(inWubie, std::make_pair(cs, ts.wubie)) > ww)
+        if (ww > 0 && Tally(inWubie, {banji, subject, ts.wubie}) > ww)
             out.push_back("subject over its weekly limit in the half-day: " + Describe(l));
         const int q = d.SubjectResQuanxiao.working.Find(l.subject);
         if (q >= 0 && d.SubjectResQuanxiao.working.GetAt(q).tongshinum > 0) {
-            const auto units = unitsAt.find({l.subject, ts.GetCode()});
-            const int n = units == unitsAt.end() ? 0 : static_cast<int>(units->second.size());
-            if (n > d.SubjectResQuanxiao.working.GetAt(q).tongshinum)
+            if (Tally(unitsAt, {subject, ts.GetCode()}) > d.SubjectResQuanxiao.working.GetAt(q).tongshinum)
                 out.push_back("whole-school limit broken: " + Describe(l));
         }
         if (const auto rows = huchiByGrade.find(grade); rows != huchiByGrade.end())
             for (const jgSubjectResDayHuchi& r : rows->second) {
                 if (r.subject1 != l.subject && r.subject2 != l.subject) continue;
                 const std::string& other = r.subject1 == l.subject ? r.subject2 : r.subject1;
-                if (tally(onDay, std::make_pair(ClassSubject{l.banji, other}, ts.day)))
+                if (Tally(onDay, {banji, texts.Find(other), ts.day}))
                     out.push_back("day-exclusive subjects on one day: " + Describe(l) + " with " + other);
             }
         if (l.teacher.empty()) continue;
         if (const auto others = teacherExclusive.find(l.teacher); others != teacherExclusive.end())
             for (const std::string& other : others->second)
-                if (tally(teacherAt, std::make_pair(other, ts.GetCode())))
+                if (Tally(teacherAt, {texts.Find(other), ts.GetCode()}))
                     out.push_back("exclusive teachers at one slot: " + Describe(l) + " with " + other);
         const int td = d.TeacherResDayNum.working.Find(l.teacher, ts.day);
         if (countedHalf(ts.wubie) && td >= 0 && d.TeacherResDayNum.working.GetAt(td).daynum > 0) {
             // A combined lesson is one lesson of its teacher.
-            const auto slots = teacherDaySlots.find({l.teacher, ts.day});
-            const int n = slots == teacherDaySlots.end() ? 0 : static_cast<int>(slots->second.size());
-            if (n > d.TeacherResDayNum.working.GetAt(td).daynum)
+            if (Tally(teacherDaySlots, {teacher, ts.day}) > d.TeacherResDayNum.working.GetAt(td).daynum)
                 out.push_back("teacher over the daily limit: " + Describe(l));
         }
         // The teacher's half-day and weekly limits, counted as the engine's checks count.
@@ -349,22 +458,26 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
     const CourseAllIndex& mainStored = main.Data().CourseAll.stored;
     const CourseAllIndex& mainWorking = main.Data().CourseAll.working;
 
-    HashSet<std::string> ids;
-    std::vector<const jgCourseAll*> added;
-    HashMap<std::pair<std::string, int>, std::vector<const jgCourseAll*>> byBanji, byTeacher, byRoom;
+    const std::size_t rows = static_cast<std::size_t>(work.GetCount());
+    TextIds texts(rows);
+    TextIds ids(rows);
+    std::vector<const jgCourseAll*> all, added;
+    all.reserve(rows);
+    RowsByKey byBanji(rows), byTeacher(rows), byRoom(rows);
     for (int i = 0; i < work.GetCount(); ++i) {
         const jgCourseAll& l = work.GetAtById(i);
+        all.push_back(&l);
         if (l.id.size() != 5 || !std::all_of(l.id.begin(), l.id.end(), [](char c) { return c >= '0' && c <= '9'; }))
             out.push_back("bad id: " + Describe(l));
-        if (!ids.insert(l.id).second) out.push_back("id twice: " + Describe(l));
+        if (!ids.Add(l.id)) out.push_back("id twice: " + Describe(l));
         if (e.m_KeptCourse.FindById(l.id) < 0) {
             added.push_back(&l);
             if (mainStored.FindById(l.id) >= 0 || mainWorking.FindById(l.id) >= 0)
                 out.push_back("new lesson reuses an id of the timetable: " + Describe(l));
         }
-        byBanji[{l.banji, l.ts.GetCode()}].push_back(&l);
-        if (!l.teacher.empty()) byTeacher[{l.teacher, l.ts.GetCode()}].push_back(&l);
-        if (!l.JiaoshiBanji.empty()) byRoom[{l.JiaoshiBanji, l.ts.GetCode()}].push_back(&l);
+        byBanji.Add({texts.Of(l.banji), l.ts.GetCode()}, i);
+        if (!l.teacher.empty()) byTeacher.Add({texts.Of(l.teacher), l.ts.GetCode()}, i);
+        if (!l.JiaoshiBanji.empty()) byRoom.Add({texts.Of(l.JiaoshiBanji), l.ts.GetCode()}, i);
     }
     if (e.Opt(e.m_bKeepExisting) == 1)
         for (int i = 0; i < e.m_KeptCourse.GetCount(); ++i) {
@@ -379,12 +492,15 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
 
     const SchoolStructure& school = e.m_pWorkDoc->WorkingSchool();
     const SubjectInfoIndex& subjects = d.SubjectInfo.working;
+    std::vector<const jgCourseAll*> scratch;
     for (const jgCourseAll* lesson : added) {
         const jgCourseAll& l = *lesson;
-        if (!SharingAllowed(byBanji[{l.banji, l.ts.GetCode()}], false)) out.push_back("class twice: " + Describe(l));
-        if (!l.teacher.empty() && !SharingAllowed(byTeacher[{l.teacher, l.ts.GetCode()}], true))
+        if (!SharingAllowed(byBanji.At({texts.Of(l.banji), l.ts.GetCode()}, all, scratch), false))
+            out.push_back("class twice: " + Describe(l));
+        if (!l.teacher.empty() && !SharingAllowed(byTeacher.At({texts.Of(l.teacher), l.ts.GetCode()}, all, scratch), true))
             out.push_back("teacher twice: " + Describe(l));
-        if (!l.JiaoshiBanji.empty() && !SharingAllowed(byRoom[{l.JiaoshiBanji, l.ts.GetCode()}], true))
+        if (!l.JiaoshiBanji.empty() &&
+            !SharingAllowed(byRoom.At({texts.Of(l.JiaoshiBanji), l.ts.GetCode()}, all, scratch), true))
             out.push_back("room twice: " + Describe(l));
         if (!ContainsTimeslice(school.slots, l.ts)) out.push_back("not a school slot: " + Describe(l));
         const int s = subjects.FindById(l.subject);
@@ -401,15 +517,15 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
         if (k >= 0 && d.SubjectResKepai.working.GetAt(k).tag == 4)
             out.push_back("subject barred at the slot: " + Describe(l));
     }
-    CheckRuleTables(e, added, out);
+    CheckRuleTables(e, added, texts, out);
     // Rooms: of the course's classroom type, big enough; locks: head-teacher lessons only.
     PaikeCheckContext ctx;
     ctx.doc = e.m_pWorkDoc;
-    HashMap<std::pair<std::string, int>, std::string> combinedBiggest;  // greatest member ID
+    IntMap<const std::string*> combinedBiggest;  // greatest member ID
     for (const jgCourseAll* l : added)
         if (l->type == 2) {
-            std::string& b = combinedBiggest[{l->hebanid, l->ts.GetCode()}];
-            if (b.empty() || utf16_compare(b, l->banji) < 0) b = l->banji;
+            const std::string*& b = combinedBiggest[{texts.Of(l->hebanid), l->ts.GetCode()}];
+            if (!b || b->empty() || utf16_compare(*b, l->banji) < 0) b = &l->banji;
         }
     const TimesliceList& headSlots = d.Banzhuren_guding_timeslice.working;
     for (const jgCourseAll* lesson : added) {
@@ -424,7 +540,7 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
         }
         if (type.empty() != l.JiaoshiBanji.empty() || (!type.empty() && l.JiaoshiBanji.compare(0, 3, type) != 0))
             out.push_back("room not of the course's type: " + Describe(l) + " " + l.JiaoshiBanji);
-        const std::string& seated = l.type == 2 ? combinedBiggest[{l.hebanid, l.ts.GetCode()}] : l.banji;
+        const std::string& seated = l.type == 2 ? *combinedBiggest[{texts.Of(l.hebanid), l.ts.GetCode()}] : l.banji;
         if (!l.JiaoshiBanji.empty() && !IsJiaoshiBanjiBigEnough(ctx, l.JiaoshiBanji, seated))
             out.push_back("room too small: " + Describe(l) + " " + l.JiaoshiBanji);
         if (l.lock != 0) {
@@ -502,14 +618,13 @@ std::vector<std::string> CheckRunInvariants(const CCourseDoc& main, const Course
         out.push_back("total " + std::to_string(total) + " - placed " + std::to_string(placed) + " != left " +
                       std::to_string(left));
     // Units: one per ordinary or self-study row, one per combined slot, one per odd/even slot.
-    HashSet<std::pair<std::string, int>> shared;
+    IntSet shared;
     int units = 0;
     for (const jgCourseAll* l : added) {
-        if (l->type == 2) shared.insert({"H" + l->hebanid, l->ts.GetCode()});
-        else if (l->type == 3) shared.insert({"D" + l->DanshuangID, l->ts.GetCode()});
+        if (l->type == 2) units += shared.Insert({2, texts.Of(l->hebanid), l->ts.GetCode()});
+        else if (l->type == 3) units += shared.Insert({3, texts.Of(l->DanshuangID), l->ts.GetCode()});
         else ++units;
     }
-    units += static_cast<int>(shared.size());
     if (placed != units)
         out.push_back("placed " + std::to_string(placed) + " != lessons added " + std::to_string(units));
     const std::string log = e.m_Progress.GetLog();
