@@ -80,7 +80,7 @@ void BM_EngineRun(benchmark::State& state) {
 
 BENCHMARK(BM_EngineRun)->Arg(8)->Arg(24)->Arg(72)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The test support's checker of a run's result, on a finished run of 72 and 300 classes.
+// The test support's checker of a run's result, on a finished run of 72, 150 and 300 classes.
 void BM_CheckRunInvariants(benchmark::State& state) {
     SchoolDoc doc;
     BuildGeneratedSchool(doc, static_cast<int>(state.range(0)), 2024);
@@ -91,7 +91,7 @@ void BM_CheckRunInvariants(benchmark::State& state) {
     if (faults != 0) state.SkipWithError("invariant broken");
     state.counters["lessons"] = e->m_pWorkDoc->Data().CourseAll.working.GetCount();
 }
-BENCHMARK(BM_CheckRunInvariants)->Arg(72)->Arg(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckRunInvariants)->Arg(72)->Arg(150)->Arg(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 const char* const kBenchSchools[] = {"small-base-g1",  "small-full-g1", "medium-base-g1",
                                      "medium-full-g1", "large-base-g1", "large-full-g1"};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <random>
 #include <thread>
 
 #include "engine/paike_progress.h"
@@ -103,3 +104,23 @@ TEST(Progress, ClockReadableFromAnotherThread) {
 }
 
 }  // namespace
+
+// The lazily seeded generator draws exactly what std::mt19937 draws: from any seed, across
+// generation boundaries, and when reseeded part-way through a generation.
+TEST(LazyMt19937, DrawsTheNumbersOfTheStandardTwister) {
+    for (const std::uint32_t s : {0u, 1u, 5489u, 0x7fffffffu, 0xffffffffu, 2654435761u}) {
+        LazyMt19937 lazy(s);
+        std::mt19937 standard(s);
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(lazy(), standard()) << s << " draw " << i;
+    }
+    LazyMt19937 lazy;
+    std::mt19937 standard;
+    std::mt19937 draws(7);
+    for (int round = 0; round < 200; ++round) {
+        const std::uint32_t s = draws();
+        lazy.seed(s);
+        standard.seed(s);
+        const int n = static_cast<int>(draws() % (round % 10 == 0 ? 1400 : 12));
+        for (int i = 0; i < n; ++i) ASSERT_EQ(lazy(), standard()) << round << " draw " << i;
+    }
+}
