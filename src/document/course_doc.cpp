@@ -119,7 +119,7 @@ struct CCourseDoc::Loader {
         if constexpr (LoadsInBulk<T>()) {
             if (t == T) {
                 auto& rows = std::get<T>(pending);
-                CourseGroup<T>(doc.data_).stored.InsertMany(rows);
+                CourseGroup<T>(doc.data_).stored.InsertMany(std::move(rows));
                 rows = {};
             }
         }

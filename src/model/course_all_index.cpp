@@ -128,25 +128,26 @@ void CourseAllIndex::KeepSlotBits() {
     for (int h : byIdAscending_) SetBits(Row(h));
 }
 
-void CourseAllIndex::InsertMany(const std::vector<jgCourseAll>& lessons) {
+void CourseAllIndex::InsertMany(std::vector<jgCourseAll> lessons) {
     if (lessons.empty()) return;
     // Inserted one by one, each lesson goes in front of the equal ones already held: the
     // new lessons end up sorted with equal keys in reverse arrival, all in front of the
     // equal lessons held before.
     Handles added;
     added.reserve(lessons.size());
-    for (const jgCourseAll& lesson : lessons) {
+    if (lessons.size() > free_.size()) rows_.reserve(rows_.size() + lessons.size() - free_.size());
+    for (jgCourseAll& lesson : lessons) {
         int h;
         if (!free_.empty()) {
             h = free_.back();
-            rows_[static_cast<std::size_t>(h)] = lesson;
+            rows_[static_cast<std::size_t>(h)] = std::move(lesson);
             free_.pop_back();
         } else {
             h = static_cast<int>(rows_.size());
-            rows_.push_back(lesson);
+            rows_.push_back(std::move(lesson));
         }
         added.push_back(h);
-        SetBits(lesson);
+        SetBits(Row(h));
     }
     std::reverse(added.begin(), added.end());
     auto merge = [&](Handles& order, int (*cmp)(const jgCourseAll&, const jgCourseAll&)) {

@@ -34,7 +34,7 @@ public:
     // Room for `rows` lessons in all, so that inserts up to that many move no records.
     void Reserve(int rows);
     // The same as inserting each lesson in turn, in time linear in the rows (after a sort).
-    void InsertMany(const std::vector<jgCourseAll>& lessons);
+    void InsertMany(std::vector<jgCourseAll> lessons);
     // Removes the stored lesson with lesson.id (only the id is used) from every order.
     // Throws InvalidArgException, changing nothing, when no lesson has that id.
     void Delete(const jgCourseAll& lesson);
