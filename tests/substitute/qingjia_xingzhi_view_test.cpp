@@ -11,12 +11,11 @@
 #include "document/course_doc_hint.h"
 #include "substitute/qingjia_xingzhi_info_view.h"
 #include "substitute/select_qingjia_xingzhi_dlg.h"
-#include "support/qt/view_test_host.h"
-#include "support/school_builder.h"
+#include "support/qt/entry_view_fixture.h"
 
 namespace {
 
-class QingjiaXingzhiViewTest : public ::testing::Test {
+class QingjiaXingzhiViewTest : public EntryViewFixture<CQingjiaXingzhiInfoView> {
 protected:
     void SetUp() override {
         host.Install();
@@ -30,35 +29,13 @@ protected:
         d.qTeacher = "Ann", d.DTeacher = "Bob", d.riqi = DateTime::FromFields(2024, 9, 2), d.xingzhi = "001";
         doc.Mut().Daike.stored.Insert(d);
         doc.Mut().Daike.working.Insert(d);
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
-    }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
-    }
-    QPushButton* Button(const QString& text) const {
-        for (QPushButton* b : view.findChildren<QPushButton*>())
-            if (b->text() == text) return b;
-        return nullptr;
-    }
-    std::vector<std::string> Column(int c) const {
-        std::vector<std::string> out;
-        for (int r = 0; r < view.List()->GetItemCount(); ++r) out.push_back(view.List()->GetItemText(r, c).toStdString());
-        return out;
+        Open();
     }
     void Add(const QString& full, const QString& shortName = {}) {
         view.FullNameEdit()->setText(full);
         view.ShortNameEdit()->setText(shortName);
         Button(QStringLiteral("增加"))->click();
     }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CQingjiaXingzhiInfoView view;
 };
 
 TEST_F(QingjiaXingzhiViewTest, ListsHighestIdFirstAndAddsWithoutBlanks) {

@@ -8,43 +8,20 @@
 
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc_hint.h"
-#include "support/qt/view_test_host.h"
-#include "support/school_builder.h"
+#include "support/qt/entry_view_fixture.h"
 #include "views/entry/jiaoyan_info_view.h"
 
 namespace {
 
-class JiaoyanInfoViewTest : public ::testing::Test {
+class JiaoyanInfoViewTest : public EntryViewFixture<CJiaoyanInfoView> {
 protected:
     void SetUp() override {
         host.Install();
         doc.SetHost(&host);
         doc.Group("000", "语文组").Group("001", "数学组").Group("003", "英语组");
         doc.Teacher("0000", "张三", "000").Teacher("0001", "李四", "003");
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
+        Open();
     }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
-    }
-    QPushButton* Button(const QString& text) const {
-        for (QPushButton* b : view.findChildren<QPushButton*>())
-            if (b->text() == text) return b;
-        return nullptr;
-    }
-    std::vector<std::string> Column(int c) const {
-        std::vector<std::string> out;
-        for (int r = 0; r < view.List()->GetItemCount(); ++r) out.push_back(view.List()->GetItemText(r, c).toStdString());
-        return out;
-    }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CJiaoyanInfoView view;
 };
 
 TEST_F(JiaoyanInfoViewTest, ListsHighestIdFirstAndSelectionFillsTheEdits) {

@@ -1,31 +1,20 @@
 #pragma once
-#include "model/records.h"
-#include "views/entry_list_view.h"
-
-class CIntegerEdit;
-class QLineEdit;
+#include "views/entry/headcount_info_view.h"
 
 // 班级信息: every class in ascending ID order, one row at a time; a class is renamed and
 // its pupils set here (classes come and go with the grades' class counts). 导出 writes the
 // class list workbook.
-class CBanjiInfoView : public CEntryListView {
+class CBanjiInfoView : public CHeadcountInfoView {
     Q_OBJECT
 public:
     explicit CBanjiInfoView(QWidget* parent = nullptr);
 
-    QLineEdit* FullNameEdit() const { return m_quancheng; }
-    QLineEdit* ShortNameEdit() const { return m_jiancheng; }
-    CIntegerEdit* PupilsEdit() const { return m_num; }
+    CIntegerEdit* PupilsEdit() const { return HeadcountEdit(); }
 
-    void OnBnClickedModify();
+    void OnBnClickedModify() override;
     void OnBnClickedExport();
 
 protected:
     std::vector<EntryRow> ListRows() const override;
-    void ShowRow(int row) override;
-
-private:
-    QLineEdit* m_quancheng;
-    QLineEdit* m_jiancheng;
-    CIntegerEdit* m_num;
+    int HeadcountOf(const std::string& id) const override;
 };

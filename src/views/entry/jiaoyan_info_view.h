@@ -1,29 +1,11 @@
 #pragma once
-#include "model/records.h"
-#include "views/entry_list_view.h"
-
-class QLineEdit;
+#include "model/name_tables.h"
+#include "views/entry/name_info_view.h"
 
 // 教研组信息: the teaching-research groups, highest ID first; full and short name edited
 // in the two edits and handed to the document at once.
-class CJiaoyanInfoView : public CEntryListView {
+class CJiaoyanInfoView : public TNameInfoView<JiaoyanInfoIndex> {
     Q_OBJECT
 public:
     explicit CJiaoyanInfoView(QWidget* parent = nullptr);
-
-    QLineEdit* FullNameEdit() const { return m_quancheng; }
-    QLineEdit* ShortNameEdit() const { return m_jiancheng; }
-
-    void OnBnClickedAdd();
-    void OnBnClickedModify();
-    void OnBnClickedDelete();
-
-protected:
-    std::vector<EntryRow> ListRows() const override;
-    void ShowRow(int row) override;
-
-private:
-    jgJiaoyanInfo Draft() const;
-    QLineEdit* m_quancheng;
-    QLineEdit* m_jiancheng;
 };
