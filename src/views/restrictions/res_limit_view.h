@@ -52,7 +52,8 @@ protected:
     // Creates the band, lays out the list columns left of the grid over the band and
     // connects the grid and the band.
     void SetUpGridAndBand(std::initializer_list<QLayout*> columns);
-    // Refills the list column on a list of the view.
+    // Refills a list of records after an all-entry or none: each row's text, and as its data
+    // the record's ID or the all-entry mark.
     static void FillResList(QListWidget& list, const std::vector<ResListItem>& items);
     // The entries of a list with an all-entry, resolved at its selection.
     static ListTargets<std::string> ListEntryTargets(const QListWidget& list);
