@@ -5,59 +5,50 @@
 #include <optional>
 #include <string>
 
-#include "controls/qor_form_view.h"
-#include "views/restrictions/core/restriction_view_rules.h"
+#include "views/restrictions/res_limit_view.h"
 
-class CCourseDoc;
-class CResLimitBand;
-class CRestrictedCtrl;
 class QComboBox;
 class QListWidget;
-struct CellEvent;
 
-class CSubjectResView : public CQorFormView {
+class CSubjectResView : public CResLimitView {
     Q_OBJECT
 public:
     explicit CSubjectResView(QWidget* parent = nullptr);
 
-    void OnInitialUpdate() override;
-    void OnUpdate(ViewHandle sender, int hint, void* hintObject) override;
-
     void FillSubjectTypeCombo();
     void FillSubjectList();
     void FillGradeList();
-    void ShowKepaiTags();
-    void SaveKepaiTags();
-    void ShowDayNum();
-    void ShowWeekKejieNum();
-    void ShowWeekWubieNum();
-    void SaveDayNum();
-    void SaveWeekKejieNum();
-    void SaveWeekWubieNum();
 
     QComboBox* TypeCombo() const { return m_type; }
     QListWidget* SubjectList() const { return m_subjects; }
     QListWidget* GradeList() const { return m_grades; }
-    CRestrictedCtrl* Grid() const { return m_grid; }
-    CResLimitBand* Band() const { return m_band; }
 
 private:
+    // A grade and subject shown together.
+    struct Shown {
+        std::string grade;
+        std::string subject;
+    };
     // The selected subject's ID while the subject table holds it.
     std::optional<std::string> SelectedSubject() const;
     // The grade shown and the grades written; grades gone from the grade table are left out.
     ListTargets<std::string> GradeTargets() const;
+    std::optional<Shown> ShownRecord() const;
     void OnSubjectSelected();
-    void ShowAll();
-    void RebuildGrid();
-    // The view as the shell knows it: the sender and hint object of its writes.
-    void* Self() { return static_cast<QWidget*>(this); }
 
-    CCourseDoc* m_pDoc = nullptr;
-    int m_active = 0;
-    bool m_writing = false;  // a write (and its message) is under way
-    CRestrictedCtrl* m_grid;
+    void FillLists() override;
+    void OnListHint(int hint) override;
+    std::optional<std::vector<SlotTag>> StoredTags(const TimesliceList& slots) const override;
+    std::optional<DayLimits> StoredDayLimits(int day) const override;
+    std::optional<int> StoredWeekKejieNum(int wubie, int period) const override;
+    std::optional<int> StoredWeekWubieNum(int wubie) const override;
+    bool HasWriteTargets() const override;
+    void WriteTags(const std::vector<SlotTag>& tags) override;
+    void WriteDayNum(const std::vector<int>& days, const DayLimits& limits) override;
+    void WriteWeekKejieNum(int wubie, int period, int num) override;
+    void WriteWeekWubieNum(int wubie, int num) override;
+
     QListWidget* m_subjects;
     QListWidget* m_grades;
     QComboBox* m_type;
-    CResLimitBand* m_band;
 };

@@ -5,51 +5,38 @@
 #include <optional>
 #include <string>
 
-#include "controls/qor_form_view.h"
-#include "views/restrictions/core/restriction_view_rules.h"
+#include "views/restrictions/res_limit_view.h"
 
-class CCourseDoc;
-class CResLimitBand;
-class CRestrictedCtrl;
 class QComboBox;
 class QListWidget;
 
-class CTeacherResView : public CQorFormView {
+class CTeacherResView : public CResLimitView {
     Q_OBJECT
 public:
     explicit CTeacherResView(QWidget* parent = nullptr);
 
-    void OnInitialUpdate() override;
-    void OnUpdate(ViewHandle sender, int hint, void* hintObject) override;
-
     void FillJiaoyanzuCombo();
     void FillTeacherList();
-    void ShowKepaiTags();
-    void SaveKepaiTags();
-    void ShowDayNum();
-    void ShowWeekKejieNum();
-    void ShowWeekWubieNum();
-    void SaveDayNum();
-    void SaveWeekKejieNum();
-    void SaveWeekWubieNum();
 
     QComboBox* GroupCombo() const { return m_groups; }
     QListWidget* TeacherList() const { return m_teachers; }
-    CRestrictedCtrl* Grid() const { return m_grid; }
-    CResLimitBand* Band() const { return m_band; }
 
 private:
     // The teacher shown and the teachers written; teachers gone from the table are left out.
     ListTargets<std::string> TeacherTargets() const;
-    void ShowAll();
-    void RebuildGrid();
-    void* Self() { return static_cast<QWidget*>(this); }
 
-    CCourseDoc* m_pDoc = nullptr;
-    int m_active = 0;
-    bool m_writing = false;
-    CRestrictedCtrl* m_grid;
+    void FillLists() override;
+    void OnListHint(int hint) override;
+    std::optional<std::vector<SlotTag>> StoredTags(const TimesliceList& slots) const override;
+    std::optional<DayLimits> StoredDayLimits(int day) const override;
+    std::optional<int> StoredWeekKejieNum(int wubie, int period) const override;
+    std::optional<int> StoredWeekWubieNum(int wubie) const override;
+    bool HasWriteTargets() const override;
+    void WriteTags(const std::vector<SlotTag>& tags) override;
+    void WriteDayNum(const std::vector<int>& days, const DayLimits& limits) override;
+    void WriteWeekKejieNum(int wubie, int period, int num) override;
+    void WriteWeekWubieNum(int wubie, int num) override;
+
     QComboBox* m_groups;
     QListWidget* m_teachers;
-    CResLimitBand* m_band;
 };

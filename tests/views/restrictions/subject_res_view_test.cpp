@@ -12,19 +12,16 @@
 #include "controls/integer_edit.h"
 #include "controls/restricted_ctrl.h"
 #include "document/course_doc_hint.h"
+#include "res_limit_view_fixture.h"
 #include "support/qt/restriction_actions.h"
-#include "support/qt/view_test_host.h"
-#include "support/school_builder.h"
 #include "views/restrictions/core/restriction_layout.h"
 #include "views/restrictions/res_limit_band.h"
 
 namespace {
 
-class SubjectResViewTest : public ::testing::Test {
+class SubjectResViewTest : public ResLimitViewTest<CSubjectResView> {
 protected:
-    void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+    void BuildSchool() override {
         doc.Week(5, 0, 2, 2, 0).Grade("001", 0, "初一").Grade("002", 0, "初二").Grade("003", 0, "初三");
         doc.Subject("01", 1, "语文").Subject("02", 1, "数学").Subject("03", 3, "晚练");
         for (const char* g : {"001", "002", "003"}) doc.GradeCourse(g, "01", 5);
@@ -34,22 +31,7 @@ protected:
         d.SubjectResKepai.working.Insert(jgSubjectResKepai{"002", "01", Ts(1, 1, 1), 2});
         d.SubjectResKepai.working.Insert(jgSubjectResKepai{"001", "02", Ts(2, 2, 2), 3});
         d.SubjectResDayNum.working.Insert(jgSubjectResDayNum{"003", "01", 1, 1, 2, 0, 3});
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
     }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
-    }
-    int Tag(const Timeslice& ts) { return GridCell(*view.Grid(), ts)->tag; }
-    const CourseDocData& D() const { return doc.Data(); }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CSubjectResView view;
 };
 
 TEST_F(SubjectResViewTest, SelectingASubjectShowsTheFirstGradeUnderTheWholeSchoolAndWritesNothing) {

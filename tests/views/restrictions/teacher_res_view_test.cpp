@@ -11,18 +11,15 @@
 #include "controls/integer_edit.h"
 #include "controls/restricted_ctrl.h"
 #include "document/course_doc_hint.h"
+#include "res_limit_view_fixture.h"
 #include "support/qt/restriction_actions.h"
-#include "support/qt/view_test_host.h"
-#include "support/school_builder.h"
 #include "views/restrictions/res_limit_band.h"
 
 namespace {
 
-class TeacherResViewTest : public ::testing::Test {
+class TeacherResViewTest : public ResLimitViewTest<CTeacherResView> {
 protected:
-    void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+    void BuildSchool() override {
         doc.Week(5, 0, 2, 2, 0).Group("1", "A").Group("2", "B");
         doc.Teacher("T1", "c", "2").Teacher("T2", "a", "1").Teacher("T3", "b", "2").Teacher("T4", "d", "1");
         auto& d = doc.Mut();
@@ -30,22 +27,7 @@ protected:
         d.TeacherResKepai.working.Insert(jgTeacherResKepai{"T3", Ts(1, 1, 1), 1});
         d.TeacherResKepai.working.Insert(jgTeacherResKepai{"T4", Ts(2, 1, 1), 3});
         d.TeacherResDayNum.working.Insert(jgTeacherResDayNum{"T3", 1, 2, 0, 0, 4});
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
     }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
-    }
-    int Tag(const Timeslice& ts) { return GridCell(*view.Grid(), ts)->tag; }
-    const CourseDocData& D() const { return doc.Data(); }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CTeacherResView view;
 };
 
 TEST_F(TeacherResViewTest, GroupFilterAndTheAllEntryCopyToEveryListedTeacher) {
