@@ -1,12 +1,10 @@
 #include "views/assignment/danshuangke_view.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -20,68 +18,15 @@
 #include "platform/qt/qt_text.h"
 #include "views/assignment/assignment_box_fill.h"
 #include "views/assignment/core/assignment_boxes.h"
-#include "views/assignment/core/hebanke_rules.h"
-#include "views/entry_items.h"
-
-namespace {
-
-QListWidget* MakeBox(QWidget* parent, int width) {
-    auto* box = new QListWidget(parent);
-    box->setSelectionMode(QAbstractItemView::SingleSelection);
-    box->setFixedWidth(width);
-    return box;
-}
-
-QVBoxLayout* Captioned(const QString& caption, QWidget* parent, QWidget* top, QWidget* body) {
-    auto* column = new QVBoxLayout;
-    column->addWidget(new QLabel(caption, parent));
-    if (top) column->addWidget(top);
-    column->addWidget(body, 1);
-    return column;
-}
-
-template <std::size_t N>
-CQorListCtrl* MakeRowList(QWidget* parent, const ListColumn (&columns)[N], bool multiple) {
-    auto* list = new CQorListCtrl(parent);
-    list->SetSingleSelection(!multiple);
-    for (const ListColumn& c : columns) list->AddColumn(ToQString(c.title), c.width, Qt::AlignHCenter);
-    return list;
-}
-
-void FillRows(CQorListCtrl& list, const std::vector<std::string>& ids, const std::vector<std::vector<std::string>>& texts) {
-    const QSignalBlocker block(&list);
-    list.SetRedraw(false);
-    list.DeleteAllItems();
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::vector<std::string>& t = texts[i];
-        const int row = list.InsertItem(list.GetItemCount(), ToQString(t.at(0)), ToQString(ids[i]));
-        for (std::size_t c = 1; c < t.size(); ++c) list.SetItemText(row, static_cast<int>(c), ToQString(t[c]));
-    }
-    list.clearSelection();
-    list.setCurrentItem(nullptr);
-    list.SetRedraw(true);
-}
-
-void FillLessonRows(CQorListCtrl& list, const std::vector<DanshuangkeListRow>& rows) {
-    std::vector<std::string> ids;
-    std::vector<std::vector<std::string>> texts;
-    for (const DanshuangkeListRow& r : rows) {
-        ids.push_back(r.id);
-        texts.push_back(r.texts);
-    }
-    FillRows(list, ids, texts);
-}
-
-}  // namespace
 
 CDanshuangkeView::CDanshuangkeView(QWidget* parent)
     : CQorFormView(parent),
       m_grade(new QComboBox(Content())),
       m_subjectType(new QComboBox(Content())),
       m_group(new QComboBox(Content())),
-      m_banji(MakeBox(Content(), 110)),
-      m_subject(MakeBox(Content(), 130)),
-      m_teacher(MakeBox(Content(), 100)),
+      m_banji(MakeChoiceBox(Content(), 110)),
+      m_subject(MakeChoiceBox(Content(), 130)),
+      m_teacher(MakeChoiceBox(Content(), 100)),
       m_count(new QSpinBox(Content())),
       m_banjiLabel(new CQorStatic(QStringLiteral("班级:"), Content())),
       m_schoolLabel(new CQorStatic(QStringLiteral("全校"), Content())),
@@ -97,15 +42,12 @@ CDanshuangkeView::CDanshuangkeView(QWidget* parent)
     m_subjectType->setFixedWidth(130);
     m_group->setFixedWidth(100);
     m_subject->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Only the text is read-only: the arrows still step the count within its range.
-    m_count->setRange(0, 0);
-    m_count->findChild<QLineEdit*>()->setReadOnly(true);
-    m_count->setFixedWidth(60);
+    SetUpCountBox(*m_count);
 
     auto* boxes = new QHBoxLayout;
-    boxes->addLayout(Captioned(QStringLiteral("班级"), Content(), m_grade, m_banji));
-    boxes->addLayout(Captioned(QStringLiteral("科目"), Content(), m_subjectType, m_subject));
-    boxes->addLayout(Captioned(QStringLiteral("教师"), Content(), m_group, m_teacher));
+    boxes->addLayout(CaptionedBox(QStringLiteral("班级"), Content(), m_grade, m_banji));
+    boxes->addLayout(CaptionedBox(QStringLiteral("科目"), Content(), m_subjectType, m_subject));
+    boxes->addLayout(CaptionedBox(QStringLiteral("教师"), Content(), m_group, m_teacher));
 
     auto* right = new QVBoxLayout;
     auto* linshi = new QGroupBox(QStringLiteral("单双课临时设置"), Content());
@@ -134,21 +76,9 @@ CDanshuangkeView::CDanshuangkeView(QWidget* parent)
     right->addWidget(box, 1);
     boxes->addLayout(right, 1);
 
-    auto* separator = new QFrame(Content());
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    auto* buttons = new QHBoxLayout;
-    for (CQorButton* b : {m_add, m_delete}) {
-        b->setFixedSize(96, 30);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = MakeButtonRow({m_add, m_delete});
     m_add->setDefault(true);
-    auto* layout = new QVBoxLayout(Content());
-    layout->setContentsMargins(10, 5, 5, 10);
-    layout->addLayout(boxes, 1);
-    layout->addWidget(separator);
-    layout->addLayout(buttons);
+    LayOutOverButtons(Content(), boxes, buttons);
 
     // The chain runs on the user's choices only: every fill blocks the control's signals.
     connect(m_group, &QComboBox::activated, this, GuardSlot([this](int) { OnCbnSelchangeJiaoyanzu(); }));
@@ -169,7 +99,7 @@ void CDanshuangkeView::OnInitialUpdate() {
     CQorFormView::OnInitialUpdate();
     m_pDoc = g_pCourseDoc;
     if (!m_pDoc) return;
-    FillSubjectTypeCombo();
+    FillSubjectTypeFilter(*m_subjectType);
     FillJiaoyanzuCombo();
     FillGradeCombo();
     FillTeacherList();
@@ -200,13 +130,6 @@ void CDanshuangkeView::OnUpdate(ViewHandle, int hint, void*) {
 
 // ---- fills ----
 
-void CDanshuangkeView::FillSubjectTypeCombo() {
-    const QSignalBlocker block(m_subjectType);
-    m_subjectType->clear();
-    for (const SubjectTypeEntry& e : kSubjectTypeFilter) m_subjectType->addItem(QString::fromUtf8(e.text), e.type);
-    m_subjectType->setCurrentIndex(-1);
-}
-
 void CDanshuangkeView::FillJiaoyanzuCombo() { FillComboEntries(*m_group, GroupFilterEntries(m_pDoc->Data())); }
 
 // Filled once: its entries carry grade identifiers, so a grade deleted later lists no class.
@@ -223,8 +146,8 @@ void CDanshuangkeView::FillBanjiList() {
 }
 
 void CDanshuangkeView::FillSubjectList() {
-    const int type = m_subjectType->currentIndex() < 0 ? kAllEntriesData : m_subjectType->currentData().toInt();
-    FillBoxEntries(*m_subject, DanshuangkeSubjectEntries(m_pDoc->Data(), SelectedBoxId(*m_banji), type));
+    FillBoxEntries(*m_subject, DanshuangkeSubjectEntries(m_pDoc->Data(), SelectedBoxId(*m_banji),
+                                                         SubjectTypeFilterValue(*m_subjectType)));
 }
 
 void CDanshuangkeView::ShowRemainingNum() {
@@ -242,14 +165,14 @@ void CDanshuangkeView::ShowRemainingNum() {
 void CDanshuangkeView::FillLinshiList() {
     const std::vector<std::vector<std::string>> rows =
         DanshuangkeLinshiRows(m_pDoc->Data(), SelectedBoxId(*m_banji), m_setting);
-    FillRows(*m_linshiList, std::vector<std::string>(rows.size()), rows);
+    FillIdRows(*m_linshiList, std::vector<std::string>(rows.size()), rows);
 }
 
 void CDanshuangkeView::FillBanjiDanshuangkeList() {
-    FillLessonRows(*m_banjiList, DanshuangkeRowsOfBanji(m_pDoc->Data(), SelectedBoxId(*m_banji)));
+    FillIdRows(*m_banjiList, DanshuangkeRowsOfBanji(m_pDoc->Data(), SelectedBoxId(*m_banji)));
 }
 
-void CDanshuangkeView::FillDanshuangkeList() { FillLessonRows(*m_schoolList, DanshuangkeSchoolRows(m_pDoc->Data())); }
+void CDanshuangkeView::FillDanshuangkeList() { FillIdRows(*m_schoolList, DanshuangkeSchoolRows(m_pDoc->Data())); }
 
 // ---- selection chain ----
 
@@ -303,7 +226,5 @@ void CDanshuangkeView::OnBnClickedAdd() {
 
 void CDanshuangkeView::OnBnClickedDelete() {
     if (!m_pDoc) return;
-    std::vector<std::string> ids;
-    for (int row : m_schoolList->SelectedRows()) ids.push_back(ToStdString(m_schoolList->GetItemData(row).toString()));
-    DeleteDanshuangkeRows(*m_pDoc, ids);
+    DeleteDanshuangkeRows(*m_pDoc, SelectedRowIds(*m_schoolList));
 }

@@ -55,7 +55,6 @@ public:
     void OnBnClickedDelete();
 
 private:
-    void FillSubjectTypeCombo();
     void FillJiaoyanzuCombo();
     void FillGradeCombo();
     void FillTeacherList();

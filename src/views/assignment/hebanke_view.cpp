@@ -1,12 +1,10 @@
 #include "views/assignment/hebanke_view.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -23,54 +21,14 @@
 #include "views/assignment/core/hebanke_rules.h"
 #include "views/entry_items.h"
 
-namespace {
-
-QListWidget* MakeBox(QWidget* parent, int width, bool extended = false) {
-    auto* box = new QListWidget(parent);
-    box->setSelectionMode(extended ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    box->setFixedWidth(width);
-    return box;
-}
-
-QVBoxLayout* Captioned(const QString& caption, QWidget* parent, QWidget* top, QWidget* body) {
-    auto* column = new QVBoxLayout;
-    column->addWidget(new QLabel(caption, parent));
-    if (top) column->addWidget(top);
-    column->addWidget(body, 1);
-    return column;
-}
-
-template <std::size_t N>
-CQorListCtrl* MakeRowList(QWidget* parent, const ListColumn (&columns)[N]) {
-    auto* list = new CQorListCtrl(parent);
-    list->SetSingleSelection(false);
-    for (const ListColumn& c : columns) list->AddColumn(ToQString(c.title), c.width, Qt::AlignHCenter);
-    return list;
-}
-
-void FillRows(CQorListCtrl& list, const std::vector<HebankeListRow>& rows) {
-    const QSignalBlocker block(&list);
-    list.SetRedraw(false);
-    list.DeleteAllItems();
-    for (const HebankeListRow& r : rows) {
-        const int row = list.InsertItem(list.GetItemCount(), ToQString(r.texts.at(0)), ToQString(r.id));
-        for (std::size_t c = 1; c < r.texts.size(); ++c) list.SetItemText(row, static_cast<int>(c), ToQString(r.texts[c]));
-    }
-    list.clearSelection();
-    list.setCurrentItem(nullptr);
-    list.SetRedraw(true);
-}
-
-}  // namespace
-
 CHebankeView::CHebankeView(QWidget* parent)
     : CQorFormView(parent),
       m_group(new QComboBox(Content())),
       m_subjectType(new QComboBox(Content())),
-      m_teacher(MakeBox(Content(), 100)),
-      m_subject(MakeBox(Content(), 120)),
-      m_banji(MakeBox(Content(), 110, true)),
-      m_jiaoshi(MakeBox(Content(), 110)),
+      m_teacher(MakeChoiceBox(Content(), 100)),
+      m_subject(MakeChoiceBox(Content(), 120)),
+      m_banji(MakeChoiceBox(Content(), 110, true)),
+      m_jiaoshi(MakeChoiceBox(Content(), 110)),
       m_count(new QSpinBox(Content())),
       m_teacherLabel(new CQorStatic(QStringLiteral("教师:"), Content())),
       m_schoolLabel(new CQorStatic(QStringLiteral("全校"), Content())),
@@ -81,16 +39,13 @@ CHebankeView::CHebankeView(QWidget* parent)
     setObjectName(QStringLiteral("CHebankeView"));
     m_group->setFixedWidth(100);
     m_subjectType->setFixedWidth(120);
-    // Only the text is read-only: the arrows still step the count within its range.
-    m_count->setRange(0, 0);
-    m_count->findChild<QLineEdit*>()->setReadOnly(true);
-    m_count->setFixedWidth(60);
+    SetUpCountBox(*m_count);
 
     auto* boxes = new QHBoxLayout;
-    boxes->addLayout(Captioned(QStringLiteral("教师"), Content(), m_group, m_teacher));
-    boxes->addLayout(Captioned(QStringLiteral("科目"), Content(), m_subjectType, m_subject));
-    boxes->addLayout(Captioned(QStringLiteral("班级"), Content(), nullptr, m_banji));
-    auto* last = Captioned(QStringLiteral("教室(类别)"), Content(), nullptr, m_jiaoshi);
+    boxes->addLayout(CaptionedBox(QStringLiteral("教师"), Content(), m_group, m_teacher));
+    boxes->addLayout(CaptionedBox(QStringLiteral("科目"), Content(), m_subjectType, m_subject));
+    boxes->addLayout(CaptionedBox(QStringLiteral("班级"), Content(), nullptr, m_banji));
+    auto* last = CaptionedBox(QStringLiteral("教室(类别)"), Content(), nullptr, m_jiaoshi);
     last->addWidget(new QLabel(QStringLiteral("节数"), Content()));
     last->addWidget(m_count);
     boxes->addLayout(last);
@@ -105,21 +60,9 @@ CHebankeView::CHebankeView(QWidget* parent)
     lists->setColumnStretch(1, 55);
     boxes->addWidget(box, 1);
 
-    auto* separator = new QFrame(Content());
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    auto* buttons = new QHBoxLayout;
-    for (CQorButton* b : {m_add, m_delete}) {
-        b->setFixedSize(96, 30);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = MakeButtonRow({m_add, m_delete});
     m_add->setDefault(true);
-    auto* layout = new QVBoxLayout(Content());
-    layout->setContentsMargins(10, 5, 5, 10);
-    layout->addLayout(boxes, 1);
-    layout->addWidget(separator);
-    layout->addLayout(buttons);
+    LayOutOverButtons(Content(), boxes, buttons);
 
     // The chain runs on the user's choices only: every fill blocks the control's signals.
     connect(m_teacher, &QListWidget::itemSelectionChanged, this, GuardSlot([this] { OnLbnSelchangeTeacher(); }));
@@ -138,7 +81,7 @@ void CHebankeView::OnInitialUpdate() {
     CQorFormView::OnInitialUpdate();
     m_pDoc = g_pCourseDoc;
     if (!m_pDoc) return;
-    FillSubjectTypeCombo();
+    FillSubjectTypeFilter(*m_subjectType);
     FillJiaoyanzuCombo();
     FillTeacherList();
     FillSubjectList();
@@ -167,13 +110,6 @@ void CHebankeView::OnUpdate(ViewHandle, int hint, void*) {
 
 // ---- fills ----
 
-void CHebankeView::FillSubjectTypeCombo() {
-    const QSignalBlocker block(m_subjectType);
-    m_subjectType->clear();
-    for (const SubjectTypeEntry& e : kSubjectTypeFilter) m_subjectType->addItem(QString::fromUtf8(e.text), e.type);
-    m_subjectType->setCurrentIndex(-1);
-}
-
 void CHebankeView::FillJiaoyanzuCombo() { FillComboEntries(*m_group, GroupFilterEntries(m_pDoc->Data())); }
 
 void CHebankeView::FillTeacherList() {
@@ -181,8 +117,8 @@ void CHebankeView::FillTeacherList() {
 }
 
 void CHebankeView::FillSubjectList() {
-    const int type = m_subjectType->currentIndex() < 0 ? kAllEntriesData : m_subjectType->currentData().toInt();
-    FillBoxEntries(*m_subject, SubjectEntriesOfType(m_pDoc->Data().SubjectInfo.working, type));
+    FillBoxEntries(*m_subject,
+                   SubjectEntriesOfType(m_pDoc->Data().SubjectInfo.working, SubjectTypeFilterValue(*m_subjectType)));
     FillBanjiList();
 }
 
@@ -213,10 +149,10 @@ void CHebankeView::ShowRemainingNum() {
 }
 
 void CHebankeView::FillTeacherHebankeList() {
-    FillRows(*m_teacherList, HebankeRowsOfTeacher(m_pDoc->Data(), SelectedBoxId(*m_teacher)));
+    FillIdRows(*m_teacherList, HebankeRowsOfTeacher(m_pDoc->Data(), SelectedBoxId(*m_teacher)));
 }
 
-void CHebankeView::FillHebankeList() { FillRows(*m_schoolList, HebankeSchoolRows(m_pDoc->Data())); }
+void CHebankeView::FillHebankeList() { FillIdRows(*m_schoolList, HebankeSchoolRows(m_pDoc->Data())); }
 
 // ---- selection chain ----
 
@@ -257,7 +193,5 @@ void CHebankeView::OnBnClickedAdd() {
 
 void CHebankeView::OnBnClickedDelete() {
     if (!m_pDoc) return;
-    std::vector<std::string> ids;
-    for (int row : m_schoolList->SelectedRows()) ids.push_back(ToStdString(m_schoolList->GetItemData(row).toString()));
-    DeleteHebankeRows(*m_pDoc, ids);
+    DeleteHebankeRows(*m_pDoc, SelectedRowIds(*m_schoolList));
 }

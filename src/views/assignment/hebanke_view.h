@@ -47,7 +47,6 @@ public:
     void OnBnClickedDelete();
 
 private:
-    void FillSubjectTypeCombo();
     void FillJiaoyanzuCombo();
     void FillTeacherList();
     void FillSubjectList();

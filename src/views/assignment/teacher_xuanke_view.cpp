@@ -1,12 +1,10 @@
 #include "views/assignment/teacher_xuanke_view.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -31,36 +29,12 @@
 #include "views/assignment/display_gongzuoliang_dlg.h"
 #include "views/entry_items.h"
 
-namespace {
-QListWidget* MakeBox(QWidget* parent, int width) {
-    auto* box = new QListWidget(parent);
-    box->setSelectionMode(QAbstractItemView::SingleSelection);
-    box->setFixedWidth(width);
-    return box;
-}
-
-QVBoxLayout* Captioned(const QString& caption, QWidget* parent, QWidget* top, QWidget* body) {
-    auto* column = new QVBoxLayout;
-    column->addWidget(new QLabel(caption, parent));
-    if (top) column->addWidget(top);
-    column->addWidget(body, 1);
-    return column;
-}
-
-CQorListCtrl* MakeRowList(QWidget* parent, const ListColumn (&columns)[4]) {
-    auto* list = new CQorListCtrl(parent);
-    list->SetSingleSelection(false);
-    for (const ListColumn& c : columns) list->AddColumn(ToQString(c.title), c.width, Qt::AlignHCenter);
-    return list;
-}
-}  // namespace
-
 CTeacherXuankeView::CTeacherXuankeView(QWidget* parent)
     : CQorFormView(parent),
       m_group(new QComboBox(Content())),
-      m_teacher(MakeBox(Content(), 90)),
-      m_banji(MakeBox(Content(), 110)),
-      m_subject(MakeBox(Content(), 110)),
+      m_teacher(MakeChoiceBox(Content(), 90)),
+      m_banji(MakeChoiceBox(Content(), 110)),
+      m_subject(MakeChoiceBox(Content(), 110)),
       m_count(new QSpinBox(Content())),
       m_showWorkload(new CQorCheckBox(QStringLiteral("显示工作量"), Content())),
       m_showAllKecheng(new CQorCheckBox(QStringLiteral("显示总任课"), Content())),
@@ -71,17 +45,14 @@ CTeacherXuankeView::CTeacherXuankeView(QWidget* parent)
       m_totals(new QPlainTextEdit(Content())) {
     setObjectName(QStringLiteral("CTeacherXuankeView"));
     m_group->setFixedWidth(90);
-    // Only the text is read-only: the arrows still step the count within its range.
-    m_count->setRange(0, 0);
-    m_count->findChild<QLineEdit*>()->setReadOnly(true);
-    m_count->setFixedWidth(60);
+    SetUpCountBox(*m_count);
     m_totals->setReadOnly(true);
     m_totals->setFixedHeight(44);
 
     auto* top = new QHBoxLayout;
-    top->addLayout(Captioned(QStringLiteral("教师"), Content(), m_group, m_teacher));
-    top->addLayout(Captioned(QStringLiteral("班级"), Content(), nullptr, m_banji));
-    top->addLayout(Captioned(QStringLiteral("科目"), Content(), nullptr, m_subject));
+    top->addLayout(CaptionedBox(QStringLiteral("教师"), Content(), m_group, m_teacher));
+    top->addLayout(CaptionedBox(QStringLiteral("班级"), Content(), nullptr, m_banji));
+    top->addLayout(CaptionedBox(QStringLiteral("科目"), Content(), nullptr, m_subject));
 
     auto* right = new QVBoxLayout;
     auto* countRow = new QHBoxLayout;
@@ -104,15 +75,8 @@ CTeacherXuankeView::CTeacherXuankeView(QWidget* parent)
     right->addWidget(m_totals);
     top->addLayout(right, 1);
 
-    auto* separator = new QFrame(Content());
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
     auto* buttons = new QHBoxLayout;
-    auto* layout = new QVBoxLayout(Content());
-    layout->setContentsMargins(10, 5, 5, 10);
-    layout->addLayout(top, 1);
-    layout->addWidget(separator);
-    layout->addLayout(buttons);
+    LayOutOverButtons(Content(), top, buttons);
 
     AddButton(QStringLiteral("增加"), &CTeacherXuankeView::OnBnClickedAdd);
     AddButton(QStringLiteral("删除教师任课"), &CTeacherXuankeView::OnBnClickedDeleteTeacherXuanke);

@@ -12,65 +12,26 @@
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc_hint.h"
-#include "support/qt/view_test_host.h"
-#include "support/school_builder.h"
+#include "views/assignment/assignment_view_steps.h"
 #include "views/assignment/danshuangke_view.h"
 
 namespace {
 
-using Texts = std::vector<std::string>;
-
-Texts BoxTexts(const QListWidget& box) {
-    Texts out;
-    for (int i = 0; i < box.count(); ++i) out.push_back(box.item(i)->text().toStdString());
-    return out;
-}
-
-Texts Rows(const CQorListCtrl& list) {
-    Texts out;
-    for (int r = 0; r < list.GetItemCount(); ++r) {
-        std::string row;
-        for (int c = 0; c < list.columnCount(); ++c) row += (c ? "|" : "") + list.GetItemText(r, c).toStdString();
-        out.push_back(row);
-    }
-    return out;
-}
-
-void Pick(QListWidget& box, const QString& text) {
-    for (int i = 0; i < box.count(); ++i)
-        if (box.item(i)->text() == text) {
-            box.setCurrentRow(i);
-            return;
-        }
-    ADD_FAILURE() << "no entry " << text.toStdString();
-}
-
-void Choose(QComboBox& combo, const QString& text) {
-    combo.setCurrentIndex(combo.findText(text));
-    Q_EMIT combo.activated(combo.currentIndex());
-}
+using namespace assignment_view_steps;
 
 // Grades 初一 (00101, 00102: 数学 3, 语文 4, 自习 2 a week) and 初二 (00201, no courses).
 // Teachers 张三 (语文组), 李四 and 王五 (数学组).
-class DanshuangkeViewTest : public ::testing::Test {
+class DanshuangkeViewTest : public ViewOnSchoolTest<CDanshuangkeView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        ViewOnSchoolTest::SetUp();
         doc.Grade("001", 2, "初一").Grade("002", 1, "初二");
         doc.Class("00101", 40, "初一(1)").Class("00102", 40, "初一(2)").Class("00201", 40, "初二(1)");
         doc.Subject("001", 1, "语文").Subject("002", 1, "数学").Subject("003", 4, "自习");
         doc.GradeCourse("001", "001", 4).GradeCourse("001", "002", 3).GradeCourse("001", "003", 2);
         doc.Group("000", "语文组").Group("001", "数学组");
         doc.Teacher("0000", "张三", "000").Teacher("0001", "李四", "001").Teacher("0002", "王五", "001");
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
-    }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
+        Open();
     }
     // Sets a half from the boxes, the count as the spin proposes it unless given.
     void SetHalf(bool odd, const QString& subject, const QString& teacher, int count = -1) {
@@ -80,11 +41,6 @@ protected:
         if (count >= 0) view.CountBox()->setValue(count);
         (odd ? view.SetOddButton() : view.SetEvenButton())->click();
     }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CDanshuangkeView view;
 };
 
 TEST_F(DanshuangkeViewTest, ClassChainAndTemporaryList) {

@@ -12,61 +12,20 @@
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc_hint.h"
-#include "support/qt/view_test_host.h"
-#include "support/school_builder.h"
+#include "views/assignment/assignment_view_steps.h"
 #include "views/assignment/core/hebanke_rules.h"
 #include "views/assignment/hebanke_view.h"
 
 namespace {
 
-using Texts = std::vector<std::string>;
-
-Texts BoxTexts(const QListWidget& box) {
-    Texts out;
-    for (int i = 0; i < box.count(); ++i) out.push_back(box.item(i)->text().toStdString());
-    return out;
-}
-
-Texts ComboTexts(const QComboBox& combo) {
-    Texts out;
-    for (int i = 0; i < combo.count(); ++i) out.push_back(combo.itemText(i).toStdString());
-    return out;
-}
-
-Texts Rows(const CQorListCtrl& list) {
-    Texts out;
-    for (int r = 0; r < list.GetItemCount(); ++r) {
-        std::string row;
-        for (int c = 0; c < list.columnCount(); ++c) row += (c ? "|" : "") + list.GetItemText(r, c).toStdString();
-        out.push_back(row);
-    }
-    return out;
-}
-
-void Pick(QListWidget& box, const QString& text, bool add = false) {
-    for (int i = 0; i < box.count(); ++i)
-        if (box.item(i)->text() == text) {
-            if (add)
-                box.item(i)->setSelected(true);
-            else
-                box.setCurrentRow(i);
-            return;
-        }
-    ADD_FAILURE() << "no entry " << text.toStdString();
-}
-
-void Choose(QComboBox& combo, const QString& text) {
-    combo.setCurrentIndex(combo.findText(text));
-    Q_EMIT combo.activated(combo.currentIndex());
-}
+using namespace assignment_view_steps;
 
 // Grade 001 with classes 00101, 00102 (数学 5, 语文 3 a week), grade 002 with 00201
 // (数学 5). Groups 语文组 (张三), 数学组 (李四, 王五).
-class HebankeViewTest : public ::testing::Test {
+class HebankeViewTest : public ViewOnSchoolTest<CHebankeView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        ViewOnSchoolTest::SetUp();
         doc.Grade("001", 2, "初一").Grade("002", 1, "初二");
         doc.Class("00101", 40, "初一(1)").Class("00102", 40, "初一(2)").Class("00201", 40, "初二(1)");
         doc.Subject("001", 1, "语文").Subject("002", 1, "数学").Subject("003", 4, "自习").Subject("004", 2, "英语");
@@ -75,20 +34,8 @@ protected:
         doc.Teacher("0000", "张三", "000").Teacher("0001", "李四", "001").Teacher("0002", "王五", "001");
         doc.RoomType("000", "机房").RoomType("001", "实验室");
         doc.Xuanke("0001", "00101", "002", 2);
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
+        Open();
     }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
-    }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CHebankeView view;
 };
 
 TEST_F(HebankeViewTest, FiltersListsAndCount) {
