@@ -16,6 +16,7 @@
 #include "exams/kaochang_banji_view.h"
 #include "platform/workbook/workbook_show.h"
 #include "support/qt/program_fixture.h"
+#include "support/qt/view_on_school_test.h"
 #include "support/qt/view_test_host.h"
 #include "support/school_builder.h"
 #include "support/temp_dir.h"
@@ -40,29 +41,16 @@ Strings Rows(const CCourseDoc& doc) {
 }
 
 // Grades G1 (001) and G2 (002); classes A1 00101, A2 00102, B1 00201; rooms R-b 101, R-a 102.
-class KaochangBanjiViewTest : public ::testing::Test {
+class KaochangBanjiViewTest : public ViewOnSchoolTest<CKaochangBanjiView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        ViewOnSchoolTest::SetUp();
         doc.Grade("001", 2, "G1").Grade("002", 1, "G2");
         doc.Class("00101", 40, "A1").Class("00102", 40, "A2").Class("00201", 40, "B1");
         doc.Kaochang("101", "R-b").Kaochang("102", "R-a");
         doc.KaochangBanji("102", "00201").KaochangBanji("101", "00101");
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
+        Open();
     }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
-    }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CKaochangBanjiView view;
 };
 
 TEST_F(KaochangBanjiViewTest, SortedPickersAndTheTwoListModes) {

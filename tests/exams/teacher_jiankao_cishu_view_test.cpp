@@ -22,6 +22,7 @@
 #include "platform/workbook/workbook_error.h"
 #include "platform/workbook/workbook_show.h"
 #include "support/qt/program_fixture.h"
+#include "support/qt/view_on_school_test.h"
 #include "support/qt/view_test_host.h"
 #include "support/school_builder.h"
 #include "support/temp_dir.h"
@@ -38,30 +39,17 @@ std::vector<std::string> Rows(CQorListCtrl& list) {
 }
 
 // Groups Maths (000) and Arts (001); Ann and Bob teach maths, Cid art, Dee has no group.
-class JiankaoCishuViewTest : public ::testing::Test {
+class JiankaoCishuViewTest : public ViewOnSchoolTest<CTeacherJiankaoCishuView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        ViewOnSchoolTest::SetUp();
         doc.Group("000", "Maths").Group("001", "Arts");
         doc.Teacher("0000", "Bob", "000").Teacher("0001", "Ann", "000").Teacher("0002", "Cid", "001");
         doc.Teacher("0003", "Dee");
         doc.JiankaoCishu("0000", 2).JiankaoCishu("0002", 5);
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
-    }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
+        Open();
     }
     const TeacherJiankaoCishuIndex& Limits() const { return doc.Data().Teacher_JiankaoCishu.working; }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CTeacherJiankaoCishuView view;
 };
 
 TEST_F(JiankaoCishuViewTest, SortedFiltersAndTheHighestTeacherFirst) {

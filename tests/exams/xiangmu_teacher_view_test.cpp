@@ -20,6 +20,7 @@
 #include "controls/qor_list_ctrl.h"
 #include "platform/workbook/workbook_show.h"
 #include "support/qt/program_fixture.h"
+#include "support/qt/view_on_school_test.h"
 #include "support/qt/view_test_host.h"
 #include "support/school_builder.h"
 #include "support/temp_dir.h"
@@ -38,11 +39,10 @@ Strings Pairs(const CCourseDoc& doc) {
 
 // Sessions 000 and 001; items 000 语文 and 001 数学 in 000, 002 英语 in 001. Groups Arts
 // (000) and Maths (001); Ann, Bob in Maths, Cid in Arts, Dee without a group.
-class XiangmuTeacherViewTest : public ::testing::Test {
+class XiangmuTeacherViewTest : public ViewOnSchoolTest<CXiangmuTeacherView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        ViewOnSchoolTest::SetUp();
         doc.Subject("S1", 1, "语文").Subject("S2", 1, "数学").Subject("S3", 1, "英语");
         doc.Changci("000", "上午", DateTime::FromFields(2024, 6, 3), 8, 0, 12, 0);
         doc.Changci("001", "下午", DateTime::FromFields(2024, 6, 3), 14, 0, 17, 0);
@@ -53,20 +53,8 @@ protected:
         doc.Teacher("0003", "Dee");
         doc.Kaochang("101", "一号");
         doc.XiangmuTeacher("002", "0001").XiangmuTeacher("000", "0002").XiangmuTeacher("000", "0001");
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
+        Open();
     }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
-    }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CXiangmuTeacherView view;
 };
 
 TEST_F(XiangmuTeacherViewTest, FiltersAndThePairList) {

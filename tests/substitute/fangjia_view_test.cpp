@@ -15,26 +15,19 @@
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc_hint.h"
 #include "substitute/check_tree.h"
+#include "support/qt/view_on_school_test.h"
 #include "support/qt/view_test_host.h"
 #include "support/school_builder.h"
 
 namespace {
 
-class FangjiaViewTest : public ::testing::Test {
+class FangjiaViewTest : public ViewOnSchoolTest<CFangjiaView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        ViewOnSchoolTest::SetUp();
         // A seven-day cycle from 2010-03-28 (day 1); grade 001 has classes 1 and 2, class 3 is missing.
         doc.Week(7, 0, 2, 0, 0).Grade("001", 3, "初一").Class("00101", 40, "初一1班").Class("00102", 40, "初一2班");
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
-    }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
+        Open();
     }
     void Tick(const QString& classText) {
         QTreeWidgetItem* grade = view.Tree()->topLevelItem(0);
@@ -56,11 +49,6 @@ protected:
         for (int c = 0; c < 5; ++c) out.push_back(view.List()->GetItemText(r, c).toStdString());
         return out;
     }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CFangjiaView view;
 };
 
 TEST_F(FangjiaViewTest, AddsTheTickedClassesAtThePickedPeriods) {

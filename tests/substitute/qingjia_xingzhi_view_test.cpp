@@ -18,8 +18,7 @@ namespace {
 class QingjiaXingzhiViewTest : public EntryViewFixture<CQingjiaXingzhiInfoView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        EntryViewFixture::SetUp();
         for (const char* id : {"000", "001", "002"}) {
             const jgQingjiaXingzhi r{id, std::string("假") + id, ""};
             doc.Mut().QingjiaXingzhi.stored.Insert(r);

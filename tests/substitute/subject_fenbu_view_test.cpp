@@ -16,17 +16,17 @@
 #include "controls/qor_button.h"
 #include "controls/qor_tooltip_ctrl.h"
 #include "platform/workbook/workbook_show.h"
+#include "support/qt/view_on_school_test.h"
 #include "support/qt/view_test_host.h"
 #include "support/school_builder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class SubjectFenbuViewTest : public ::testing::Test {
+class SubjectFenbuViewTest : public ViewOnSchoolTest<CSubjectFenbuView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        ViewOnSchoolTest::SetUp();
         doc.Week(2, 0, 2, 0, 0).Grade("001").Grade("002");
         doc.Class("00101").Class("00102").Class("00201");
         doc.Subject("01", 1, "语文").Subject("02", 2, "英语");
@@ -35,14 +35,7 @@ protected:
         doc.Lesson("00001", "00101", "01", "T1", Ts(1, 1, 1));
         doc.Lesson("00002", "00201", "01", "T2", Ts(1, 1, 1));
         doc.Lesson("00003", "00102", "01", "T1", Ts(2, 2, 1));
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
-    }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
+        Open();
     }
     CDisplayCourseButton* Cell(const Timeslice& ts) const {
         for (CDisplayCourseButton* b : view.Grid()->buttons)
@@ -61,11 +54,6 @@ protected:
                 for (int i = 0; i < row.banjiInfo.GetCount(); ++i) ids.push_back(row.banjiInfo.GetAt(i).ID);
         return ids;
     }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CSubjectFenbuView view;
 };
 
 TEST_F(SubjectFenbuViewTest, ListsFollowTypeAndSubject) {

@@ -14,6 +14,7 @@
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc_hint.h"
 #include "platform/workbook/workbook_show.h"
+#include "support/qt/view_on_school_test.h"
 #include "support/qt/view_test_host.h"
 #include "support/school_builder.h"
 #include "support/temp_dir.h"
@@ -47,24 +48,16 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
     return v;
 }
 
-class BanzhurenViewTest : public ::testing::Test {
+class BanzhurenViewTest : public ViewOnSchoolTest<CBanzhurenView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        ViewOnSchoolTest::SetUp();
         doc.Grade("001", 2, "初一").Grade("002", 1, "初二");
         doc.Class("00101", 40, "初一(1)").Class("00102", 40, "初一(2)").Class("00201", 40, "初二(1)");
         doc.Group("000", "语文组").Group("001", "数学组");
         doc.Teacher("0000", "张三", "000").Teacher("0001", "李四", "001").Teacher("0002", "王五", "001");
         doc.HeadTeacher("00101", "0000").HeadTeacher("00201", "0001");
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
-    }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
+        Open();
     }
     QPushButton* Button(const QString& text) const {
         for (QPushButton* b : view.findChildren<QPushButton*>())
@@ -82,11 +75,6 @@ protected:
             if (box.item(i)->text() == text) return i;
         return -1;
     }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CBanzhurenView view;
 };
 
 TEST_F(BanzhurenViewTest, FillsInTheirOrdersAndFiltersByIdentifier) {

@@ -16,8 +16,7 @@ namespace {
 class JiaoyanInfoViewTest : public EntryViewFixture<CJiaoyanInfoView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        EntryViewFixture::SetUp();
         doc.Group("000", "语文组").Group("001", "数学组").Group("003", "英语组");
         doc.Teacher("0000", "张三", "000").Teacher("0001", "李四", "003");
         Open();

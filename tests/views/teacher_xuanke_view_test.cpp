@@ -18,6 +18,7 @@
 #include "controls/qor_small_controls.h"
 #include "document/course_doc_hint.h"
 #include "platform/workbook/workbook_show.h"
+#include "support/qt/view_on_school_test.h"
 #include "support/qt/view_test_host.h"
 #include "support/school_builder.h"
 #include "support/temp_dir.h"
@@ -52,11 +53,10 @@ void Pick(QListWidget& box, const QString& text) {
     ADD_FAILURE() << "no entry " << text.toStdString();
 }
 
-class TeacherXuankeViewTest : public ::testing::Test {
+class TeacherXuankeViewTest : public ViewOnSchoolTest<CTeacherXuankeView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        ViewOnSchoolTest::SetUp();
         doc.Grade("001", 2, "初一");
         doc.Class("00101", 40, "初一(1)").Class("00102", 40, "初一(2)");
         doc.Subject("001", 1, "语文").Subject("002", 1, "数学").Subject("003", 4, "自习").Subject("004", 2, "英语");
@@ -65,14 +65,7 @@ protected:
         doc.Teacher("0000", "张三", "000").Teacher("0001", "李四", "001").Teacher("0002", "王五", "001");
         doc.HeadTeacher("00102", "0002");
         doc.Xuanke("0001", "00101", "002", 3);
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
-    }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
+        Open();
     }
     std::vector<std::string> Assignments() const {
         std::vector<std::string> out;
@@ -84,11 +77,6 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CTeacherXuankeView view;
 };
 
 TEST_F(TeacherXuankeViewTest, SelectionChainFillsListsLabelsAndCount) {

@@ -1,7 +1,6 @@
 #pragma once
 // What the assignment view tests share: the boxes and row lists read as texts, an entry
-// picked and a filter chosen as the user does, and a fixture that opens a view on a
-// small school the test fills.
+// picked and a filter chosen as the user does; the views open through ViewOnSchoolTest.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -12,8 +11,7 @@
 
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc.h"
-#include "support/qt/view_test_host.h"
-#include "support/school_builder.h"
+#include "support/qt/view_on_school_test.h"
 
 namespace assignment_view_steps {
 
@@ -58,30 +56,5 @@ inline void Choose(QComboBox& combo, const QString& text) {
     combo.setCurrentIndex(combo.findText(text));
     Q_EMIT combo.activated(combo.currentIndex());
 }
-
-// The view on the test's school: SetUp fills doc, then calls Open.
-template <class View>
-class ViewOnSchoolTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
-    }
-    void Open() {
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
-    }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
-    }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    View view;
-};
 
 }  // namespace assignment_view_steps

@@ -16,6 +16,7 @@
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc_hint.h"
 #include "platform/workbook/workbook_show.h"
+#include "support/qt/view_on_school_test.h"
 #include "support/qt/view_test_host.h"
 #include "support/school_builder.h"
 #include "support/temp_dir.h"
@@ -51,25 +52,17 @@ Texts Rows(const CQorListCtrl& list) {
 // Grades 001 初一, 002 初二, 003 初三 (no courses); subjects 000 语文, 001 数学, 002 英语
 // (早读), 003 自习 (自习); classroom types 000 实验室, 001 机房. 初一 has 语文 5, 数学 4
 // in the 实验室 and 英语 2, 初二 数学 6; a teacher of class 00101 takes 语文.
-class GradeXuankeViewTest : public ::testing::Test {
+class GradeXuankeViewTest : public ViewOnSchoolTest<CGradeXuankeView> {
 protected:
     void SetUp() override {
-        host.Install();
-        doc.SetHost(&host);
+        ViewOnSchoolTest::SetUp();
         doc.Grade("001", 1, "初一").Grade("002", 1, "初二").Grade("003", 1, "初三");
         doc.Subject("000", 1, "语文").Subject("001", 1, "数学").Subject("002", 2, "英语").Subject("003", 4, "自习");
         doc.RoomType("000", "实验室").RoomType("001", "机房");
         doc.GradeCourse("001", "000", 5).GradeCourse("001", "001", 4, "000").GradeCourse("001", "002", 2);
         doc.GradeCourse("002", "001", 6);
         doc.Class("00101").Teacher("0000", "张三").Xuanke("0000", "00101", "000", 5);
-        saved = g_pCourseDoc;
-        g_pCourseDoc = &doc;
-        view.OnInitialUpdate();
-        host.AddView(&view);
-    }
-    void TearDown() override {
-        host.RemoveView(&view);
-        g_pCourseDoc = saved;
+        Open();
     }
     QPushButton* Button(const QString& text) const {
         for (QPushButton* b : view.findChildren<QPushButton*>())
@@ -82,11 +75,6 @@ protected:
         return out;
     }
     const GradeXuankeIndex& Table() const { return doc.Data().GradeXuanke.working; }
-
-    ViewTestHost host;
-    SchoolDoc doc;
-    CCourseDoc* saved = nullptr;
-    CGradeXuankeView view;
 };
 
 const Texts kAllByGrade = {"初一|语文|正课|5|", "初一|数学|正课|4|实验室", "初一|英语|早读|2|", "初二|数学|正课|6|"};
