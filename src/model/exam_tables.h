@@ -46,7 +46,7 @@ public:
 
     void Insert(const jgKaochang_Banji& rec);
     // The same as Insert on each in turn (bulk loads).
-    void InsertMany(const std::vector<jgKaochang_Banji>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgKaochang_Banji> recs) { rows_.InsertMany(std::move(recs)); }
     int Find(const std::string& kaochang, const std::string& banji) const;
     int FindByBanji(const std::string& kaochang, const std::string& banji) const;
     // Some row of the room (the one the bisection meets) in the room order, or -1.
@@ -74,7 +74,7 @@ public:
     Kaochang_TeacherIndex();
 
     void Insert(const jgKaochang_Teacher& rec);
-    void InsertMany(const std::vector<jgKaochang_Teacher>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgKaochang_Teacher> recs) { rows_.InsertMany(std::move(recs)); }
     // Index in the session order of a duty with the record's changci and teacher, or -1.
     int Find(const jgKaochang_Teacher& rec) const;
     // Whether the teacher has a duty in the session (any room, any item).
@@ -111,7 +111,7 @@ public:
     TeacherJiankaoCishuIndex();
 
     void Insert(const jgTeacherJiankaoCishu& rec);
-    void InsertMany(const std::vector<jgTeacherJiankaoCishu>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgTeacherJiankaoCishu> recs) { rows_.InsertMany(std::move(recs)); }
     int Find(const std::string& teacher) const;
     int Contains(const std::string& teacher) const;
     int Contains(const jgTeacherJiankaoCishu& rec) const;
@@ -188,7 +188,7 @@ public:
     Xiangmu_KaochangIndex();
 
     void Insert(const jgXiangmu_Kaochang& rec);
-    void InsertMany(const std::vector<jgXiangmu_Kaochang>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgXiangmu_Kaochang> recs) { rows_.InsertMany(std::move(recs)); }
     // Index in the session order of the row with both, or -1.
     int Find(const std::string& changci, const std::string& kaochang) const;
     bool Contains(const jgXiangmu_Kaochang& rec) const;
@@ -221,7 +221,7 @@ public:
     Xiangmu_TeacherIndex();
 
     void Insert(const jgXiangmu_Teacher& rec);
-    void InsertMany(const std::vector<jgXiangmu_Teacher>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgXiangmu_Teacher> recs) { rows_.InsertMany(std::move(recs)); }
     int Find(const std::string& xiangmu, const std::string& teacher) const;
     int FindByTeacher(const std::string& xiangmu, const std::string& teacher) const;
     int FindFirstXiangmu(const std::string& xiangmu) const;

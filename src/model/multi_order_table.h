@@ -110,14 +110,21 @@ public:
     // of equals leave them), then merged with the rows held, new rows in front of equal
     // ones or behind them by the array's rule. The arrays must be in their orders, as
     // Insert keeps them.
-    void InsertMany(const std::vector<Rec>& recs) {
+    void InsertMany(std::vector<Rec> recs) {
         if (recs.empty()) return;
         for (std::size_t o = 0; o < N; ++o) {
             const OrderKey<Rec>& key = Key(static_cast<int>(o));
             const int n = key.FieldCount();
             auto less = [&](const Rec& a, const Rec& b) { return key.Compare(a, b, n) < 0; };
             const bool before = key.rule == InsertRule::BeforeEqual;
-            std::vector<Rec> added = before ? std::vector<Rec>(recs.rbegin(), recs.rend()) : recs;
+            // The last array takes the records themselves, the others copies.
+            std::vector<Rec> added;
+            if (o + 1 < N) {
+                added = before ? std::vector<Rec>(recs.rbegin(), recs.rend()) : recs;
+            } else {
+                added = std::move(recs);
+                if (before) std::reverse(added.begin(), added.end());
+            }
             std::stable_sort(added.begin(), added.end(), less);
             std::vector<Rec>& rows = arrays_[o];
             if (rows.empty()) {

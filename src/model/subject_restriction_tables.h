@@ -16,7 +16,7 @@ public:
 
     void Insert(const jgSubjectResKepai& rec);
     // The same as Insert on each in turn (bulk loads).
-    void InsertMany(const std::vector<jgSubjectResKepai>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgSubjectResKepai> recs) { rows_.InsertMany(std::move(recs)); }
     void Delete(const jgSubjectResKepai& rec);
     void Update(const jgSubjectResKepai& rec);
     int Contains(const jgSubjectResKepai& rec) const;
@@ -50,7 +50,7 @@ public:
     SubjectResDayNumIndex();
 
     void Insert(const jgSubjectResDayNum& rec);
-    void InsertMany(const std::vector<jgSubjectResDayNum>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgSubjectResDayNum> recs) { rows_.InsertMany(std::move(recs)); }
     void Delete(const jgSubjectResDayNum& rec);
     void Update(const jgSubjectResDayNum& rec);
     int Contains(const jgSubjectResDayNum& rec) const;
@@ -83,7 +83,7 @@ public:
     SubjectResWeekKejieNumIndex();
 
     void Insert(const jgSubjectResWeekKejieNum& rec);
-    void InsertMany(const std::vector<jgSubjectResWeekKejieNum>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgSubjectResWeekKejieNum> recs) { rows_.InsertMany(std::move(recs)); }
     void Delete(const jgSubjectResWeekKejieNum& rec);
     void Update(const jgSubjectResWeekKejieNum& rec);
     int Contains(const jgSubjectResWeekKejieNum& rec) const;
@@ -111,7 +111,7 @@ public:
     SubjectResWeekWubieNumIndex();
 
     void Insert(const jgSubjectResWeekWubieNum& rec);
-    void InsertMany(const std::vector<jgSubjectResWeekWubieNum>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgSubjectResWeekWubieNum> recs) { rows_.InsertMany(std::move(recs)); }
     void Delete(const jgSubjectResWeekWubieNum& rec);
     void Update(const jgSubjectResWeekWubieNum& rec);
     int Contains(const jgSubjectResWeekWubieNum& rec) const;
@@ -142,7 +142,7 @@ public:
     SubjectResQuanxiaoIndex();
 
     void Insert(const jgSubjectResQuanxiao& rec);
-    void InsertMany(const std::vector<jgSubjectResQuanxiao>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgSubjectResQuanxiao> recs) { rows_.InsertMany(std::move(recs)); }
     void Delete(const jgSubjectResQuanxiao& rec);
     // Overwrites the row of the record's subject in place.
     void Update(const jgSubjectResQuanxiao& rec);
@@ -165,7 +165,7 @@ public:
     SubjectLiantangIndex();
 
     void Insert(const jgSubjectLiantang& rec);
-    void InsertMany(const std::vector<jgSubjectLiantang>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgSubjectLiantang> recs) { rows_.InsertMany(std::move(recs)); }
     void Delete(const jgSubjectLiantang& rec);
     int Contains(const jgSubjectLiantang& rec) const;
 
@@ -194,7 +194,7 @@ public:
     SubjectResDayHuchiIndex();
 
     void Insert(const jgSubjectResDayHuchi& rec);
-    void InsertMany(const std::vector<jgSubjectResDayHuchi>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgSubjectResDayHuchi> recs) { rows_.InsertMany(std::move(recs)); }
     void Delete(const jgSubjectResDayHuchi& rec);
 
     int Find(const std::string& grade, const std::string& subject1, const std::string& subject2) const;

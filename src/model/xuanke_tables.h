@@ -15,7 +15,7 @@ public:
 
     void Insert(const jgTeacherXuanke& rec);
     // The same as Insert on each in turn (bulk loads).
-    void InsertMany(const std::vector<jgTeacherXuanke>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgTeacherXuanke> recs) { rows_.InsertMany(std::move(recs)); }
     // Removes the row of the record's teacher, class and subject from every array;
     // InvalidArgException (nothing removed) when absent.
     void Delete(const jgTeacherXuanke& rec);
@@ -68,7 +68,7 @@ public:
     GradeXuankeIndex();
 
     void Insert(const jgGradeXuanke& rec);
-    void InsertMany(const std::vector<jgGradeXuanke>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgGradeXuanke> recs) { rows_.InsertMany(std::move(recs)); }
     // InvalidArgException (nothing removed) when the grade has no row of the subject.
     void Delete(const std::string& grade, const std::string& subject);
     // Delete of the record's key, then Insert; raises and changes nothing when absent.
@@ -101,7 +101,7 @@ public:
     BanzhurenIndex();
 
     void Insert(const jgBanzhuren& rec);
-    void InsertMany(const std::vector<jgBanzhuren>& recs) { rows_.InsertMany(recs); }
+    void InsertMany(std::vector<jgBanzhuren> recs) { rows_.InsertMany(std::move(recs)); }
     // Removes the row of the record's class from both arrays, whatever teacher the record
     // names; InvalidArgException (nothing removed) when the class has no row.
     void Delete(const jgBanzhuren& rec);
