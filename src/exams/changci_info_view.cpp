@@ -16,9 +16,7 @@ CChangciInfoView::CChangciInfoView(QWidget* parent) : CEntryListView(parent) {
     setObjectName(QStringLiteral("CChangciInfoView"));
     const DateTime now = DateTime::Now();
     m_name = AddLineEdit(QStringLiteral("名称"));
-    m_riqi = new QDateEdit(ToQDate(now));
-    m_riqi->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    m_riqi->setCalendarPopup(true);
+    m_riqi = MakeExamDateEdit(now);
     AddField(QStringLiteral("考试日期"), m_riqi);
     m_sdt = MakeExamTimeEdit(now);
     AddField(QStringLiteral("开始时间"), m_sdt);

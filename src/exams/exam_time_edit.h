@@ -1,9 +1,21 @@
 #pragma once
-// The time pickers of the exam forms: "HH:mm" with arrows, read as an exam time of day.
+// The date and time pickers of the exam forms: the date in the short local format with a
+// calendar, the time as "HH:mm" with arrows, read as an exam time of day.
+#include <QDateEdit>
+#include <QLocale>
 #include <QTimeEdit>
 
 #include "exams/core/exam_common.h"
 #include "platform/date_time.h"
+#include "platform/qt/qt_date.h"
+
+// A date picker showing the date of `d`.
+inline QDateEdit* MakeExamDateEdit(const DateTime& d) {
+    auto* edit = new QDateEdit(ToQDate(d));
+    edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    edit->setCalendarPopup(true);
+    return edit;
+}
 
 // A picker showing the hour and minute of `t` (00:00 for an invalid time).
 inline QTimeEdit* MakeExamTimeEdit(const DateTime& t) {

@@ -26,9 +26,7 @@ CXiangmuInfoView::CXiangmuInfoView(QWidget* parent) : CEntryListView(parent) {
     m_subject = new QComboBox(Content());
     m_subject->setFixedWidth(140);
     AddField(QStringLiteral("考试科目"), m_subject);
-    m_riqi = new QDateEdit(ToQDate(now));
-    m_riqi->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    m_riqi->setCalendarPopup(true);
+    m_riqi = MakeExamDateEdit(now);
     m_riqi->setEnabled(false);
     AddField(QStringLiteral("考试日期"), m_riqi);
     m_sdt = MakeExamTimeEdit(now);

@@ -114,15 +114,14 @@ bool DeleteItemTeachers(CCourseDoc& doc, const std::vector<std::string>& keys) {
     return true;
 }
 
-Workbook BuildItemTeacherMatrix(const CourseDocData& d) {
-    const XiangmuInfoIndex& items = d.XiangmuInfo.working;
-    const TeacherInfoIndex& teachers = d.TeacherInfo.working;
-    const Xiangmu_TeacherIndex& pairs = d.Xiangmu_Teacher.working;
-    Workbook wb = Workbook::create();
-    wb.freezeAt(2, 2);
+namespace {
+
+// Row 1 of both layouts: one narrow column per item from `firstColumn` on, headed by its
+// name and ID; column 1 wide.
+void WriteItemHeaders(Workbook& wb, const XiangmuInfoIndex& items, int firstColumn) {
     for (int k = 0; k < items.GetCount(); ++k) {
         const jgXiangmuInfo item = items.GetAt(k);
-        const int c = k + 2;
+        const int c = k + firstColumn;
         wb.setText(1, c, ExamHeaderText(item.name, item.ID));
         wb.setColumnWidth(c, 6);
         wb.setHorizontalAlignment(CellRange(1, c), HAlign::Center);
@@ -130,6 +129,17 @@ Workbook BuildItemTeacherMatrix(const CourseDocData& d) {
     }
     wb.setRowHeight(1, 15);
     wb.setColumnWidth(1, 12);
+}
+
+}  // namespace
+
+Workbook BuildItemTeacherMatrix(const CourseDocData& d) {
+    const XiangmuInfoIndex& items = d.XiangmuInfo.working;
+    const TeacherInfoIndex& teachers = d.TeacherInfo.working;
+    const Xiangmu_TeacherIndex& pairs = d.Xiangmu_Teacher.working;
+    Workbook wb = Workbook::create();
+    wb.freezeAt(2, 2);
+    WriteItemHeaders(wb, items, 2);
     for (int j = 0; j < teachers.GetCount(); ++j) {
         const jgTeacherInfo& t = teachers.GetAtByPinyin(j);
         const int r = j + 2;
@@ -150,16 +160,7 @@ Workbook BuildItemTeacherLists(const CourseDocData& d) {
     Workbook wb = Workbook::create();
     wb.freezeAt(2, 2);
     int deepest = 1;
-    for (int k = 0; k < items.GetCount(); ++k) {
-        const jgXiangmuInfo item = items.GetAt(k);
-        const int c = k + 1;
-        wb.setText(1, c, ExamHeaderText(item.name, item.ID));
-        wb.setColumnWidth(c, 6);
-        wb.setHorizontalAlignment(CellRange(1, c), HAlign::Center);
-        wb.setVerticalAlignment(CellRange(1, c), VAlign::Top);
-    }
-    wb.setRowHeight(1, 15);
-    wb.setColumnWidth(1, 12);
+    WriteItemHeaders(wb, items, 1);
     for (int k = 0; k < items.GetCount(); ++k) {
         const std::string id = items.GetAt(k).ID;
         const int first = pairs.FindFirstXiangmu(id);
