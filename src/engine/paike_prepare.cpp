@@ -136,32 +136,28 @@ void CoursePaike::ChushiHuaXuanke() {
 
     m_Liantang = d.SubjectLiantang.working;
 
+    // The lessons to place, and the rows they add: one per ordinary or self-study lesson,
+    // one per class of a combined lesson, one per subject of an odd/even pair.
+    std::unordered_map<std::string, int> classes, weeks;
+    for (int i = 0; i < m_Hebanke.GetBCount(); ++i) ++classes[m_Hebanke.GetBAt(i).id];
+    for (int i = 0; i < m_Danshuangke.GetTCount(); ++i) ++weeks[m_Danshuangke.GetTAt(i).id];
     int total = 0;
+    long long rows = 0;
     for (int i = 0; i < m_Xuanke.GetCount(); ++i) total += m_Xuanke.GetAt(i).num;
     for (int i = 0; i < m_ZixiXuanke.GetCount(); ++i) total += m_ZixiXuanke.GetAt(i).num;
-    for (int i = 0; i < m_Danshuangke.GetBCount(); ++i) total += m_Danshuangke.GetBAt(i).num;
-    for (int i = 0; i < m_Hebanke.GetTCount(); ++i) total += m_Hebanke.GetTAt(i).num;
-    m_Progress.total.store(total);
-
-    // The rows a full run adds: a combined lesson has one per class, an odd/even one one
-    // per subject of its pair. Reserved at once, so that the lesson store never grows by
-    // copying (which would hold both copies at the peak).
-    if (m_pWorkDoc) {
-        std::unordered_map<std::string, int> classes, weeks;
-        for (int i = 0; i < m_Hebanke.GetBCount(); ++i) ++classes[m_Hebanke.GetBAt(i).id];
-        for (int i = 0; i < m_Danshuangke.GetTCount(); ++i) ++weeks[m_Danshuangke.GetTAt(i).id];
-        long long rows = 0;
-        for (int i = 0; i < m_Xuanke.GetCount(); ++i) rows += m_Xuanke.GetAt(i).num;
-        for (int i = 0; i < m_ZixiXuanke.GetCount(); ++i) rows += m_ZixiXuanke.GetAt(i).num;
-        for (int i = 0; i < m_Hebanke.GetTCount(); ++i) {
-            const jgHebankeT t = m_Hebanke.GetTAt(i);
-            rows += static_cast<long long>(t.num) * classes[t.id];
-        }
-        for (int i = 0; i < m_Danshuangke.GetBCount(); ++i) {
-            const jgDanshuangKeB b = m_Danshuangke.GetBAt(i);
-            rows += static_cast<long long>(b.num) * weeks[b.id];
-        }
-        // Lesson ids have five digits: no run adds more than 100000 rows.
-        m_pWorkDoc->ReserveLessons(static_cast<int>(std::clamp<long long>(rows, 0, 100000)));
+    rows = total;
+    for (int i = 0; i < m_Danshuangke.GetBCount(); ++i) {
+        const jgDanshuangKeB b = m_Danshuangke.GetBAt(i);
+        total += b.num;
+        rows += static_cast<long long>(b.num) * weeks[b.id];
     }
+    for (int i = 0; i < m_Hebanke.GetTCount(); ++i) {
+        const jgHebankeT t = m_Hebanke.GetTAt(i);
+        total += t.num;
+        rows += static_cast<long long>(t.num) * classes[t.id];
+    }
+    m_Progress.total.store(total);
+    // Reserved at once, so that the lesson store never grows by copying (which would hold
+    // both copies at the peak). Lesson ids have five digits: no run adds more than 100000.
+    if (m_pWorkDoc) m_pWorkDoc->ReserveLessons(static_cast<int>(std::clamp<long long>(rows, 0, 100000)));
 }

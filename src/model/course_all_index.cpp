@@ -130,9 +130,6 @@ void CourseAllIndex::KeepSlotBits() {
 
 void CourseAllIndex::InsertMany(std::vector<jgCourseAll> lessons) {
     if (lessons.empty()) return;
-    // Inserted one by one, each lesson goes in front of the equal ones already held: the
-    // new lessons end up sorted with equal keys in reverse arrival, all in front of the
-    // equal lessons held before.
     Handles added;
     added.reserve(lessons.size());
     if (lessons.size() > free_.size()) rows_.reserve(rows_.size() + lessons.size() - free_.size());
@@ -149,15 +146,9 @@ void CourseAllIndex::InsertMany(std::vector<jgCourseAll> lessons) {
         added.push_back(h);
         SetBits(Row(h));
     }
-    std::reverse(added.begin(), added.end());
+    // Insert puts each lesson in front of the equal ones held, in every order.
     auto merge = [&](Handles& order, int (*cmp)(const jgCourseAll&, const jgCourseAll&)) {
-        const auto less = [&](int a, int b) { return cmp(Row(a), Row(b)) < 0; };
-        Handles sorted = added;
-        std::stable_sort(sorted.begin(), sorted.end(), less);
-        Handles joined;
-        joined.reserve(order.size() + sorted.size());
-        std::merge(sorted.begin(), sorted.end(), order.begin(), order.end(), std::back_inserter(joined), less);
-        order = std::move(joined);
+        InsertAllLikeOneByOne(order, added, [&](int a, int b) { return cmp(Row(a), Row(b)) < 0; }, true);
     };
     merge(byIdAscending_, CmpById);
     merge(byJiaoshiBanji_, CmpByRoom);

@@ -10,10 +10,8 @@
 //   MultiOrderTable<jgGradeXuanke, 2> rows_{kKeys};
 //
 // Searches take a probe record whose key fields hold the sought values.
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,44 +103,17 @@ public:
     void Insert(const Rec& rec) {
         for (std::size_t o = 0; o < N; ++o) InsertInto(static_cast<int>(o), rec);
     }
-    // The same arrays as Insert on each record in turn, in n log n (bulk loads): the new
-    // records sorted stably (latest first where equal keys go in front, as inserts in front
-    // of equals leave them), then merged with the rows held, new rows in front of equal
-    // ones or behind them by the array's rule. The arrays must be in their orders, as
-    // Insert keeps them.
+    // The same arrays as Insert on each record in turn, in n log n (bulk loads). The arrays
+    // must be in their orders, as Insert keeps them; the last takes the records themselves.
     void InsertMany(std::vector<Rec> recs) {
         if (recs.empty()) return;
         for (std::size_t o = 0; o < N; ++o) {
             const OrderKey<Rec>& key = Key(static_cast<int>(o));
             const int n = key.FieldCount();
             auto less = [&](const Rec& a, const Rec& b) { return key.Compare(a, b, n) < 0; };
-            const bool before = key.rule == InsertRule::BeforeEqual;
-            // The last array takes the records themselves, the others copies.
-            std::vector<Rec> added;
-            if (o + 1 < N) {
-                added = before ? std::vector<Rec>(recs.rbegin(), recs.rend()) : recs;
-            } else {
-                added = std::move(recs);
-                if (before) std::reverse(added.begin(), added.end());
-            }
-            std::stable_sort(added.begin(), added.end(), less);
-            std::vector<Rec>& rows = arrays_[o];
-            if (rows.empty()) {
-                rows = std::move(added);
-                continue;
-            }
-            std::vector<Rec> merged;
-            merged.reserve(rows.size() + added.size());
-            // std::merge takes the first range's element where two are equal.
-            if (before)
-                std::merge(std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
-                           std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()),
-                           std::back_inserter(merged), less);
-            else
-                std::merge(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()),
-                           std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
-                           std::back_inserter(merged), less);
-            rows = std::move(merged);
+            const bool inFront = key.rule == InsertRule::BeforeEqual;
+            if (o + 1 < N) InsertAllLikeOneByOne(arrays_[o], recs, less, inFront);
+            else InsertAllLikeOneByOne(arrays_[o], std::move(recs), less, inFront);
         }
     }
     // Puts a copy at a place chosen by the caller (tables with walks of their own).

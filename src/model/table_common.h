@@ -25,7 +25,9 @@
 // Tables of ID, full name and short name derive from NameTable (model/name_table.h);
 // NameOrderedRows there gives the full-name and pinyin orders to other tables.
 // Randomized tests check a table's orders with tests/support/table_check.h.
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,6 +177,30 @@ int InsertBeforeEqual(std::vector<T>& rows, T row, Cmp&& cmp) {
     const int at = InsertPlaceBeforeEqual(rows, cmp);
     rows.insert(rows.begin() + at, std::move(row));
     return at;
+}
+
+// Adds `added` (in arrival order) to `rows` (sorted by `less`) exactly as inserting them one
+// by one does: in front of the equal rows held (inFront: InsertBeforeEqual, so equal new
+// rows end up latest first) or behind them (InsertAfterEqual, in arrival order). One stable
+// sort and one merge instead of shifting the array for every row (bulk loads).
+template <class T, class Less>
+void InsertAllLikeOneByOne(std::vector<T>& rows, std::vector<T> added, Less less, bool inFront) {
+    if (inFront) std::reverse(added.begin(), added.end());
+    std::stable_sort(added.begin(), added.end(), less);
+    if (rows.empty()) {
+        rows = std::move(added);
+        return;
+    }
+    std::vector<T> merged;
+    merged.reserve(rows.size() + added.size());
+    // std::merge takes the first range's element where two are equal.
+    auto from = [](std::vector<T>& v) { return std::make_move_iterator(v.begin()); };
+    auto to = [](std::vector<T>& v) { return std::make_move_iterator(v.end()); };
+    if (inFront)
+        std::merge(from(added), to(added), from(rows), to(rows), std::back_inserter(merged), less);
+    else
+        std::merge(from(rows), to(rows), from(added), to(added), std::back_inserter(merged), less);
+    rows = std::move(merged);
 }
 
 // Within rows[first..last], the first index whose row satisfies pred, or -1.
