@@ -85,11 +85,11 @@ bool CCourseApp::ClaimSingleInstance() {
     const SingleInstance::Key key = instanceKey_ ? *instanceKey_ : SingleInstance::DefaultKey();
     instance_ = std::make_unique<SingleInstance>(key);
     if (!instance_->Claim()) {
-        SingleInstance::SendActivate(key.serverName);
+        SingleInstance::CallRunningCopy(key.serverName);
         instance_.reset();
         return false;
     }
-    connect(instance_.get(), &SingleInstance::activateRequested, this, [this] { ActivateRunningWindow(); });
+    instance_->SetActivateHandler([this] { return ActivateRunningWindow(); });
     return true;
 }
 
@@ -100,13 +100,14 @@ void CCourseApp::InstallHost() {
 }
 
 bool CCourseApp::InitInstance() {
-    // Another copy runs: it comes forward and this one ends before anything else.
+    // Another copy runs: it comes forward (or the user is told that it does not answer)
+    // and this one ends before anything else.
+    InstallHost();
     if (!ClaimSingleInstance()) return false;
 
     ReleaseMainFrame();
     std::error_code ec;
     g_strAppDir = std::filesystem::current_path(ec);
-    InstallHost();
 
     CreateDocument();
     LoadCourseSysIni();
@@ -159,12 +160,13 @@ bool CCourseApp::LoadPinyinTable() {
     return false;
 }
 
-void CCourseApp::ActivateRunningWindow() {
+bool CCourseApp::ActivateRunningWindow() {
     QWidget* window = QApplication::activeModalWidget();
     if (!window || !window->isVisible()) window = mainFrame_.get();
-    if (!window) return;
+    if (!window) return false;
     if (window->isMinimized()) window->showNormal();
     window->show();
     window->raise();
     window->activateWindow();  // a window manager may refuse the focus
+    return true;
 }

@@ -50,8 +50,8 @@ public:
     static bool LoadPinyinTable();
 
     // Brings the visible top-level window forward: the main window, or a modal dialog
-    // (the log-in) while one is up.
-    void ActivateRunningWindow();
+    // (the log-in) while one is up. False when there is no window to bring forward.
+    bool ActivateRunningWindow();
 
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
     // The main document (g_pCourseDoc), made by start-up.

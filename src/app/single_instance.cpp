@@ -2,13 +2,16 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <unistd.h>
 
 #include "platform/globals.h"
+#include "platform/host.h"
 #include "platform/qt/qt_text.h"
 
 SingleInstance::Key SingleInstance::DefaultKey() {
@@ -55,17 +58,42 @@ void SingleInstance::OnConnection() {
 void SingleInstance::Read(QLocalSocket* socket) {
     if (!socket->canReadLine() && socket->bytesAvailable() < 64) return;
     const QByteArray line = socket->readLine(64).trimmed();
-    if (line == kActivate) Q_EMIT activateRequested();
-    socket->disconnectFromServer();
+    if (line == kActivate) {
+        const bool shown = activate_ && activate_();
+        socket->write(QByteArray(shown ? kShown : kNoWindow) + '\n');
+    }
+    socket->disconnectFromServer();  // after the answer is written
 }
 
-bool SingleInstance::SendActivate(const QString& serverName, int timeoutMs) {
+SingleInstance::Answer SingleInstance::SendActivate(const QString& serverName, int timeoutMs) {
     QLocalSocket socket;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);  // never before the bound
+    QByteArray reply;
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QLocalSocket::connected, &loop,
+                     [&socket] { socket.write(QByteArray(kActivate) + '\n'); });
+    QObject::connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
+        if (!socket.canReadLine()) return;
+        reply = socket.readLine(64).trimmed();
+        loop.quit();
+    });
+    QObject::connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QLocalSocket::errorOccurred, &loop, &QEventLoop::quit);
+    deadline.start(timeoutMs);
     socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(QByteArray(kActivate) + '\n');
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
-    return sent;
+    // A refused connection fails at once; otherwise the answer, a hang-up or the bound ends the wait.
+    if (socket.state() != QLocalSocket::UnconnectedState) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    socket.abort();
+    if (reply == kShown) return Answer::Shown;
+    if (reply == kNoWindow) return Answer::NoWindow;
+    return Answer::NoAnswer;
+}
+
+SingleInstance::Answer SingleInstance::CallRunningCopy(const QString& serverName, int timeoutMs) {
+    const Answer answer = SendActivate(serverName, timeoutMs);
+    if (answer != Answer::Shown) HostMessage(kNotRespondingText, {}, MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
+    return answer;
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
 #include <QLocalSocket>
 
 #include <filesystem>
@@ -31,26 +32,27 @@ SingleInstance::Key KeyIn(const TempDir& dir, const char* name) {
             QString::fromStdString((dir / (std::string(name) + ".sock")).string())};
 }
 
-// Runs the event loop until `done` or a few seconds pass.
-template <class F>
-bool WaitFor(F done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-TEST(SingleInstance, SecondCopyAsksTheFirstToComeForward) {
+TEST(SingleInstance, SecondCopyAsksTheFirstToComeForwardAndHearsItsAnswer) {
     TempDir dir;
     const SingleInstance::Key key = KeyIn(dir, "a");
     SingleInstance first(key);
     ASSERT_TRUE(first.Claim());
+    // Without a handler the first copy has no window to show.
+    EXPECT_EQ(SingleInstance::SendActivate(key.serverName), SingleInstance::Answer::NoWindow);
     int activations = 0;
-    QObject::connect(&first, &SingleInstance::activateRequested, [&] { ++activations; });
+    bool hasWindow = true;
+    first.SetActivateHandler([&] {
+        ++activations;
+        return hasWindow;
+    });
 
     SingleInstance second(key);
     EXPECT_FALSE(second.Claim());
-    EXPECT_TRUE(SingleInstance::SendActivate(key.serverName));
-    EXPECT_TRUE(WaitFor([&] { return activations == 1; }));
+    EXPECT_EQ(SingleInstance::SendActivate(key.serverName), SingleInstance::Answer::Shown);
+    EXPECT_EQ(activations, 1);
+    hasWindow = false;
+    EXPECT_EQ(SingleInstance::SendActivate(key.serverName), SingleInstance::Answer::NoWindow);
+    EXPECT_EQ(activations, 2);
 
     // Anything but "activate" is ignored.
     {
@@ -62,12 +64,31 @@ TEST(SingleInstance, SecondCopyAsksTheFirstToComeForward) {
         socket.disconnectFromServer();
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(activations, 2);
 
     // Another key is another copy; nobody listens there.
     SingleInstance other(KeyIn(dir, "b"));
     EXPECT_TRUE(other.Claim());
-    EXPECT_FALSE(SingleInstance::SendActivate(KeyIn(dir, "c").serverName, 200));
+    EXPECT_EQ(SingleInstance::SendActivate(KeyIn(dir, "c").serverName), SingleInstance::Answer::NoAnswer);
+}
+
+// A copy that holds the socket but never answers (stopped, or hanging): the later start
+// waits out its bound and then tells the user, with no window of its own to own the box.
+TEST(SingleInstance, ACopyThatNeverAnswersIsReportedAfterTheBound) {
+    TempDir dir;
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(KeyIn(dir, "a").serverName));
+    ScriptedHost recorder;
+    recorder.Install();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(SingleInstance::CallRunningCopy(silent.fullServerName()), SingleInstance::Answer::NoAnswer);
+    EXPECT_GE(clock.elapsed(), SingleInstance::kAnswerTimeoutMs);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "青禾智编已经在运行,但没有响应。请关闭已经运行的青禾智编后再启动。");
+    EXPECT_EQ(recorder.messages[0].caption, "");  // the program's title
+    EXPECT_EQ(recorder.messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(recorder.messages[0].owner, MsgOwner::None);
 }
 
 TEST(SingleInstance, LockIsFreedWithItsOwnerAndDefaultKeyIsPerUser) {
@@ -128,6 +149,11 @@ TEST_F(StartUpTest, OrderOfStartAndTheRunningCopy) {
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, "初始化汉字库失败!");
     EXPECT_EQ(app->MainFrame(), nullptr);
+    // A copy without a window answers so; the second start tells the user.
+    recorder.Clear();
+    EXPECT_EQ(SingleInstance::CallRunningCopy(KeyIn(dir, "app").serverName), SingleInstance::Answer::NoWindow);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "青禾智编已经在运行,但没有响应。请关闭已经运行的青禾智编后再启动。");
 
     std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "HanziKu.dat", dir / "HanziKu.dat");
     recorder.Clear();
@@ -137,13 +163,15 @@ TEST_F(StartUpTest, OrderOfStartAndTheRunningCopy) {
     EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(app->AppHost().MainWindow(), app->MainFrame());
 
-    // A second copy finds the lock, asks this one to come forward, and ends.
+    // A second copy finds the lock, asks this one to come forward, hears that it did,
+    // and ends without a word.
     app->MainFrame()->showMinimized();
     SingleInstance second(KeyIn(dir, "app"));
     EXPECT_FALSE(second.Claim());
-    ASSERT_TRUE(SingleInstance::SendActivate(KeyIn(dir, "app").serverName));
-    EXPECT_TRUE(WaitFor([&] { return !app->MainFrame()->isMinimized(); }));
+    EXPECT_EQ(SingleInstance::CallRunningCopy(KeyIn(dir, "app").serverName), SingleInstance::Answer::Shown);
+    EXPECT_FALSE(app->MainFrame()->isMinimized());
     EXPECT_TRUE(app->MainFrame()->isVisible());
+    EXPECT_TRUE(recorder.messages.empty());
     app->MainFrame()->close();
 }
 
