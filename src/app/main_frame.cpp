@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QShortcut>
 #include <QTabBar>
+#include <QThread>
 
 #include <algorithm>
 
@@ -207,8 +208,15 @@ void CMainFrame::OnSetTheme(int lookId) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     bool close = false;
     Guarded([&] { close = fileCommands_.CanClose(); });
-    if (close)
-        event->accept();
-    else
+    if (!close) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // Leaving: the child windows close, and their views take along every window they
+    // float. The program ends with its main window whatever other windows are still up
+    // (a minimised one counts as open, and the last-window rule would wait for it). With
+    // no event loop running there is nothing to end, and an exit would end the next one.
+    CloseDocumentViews();
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
