@@ -151,6 +151,13 @@ void CQorToolTipCtrl::SetText(const QString& text, bool redraw) {
 
 void CQorToolTipCtrl::StartShowTimer(int ms) { m_showTimer.start(ms); }
 
+void CQorToolTipCtrl::Pop() {
+    m_showTimer.stop();
+    m_watchTimer.stop();
+    hide();
+    m_ownerPositioned = false;
+}
+
 void CQorToolTipCtrl::OnShowTimer() {
     m_showTimer.stop();
     m_watchTimer.stop();

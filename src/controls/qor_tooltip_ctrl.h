@@ -26,6 +26,8 @@ public:
     void SetText(const QString& text, bool redraw);
     // Starts the show timer; owners that set the show position themselves use it.
     void StartShowTimer(int ms);
+    // Hides the tip at once and drops a show that is pending, as when the cursor leaves it.
+    void Pop();
 
     // Called when the show and watch timers fire.
     void OnShowTimer();

@@ -265,6 +265,7 @@ void CTiaokeView::FillBanjiChooser() {
 // ---- fills ----
 
 void CTiaokeView::ResetPick(int mode) {
+    HideReasonTip();
     if (m_picked) SetSelected(m_picked, 0);
     m_mode = mode;
     m_stage = kStageNone;
@@ -410,6 +411,9 @@ void CTiaokeView::OnCellEvent(const CellEvent& e) {
         case cellcode::kMouseEnter:
             OnCourseMouseEnter(cell);
             break;
+        case cellcode::kMouseLeave:
+            OnCourseMouseLeave(cell);
+            break;
         case cellcode::kRButtonDown:
             OnCourseRButtonDown(cell);
             break;
@@ -426,6 +430,7 @@ void CTiaokeView::OnPoolEvent(const CellEvent& e) {
 }
 
 void CTiaokeView::OnCourseLButtonDown(CDisplayCourseButton* cell) {
+    HideReasonTip();
     const PickStep step = PickTransition(m_stage, m_mode, PickEvent::LeftCell);
     switch (step.action) {
         case PickAction::PickSwapBanji:
@@ -453,6 +458,7 @@ void CTiaokeView::OnCourseLButtonDown(CDisplayCourseButton* cell) {
 }
 
 void CTiaokeView::OnNoCourseLButtonDown(CDisplayNoCourseButton* button) {
+    HideReasonTip();
     const PickStep step = PickTransition(m_stage, m_mode, PickEvent::LeftPool);
     switch (step.action) {
         case PickAction::Cancel:
@@ -499,6 +505,12 @@ void CTiaokeView::ShowMenu(QWidget*) {
 void CTiaokeView::OnCourseMouseEnter(CDisplayCourseButton* cell) {
     if (m_stage == kStageNone) return;
     m_reasonText = ToQString(CheckCell(cell->lesson));
+    // A cell the lesson may go to says so by its colour; only a refusal is explained.
+    if (m_reasonText == QStringLiteral("OK")) {
+        HideReasonTip();
+        return;
+    }
+    m_tipCell = cell;
     const QPoint topLeft = cell->mapToGlobal(QPoint(0, 0));
     m_tipX = topLeft.x() + cell->width();
     m_tipY = topLeft.y() - 30;
@@ -507,6 +519,15 @@ void CTiaokeView::OnCourseMouseEnter(CDisplayCourseButton* cell) {
     m_reasonTip->m_showY = std::max(0, m_tipY);
     m_reasonTip->m_ownerPositioned = true;
     m_reasonTip->StartShowTimer(600);
+}
+
+void CTiaokeView::OnCourseMouseLeave(CDisplayCourseButton* cell) {
+    if (cell == m_tipCell) HideReasonTip();
+}
+
+void CTiaokeView::HideReasonTip() {
+    m_tipCell = nullptr;
+    m_reasonTip->Pop();
 }
 
 void CTiaokeView::OnCanshuChanged(const TiaokeSwitches& sw) {

@@ -46,6 +46,7 @@ public:
     // ---- the move protocol ----
     void OnCourseLButtonDown(CDisplayCourseButton* cell);
     void OnCourseMouseEnter(CDisplayCourseButton* cell);
+    void OnCourseMouseLeave(CDisplayCourseButton* cell);
     void OnCourseRButtonDown(CDisplayCourseButton* cell);
     void OnNoCourseLButtonDown(CDisplayNoCourseButton* button);
     void OnNoCourseRButtonDown(CDisplayNoCourseButton* button);
@@ -99,6 +100,9 @@ private:
     void OnCellEvent(const CellEvent& e);
     void OnPoolEvent(const CellEvent& e);
     void ShowMenu(QWidget* button);
+    // Hides the reason tip and drops a pending show: after a move, a cancel, a new pick
+    // and when the cursor leaves the cell it explains.
+    void HideReasonTip();
 
     // The three moves, each with the target cell.
     void SwapCourseB(CDisplayCourseButton* target);
@@ -117,6 +121,7 @@ private:
     QString m_reasonText;
     int m_tipX = 0;
     int m_tipY = 0;
+    QPointer<QWidget> m_tipCell;  // the cell the reason tip explains
     CTiaokeCanshuDlg* m_canshu;
     CGuanliXiaokebiao m_xiaokebiao;
     int m_mode = 0;

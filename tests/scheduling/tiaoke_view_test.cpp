@@ -217,6 +217,57 @@ TEST_F(TiaokeViewTest, ReasonTipShowsTheValidatorsTextAtTheCell) {
     EXPECT_EQ(view->ReasonText(), QStringLiteral("OK"));
 }
 
+// The tip explains refusals only, and goes away with what it explained: after a move, a
+// cancel, a new pick, a refill and when the cursor leaves its cell. No "OK" ever shows.
+TEST_F(TiaokeViewTest, ReasonTipHidesAfterAMoveACancelANewPickAndALeave) {
+    qor::SetScreenSource(std::make_shared<MovableCursor>());
+    Choose(view->BanjiChooser(), "00101");
+    CQorToolTipCtrl* tip = view->ReasonTip();
+    CDisplayCourseButton* locked = Cell(kLocked);
+    CDisplayCourseButton* free = Cell(Ts(1, 2, 1));
+    const auto showFor = [&](CDisplayCourseButton* cell) {
+        view->OnCourseMouseEnter(cell);
+        ASSERT_TRUE(tip->ShowPending());
+        tip->OnShowTimer();
+        ASSERT_TRUE(tip->isVisible());
+    };
+    const auto hidden = [&] { return !tip->isVisible() && !tip->ShowPending(); };
+
+    // A refusal shows; a cell the lesson may go to shows nothing, and the move leaves nothing.
+    view->OnCourseLButtonDown(Cell(kA));
+    showFor(locked);
+    view->OnCourseMouseEnter(free);
+    EXPECT_EQ(view->ReasonText(), QStringLiteral("OK"));
+    EXPECT_TRUE(hidden());
+    view->OnCourseLButtonDown(free);
+    EXPECT_EQ(LessonsAt(doc, "00101", Ts(1, 2, 1)).size(), 1u);
+    EXPECT_TRUE(hidden());
+
+    // A cancel: the refused cell pressed.
+    view->OnCourseLButtonDown(free);
+    showFor(locked);
+    view->OnCourseLButtonDown(locked);
+    EXPECT_EQ(view->Stage(), tiaoke::kStageNone);
+    EXPECT_TRUE(hidden());
+
+    // Leaving another cell keeps the tip; leaving its own cell hides it.
+    view->OnCourseLButtonDown(free);
+    showFor(locked);
+    view->OnCourseMouseLeave(free);
+    EXPECT_TRUE(tip->isVisible());
+    view->OnCourseMouseLeave(locked);
+    EXPECT_TRUE(hidden());
+
+    // A new pick under changed switches, and a refill.
+    showFor(locked);
+    view->CanshuDlg()->Box(1110)->click();
+    EXPECT_EQ(view->Stage(), tiaoke::kStageCell);
+    EXPECT_TRUE(hidden());
+    showFor(locked);
+    Choose(view->BanjiChooser(), "00101");
+    EXPECT_TRUE(hidden());
+}
+
 TEST_F(TiaokeViewTest, SwitchesReachTheChecksAndRemarkThePick) {
     Choose(view->BanjiChooser(), "00101");
     CDisplayCourseButton* a = Cell(kA);
