@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -273,14 +272,6 @@ void CPaikeDlg::PollProgress() {
 void CPaikeDlg::OnCancel() {
     if (!controller_->RefuseWhileRunning()) return;
     CQorDialog::OnCancel();
-}
-
-void CPaikeDlg::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    CQorDialog::keyPressEvent(e);
 }
 
 void CPaikeDlg::resizeEvent(QResizeEvent* e) {

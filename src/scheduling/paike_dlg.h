@@ -18,8 +18,8 @@ class CQorButton;
 class PaikeRunController;
 
 // "电脑自动排课": the classes to schedule, the engine's options, a run with its progress,
-// and taking the result over into the open timetable. Enter and Esc never close it; the
-// close box is refused while the engine runs.
+// and taking the result over into the open timetable. Enter never closes it; Esc and the
+// close box are refused while the engine runs.
 class CPaikeDlg : public CQorDialog {
     Q_OBJECT
 public:
@@ -38,7 +38,6 @@ public:
 protected:
     void OnOK() override {}
     void OnCancel() override;
-    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -90,22 +90,29 @@ TEST_F(PaikeDlgTest, RunShowsTheReportAndSaveTakesTheLessonsOver) {
     EXPECT_EQ(host.HintCodes(), std::vector<int>{HINT_COURSEALL_ADD});
 }
 
-TEST_F(PaikeDlgTest, EnterAndEscNeverCloseAndClosingWaitsForTheRun) {
-    CPaikeDlg d(nullptr, &doc);
-    d.show();
-    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(&d, &press);
-        EXPECT_TRUE(d.isVisible()) << key;
+TEST_F(PaikeDlgTest, EnterNeverClosesEscAndTheCloseBoxWaitForTheRun) {
+    const auto press = [](QWidget& w, int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &e);
+    };
+    for (const bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "Esc" : "close box");
+        host.Clear();
+        CPaikeDlg d(nullptr, &doc);
+        d.show();
+        press(d, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        d.Controller().Engine().m_Progress.running = 1;  // a run in progress
+        if (esc) press(d, Qt::Key_Escape);
+        else d.close();
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, "电脑正在排课中,请稍后再操作.");
+        d.Controller().Engine().m_Progress.running = 0;
+        if (esc) press(d, Qt::Key_Escape);
+        else d.close();
+        EXPECT_FALSE(d.isVisible());
     }
-    d.Controller().Engine().m_Progress.running = 1;  // a run in progress
-    d.close();
-    EXPECT_TRUE(d.isVisible());
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "电脑正在排课中,请稍后再操作.");
-    d.Controller().Engine().m_Progress.running = 0;
-    d.close();
-    EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(PaikeDlgTest, SmallWindowsScrollOverTheMinimumLayout) {
