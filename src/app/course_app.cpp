@@ -128,7 +128,8 @@ bool CCourseApp::InitInstance() {
 
     mainFrame_->show();
 
-    // The timetable open last; a file that no longer opens is forgotten.
+    // The timetable open last; a file that no longer opens is forgotten, unless it is
+    // only read-only for now.
     mainFrame_->FileCommands().ReopenLastCourse();
     return true;
 }

@@ -12,9 +12,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 
@@ -35,6 +32,7 @@
 #include "platform/settings.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/read_only_file.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -460,32 +458,14 @@ TEST_F(DocumentFlowTest, OpenSaysWhyAFileIsRefused) {
 
     // A file this user cannot write (a read-only file, or for root a read-only mount) is
     // refused with the reason, and left alone.
-    fs::path readOnly = good;
-    struct Unmount {
-        std::string at;
-        ~Unmount() {
-            if (!at.empty()) std::system(("umount '" + at + "'").c_str());
-        }
-    } unmount;
-    if (::geteuid() == 0) {
-        const fs::path source = dir / "ro_source", mounted = dir / "ro";
-        fs::create_directories(source);
-        fs::create_directories(mounted);
-        fs::copy_file(good, source / "只读.qh");
-        if (std::system(("mount --bind -o ro '" + source.string() + "' '" + mounted.string() + "' 2>/dev/null").c_str()) != 0)
-            GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
-        unmount.at = mounted.string();
-        readOnly = mounted / "只读.qh";
-    } else {
-        fs::permissions(good, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    }
+    const ReadOnlyCopy readOnly(good, dir / "ro", "只读.qh");
+    if (!readOnly.ok()) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
     host.Clear();
-    files = {readOnly.string()};
+    files = {readOnly.path().string()};
     app->MainFrame()->OnCommand(IDM_OPEN);
     EXPECT_FALSE(g_pCourseDoc->IsOpen());
     EXPECT_EQ(Texts(), std::vector<std::string>{refused + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."});
-    EXPECT_EQ(ReadFileBytes(readOnly), whole);
-    if (readOnly == good) fs::permissions(good, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadFileBytes(readOnly.path()), whole);
 }
 
 }  // namespace
