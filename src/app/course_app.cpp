@@ -120,6 +120,8 @@ bool CCourseApp::InitInstance() {
         [frame](int hint, ViewHandle sender, void* object) { frame->UpdateAllViews(hint, sender, object); });
     host_.SetCloseDocumentViewsHandler([frame] { frame->CloseDocumentViews(); });
     host_.SetInvalidateHandler([frame] { frame->InvalidateBackground(); });
+    host_.SetCourseFileHandlers([frame] { return frame->FileCommands().ChooseNewCourseFile(); },
+                                [frame](const std::string& path) { frame->FileCommands().CourseFileMoved(path); });
 
     if (!LoadPinyinTable()) {
         ReleaseMainFrame();
@@ -138,6 +140,7 @@ void CCourseApp::ReleaseMainFrame() {
     host_.SetUpdateAllViewsHandler(nullptr);
     host_.SetCloseDocumentViewsHandler(nullptr);
     host_.SetInvalidateHandler(nullptr);
+    host_.SetCourseFileHandlers(nullptr, nullptr);
     host_.SetMainWindow(nullptr);
     mainFrame_.reset();
 }

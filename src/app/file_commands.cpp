@@ -194,3 +194,12 @@ void CFileCommands::ReopenLastCourse() {
     if (problem != CourseFileProblem::None) ShowOpenFailed(problem);
     if (problem != CourseFileProblem::ReadOnly) settings_.SetCourseFilePath("");
 }
+
+std::string CFileCommands::ChooseNewCourseFile() {
+    return ChooseFile(false, "另存为", "保存", "保存位置  ", StartFolder(MainDocument()));
+}
+
+void CFileCommands::CourseFileMoved(const std::string& path) {
+    settings_.SetCourseFilePath(path);
+    CurrentHost().InvalidateMainWindow();
+}

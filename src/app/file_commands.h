@@ -30,6 +30,12 @@ public:
     // other file that does not open.
     void ReopenLastCourse();
 
+    // The save dialog in which the user names a new file for the open timetable; empty
+    // when cancelled.
+    std::string ChooseNewCourseFile();
+    // The open timetable now lives in `path`: the next start reopens it there.
+    void CourseFileMoved(const std::string& path);
+
     // The timetable template beside the program.
     static std::filesystem::path TemplatePath();
 

@@ -57,6 +57,11 @@ public:
         ScriptedHost::CloseDocumentViews();
         target_.CloseDocumentViews();
     }
+    std::string ChooseNewCourseFile() override { return target_.ChooseNewCourseFile(); }
+    void CourseFileMoved(const std::string& path) override {
+        movedTo.push_back(path);
+        target_.CourseFileMoved(path);
+    }
 
 private:
     QtHost& target_;
@@ -211,6 +216,7 @@ TEST_F(DocumentFlowTest, FailedSaveOnExitKeepsTheProgramAndTheChanges) {
     host.Clear();
     host.Answer(MsgResult::Ok);
     host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::No);  // not saved whole into another file either
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(g_pCourseDoc->IsOpen());
@@ -247,10 +253,14 @@ TEST_F(DocumentFlowTest, ADamagedTimetableNeitherStopsTheStartNorOpens) {
     EXPECT_EQ(ReadFileBytes(byHand), handBytes);
 }
 
-// The school's short name as the file holds it.
+// The school's short name as the file holds it, read from a copy (a connection to the
+// file itself would swap its header, a write the document did not make).
 std::string StoredJiancheng(const fs::path& file, const fs::path& appDir) {
     ScriptedHost quiet;
-    SignedFileConnection c(file, appDir, quiet);
+    TempDir copyDir;
+    const fs::path copy = copyDir / "copy.qh";
+    fs::copy_file(file, copy);
+    SignedFileConnection c(copy, appDir, quiet);
     if (!c.HeaderRestored()) return "<not connected>";
     std::string value;
     {
@@ -260,6 +270,63 @@ std::string StoredJiancheng(const fs::path& file, const fs::path& appDir) {
     c.Disconnect();
     c.Sign();
     return value;
+}
+
+// Another timetable copied over the open one: the save asks, writes the whole timetable
+// into the file the user names, and that file is the one the background names and the
+// next start reopens.
+TEST_F(DocumentFlowTest, ASaveIntoAReplacedFileGoesToANewFile) {
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = app->MainFrame();
+    const fs::path course = dir / "甲.qh";
+    files = {course.string()};
+    frame->OnCommand(IDM_NEW);
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    const fs::path other = dir / "乙.qh";
+    CourseFileBuilder(other).SampleRows(2).Finish();
+    fs::copy_file(other, course, fs::copy_options::overwrite_existing);
+    const std::string replacement = ReadFileBytes(course);
+    g_pCourseDoc->SetSchoolJiancheng("甲中");
+
+    const std::string question =
+        "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n是否把当前课程表完整保存为一个新的课程表文件?";
+    std::vector<std::string> captions;
+    CCourseFileDlg::SetSeam([&](QFileDialog& d) -> std::optional<std::string> {
+        captions.push_back(d.windowTitle().toStdString());
+        if (files.empty()) return std::nullopt;
+        std::optional<std::string> f = files.front();
+        files.pop_front();
+        return f;
+    });
+    host.Clear();
+    host.Answer(MsgResult::No);
+    frame->OnCommand(IDM_SAVE);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{question, "保存失败!"}));
+    EXPECT_TRUE(captions.empty());
+    EXPECT_TRUE(g_pCourseDoc->IsChanged());
+
+    const fs::path renamed = dir / "甲-新.qh";
+    host.Clear();
+    host.Answer(MsgResult::Yes);
+    files = {renamed.string()};
+    frame->OnCommand(IDM_SAVE);
+    EXPECT_EQ(Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(captions, std::vector<std::string>{"另存为"});
+    EXPECT_FALSE(g_pCourseDoc->IsChanged());
+    EXPECT_EQ(fs::path(g_pCourseDoc->FilePath()), renamed);
+    EXPECT_EQ(SettingsStore().CourseFilePath(), renamed.string());
+    EXPECT_EQ(ReadFileBytes(course), replacement);
+    frame->MdiArea()->viewport()->grab();
+    EXPECT_EQ(frame->MdiArea()->PaintedTexts().location, "存储位置:" + renamed.string());
+
+    host.Clear();
+    host.Answer(MsgResult::Ok);
+    EXPECT_TRUE(frame->close());
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    EXPECT_EQ(fs::path(g_pCourseDoc->FilePath()), renamed);
+    EXPECT_EQ(g_pCourseDoc->WorkingSchool().info.SchoolJiancheng, "甲中");
+    EXPECT_EQ(Texts().size(), 1u);  // the question on leaving
 }
 
 // Fails the test on Qt's warning about a key claimed twice.
