@@ -121,6 +121,8 @@ bool CCourseApp::InitInstance() {
         [frame](int hint, ViewHandle sender, void* object) { frame->UpdateAllViews(hint, sender, object); });
     host_.SetCloseDocumentViewsHandler([frame] { frame->CloseDocumentViews(); });
     host_.SetInvalidateHandler([frame] { frame->InvalidateBackground(); });
+    host_.SetCourseFileHandlers([frame] { return frame->FileCommands().ChooseNewCourseFile(); },
+                                [frame](const std::string& path) { frame->FileCommands().CourseFileMoved(path); });
 
     if (!LoadPinyinTable()) {
         ReleaseMainFrame();
@@ -129,7 +131,8 @@ bool CCourseApp::InitInstance() {
 
     mainFrame_->show();
 
-    // The timetable open last; a file that no longer opens is forgotten.
+    // The timetable open last; a file that no longer opens is forgotten, unless it is
+    // only read-only for now.
     mainFrame_->FileCommands().ReopenLastCourse();
     return true;
 }
@@ -138,6 +141,7 @@ void CCourseApp::ReleaseMainFrame() {
     host_.SetUpdateAllViewsHandler(nullptr);
     host_.SetCloseDocumentViewsHandler(nullptr);
     host_.SetInvalidateHandler(nullptr);
+    host_.SetCourseFileHandlers(nullptr, nullptr);
     host_.SetMainWindow(nullptr);
     mainFrame_.reset();
 }

@@ -27,6 +27,21 @@ std::string ChooseFile(bool open, const char* caption, const char* ok, const cha
     return dlg.GetPathName();
 }
 
+// The Open command's message for a file the document refused, with the reason found.
+std::string OpenFailedText(CourseFileProblem problem) {
+    std::string text = "打开课程表没有成功!";
+    switch (problem) {
+    case CourseFileProblem::ReadOnly: text += "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."; break;
+    case CourseFileProblem::NotACourseFile: text += "\r\n该文件不是课程表文件."; break;
+    case CourseFileProblem::None: break;
+    }
+    return text;
+}
+
+void ShowOpenFailed(CourseFileProblem problem) {
+    HostMessage(OpenFailedText(problem), "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
+}
+
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::path(path), ec);
@@ -94,13 +109,7 @@ void CFileCommands::OnOpenCourse() {
         return;
     }
     CurrentHost().InvalidateMainWindow();
-    std::string text = "打开课程表没有成功!";
-    switch (DiagnoseCourseFile(path)) {
-    case CourseFileProblem::ReadOnly: text += "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."; break;
-    case CourseFileProblem::NotACourseFile: text += "\r\n该文件不是课程表文件."; break;
-    case CourseFileProblem::None: break;
-    }
-    HostMessage(text, "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
+    ShowOpenFailed(DiagnoseCourseFile(path));
 }
 
 void CFileCommands::OnSaveCourse() {
@@ -174,6 +183,23 @@ void CFileCommands::ReopenLastCourse() {
     ShellDocument* doc = MainDocument();
     const std::string path = settings_.CourseFilePath();
     if (path.empty() || !doc) return;
-    WaitCursorGuard wait;
-    if (!doc->OpenCourseFile(path)) settings_.SetCourseFilePath("");
+    int opened = 0;
+    {
+        WaitCursorGuard wait;
+        opened = doc->OpenCourseFile(path);
+    }
+    if (opened) return;
+    // A missing or damaged file needs no word beyond the document's own.
+    const CourseFileProblem problem = DiagnoseCourseFile(path);
+    if (problem != CourseFileProblem::None) ShowOpenFailed(problem);
+    if (problem != CourseFileProblem::ReadOnly) settings_.SetCourseFilePath("");
+}
+
+std::string CFileCommands::ChooseNewCourseFile() {
+    return ChooseFile(false, "另存为", "保存", "保存位置  ", StartFolder(MainDocument()));
+}
+
+void CFileCommands::CourseFileMoved(const std::string& path) {
+    settings_.SetCourseFilePath(path);
+    CurrentHost().InvalidateMainWindow();
 }

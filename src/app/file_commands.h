@@ -24,8 +24,17 @@ public:
     // True when the program may close (nothing open, or the user agreed and any save
     // succeeded).
     bool CanClose();
-    // Opens the timetable of "CourseFilePath"; empties the setting when it does not open.
+    // Opens the timetable of "CourseFilePath". A file that exists but cannot be opened
+    // (read-only, not a timetable) is explained as the Open command does; the setting is
+    // kept for a read-only file, so that the next start tries again, and emptied for any
+    // other file that does not open.
     void ReopenLastCourse();
+
+    // The save dialog in which the user names a new file for the open timetable; empty
+    // when cancelled.
+    std::string ChooseNewCourseFile();
+    // The open timetable now lives in `path`: the next start reopens it there.
+    void CourseFileMoved(const std::string& path);
 
     // The timetable template beside the program.
     static std::filesystem::path TemplatePath();

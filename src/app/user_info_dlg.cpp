@@ -82,6 +82,8 @@ void CUserInfoDlg::keyPressEvent(QKeyEvent* event) {
 void CUserInfoDlg::ShowConnectFailure(const UsersFileResult& r) {
     if (r.status == UsersFileStatus::DbFailed && r.error)
         ShowDbError(*r.error);
+    else if (r.status == UsersFileStatus::ChangedOnDisk)
+        HostMessage(kUsersFileChangedText, "错误提示", MsgButtons::Ok, MsgIcon::Exclamation);
     else
         HostMessage(kCannotConnectText, "错误", MsgButtons::Ok, MsgIcon::Exclamation);
 }
@@ -93,7 +95,7 @@ void CUserInfoDlg::LoadUserList() {
         ShowConnectFailure(r);
         loadFailed_ = r.status == UsersFileStatus::DbFailed;
     }
-    session_.Reset(std::move(users));
+    session_.Reset(std::move(users), r.file);
 }
 
 void CUserInfoDlg::FillUserList() {

@@ -177,6 +177,7 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
         doc.ClearAllTables();
         doc.courseName_.clear();
         doc.filePath_.clear();
+        doc.fileFingerprint_.reset();
     };
     int ok = 0;
     try {
@@ -197,6 +198,9 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
     doc.open_ = 1;
     doc.filePath_ = path;
     doc.changed_ = 0;
+    doc.RememberFile();
     host.InvalidateMainWindow();
     return 1;
 }
+
+void CCourseDoc::RememberFile() { fileFingerprint_ = TakeFileFingerprint(std::filesystem::path(filePath_)); }

@@ -1,9 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "document/course_schema.h"
+#include "document/file_signature.h"
 #include "model/course_all_index.h"
 #include "model/daike_tables.h"
 #include "model/exam_tables.h"
@@ -286,6 +288,11 @@ public:
     // then makes the working rows the stored rows and clears the changed flag. Returns 1
     // on success; 0 with nothing open, when the file cannot be written, or after a
     // database error (shown once), which leaves the file and the document as they were.
+    // A file that someone else changed or replaced since this document last wrote it is
+    // never written: the host asks whether to save the whole timetable as a new file
+    // instead. Yes and a path chosen: every working row goes into a fresh copy of the
+    // template there, which becomes the open file (1 when that succeeded). No or Cancel:
+    // 0, with every pending change and the changed flag kept.
     int SaveCourseFile();
     // Closes the main document's views and, when it has changes, asks whether to save
     // them. Returns 1 when the timetable is closed and the document empty; 0 when nothing
@@ -469,8 +476,6 @@ public:
 protected:
     // The document's changed flag and host, for the change-tracking rule.
     ChangeSink Sink() { return ChangeSink{changed_, host()}; }
-    // Writes the pending changes over an open connection inside the save's transaction.
-    void WritePendingChanges(Db& db) const;
     // Makes every stored block and the stored school structure equal to the working ones
     // and empties the pending lists (but the pending updates of the head-teacher slots).
     void CommitSavedChanges();
@@ -484,6 +489,18 @@ protected:
 private:
     struct Loader;
 
+    // ---- helpers of the save ----
+    enum class SaveOutcome { Saved, Failed, FileChanged };
+    // The incremental save into the open file, unless the file changed on disk.
+    SaveOutcome SavePendingChanges();
+    // Asks, lets the user choose a new file and writes the whole timetable there.
+    int SaveWholeToNewFile();
+    // Every working row into a fresh copy of the template at `path`, which becomes the
+    // open file. 0 (the file at `path` untouched) on failure.
+    int WriteWholeFile(const std::string& path);
+    // Notes the open file's state after a write of this document's own.
+    void RememberFile();
+
     // ---- helpers of the edit operations ----
     void Hint(int code) { UpdateAllViews(code); }
     void SetKejieNum(int wubie, int n);
@@ -496,6 +513,8 @@ private:
     void RecordUpdate(Group& g, const Rec& row);
 
     Host* host_ = nullptr;
+    // The open file as this document last left it; nothing while no file is open.
+    std::optional<FileFingerprint> fileFingerprint_;
 };
 
 // The program's main document; set once at start-up (tests set it too). May be null.

@@ -1,7 +1,9 @@
 // Saving, closing and copying a timetable document.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +11,7 @@
 
 #include "document/course_doc.h"
 #include "document/file_signature.h"
+#include "platform/globals.h"
 
 namespace {
 
@@ -589,11 +592,10 @@ void RollbackQuietly(Db& db) noexcept {
     }
 }
 
-}  // namespace
-
-void CCourseDoc::WritePendingChanges(Db& db) const {
+// The school row, then every table's passes over its pending lists.
+void WriteChanges(Db& db, const CourseDocData& d) {
     SaveWriter w(db);
-    const jgSchoolInfo& s = data_.workingSchool.info;
+    const jgSchoolInfo& s = d.workingSchool.info;
     DbStatement& select = w.Statement(kSchoolSelect);
     const bool hasRow = select.Step();
     select.Reset();  // no read lock kept for the rest of the save
@@ -602,8 +604,43 @@ void CCourseDoc::WritePendingChanges(Db& db) const {
             s.evenum, s.WeekDayNum);
     school.Run();
     school.Reset();
-    WriteTables(w, data_, std::make_index_sequence<kCourseTableCount - 1>{});
+    WriteTables(w, d, std::make_index_sequence<kCourseTableCount - 1>{});
 }
+
+// A whole save is the pending save of a document whose every working row is a pending
+// insert, into a file without rows.
+template <CourseTable T>
+void CopyAsInserts(CourseDocData& whole, const CourseDocData& d) {
+    if constexpr (T != kHebankeB && T != kDanshuangkeT) CourseGroup<T>(whole).inserts = CourseGroup<T>(d).working;
+}
+
+template <std::size_t... I>
+void CopyAllAsInserts(CourseDocData& whole, const CourseDocData& d, std::index_sequence<I...>) {
+    (CopyAsInserts<static_cast<CourseTable>(I + 1)>(whole, d), ...);
+}
+
+void WriteWholeTimetable(Db& db, const CourseDocData& d) {
+    for (const TableDef& t : CourseTables()) db.Exec("DELETE FROM " + QuoteIdentifier(t.name));
+    CourseDocData whole;
+    whole.workingSchool.info = d.workingSchool.info;
+    CopyAllAsInserts(whole, d, std::make_index_sequence<kCourseTableCount - 1>{});
+    WriteChanges(db, whole);
+}
+
+constexpr const char* kFileChangedText =
+    "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n是否把当前课程表完整保存为一个新的课程表文件?";
+
+// A fresh hidden file beside `target`, for writing the target's next content; empty when
+// none can be made.
+std::filesystem::path MakeFileBeside(const std::filesystem::path& target) {
+    std::string name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return {};
+    ::close(fd);
+    return name;
+}
+
+}  // namespace
 
 void CCourseDoc::CommitSavedChanges() {
     CourseDocData next;
@@ -617,39 +654,128 @@ void CCourseDoc::CommitSavedChanges() {
 int CCourseDoc::SaveCourseFile() {
     CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
     if (doc.filePath_.empty()) return 0;
-    Host& host = doc.host();
-    SignedFileConnection c(std::filesystem::path(doc.filePath_), host);
-    if (!c.HeaderRestored()) return 0;
+    switch (doc.SavePendingChanges()) {
+    case SaveOutcome::Saved: return 1;
+    case SaveOutcome::Failed: return 0;
+    case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile();
+    }
+    return 0;
+}
+
+CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
+    const std::filesystem::path file(filePath_);
+    // Before the first byte is written, the header swap included.
+    if (!fileFingerprint_ || TakeFileFingerprint(file) != fileFingerprint_) return SaveOutcome::FileChanged;
+    Host& h = host();
+    SignedFileConnection c(file, h);
+    if (!c.HeaderRestored()) return SaveOutcome::Failed;
+    bool committed = false;
+    bool replaced = false;
     try {
         Db& db = c.Connect();
-        if (db.IsReadOnly()) {
-            c.Sign();
+        if (!db.IsReadOnly()) {
+            try {
+                sqlite3_busy_timeout(db.Handle(), 2000);
+                db.Exec("BEGIN IMMEDIATE");
+                // Once more under the write lock: a file put in place since the check above.
+                if (db.FileChangeCounter() != fileFingerprint_->changeCounter) {
+                    replaced = true;
+                    RollbackQuietly(db);
+                } else {
+                    WriteChanges(db, data_);
+                    db.Exec("COMMIT");
+                    committed = true;
+                }
+            } catch (const DbError&) {
+                RollbackQuietly(db);
+                throw;
+            }
+        }
+    } catch (const DbError& e) {
+        ShowDbError(e, h);
+    }
+    bool closed = true;
+    if (committed) {
+        // The rows are in the file: the document follows whatever the close does.
+        CommitSavedChanges();
+        try {
+            c.Disconnect();
+        } catch (const DbError& e) {
+            ShowDbError(e, h);
+            closed = false;
+        }
+    }
+    const bool signedOk = c.Sign() != 0;
+    if (replaced) return SaveOutcome::FileChanged;
+    // The header swaps at least were this document's own writes.
+    RememberFile();
+    return committed && closed && signedOk ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+int CCourseDoc::SaveWholeToNewFile() {
+    Host& h = host();
+    if (h.MessageBox(kFileChangedText, "错误提示", MsgButtons::YesNo, MsgIcon::Exclamation, MsgOwner::MainWindow) !=
+        MsgResult::Yes)
+        return 0;
+    const std::string path = h.ChooseNewCourseFile();
+    if (path.empty()) return 0;
+    return WriteWholeFile(path);
+}
+
+int CCourseDoc::WriteWholeFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::absolute(fs::path(path), ec);
+    if (ec) return 0;
+    const fs::path templ = g_strAppDir / "source" / "source.qh";
+    if (fs::exists(target, ec) && fs::equivalent(target, templ, ec)) return 0;  // never over the template
+    // Written beside the target and renamed over it once complete: a failure leaves
+    // whatever lies at the target as it was.
+    const fs::path part = MakeFileBeside(target);
+    if (part.empty()) return 0;
+    const auto discard = [&part] {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+    };
+    if (!fs::copy_file(templ, part, fs::copy_options::overwrite_existing, ec) || ec) {
+        discard();
+        return 0;
+    }
+    fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    Host& h = host();
+    int written = 0;
+    {
+        SignedFileConnection c(part, h);
+        if (!c.HeaderRestored()) {
+            discard();
             return 0;
         }
         try {
-            sqlite3_busy_timeout(db.Handle(), 2000);
-            db.Exec("BEGIN IMMEDIATE");
-            doc.WritePendingChanges(db);
-            db.Exec("COMMIT");
-        } catch (const DbError&) {
-            RollbackQuietly(db);
-            throw;
+            Db& db = c.Connect();
+            try {
+                db.Exec("BEGIN IMMEDIATE");
+                WriteWholeTimetable(db, data_);
+                db.Exec("COMMIT");
+            } catch (const DbError&) {
+                RollbackQuietly(db);
+                throw;
+            }
+            c.Disconnect();
+            written = c.Sign();
+        } catch (const DbError& e) {
+            ShowDbError(e, h);
         }
-    } catch (const DbError& e) {
-        ShowDbError(e, host);
-        c.Sign();
+    }
+    if (written) fs::rename(part, target, ec);
+    if (!written || ec) {
+        discard();
         return 0;
     }
-    // The rows are in the file: the document follows whatever the close does.
-    doc.CommitSavedChanges();
-    try {
-        c.Disconnect();
-    } catch (const DbError& e) {
-        ShowDbError(e, host);
-        c.Sign();
-        return 0;
-    }
-    return c.Sign() ? 1 : 0;
+    CommitSavedChanges();
+    filePath_ = path;
+    RememberFile();
+    h.CourseFileMoved(path);
+    return 1;
 }
 
 int CCourseDoc::CloseCourseFile() {
@@ -672,6 +798,7 @@ int CCourseDoc::CloseCourseFile() {
     doc.open_ = 0;
     doc.changed_ = 0;
     doc.filePath_.clear();
+    doc.fileFingerprint_.reset();
     doc.courseName_.clear();
     return 1;
 }

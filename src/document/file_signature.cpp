@@ -1,6 +1,8 @@
 #include "document/file_signature.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -46,6 +48,30 @@ CourseFileProblem DiagnoseCourseFile(const std::filesystem::path& file) {
     if (ReadFileHead(fd.get(), head) != static_cast<int>(kFileHeadSize) || head != kCourseFileSignature)
         return CourseFileProblem::NotACourseFile;
     return CourseFileProblem::None;
+}
+
+std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file) {
+    // Non-blocking, so that a pipe put in the file's place cannot hang the open.
+    UniqueFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (!fd.valid() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    unsigned char b[4] = {};
+    std::size_t done = 0;
+    while (done < sizeof b) {
+        const ssize_t n = pread(fd.get(), b + done, sizeof b - done, static_cast<off_t>(24 + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;  // a short file: the bytes missing count as zero
+        done += static_cast<std::size_t>(n);
+    }
+    FileFingerprint f;
+    f.device = static_cast<std::uint64_t>(st.st_dev);
+    f.inode = static_cast<std::uint64_t>(st.st_ino);
+    f.size = static_cast<std::int64_t>(st.st_size);
+    f.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    f.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    f.changeCounter = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    return f;
 }
 
 int WriteJetHeader(const std::filesystem::path& file) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,26 @@ enum class CourseFileProblem {
     NotACourseFile,  // its first bytes are not our signature
 };
 CourseFileProblem DiagnoseCourseFile(const std::filesystem::path& file);
+
+// A file as the program last left it. Another program's write to the file, or another
+// file put in its place, changes at least one field: device and inode name the file, size
+// and modification time (to the nanosecond) follow every write, and SQLite's file change
+// counter (header bytes 24-27) every committed write transaction. Taken after each of the
+// program's own writes (the header swaps included), compared before the next.
+struct FileFingerprint {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t mtimeSec = 0;
+    std::int64_t mtimeNsec = 0;
+    std::uint32_t changeCounter = 0;
+    bool operator==(const FileFingerprint&) const = default;
+};
+
+// The file's fingerprint as it lies now (one stat and a 4-byte read); nothing when it is
+// missing, unreadable or not a regular file. Opens a descriptor of its own: never while a
+// connection to the file is open.
+std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file);
 
 // Puts the SQLite header back before a connection. Returns 0 without a message when
 // the file cannot be opened for writing (missing, read-only, a folder) or carries

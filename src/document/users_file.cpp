@@ -60,6 +60,7 @@ UsersFileResult WithConnection(const std::filesystem::path& file, Host& host, F&
         }
     }
     if (!connection.Sign() && result.ok()) result.status = UsersFileStatus::NotConnected;
+    result.file = TakeFileFingerprint(file);
     return result;
 }
 
@@ -152,7 +153,8 @@ UsersFileResult LoadUsers(const std::filesystem::path& file, UserList& users, Ho
     return result;
 }
 
-void UserEditSession::Reset(UserList stored) {
+void UserEditSession::Reset(UserList stored, std::optional<FileFingerprint> file) {
+    file_ = std::move(file);
     stored_ = std::move(stored);
     working_ = stored_;
     inserts_.clear();
@@ -189,8 +191,20 @@ void UserEditSession::Delete(const std::vector<std::string>& names) {
 }
 
 UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& host) {
+    // Before the first byte is written, and once more under the write lock. A file that is
+    // gone is left to the connection, which reports it.
+    if (file_) {
+        const std::optional<FileFingerprint> now = TakeFileFingerprint(file);
+        if (now && *now != *file_) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
+    }
+    bool changed = false;
     UsersFileResult result = WithConnection(file, host, [&](Db& db) {
         db.Exec("BEGIN IMMEDIATE");
+        if (file_ && db.FileChangeCounter() != file_->changeCounter) {
+            changed = true;
+            db.Exec("ROLLBACK");
+            return;
+        }
         try {
             DbStatement del = db.Prepare("DELETE FROM UserInfo WHERE Name=?1");
             for (const jgUserInfo& u : deletes_) {
@@ -217,6 +231,9 @@ UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& h
         }
         db.Exec("COMMIT");
     });
+    if (changed) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
+    // The header swaps at least were this session's own writes.
+    if (result.file) file_ = result.file;
     if (result.ok()) {
         stored_.clear();
         for (const jgUserInfo& u : working_) AddUserSorted(stored_, u);

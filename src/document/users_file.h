@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/course_schema.h"
+#include "document/file_signature.h"
 #include "document/user_info.h"
 #include "platform/db.h"
 #include "platform/host.h"
@@ -57,11 +58,14 @@ enum class UsersFileStatus {
     NotConnected,  // missing, not writable, foreign head, or the signature could not be put back
     ConnectFailed, // the database could not be opened
     DbFailed,      // a statement failed; `error` tells which
+    ChangedOnDisk, // someone else changed or replaced the file since it was read: not written
 };
 
 struct UsersFileResult {
     UsersFileStatus status = UsersFileStatus::Ok;
     std::optional<DbError> error;
+    // The file as the connection left it (signed), when it was connected to.
+    std::optional<FileFingerprint> file = std::nullopt;
     bool ok() const { return status == UsersFileStatus::Ok; }
 };
 
@@ -72,8 +76,9 @@ UsersFileResult LoadUsers(const std::filesystem::path& file, UserList& users, Ho
 // and the pending inserts, updates and deletes between the two.
 class UserEditSession {
 public:
-    // Takes the users as they are stored.
-    void Reset(UserList stored);
+    // Takes the users as they are stored, and the file as it was read (LoadUsers' result);
+    // without it the next save checks nothing.
+    void Reset(UserList stored, std::optional<FileFingerprint> file = std::nullopt);
 
     // Adds a user (its password already hashed). A name added before replaces the earlier
     // working entry and any pending insert or update of it; a stored name becomes one update.
@@ -82,6 +87,7 @@ public:
     void Delete(const std::vector<std::string>& names);
 
     // Runs the pending changes in one transaction. The lists change only when it commits.
+    // A file changed on disk since it was read is not written (ChangedOnDisk).
     UsersFileResult Save(const std::filesystem::path& file, Host& host = CurrentHost());
 
     const UserList& Stored() const { return stored_; }
@@ -93,9 +99,12 @@ public:
 
 private:
     UserList stored_, inserts_, updates_, deletes_, working_;
+    std::optional<FileFingerprint> file_;
 };
 
 // Texts shown for the users file.
 inline constexpr std::string_view kUsersFileFatalText = "出现致命错误,程序不能继续运行,\r\n可能文件丢失!";
 inline constexpr std::string_view kUsersFileFatalCaption = "错误--青禾智编";
 inline constexpr std::string_view kCannotConnectText = "不能连接数据库:";
+inline constexpr std::string_view kUsersFileChangedText =
+    "用户文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n请关闭用户管理后重新打开.";

@@ -353,6 +353,18 @@ void Db::Exec(std::string_view sql) {
     if (rc != SQLITE_OK) throw DbError::FromConnection(db_, rc);
 }
 
+std::uint32_t Db::FileChangeCounter() {
+    if (!db_) throw DbError::FromCode(SQLITE_MISUSE, "the connection is closed");
+    sqlite3_file* file = nullptr;
+    int rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc != SQLITE_OK) throw DbError::FromConnection(db_, rc);
+    if (!file || !file->pMethods) throw DbError::FromCode(SQLITE_MISUSE, "the database file is not open");
+    unsigned char b[4] = {};
+    rc = file->pMethods->xRead(file, b, sizeof b, 24);
+    if (rc != SQLITE_OK) throw DbError::FromCode(rc, "cannot read the file change counter");
+    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+}
+
 bool Db::HasTables(const std::vector<std::string>& names, std::string* missing) {
     DbStatement s = Prepare("SELECT type FROM sqlite_schema WHERE lower(name) = lower(?1)");
     for (const std::string& name : names) {

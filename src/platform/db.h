@@ -134,6 +134,10 @@ public:
 
     sqlite3* Handle() const { return db_; }
 
+    // SQLite's file change counter (header bytes 24-27, big-endian), read through the
+    // connection's own descriptor, so that its locks stay (inside a transaction too).
+    std::uint32_t FileChangeCounter();
+
     // True when every name is a table of the file (ASCII case-insensitive), not a view or
     // missing; `missing` gets the first that is not.
     bool HasTables(const std::vector<std::string>& names, std::string* missing = nullptr);

@@ -28,6 +28,15 @@ public:
     virtual void UpdateAllViews(int hint, ViewHandle sender, void* hintObject) = 0;
     // Closes the document's views except the one captioned "隐藏".
     virtual void CloseDocumentViews() {}
+    // Asks where to write the open timetable as a new file (the program's save dialog for
+    // timetable files); empty when the user cancels, as here.
+    virtual std::string ChooseNewCourseFile() { return {}; }
+    // The open timetable was written whole into the new file `path` and lives there now:
+    // the shell remembers it for the next start and repaints the main window.
+    virtual void CourseFileMoved(const std::string& path) {
+        (void)path;
+        InvalidateMainWindow();
+    }
 };
 
 // Answers every question with its default (OK / Cancel / No), shows nothing.

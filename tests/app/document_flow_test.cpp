@@ -12,9 +12,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 
@@ -35,6 +32,7 @@
 #include "platform/settings.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/read_only_file.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -58,6 +56,11 @@ public:
     void CloseDocumentViews() override {
         ScriptedHost::CloseDocumentViews();
         target_.CloseDocumentViews();
+    }
+    std::string ChooseNewCourseFile() override { return target_.ChooseNewCourseFile(); }
+    void CourseFileMoved(const std::string& path) override {
+        movedTo.push_back(path);
+        target_.CourseFileMoved(path);
     }
 
 private:
@@ -213,6 +216,7 @@ TEST_F(DocumentFlowTest, FailedSaveOnExitKeepsTheProgramAndTheChanges) {
     host.Clear();
     host.Answer(MsgResult::Ok);
     host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::No);  // not saved whole into another file either
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(g_pCourseDoc->IsOpen());
@@ -249,10 +253,14 @@ TEST_F(DocumentFlowTest, ADamagedTimetableNeitherStopsTheStartNorOpens) {
     EXPECT_EQ(ReadFileBytes(byHand), handBytes);
 }
 
-// The school's short name as the file holds it.
+// The school's short name as the file holds it, read from a copy (a connection to the
+// file itself would swap its header, a write the document did not make).
 std::string StoredJiancheng(const fs::path& file, const fs::path& appDir) {
     ScriptedHost quiet;
-    SignedFileConnection c(file, appDir, quiet);
+    TempDir copyDir;
+    const fs::path copy = copyDir / "copy.qh";
+    fs::copy_file(file, copy);
+    SignedFileConnection c(copy, appDir, quiet);
     if (!c.HeaderRestored()) return "<not connected>";
     std::string value;
     {
@@ -262,6 +270,63 @@ std::string StoredJiancheng(const fs::path& file, const fs::path& appDir) {
     c.Disconnect();
     c.Sign();
     return value;
+}
+
+// Another timetable copied over the open one: the save asks, writes the whole timetable
+// into the file the user names, and that file is the one the background names and the
+// next start reopens.
+TEST_F(DocumentFlowTest, ASaveIntoAReplacedFileGoesToANewFile) {
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = app->MainFrame();
+    const fs::path course = dir / "甲.qh";
+    files = {course.string()};
+    frame->OnCommand(IDM_NEW);
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    const fs::path other = dir / "乙.qh";
+    CourseFileBuilder(other).SampleRows(2).Finish();
+    fs::copy_file(other, course, fs::copy_options::overwrite_existing);
+    const std::string replacement = ReadFileBytes(course);
+    g_pCourseDoc->SetSchoolJiancheng("甲中");
+
+    const std::string question =
+        "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n是否把当前课程表完整保存为一个新的课程表文件?";
+    std::vector<std::string> captions;
+    CCourseFileDlg::SetSeam([&](QFileDialog& d) -> std::optional<std::string> {
+        captions.push_back(d.windowTitle().toStdString());
+        if (files.empty()) return std::nullopt;
+        std::optional<std::string> f = files.front();
+        files.pop_front();
+        return f;
+    });
+    host.Clear();
+    host.Answer(MsgResult::No);
+    frame->OnCommand(IDM_SAVE);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{question, "保存失败!"}));
+    EXPECT_TRUE(captions.empty());
+    EXPECT_TRUE(g_pCourseDoc->IsChanged());
+
+    const fs::path renamed = dir / "甲-新.qh";
+    host.Clear();
+    host.Answer(MsgResult::Yes);
+    files = {renamed.string()};
+    frame->OnCommand(IDM_SAVE);
+    EXPECT_EQ(Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(captions, std::vector<std::string>{"另存为"});
+    EXPECT_FALSE(g_pCourseDoc->IsChanged());
+    EXPECT_EQ(fs::path(g_pCourseDoc->FilePath()), renamed);
+    EXPECT_EQ(SettingsStore().CourseFilePath(), renamed.string());
+    EXPECT_EQ(ReadFileBytes(course), replacement);
+    frame->MdiArea()->viewport()->grab();
+    EXPECT_EQ(frame->MdiArea()->PaintedTexts().location, "存储位置:" + renamed.string());
+
+    host.Clear();
+    host.Answer(MsgResult::Ok);
+    EXPECT_TRUE(frame->close());
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    EXPECT_EQ(fs::path(g_pCourseDoc->FilePath()), renamed);
+    EXPECT_EQ(g_pCourseDoc->WorkingSchool().info.SchoolJiancheng, "甲中");
+    EXPECT_EQ(Texts().size(), 1u);  // the question on leaving
 }
 
 // Fails the test on Qt's warning about a key claimed twice.
@@ -460,32 +525,14 @@ TEST_F(DocumentFlowTest, OpenSaysWhyAFileIsRefused) {
 
     // A file this user cannot write (a read-only file, or for root a read-only mount) is
     // refused with the reason, and left alone.
-    fs::path readOnly = good;
-    struct Unmount {
-        std::string at;
-        ~Unmount() {
-            if (!at.empty()) std::system(("umount '" + at + "'").c_str());
-        }
-    } unmount;
-    if (::geteuid() == 0) {
-        const fs::path source = dir / "ro_source", mounted = dir / "ro";
-        fs::create_directories(source);
-        fs::create_directories(mounted);
-        fs::copy_file(good, source / "只读.qh");
-        if (std::system(("mount --bind -o ro '" + source.string() + "' '" + mounted.string() + "' 2>/dev/null").c_str()) != 0)
-            GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
-        unmount.at = mounted.string();
-        readOnly = mounted / "只读.qh";
-    } else {
-        fs::permissions(good, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    }
+    const ReadOnlyCopy readOnly(good, dir / "ro", "只读.qh");
+    if (!readOnly.ok()) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
     host.Clear();
-    files = {readOnly.string()};
+    files = {readOnly.path().string()};
     app->MainFrame()->OnCommand(IDM_OPEN);
     EXPECT_FALSE(g_pCourseDoc->IsOpen());
     EXPECT_EQ(Texts(), std::vector<std::string>{refused + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."});
-    EXPECT_EQ(ReadFileBytes(readOnly), whole);
-    if (readOnly == good) fs::permissions(good, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadFileBytes(readOnly.path()), whole);
 }
 
 }  // namespace

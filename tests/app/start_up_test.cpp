@@ -17,11 +17,16 @@
 #include "controls/course_file_dlg.h"
 #include "app/login_dlg.h"
 #include "controls/modal.h"
+#include "document/course_doc.h"
 #include "app/main_frame.h"
 #include "app/single_instance.h"
 #include "document/users_file.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
+#include "platform/settings.h"
+#include "support/course_file_builder.h"
+#include "support/file_bytes.h"
+#include "support/read_only_file.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -120,6 +125,7 @@ protected:
     void TearDown() override {
         app->RestoreHost();
         app->SetStartHost(nullptr);
+        SettingsStore().SetCourseFilePath("");
         std::filesystem::current_path(savedCwd);
         g_strAppDir = savedAppDir;
         g_HanziKu.clear();
@@ -210,6 +216,66 @@ TEST_F(StartUpTest, WithUsersTheLogInComesFirst) {
     EXPECT_TRUE(recorder.messages.empty());
     app->MainFrame()->close();
     g_CurrentUser = {};
+}
+
+// Notes for every message whether the main window was up.
+class WindowWatchingHost : public ScriptedHost {
+public:
+    explicit WindowWatchingHost(const CCourseApp& app) : app_(app) {}
+    MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
+                         MsgOwner owner) override {
+        windowUp.push_back(app_.MainFrame() && app_.MainFrame()->isVisible());
+        return ScriptedHost::MessageBox(text, caption, buttons, icon, owner);
+    }
+    std::vector<bool> windowUp;
+
+private:
+    const CCourseApp& app_;
+};
+
+// A remembered timetable that is there but cannot be opened: the start says why, once and
+// with the main window up, as the Open command does. A read-only one is remembered for the
+// next start; a file that is not a timetable is forgotten.
+TEST_F(StartUpTest, ARememberedTimetableThatCannotBeOpenedIsExplained) {
+    namespace fs = std::filesystem;
+    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "User.dat", dir / "User.dat");
+    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "HanziKu.dat", dir / "HanziKu.dat");
+    WindowWatchingHost host(*app);
+    app->SetStartHost(&host);
+    const fs::path timetable = dir / "课程表.qh";
+    CourseFileBuilder(timetable).Finish();
+    const fs::path notes = dir / "笔记.qh";
+    WriteFileBytes(notes, "just some text");
+
+    const ReadOnlyCopy readOnly(timetable, dir / "ro", "只读.qh");
+    struct Case {
+        const char* name;
+        fs::path file;
+        std::string text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"not a timetable", notes, "打开课程表没有成功!\r\n该文件不是课程表文件.", false},
+        {"read-only", readOnly.path(), "打开课程表没有成功!\r\n该文件是只读的(只读文件或只读磁盘),不能打开.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!readOnly.ok() && c.kept) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
+        const std::string bytes = ReadFileBytes(c.file);
+        SettingsStore().SetCourseFilePath(c.file.string());
+        host.Clear();
+        host.windowUp.clear();
+        ASSERT_TRUE(app->InitInstance());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, c.text);
+        EXPECT_EQ(host.messages[0].caption, "错误");
+        EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(host.windowUp, std::vector<bool>{true});
+        EXPECT_FALSE(app->Document()->IsOpen());
+        EXPECT_EQ(SettingsStore().CourseFilePath(), c.kept ? c.file.string() : "");
+        EXPECT_EQ(ReadFileBytes(c.file), bytes);
+        app->MainFrame()->close();
+    }
 }
 
 // ---- File dialog ----

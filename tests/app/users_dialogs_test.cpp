@@ -172,12 +172,14 @@ TEST_F(UsersDialogTest, ManagementAddsDeletesAndSaves) {
     EXPECT_EQ(Column(dialog.List(), 1), (std::vector<QString>{"******", "******"}));
     EXPECT_EQ(Column(dialog.List(), 2), (std::vector<QString>{"代课员", "来宾"}));
 
-    // The stored user deleted; nothing in the file until saved.
+    // The stored user deleted; nothing in the file until saved (read from a copy, so that
+    // the file stays as the dialog read it).
     dialog.List()->selectRow(1);
     dialog.DeleteUsers();
     EXPECT_EQ(Column(dialog.List(), 0), std::vector<QString>{"a老师"});
+    fs::copy_file(file, dir / "copy.dat");
     UserList inFile;
-    ASSERT_TRUE(LoadUsers(file, inFile, host).ok());
+    ASSERT_TRUE(LoadUsers(dir / "copy.dat", inFile, host).ok());
     EXPECT_EQ(inFile.size(), 1u);
     EXPECT_EQ(inFile[0].name, "b老师");
 
@@ -209,12 +211,17 @@ TEST_F(UsersDialogTest, ManagementReportsAFileThatIsGone) {
     EXPECT_EQ(dialog.Session().PendingInserts().size(), 1u);
     EXPECT_FALSE(fs::exists(file));
 
+    // Another file in its place: refused as one the dialog did not read.
     WriteFileBytes(file, "foreign header bytes");
     host.Clear();
     dialog.SaveUserList();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "不能连接数据库:");
+    EXPECT_EQ(host.messages[0].text,
+              "用户文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n请关闭用户管理后重新打开.");
+    EXPECT_EQ(host.messages[0].caption, "错误提示");
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(ReadFileBytes(file), "foreign header bytes");
+    EXPECT_EQ(dialog.Session().PendingInserts().size(), 1u);
 
     // Opening on a missing file tells so and shows an empty list.
     fs::remove(file);

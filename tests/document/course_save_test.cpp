@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/school_builder.h"
+#include "support/school_file.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -70,11 +73,19 @@ CourseRecord<T> Changed(const CourseRecord<T>& rec) {
 template <CourseTable T>
 constexpr bool kTracked = !(T == kHebankeT || T == kHebankeB || T == kDanshuangkeT || T == kDanshuangkeB);
 
-// The value of the first column of the first row a query gives, read through a
-// connection of its own.
+// A copy of the file to read, so that the document's file stays as the document left it
+// (a connection swaps the header, a write of its own).
+struct ReadingCopy {
+    explicit ReadingCopy(const fs::path& file) { fs::copy_file(file, path); }
+    TempDir dir;
+    fs::path path = dir / "copy.qh";
+};
+
+// The value of the first column of the first row a query gives, read from a copy.
 CellValue QueryValue(const fs::path& file, const std::string& sql, const fs::path& appDir) {
     ScriptedHost quiet;
-    SignedFileConnection c(file, appDir, quiet);
+    const ReadingCopy copy(file);
+    SignedFileConnection c(copy.path, appDir, quiet);
     CellValue v;
     {
         DbStatement s = c.Connect().Prepare(sql);
@@ -85,6 +96,7 @@ CellValue QueryValue(const fs::path& file, const std::string& sql, const fs::pat
     return v;
 }
 
+// A write of another program.
 void ExecOn(const fs::path& file, const std::string& sql, const fs::path& appDir) {
     ScriptedHost quiet;
     SignedFileConnection c(file, appDir, quiet);
@@ -118,11 +130,12 @@ protected:
         EXPECT_EQ(doc.OpenCourseFile(file.string()), 1);
         return file;
     }
-    // The file as a second document reads it.
+    // The file as a second document reads it (from a copy).
     void Reload(CCourseDoc& into) {
         ScriptedHost quiet;
         into.SetHost(&quiet);
-        SignedFileConnection c(file, appDir.path(), quiet);
+        const ReadingCopy copy(file);
+        SignedFileConnection c(copy.path, appDir.path(), quiet);
         ASSERT_EQ(into.LoadAllTables(c.Connect()), 1);
         c.Disconnect();
         c.Sign();
@@ -274,8 +287,10 @@ TEST_F(CourseSaveTest, TheSchoolRowIsInsertedOnceThenUpdated) {
     EXPECT_EQ(Count("SchoolInfo"), 1);
     EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
 
-    // With two rows both take the values.
+    // With two rows both take the values (the file read again after the other write).
     ExecOn(file, "INSERT INTO SchoolInfo(SchoolName) VALUES('x')", appDir.path());
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
     doc.SetWeekDayNum(6);
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_EQ(Count("SchoolInfo WHERE WeekDayNum=6"), 2);
@@ -301,11 +316,13 @@ TEST_F(CourseSaveTest, ARelinkedMorningReadingSubjectIsWritten) {
 
 TEST_F(CourseSaveTest, AFailedSaveChangesNeitherTheFileNorTheDocument) {
     const TriggersOnForTesting triggers;
-    OpenTemplate();
+    file = dir / "t.qh";
+    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
     ExecOn(file,
            "CREATE TRIGGER refuse BEFORE INSERT ON CourseAll WHEN NEW.id = '99999' "
            "BEGIN SELECT RAISE(ABORT, 'refused'); END",
            appDir.path());
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
     CourseDocData& d = doc.D();
     TrackAdd(d.SubjectInfo, jgSubjectInfo{"001", "语文", "语", 1}, doc.Sink(), 0, 0);
     TrackAdd(d.TimesliceInfo, Timeslice{1, 1, 1}, doc.Sink(), 0, 0);
@@ -330,13 +347,14 @@ TEST_F(CourseSaveTest, AFailedSaveChangesNeitherTheFileNorTheDocument) {
     EXPECT_EQ(d.TimesliceInfo.inserts.size(), 1u);
     EXPECT_EQ(d.CourseAll.inserts.GetCount(), 2);
 
-    ExecOn(file, "DROP TRIGGER refuse", appDir.path());
+    // Without the refused lesson the rest is written by the next save.
+    TrackDelete(d.CourseAll, lesson, doc.Sink(), 0, 0);
     host.Clear();
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(Count("SubjectInfo"), 1);
     EXPECT_EQ(Count("TimesliceInfo"), 1);
-    EXPECT_EQ(Count("CourseAll"), 2);
+    EXPECT_EQ(Count("CourseAll"), 1);
     EXPECT_EQ(doc.IsChanged(), 0);
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
 }
@@ -367,6 +385,119 @@ TEST_F(CourseSaveTest, TheHeadTeacherSlotUpdatesStayPending) {
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_EQ(d.Banzhuren_guding_timeslice.updates.size(), 1u);
     EXPECT_EQ(Count("Banzhuren_guding_timeslice"), 1);
+}
+
+// ---- a file changed on disk ----
+
+// Two grades of `classes` classes each; every class has its course assignment and lessons.
+void BuildGrades(SchoolDoc& s, int classes) {
+    s.Week(5, 0, 4, 0, 0).Subject("001", 1, "语文").Teacher("0001", "张老师");
+    int lesson = 0;
+    for (const std::string grade : {"000", "001"}) {
+        s.Grade(grade, classes).GradeCourse(grade, "001", 2);
+        for (int c = 1; c <= classes; ++c) {
+            const std::string banji = grade + (c < 10 ? "0" : "") + std::to_string(c);
+            s.Class(banji).Xuanke("0001", banji, "001", 2);
+            for (int n = 0; n < 2; ++n, ++lesson)
+                s.Lesson(FormatInt(10000 + lesson).substr(0, 5), banji, "001", "0001",
+                         Ts(lesson / 4 % 5 + 1, lesson % 4 + 1, 1));
+        }
+    }
+}
+
+// The open file replaced by another school with more classes per grade, then a grade
+// deleted: written incrementally into the other file, the delete would leave that
+// grade's other classes, lessons and course assignments behind.
+TEST_F(CourseSaveTest, AFileReplacedWhileOpenIsNeverWrittenInto) {
+    fs::create_directories(appDir / "source");
+    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", appDir / "source" / "source.qh");
+    SchoolDoc small, large;
+    BuildGrades(small, 2);
+    BuildGrades(large, 5);
+    file = dir / "school.qh";
+    const fs::path other = dir / "other.qh";
+    WriteSchoolFile(file, small);
+    WriteSchoolFile(other, large);
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+
+    // As long as the file is as the document left it, saves ask nothing.
+    doc.SetSchoolJiancheng("一中");
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    doc.SetSchoolJiancheng("二中");
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+
+    fs::copy_file(other, file, fs::copy_options::overwrite_existing);
+    const std::string replacement = ReadFileBytes(file);
+    doc.DeleteGradeInfo(doc.Data().GradeInfo.working.GetById("000"), 1);
+    ASSERT_EQ(doc.Data().BanjiInfo.deletes.GetCount(), 2);
+
+    // No, Yes and the dialog cancelled, Yes and a file that cannot be made: nothing
+    // written, every change kept.
+    struct Refusal {
+        const char* name;
+        MsgResult answer;
+        std::optional<std::string> path;
+    };
+    const Refusal refusals[] = {
+        {"no", MsgResult::No, std::nullopt},
+        {"cancelled dialog", MsgResult::Yes, ""},
+        {"missing folder", MsgResult::Yes, (dir / "无此文件夹" / "新.qh").string()},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        host.Clear();
+        host.Answer(r.answer);
+        if (r.path) host.AnswerFile(*r.path);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text,
+                  "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n"
+                  "是否把当前课程表完整保存为一个新的课程表文件?");
+        EXPECT_EQ(host.messages[0].caption, "错误提示");
+        EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(host.PendingAnswers(), 0u);
+        EXPECT_EQ(ReadFileBytes(file), replacement);
+        EXPECT_EQ(doc.IsChanged(), 1);
+        EXPECT_EQ(doc.Data().GradeInfo.deletes.GetCount(), 1);
+        EXPECT_EQ(doc.Data().BanjiInfo.deletes.GetCount(), 2);
+        EXPECT_EQ(doc.Data().CourseAll.deletes.GetCount(), 4);
+        EXPECT_EQ(doc.FilePath(), file.string());
+        EXPECT_TRUE(host.movedTo.empty());
+    }
+    EXPECT_FALSE(fs::exists(dir / "无此文件夹"));
+
+    // Yes and a new file: the whole timetable is written there, and it is the open file.
+    const fs::path replaced = file;
+    const fs::path saved = dir / "另存.qh";
+    host.Clear();
+    host.Answer(MsgResult::Yes);
+    host.AnswerFile(saved.string());
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
+    EXPECT_EQ(ReadFileBytes(replaced), replacement);
+    EXPECT_EQ(doc.FilePath(), saved.string());
+    EXPECT_EQ(ReadFileBytes(saved).substr(0, 15), kSignature);
+    file = saved;
+    ExpectFileHoldsWorkingRows();
+    EXPECT_EQ(Count("BanjiInfo"), 2);
+    EXPECT_EQ(Count("BanjiInfo WHERE ID LIKE '000%'") + Count("CourseAll WHERE banji LIKE '000%'") +
+                  Count("TeacherXuanke WHERE banji LIKE '000%'") + Count("GradeXuanke WHERE grade = '000'"),
+              0);
+    EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "二中");
+
+    // The next save goes into the new file, asking nothing; it reopens as saved.
+    host.Clear();
+    doc.SetSchoolJiancheng("三中");
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ReadFileBytes(replaced), replacement);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    ASSERT_EQ(doc.OpenCourseFile(saved.string()), 1);
+    EXPECT_EQ(doc.WorkingSchool().info.SchoolJiancheng, "三中");
+    EXPECT_EQ(doc.Data().CourseAll.working.GetCount(), 4);
 }
 
 // ---- closing ----
@@ -496,6 +627,8 @@ TEST_F(CourseSaveTest, ATriggerInTheFileNeverRuns) {
     TrackAdd(d.TeacherInfo, jgTeacherInfo{"001", "张三", "张", "", ""}, doc.Sink(), 0, 0);
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     ExecOn(file, "CREATE TRIGGER wipe AFTER INSERT ON CourseAll BEGIN DELETE FROM TeacherInfo; END", appDir.path());
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
     jgCourseAll lesson;
     lesson.id = "00001";
     lesson.banji = "01001";

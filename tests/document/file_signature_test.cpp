@@ -71,6 +71,42 @@ TEST_F(HeaderSwapTest, RestoringTouchesOnlyTheSignatureOrTheDatabaseHeader) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+// The change counter a connection reads under its write lock is the one the fingerprint
+// read before; a committed write raises it, and another file in the path's place has
+// another inode. Nothing is read from a pipe, a folder or a missing file.
+TEST_F(HeaderSwapTest, TheFingerprintFollowsWritesAndReplacements) {
+    const auto file = SignedTimetable();
+    const std::optional<FileFingerprint> before = TakeFileFingerprint(file);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(TakeFileFingerprint(file), before);
+    {
+        SignedFileConnection c(file, appDir.path(), host);
+        Db& db = c.Connect();
+        db.Exec("BEGIN IMMEDIATE");
+        EXPECT_EQ(db.FileChangeCounter(), before->changeCounter);
+        db.Exec("INSERT INTO SubjectInfo(ID) VALUES('001')");
+        db.Exec("COMMIT");
+        EXPECT_EQ(db.FileChangeCounter(), before->changeCounter + 1);
+        c.Disconnect();
+        ASSERT_EQ(c.Sign(), 1);
+    }
+    const std::optional<FileFingerprint> after = TakeFileFingerprint(file);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->changeCounter, before->changeCounter + 1);
+    EXPECT_EQ(after->inode, before->inode);
+
+    const auto other = SignedTimetable("b.qh");
+    std::filesystem::rename(other, file);
+    ASSERT_TRUE(TakeFileFingerprint(file));
+    EXPECT_NE(TakeFileFingerprint(file)->inode, after->inode);
+
+    ASSERT_EQ(::mkfifo((dir / "pipe.qh").c_str(), 0600), 0);
+    EXPECT_FALSE(TakeFileFingerprint(dir / "pipe.qh"));
+    EXPECT_FALSE(TakeFileFingerprint(dir.path()));
+    EXPECT_FALSE(TakeFileFingerprint(dir / "missing.qh"));
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(HeaderSwapTest, ReadOnlyFileIsNotRestored) {
     const auto file = SignedTimetable();
     const std::string before = ReadFileBytes(file);

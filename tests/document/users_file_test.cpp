@@ -216,6 +216,40 @@ TEST_F(UsersFileTest, FailedSaveLeavesFileAndListsUnchanged) {
     EXPECT_EQ(Names(s.Stored()), std::vector<std::string>{"甲"});
 }
 
+// Another users file copied over the one the session read is never written; an unchanged
+// file is, save after save.
+TEST_F(UsersFileTest, AFileReplacedSinceItWasReadIsNotWritten) {
+    Seed({User("甲")});
+    const fs::path other = dir / "other.dat";
+    fs::copy_file(file, other);
+    {
+        UserEditSession more;
+        more.Reset({});
+        more.Add(User("乙"));
+        ASSERT_TRUE(more.Save(other, host).ok());
+    }
+    UserEditSession s;
+    UserList users;
+    const UsersFileResult read = LoadUsers(file, users, host);
+    ASSERT_TRUE(read.ok());
+    s.Reset(users, read.file);
+    s.Add(User("丙"));
+    ASSERT_TRUE(s.Save(file, host).ok());
+    s.Add(User("丁"));
+    ASSERT_TRUE(s.Save(file, host).ok());
+    EXPECT_EQ(Names(Load()), (std::vector<std::string>{"甲", "丙", "丁"}));
+
+    s.Reset(Load(), TakeFileFingerprint(file));
+    s.Delete({"甲"});
+    fs::copy_file(other, file, fs::copy_options::overwrite_existing);
+    const std::string replacement = ReadFileBytes(file);
+    EXPECT_EQ(s.Save(file, host).status, UsersFileStatus::ChangedOnDisk);
+    EXPECT_EQ(ReadFileBytes(file), replacement);
+    EXPECT_EQ(s.PendingDeletes().size(), 1u);
+    EXPECT_EQ(s.Stored().size(), 3u);
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(UsersFileTest, TypedPasswordNeverReachesTheFile) {
     std::string typed = "Plain-Text-9";
     const std::optional<std::string> hash = HashPassword(typed);

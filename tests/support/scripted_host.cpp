@@ -65,6 +65,25 @@ void ScriptedHost::CloseDocumentViews() {
     events.push_back(Event::CloseViews);
 }
 
+std::string ScriptedHost::ChooseNewCourseFile() {
+    CheckThread();
+    events.push_back(Event::ChooseFile);
+    if (files_.empty()) {
+        ADD_FAILURE() << "unscripted file dialog";
+        return {};
+    }
+    std::string path = std::move(files_.front());
+    files_.pop_front();
+    return path;
+}
+
+void ScriptedHost::CourseFileMoved(const std::string& path) {
+    CheckThread();
+    movedTo.push_back(path);
+    events.push_back(Event::FileMoved);
+    InvalidateMainWindow();
+}
+
 std::vector<int> ScriptedHost::HintCodes() const {
     std::vector<int> codes;
     for (const auto& h : hints) codes.push_back(h.hint);
@@ -77,4 +96,5 @@ void ScriptedHost::Clear() {
     events.clear();
     invalidations = 0;
     closeViewCalls = 0;
+    movedTo.clear();
 }

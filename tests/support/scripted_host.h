@@ -22,7 +22,7 @@ public:
         ViewHandle sender;
         void* object;
     };
-    enum class Event { Message, BeginWait, EndWait, Invalidate, Hint, CloseViews };
+    enum class Event { Message, BeginWait, EndWait, Invalidate, Hint, CloseViews, ChooseFile, FileMoved };
 
     ScriptedHost();
     ~ScriptedHost() override;  // restores the previous current host when installed
@@ -30,6 +30,8 @@ public:
     // Makes this the process-wide host for its lifetime.
     ScriptedHost& Install();
     void Answer(MsgResult r) { answers_.push_back(r); }
+    // The path the next new-file dialog answers ("" for Cancel).
+    void AnswerFile(std::string path) { files_.push_back(std::move(path)); }
 
     MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
                          MsgOwner owner) override;
@@ -38,6 +40,8 @@ public:
     void InvalidateMainWindow() override;
     void UpdateAllViews(int hint, ViewHandle sender, void* hintObject) override;
     void CloseDocumentViews() override;
+    std::string ChooseNewCourseFile() override;
+    void CourseFileMoved(const std::string& path) override;
 
     std::vector<Message> messages;
     std::vector<Hint> hints;
@@ -45,14 +49,16 @@ public:
     int waitDepth = 0;
     int invalidations = 0;
     int closeViewCalls = 0;
+    std::vector<std::string> movedTo;  // every CourseFileMoved path
 
     std::vector<int> HintCodes() const;
-    std::size_t PendingAnswers() const { return answers_.size(); }
+    std::size_t PendingAnswers() const { return answers_.size() + files_.size(); }
     void Clear();
 
 private:
     void CheckThread() const;
     std::deque<MsgResult> answers_;
+    std::deque<std::string> files_;
     std::thread::id owner_;
     bool installed_ = false;
     Host* previous_ = nullptr;

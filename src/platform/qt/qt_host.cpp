@@ -148,6 +148,18 @@ void QtHost::CloseDocumentViews() {
     if (closeViews_ && OnGuiThread()) closeViews_();
 }
 
+std::string QtHost::ChooseNewCourseFile() {
+    return chooseCourseFile_ && OnGuiThread() ? chooseCourseFile_() : std::string();
+}
+
+void QtHost::CourseFileMoved(const std::string& path) {
+    if (!OnGuiThread()) return;
+    if (courseFileMoved_)
+        courseFileMoved_(path);
+    else
+        InvalidateMainWindow();
+}
+
 void QtHost::UpdateAllViews(int hint, ViewHandle sender, void* hintObject) {
     if (updateAllViews_ && OnGuiThread()) updateAllViews_(hint, sender, hintObject);
 }

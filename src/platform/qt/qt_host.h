@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <string>
 
 #include "platform/host.h"
 
@@ -38,6 +39,13 @@ public:
     // The shell's closing of every child window and its repaint of the main window's background.
     void SetCloseDocumentViewsHandler(std::function<void()> handler) { closeViews_ = std::move(handler); }
     void SetInvalidateHandler(std::function<void()> handler) { invalidate_ = std::move(handler); }
+    // The shell's save dialog for a new timetable file, and its note that the open
+    // timetable moved to one.
+    void SetCourseFileHandlers(std::function<std::string()> choose,
+                               std::function<void(const std::string&)> moved) {
+        chooseCourseFile_ = std::move(choose);
+        courseFileMoved_ = std::move(moved);
+    }
 
     MsgResult MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
                          MsgOwner owner) override;
@@ -46,11 +54,15 @@ public:
     void InvalidateMainWindow() override;
     void UpdateAllViews(int hint, ViewHandle sender, void* hintObject) override;
     void CloseDocumentViews() override;
+    std::string ChooseNewCourseFile() override;
+    void CourseFileMoved(const std::string& path) override;
 
 private:
     QPointer<QWidget> mainWindow_;
     UpdateAllViewsHandler updateAllViews_;
     std::function<void()> closeViews_;
     std::function<void()> invalidate_;
+    std::function<std::string()> chooseCourseFile_;
+    std::function<void(const std::string&)> courseFileMoved_;
     int waitDepth_ = 0;
 };

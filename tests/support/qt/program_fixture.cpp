@@ -37,6 +37,13 @@ void ProgramHost::CloseDocumentViews() {
     target_.CloseDocumentViews();
 }
 
+std::string ProgramHost::ChooseNewCourseFile() { return target_.ChooseNewCourseFile(); }
+
+void ProgramHost::CourseFileMoved(const std::string& path) {
+    movedTo.push_back(path);
+    target_.CourseFileMoved(path);
+}
+
 ProgramFixture::ProgramFixture() : host(App()->AppHost()), app_(App()) {
     savedCwd_ = fs::current_path();
     savedAppDir_ = g_strAppDir;

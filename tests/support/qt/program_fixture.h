@@ -34,6 +34,9 @@ public:
     void InvalidateMainWindow() override;
     void UpdateAllViews(int hint, ViewHandle sender, void* hintObject) override;
     void CloseDocumentViews() override;
+    // The program's own save dialog (answered through AnswerFileDialog) and its settings.
+    std::string ChooseNewCourseFile() override;
+    void CourseFileMoved(const std::string& path) override;
 
 private:
     QtHost& target_;

@@ -1,0 +1,35 @@
+#include "support/read_only_file.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+ReadOnlyCopy::ReadOnlyCopy(const fs::path& source, const fs::path& folder, const std::string& name) {
+    if (::geteuid() != 0) {
+        fs::create_directories(folder);
+        path_ = folder / name;
+        fs::copy_file(source, path_, fs::copy_options::overwrite_existing);
+        fs::permissions(path_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        return;
+    }
+    const fs::path inside = folder.string() + "_source";
+    fs::create_directories(inside);
+    fs::create_directories(folder);
+    fs::copy_file(source, inside / name, fs::copy_options::overwrite_existing);
+    const std::string mount = "mount --bind -o ro '" + inside.string() + "' '" + folder.string() + "' 2>/dev/null";
+    if (std::system(mount.c_str()) != 0) return;
+    mountedAt_ = folder.string();
+    path_ = folder / name;
+}
+
+ReadOnlyCopy::~ReadOnlyCopy() {
+    if (!mountedAt_.empty()) {
+        (void)std::system(("umount '" + mountedAt_ + "'").c_str());
+    } else if (!path_.empty()) {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+}
