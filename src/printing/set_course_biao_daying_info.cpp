@@ -1,6 +1,5 @@
 #include "printing/set_course_biao_daying_info.h"
 
-#include <QDateEdit>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,10 +8,10 @@
 #include "controls/control_geometry.h"
 #include "controls/exception_guard.h"
 #include "controls/qor_button.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_small_controls.h"
 #include "platform/host.h"
 #include "platform/qt/qt_fonts.h"
-#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -75,7 +74,7 @@ CSetCourseBiaoDayingInfo::CSetCourseBiaoDayingInfo(const std::string& term, cons
       m_bili(bili),
       m_dpiY(dpiY > 0 ? dpiY : 96),
       m_termEdit(new QLineEdit(this)),
-      m_dateEdit(new QDateEdit(this)),
+      m_dateEdit(new CQorDateEdit(this)),
       m_zidong(new CQorCheckBox(QStringLiteral("自动"), this)) {
     setObjectName(QStringLiteral("CSetCourseBiaoDayingInfo"));
     setWindowTitle(QStringLiteral("表参数设置"));
@@ -93,8 +92,6 @@ CSetCourseBiaoDayingInfo::CSetCourseBiaoDayingInfo(const std::string& term, cons
     place(m_termEdit, 45, 7, 157, 14);
     place(new QLabel(QStringLiteral("设置日期"), this), 11, 26, 31, 12);
     place(m_dateEdit, 45, 23, 108, 14);
-    m_dateEdit->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    m_dateEdit->setCalendarPopup(true);
     const char* fontTexts[4] = {"主标题", "课节主标题", "课节副标题", "课节副标题2"};
     const int fontX[4] = {12, 60, 108, 156};
     for (int i = 0; i < 4; ++i) {

@@ -1,6 +1,5 @@
 #include "substitute/fangjia_view.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -13,12 +12,12 @@
 
 #include "controls/add_daike_course_ctrl.h"
 #include "controls/qor_button.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "platform/format.h"
 #include "platform/host.h"
-#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "substitute/check_tree.h"
 #include "substitute/core/check_tree_entries.h"
@@ -36,7 +35,7 @@ CFangjiaView::CFangjiaView(QWidget* parent)
       m_tree(new CCheckTree(Content())),
       m_yuanyin(new QPlainTextEdit(Content())),
       m_beizhu(new QLineEdit(Content())),
-      m_riqi(new QDateEdit(Content())),
+      m_riqi(new CQorDateEdit(Content())),
       m_picker(new CAddDaikeCourseCtrl(Content())),
       m_pickerTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("CFangjiaView"));
@@ -44,7 +43,6 @@ CFangjiaView::CFangjiaView(QWidget* parent)
     m_tree->setFixedWidth(kTreeWidth);
     m_tree->setHeaderHidden(true);
     m_yuanyin->setFixedHeight(48);
-    ShowDateOnly(*m_riqi);
     m_riqi->setDate(QDate::currentDate());
     m_picker->setObjectName(QStringLiteral("课节选择"));
     m_picker->setMinimumWidth(kPickerWidth);
