@@ -1,5 +1,7 @@
 #include "substitute/fangjia_view.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -114,9 +116,11 @@ void CFangjiaView::RebuildPicker() {
 void CFangjiaView::UpdateMinimumSize(const SchoolStructure& school) {
     const int height = m_picker->GetCtrlHeight(school, kRowHeight);
     m_picker->setMinimumHeight(height);
+    const int width = std::max(kPickerWidth, m_picker->LeastWidth());
+    m_picker->setMinimumWidth(width);
     if (Content()->layout()) Content()->layout()->activate();
     const QPoint at = m_picker->mapTo(Content(), QPoint(0, 0));
-    const ViewArea area = FangjiaMinimumArea(at.x(), at.y(), school.xingqi.GetCount(), height);
+    const ViewArea area = FangjiaMinimumArea(at.x(), at.y(), width, height);
     SetVirtualSize(area.width, area.height);
 }
 
