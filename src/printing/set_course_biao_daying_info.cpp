@@ -10,6 +10,7 @@
 #include "controls/qor_button.h"
 #include "controls/qor_date_time_edit.h"
 #include "controls/qor_small_controls.h"
+#include "controls/text_fit.h"
 #include "platform/host.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_text.h"
@@ -100,6 +101,10 @@ CSetCourseBiaoDayingInfo::CSetCourseBiaoDayingInfo(const std::string& term, cons
         connect(m_fontButtons[i], &QPushButton::clicked, this, GuardSlot([this, i](bool) { OnFontButton(i); }));
     }
     place(m_zidong, 206, 51, 25, 14);
+    // The font buttons and 自动 grow where their texts need it; the frame goes along.
+    const std::vector<QWidget*> fontRow = {m_fontButtons[0], m_fontButtons[1], m_fontButtons[2], m_fontButtons[3],
+                                           m_zidong};
+    qor::FollowRow(*fonts, qor::FitRow(fontRow, 4), fontRow);
     for (int i = 0; i < 8; ++i) {
         const RatioPlace& p = kRatioPlaces[i];
         place(new QLabel(QString::fromUtf8(p.label), this), p.x - 50, p.y + 1, 48, 10);
@@ -114,7 +119,10 @@ CSetCourseBiaoDayingInfo::CSetCourseBiaoDayingInfo(const std::string& term, cons
     auto* cancel = new CQorButton(QStringLiteral("取消"), this);
     place(ok, 140, 156, 39, 15);
     place(cancel, 183, 156, 39, 15);
-    setFixedSize(qor::DluToPixels(QRect(0, 0, 245, 178), f).size());
+    const QSize border = qor::DluToPixels(QRect(0, 0, 8, 7), f).size();
+    setFixedSize(qor::DluToPixels(QRect(0, 0, 245, 178), f)
+                     .size()
+                     .expandedTo(QSize(childrenRect().right() + 1 + border.width(), 0)));
 
     m_termEdit->setText(ToQString(m_term));
     if (m_date.IsValid()) m_dateEdit->setDate(ToQDate(m_date));

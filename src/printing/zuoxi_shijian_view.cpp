@@ -16,6 +16,7 @@
 #include "controls/qor_date_time_edit.h"
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_small_controls.h"
+#include "controls/text_fit.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "platform/host.h"
@@ -84,6 +85,15 @@ CZuoxiShijianView::CZuoxiShijianView(QWidget* parent)
     Place(m_later, 272, 200, 37, 13);
     Place(m_previewPlace, 316, 1, 36, 31);
     m_previewPlace->hide();
+    // The bottom row grows where its texts need it, its frames go along, and the preview
+    // stands right of whatever the row now reaches.
+    const std::vector<QWidget*> row = {m_insert, m_before, m_modify, m_delete, m_earlier, m_minutes, m_minutesLabel,
+                                       m_later};
+    const std::vector<QRect> before = qor::FitRow(row, 4);
+    qor::FollowRow(*m_insertGroup, {before[0], before[1]}, {m_insert, m_before});
+    qor::FollowRow(*m_shiftGroup, {before.begin() + 4, before.end()}, {row.begin() + 4, row.end()});
+    const int rowRight = std::max(m_shiftGroup->geometry().right(), m_list->geometry().right());
+    if (m_previewPlace->x() <= rowRight + 4) m_previewPlace->move(rowRight + 5, m_previewPlace->y());
     for (QGroupBox* g : {m_editGroup, m_printGroup, m_insertGroup, m_shiftGroup}) g->lower();
 
     m_name->setObjectName(QStringLiteral("项目"));
