@@ -56,7 +56,6 @@ set(QH_UNITY_SKIP
   src/printing/core/zuoxi_shijian_edit.cpp
   src/printing/set_course_biao_daying_info.cpp
   src/printing/zuoxi_shijian_view.cpp
-  src/printing/zuoxi_time_edit.cpp
   src/printing/zuoxishijian_yuelan_view.cpp
   src/scheduling/display_course_dlg.cpp
   src/scheduling/paike_dlg.cpp

@@ -153,6 +153,103 @@ RadioGeometry RadioLayout(QSize client) {
     return g;
 }
 
+QRect CheckBoxTextBand(QSize client) { return QRect(20, 0, client.width() - 20, client.height()); }
+
+QRect ButtonTextBand(QSize client) { return QRect(QPoint(0, 0), client).adjusted(5, 5, -5, -5); }
+
+int CaptionWidth(int titleAdvance, int lineHeight) { return titleAdvance + 4 * (lineHeight + 8) + 16; }
+
+int CentredLineHeight(int lineHeight, int ascent, int inkTop, int inkBottom) {
+    for (int h = 1;; ++h) {
+        const int baseline = (h - lineHeight) / 2 + ascent;
+        if (baseline + inkTop >= 0 && baseline + inkBottom <= h - 1) return h;
+    }
+}
+
+int TextBandHeight(const QFontMetrics& fm, const QString& text) {
+    const QRect ink = fm.tightBoundingRect(text.isEmpty() ? QStringLiteral("国") : text);
+    return CentredLineHeight(fm.height(), fm.ascent(), ink.top(), ink.bottom());
+}
+
+QSize ButtonSizeForText(int advance, int bandHeight) { return {advance + 2 * (5 + 4), bandHeight + 2 * 5}; }
+
+QRect GrowToFit(QRect placed, QSize need) {
+    QRect r = placed;
+    if (need.width() > r.width()) r.setWidth(need.width());
+    if (need.height() > r.height()) {
+        const int more = need.height() - r.height();
+        r.setTop(r.top() - more / 2);
+        r.setHeight(need.height());
+    }
+    return r;
+}
+
+std::vector<QRect> FlowRow(const std::vector<QRect>& placed, const std::vector<QSize>& need, int gap) {
+    std::vector<QRect> out;
+    int shift = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        QRect r = GrowToFit(placed[i], i < need.size() ? need[i] : QSize()).translated(shift, 0);
+        if (i > 0) {
+            const int least = out.back().right() + 1 + gap;
+            if (r.left() < least) {
+                shift += least - r.left();
+                r.moveLeft(least);
+            }
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+QRect FollowContents(QRect frame, const std::vector<QRect>& before, const std::vector<QRect>& after) {
+    if (before.empty() || after.size() != before.size()) return frame;
+    int oldRight = before.front().right(), newRight = after.front().right();
+    for (const QRect& r : before) oldRight = std::max(oldRight, r.right());
+    for (const QRect& r : after) newRight = std::max(newRight, r.right());
+    QRect out = frame.translated(after.front().left() - before.front().left(), 0);
+    out.setRight(std::max(out.right(), newRight + frame.right() - oldRight));
+    return out;
+}
+
+QPoint PlaceApart(QRect wanted, const std::vector<QRect>& taken, QRect screen, int gap) {
+    const auto covers = [&](const QRect& r) {
+        for (const QRect& t : taken)
+            if (t.intersects(r)) return true;
+        return false;
+    };
+    if (!covers(wanted)) return wanted.topLeft();
+    const auto onScreen = [&](const QRect& r) {
+        const QRect part = r.intersected(screen);
+        return static_cast<long long>(part.width()) * part.height();
+    };
+    std::optional<QPoint> best;
+    long long bestArea = -1;
+    for (const QRect& t : taken) {
+        const QPoint places[] = {{t.left() - gap - wanted.width(), t.top()},
+                                 {t.right() + 1 + gap, t.top()},
+                                 {wanted.left(), t.bottom() + 1 + gap},
+                                 {wanted.left(), t.top() - gap - wanted.height()}};
+        for (const QPoint& p : places) {
+            const QRect r(p, wanted.size());
+            if (covers(r)) continue;
+            if (screen.contains(r)) return p;
+            if (onScreen(r) > bestArea) {
+                bestArea = onScreen(r);
+                best = p;
+            }
+        }
+    }
+    return best.value_or(wanted.topLeft());
+}
+
+QSize RadioSizeForText(int advance, int lineHeight, int ascent, int inkTop, int inkBottom) {
+    for (int h = 1;; ++h) {
+        const QRect band = RadioLayout(QSize(advance, h)).text;
+        const int baseline = band.top() + (band.height() - lineHeight) / 2 + ascent;
+        if (baseline + inkTop >= 0 && baseline + inkBottom <= h - 1) return {band.left() + advance, h};
+    }
+}
+
 int ListRowHeight(int b) { return b + 2 * (1 + static_cast<int>(b * 0.2)); }
 
 QRect DluToPixels(QRect dlu, const QFont& font) {

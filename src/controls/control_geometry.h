@@ -10,6 +10,7 @@
 #include "document/style_settings.h"
 
 class QFont;
+class QFontMetrics;
 
 namespace qor {
 
@@ -72,6 +73,51 @@ struct RadioGeometry {
     QRect dot;  // circle shrunk for the checked mark
 };
 RadioGeometry RadioLayout(QSize client);
+// Least size of a radio button whose text, `advance` px wide, keeps all its ink inside
+// the button where RadioLayout puts it: the font's line height and ascent, and the ink's
+// top and bottom rows from the baseline.
+QSize RadioSizeForText(int advance, int lineHeight, int ascent, int inkTop, int inkBottom);
+
+// Where a check box draws its text: the client area moved 20 px right, past the box.
+QRect CheckBoxTextBand(QSize client);
+// Where a push button draws its caption: 5 px inside every edge.
+QRect ButtonTextBand(QSize client);
+
+// Least height of a band in which one line of text, centred as the controls centre it
+// (the line's top at (band − lineHeight) / 2), keeps all its ink: the font's line height
+// and ascent, and the ink's top and bottom rows from the baseline (the top negative).
+int CentredLineHeight(int lineHeight, int ascent, int inkTop, int inkBottom);
+// CentredLineHeight for `text` in the font of `fm`.
+int TextBandHeight(const QFontMetrics& fm, const QString& text);
+// Size of a push button that shows a caption of `advance` px in a band `bandHeight` high:
+// the caption band 5 px inside every edge and 4 px of air at either end of the caption.
+QSize ButtonSizeForText(int advance, int bandHeight);
+// A control placed at `placed`, grown to `need` where it is smaller: wider to the right,
+// taller by as much above as below.
+QRect GrowToFit(QRect placed, QSize need);
+// A row of controls, left to right, each at its placed rectangle grown to its need
+// (GrowToFit); a control that would then come closer than `gap` px to the one before it
+// moves right as far as that needs, and the ones after it move along.
+std::vector<QRect> FlowRow(const std::vector<QRect>& placed, const std::vector<QSize>& need, int gap);
+// A frame round some controls after they moved: moved along with the first of them
+// (`before` and `after` are their rectangles before and after) and widened to keep its
+// old margin right of the rightmost.
+QRect FollowContents(QRect frame, const std::vector<QRect>& before, const std::vector<QRect>& after);
+
+// Where a floating window at `wanted` goes so that it covers none of the `taken` ones:
+// where it is when it covers none; otherwise, of the places `gap` px beside a taken
+// window (left of it, right of it, below it, above it, taken windows in order) that
+// cover none, the first that lies wholly on `screen`, or else the one with the most of
+// it on the screen; where it is when every such place covers a taken window.
+QPoint PlaceApart(QRect wanted, const std::vector<QRect>& taken, QRect screen, int gap);
+
+// Room a list box leaves between an entry's text and each side of its viewport.
+inline constexpr int kListEntryMargin = 4;
+
+// Least width of a window whose caption text is `titleAdvance` px wide in a font
+// `lineHeight` px high: the text, the window icon and the three caption buttons, each a
+// square as high as the caption bar (the line plus 8 px), and 8 px at either end.
+int CaptionWidth(int titleAdvance, int lineHeight);
 
 // Row height of the report list for a font of height b (height plus external leading).
 int ListRowHeight(int b);

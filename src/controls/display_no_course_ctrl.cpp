@@ -1,9 +1,13 @@
 #include "controls/display_no_course_ctrl.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
 
+#include "controls/control_geometry.h"
 #include "controls/core/pool_layout.h"
 #include "controls/grid_paint.h"
 #include "controls/qor_draw.h"
@@ -22,7 +26,10 @@ bool CDisplayNoCourseCtrl::CreatePopup(const QString& title, QWidget* owner, con
     // Iconifiable with a task-bar entry (not a tool window), never closed by the user.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint);
-    setGeometry(rect);
+    // Never narrower than its caption.
+    const QFontMetrics fm(font());
+    setMinimumWidth(qor::CaptionWidth(fm.horizontalAdvance(title), fm.height()));
+    setGeometry(rect.adjusted(0, 0, std::max(0, minimumWidth() - rect.width()), 0));
     setAttribute(Qt::WA_ShowWithoutActivating);
     notifyTarget = owner;
     return true;

@@ -17,6 +17,13 @@ CQorButton::CQorButton(const QString& text, QWidget* parent) : QPushButton(text,
 
 CQorButton::~CQorButton() = default;
 
+QSize CQorButton::minimumSizeHint() const {
+    const QFontMetrics fm = fontMetrics();
+    QString caption = text();
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return qor::ButtonSizeForText(fm.horizontalAdvance(caption), qor::TextBandHeight(fm, caption));
+}
+
 COLORREF CQorButton::FaceColour1() const { return g_ZhutiInfo.BtnBKColor1; }
 
 COLORREF CQorButton::FaceColour2() const { return g_ZhutiInfo.BtnBKColor2; }
@@ -32,7 +39,7 @@ void CQorButton::paintEvent(QPaintEvent*) {
     if (!isEnabled()) m_state = kDisabled;
 
     const QRect r = rect();
-    QRect textRect = r.adjusted(5, 5, -5, -5);
+    QRect textRect = qor::ButtonTextBand(r.size());
     COLORREF top, mid, bottom;
     switch (m_state) {
     case kHover:

@@ -15,6 +15,9 @@ public:
     ~CQorButton() override;
 
     int State() const { return m_state; }
+    // What the whole caption needs; the size hint is at least that.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override { return QPushButton::sizeHint().expandedTo(minimumSizeHint()); }
 
     COLORREF m_disabledColour = RGB(243, 243, 243);
 

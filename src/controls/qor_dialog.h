@@ -4,6 +4,9 @@
 // Base of the program's dialogs: the theme's dialog gradient behind transparent labels,
 // buttons, check boxes and radios. Enter (or the default button's own accept) calls
 // OnOK, Esc and the close box call OnCancel; derived dialogs may refuse either.
+// A dialog is never narrower than its caption, one without a layout never smaller than
+// it first shows, and a modeless one opens beside the floating windows already open
+// over the same main window rather than on top of them.
 class CQorDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,4 +24,11 @@ protected:
 
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void KeepCaptionAndLayout();
+    void StandApart();
+
+    bool m_shown = false;
 };

@@ -51,23 +51,26 @@ void CQorColorStatic::paintEvent(QPaintEvent*) {
 
 namespace {
 
-void DrawOptionText(QPainter& p, const QRect& band, const QString& text) {
-    p.setFont(qor::SongtiFont(12));
+void DrawOptionText(QPainter& p, const QWidget& w, const QRect& band, const QString& text) {
+    p.setFont(w.font());
     p.setPen(qor::ToQColor(g_ZhutiInfo.text_color));
     p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
-// Box or circle, the 20 px gap and the text in 宋体 12 pt.
-QSize OptionSizeHint(const QString& text, int minHeight) {
-    const QFontMetrics fm(qor::SongtiFont(12));
-    return {20 + fm.horizontalAdvance(text) + 4, std::max(minHeight, fm.height() + 4)};
+// The box, the 20 px gap and the whole text, as high as the text's ink needs.
+QSize CheckBoxSizeHint(const QWidget& w, const QString& text) {
+    const QFontMetrics fm = w.fontMetrics();
+    return {qor::CheckBoxTextBand(QSize()).left() + fm.horizontalAdvance(text) + 4,
+            std::max(16, qor::TextBandHeight(fm, text))};
 }
 
 }  // namespace
 
-CQorCheckBox::CQorCheckBox(QWidget* parent) : QCheckBox(parent) {}
+CQorCheckBox::CQorCheckBox(QWidget* parent) : QCheckBox(parent) { setFont(qor::SongtiFont(12)); }
 
-CQorCheckBox::CQorCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
+CQorCheckBox::CQorCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+    setFont(qor::SongtiFont(12));
+}
 
 void CQorCheckBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -77,18 +80,20 @@ void CQorCheckBox::paintEvent(QPaintEvent*) {
     const int side = std::min(15, height());
     o.rect = QRect(0, (height() - side) / 2, side, side);
     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &p, this);
-    DrawOptionText(p, rect().adjusted(20, 0, 0, 0), text());
+    DrawOptionText(p, *this, qor::CheckBoxTextBand(size()), text());
 }
 
-QSize CQorCheckBox::sizeHint() const { return OptionSizeHint(text(), 16); }
+QSize CQorCheckBox::sizeHint() const { return CheckBoxSizeHint(*this, text()); }
 
 bool CQorCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
 // --- CQorRadio
 
-CQorRadio::CQorRadio(QWidget* parent) : QRadioButton(parent) {}
+CQorRadio::CQorRadio(QWidget* parent) : QRadioButton(parent) { setFont(qor::SongtiFont(12)); }
 
-CQorRadio::CQorRadio(const QString& text, QWidget* parent) : QRadioButton(text, parent) {}
+CQorRadio::CQorRadio(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+    setFont(qor::SongtiFont(12));
+}
 
 void CQorRadio::paintEvent(QPaintEvent*) {
     const qor::RadioGeometry g = qor::RadioLayout(size());
@@ -107,10 +112,14 @@ void CQorRadio::paintEvent(QPaintEvent*) {
         p.drawEllipse(inside(g.dot));
     }
     p.setRenderHint(QPainter::Antialiasing, false);
-    DrawOptionText(p, g.text, text());
+    DrawOptionText(p, *this, g.text, text());
 }
 
-QSize CQorRadio::sizeHint() const { return OptionSizeHint(text(), 16); }
+QSize CQorRadio::sizeHint() const {
+    const QFontMetrics fm = fontMetrics();
+    const QRect ink = fm.tightBoundingRect(text().isEmpty() ? QStringLiteral("国") : text());
+    return qor::RadioSizeForText(fm.horizontalAdvance(text()) + 4, fm.height(), fm.ascent(), ink.top(), ink.bottom());
+}
 
 bool CQorRadio::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 

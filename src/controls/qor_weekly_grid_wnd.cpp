@@ -2,9 +2,15 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include "controls/display_course_button.h"
 #include "controls/qor_draw.h"
+
+int QorWeeklyGridWnd::LeastWidth() const {
+    return m_grid.CanvasFor(QSize(0, 0)).width() + 2 * frameWidth() +
+           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
 
 QorWeeklyGridWnd::QorWeeklyGridWnd(GridMinimum minimum, QWidget* parent)
     : QorScrollWnd(parent), m_grid(minimum) {}

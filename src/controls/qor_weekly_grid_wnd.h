@@ -30,6 +30,9 @@ public:
         return m_grid.CtrlHeight(school, rowHeight);
     }
     bool Built() const { return m_grid.Built(); }
+    // The least width at which the whole grid shows without scrolling sideways: the
+    // grid's smallest canvas, the frame and room for the vertical scroll bar.
+    int LeastWidth() const;
     const WeeklyGrid& Grid() const { return m_grid; }
 
 protected:

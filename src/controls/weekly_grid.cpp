@@ -5,6 +5,23 @@
 #include "controls/grid_paint.h"
 #include "controls/head_static.h"
 #include "controls/restricted_static.h"
+#include "platform/qt/qt_fonts.h"
+
+namespace {
+
+// The least GDI cell height at which a head font of `face` is 9 pt on a screen of `dpiY`.
+int NinePointCellHeight(const char* face, int dpiY) {
+    const int nine = 9 * dpiY / 72;
+    LogFont lf;
+    lf.lfFaceName = face;
+    for (int h = nine; h < 8 * nine; ++h) {
+        lf.lfHeight = h;
+        if (FontFromLogFont(lf).pixelSize() >= nine) return h;
+    }
+    return nine;
+}
+
+}  // namespace
 
 WeeklyGrid::WeeklyGrid(std::optional<GridMinimum> minimum) : m_minimum(minimum) {}
 
@@ -20,6 +37,7 @@ void WeeklyGrid::Clear() {
     m_cells.clear();
     m_heads.clear();
     m_plan = GridPlan();
+    m_room = GridHeadRoom();
     m_built = false;
 }
 
@@ -27,6 +45,9 @@ void WeeklyGrid::Build(const SchoolStructure& school, QWidget* parent, const Cel
     m_school = school;
     Clear();
     m_plan = BuildGridPlan(school);
+    const int dpiY = parent ? parent->logicalDpiY() : 96;
+    m_room = ReadableHeadRoom(m_plan, qor::ScreenMeasurer(), NinePointCellHeight("黑体", dpiY),
+                              NinePointCellHeight("仿宋", dpiY));
     for (const GridHead& head : m_plan.heads) {
         QWidget* w = nullptr;
         if (head.kind == GridHeadKind::Corner) {
@@ -50,13 +71,13 @@ int WeeklyGrid::CtrlHeight(const SchoolStructure& school, int rowHeight) const {
 
 QSize WeeklyGrid::CanvasFor(QSize viewport) const {
     if (!m_minimum) return viewport;
-    const CanvasSize min = GridMinimumCanvas(m_school, *m_minimum, m_plan.Separators());
+    const CanvasSize min = GridMinimumCanvas(m_school, *m_minimum, m_plan.Separators(), m_room);
     return QSize(std::max(viewport.width(), min.width), std::max(viewport.height(), min.height));
 }
 
 void WeeklyGrid::Layout(QSize size) {
     if (!m_built) return;
-    const GridLayout layout = LayoutGrid(m_plan, size.width(), size.height());
+    const GridLayout layout = LayoutGrid(m_plan, size.width(), size.height(), m_room);
     for (std::size_t i = 0; i < m_heads.size(); ++i) m_heads[i]->setGeometry(qor::ToQRect(layout.heads[i]));
     for (std::size_t i = 0; i < m_cells.size(); ++i)
         if (m_cells[i]) m_cells[i]->setGeometry(qor::ToQRect(layout.cells[i]));

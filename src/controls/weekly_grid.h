@@ -2,7 +2,7 @@
 // Builds and lays out the heads and cells of one weekly grid on a parent widget (a
 // scrolling grid's canvas, or a plain grid itself). The cell factory creates each cell
 // and decides its enabled state; the heads are always CHeadStatic (corner) and
-// CRestrictedStatic.
+// CRestrictedStatic. The heads keep room enough for labels of at least 9 pt.
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -49,6 +49,7 @@ private:
     std::optional<GridMinimum> m_minimum;
     SchoolStructure m_school;
     GridPlan m_plan;
+    GridHeadRoom m_room;
     std::vector<QWidget*> m_heads;
     std::vector<QWidget*> m_cells;
     bool m_built = false;

@@ -1,26 +1,27 @@
 #include "exams/changci_info_view.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
-#include <QTimeEdit>
 
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "exams/core/changci_entry.h"
-#include "exams/exam_time_edit.h"
-#include "platform/qt/qt_date.h"
+#include "exams/core/exam_common.h"
 #include "platform/qt/qt_text.h"
 
 CChangciInfoView::CChangciInfoView(QWidget* parent) : CEntryListView(parent) {
     setObjectName(QStringLiteral("CChangciInfoView"));
     const DateTime now = DateTime::Now();
     m_name = AddLineEdit(QStringLiteral("名称"));
-    m_riqi = MakeExamDateEdit(now);
+    m_riqi = new CQorDateEdit(Content());
+    m_riqi->SetDate(now);
     AddField(QStringLiteral("考试日期"), m_riqi);
-    m_sdt = MakeExamTimeEdit(now);
+    m_sdt = new CQorTimeEdit(Content());
+    m_sdt->SetDateTime(now);
     AddField(QStringLiteral("开始时间"), m_sdt);
-    m_edt = MakeExamTimeEdit(now);
+    m_edt = new CQorTimeEdit(Content());
+    m_edt->SetDateTime(now);
     AddField(QStringLiteral("结束时间"), m_edt);
     AddButton(QStringLiteral("增加"), [this] { OnBnClickedAdd(); });
     AddButton(QStringLiteral("删除"), [this] { OnBnClickedDelete(); });
@@ -38,8 +39,10 @@ std::vector<EntryRow> CChangciInfoView::ListRows() const { return SessionRows(Do
 
 void CChangciInfoView::OnBnClickedAdd() {
     if (!Document()) return;
-    AddSession(*Document(), ToStdString(m_name->text()), FromQDate(m_riqi->date()), ExamTimeOf(*m_sdt),
-               ExamTimeOf(*m_edt));
+    const QTime s = m_sdt->time();
+    const QTime e = m_edt->time();
+    AddSession(*Document(), ToStdString(m_name->text()), m_riqi->GetDate(), ExamTimeOfDay(s.hour(), s.minute()),
+               ExamTimeOfDay(e.hour(), e.minute()));
 }
 
 void CChangciInfoView::OnBnClickedDelete() {

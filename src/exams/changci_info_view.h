@@ -1,9 +1,8 @@
 #pragma once
+#include "controls/qor_date_time_edit.h"
 #include "views/entry_list_view.h"
 
-class QDateEdit;
 class QLineEdit;
-class QTimeEdit;
 
 // 场次信息: the exam sessions in date order; name, date, start and end entered in the
 // form; add and delete.
@@ -13,9 +12,9 @@ public:
     explicit CChangciInfoView(QWidget* parent = nullptr);
 
     QLineEdit* NameEdit() const { return m_name; }
-    QDateEdit* DateEdit() const { return m_riqi; }
-    QTimeEdit* StartEdit() const { return m_sdt; }
-    QTimeEdit* EndEdit() const { return m_edt; }
+    CQorDateEdit* DateEdit() const { return m_riqi; }
+    CQorTimeEdit* StartEdit() const { return m_sdt; }
+    CQorTimeEdit* EndEdit() const { return m_edt; }
 
     void OnBnClickedAdd();
     void OnBnClickedDelete();
@@ -25,7 +24,7 @@ protected:
 
 private:
     QLineEdit* m_name;
-    QDateEdit* m_riqi;
-    QTimeEdit* m_sdt;
-    QTimeEdit* m_edt;
+    CQorDateEdit* m_riqi;
+    CQorTimeEdit* m_sdt;
+    CQorTimeEdit* m_edt;
 };

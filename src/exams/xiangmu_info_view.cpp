@@ -1,18 +1,16 @@
 #include "exams/xiangmu_info_view.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QTimeEdit>
 
 #include "controls/exception_guard.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "exams/core/exam_common.h"
 #include "exams/core/xiangmu_entry.h"
-#include "exams/exam_time_edit.h"
-#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "views/entry_items.h"
 
@@ -26,13 +24,16 @@ CXiangmuInfoView::CXiangmuInfoView(QWidget* parent) : CEntryListView(parent) {
     m_subject = new QComboBox(Content());
     m_subject->setFixedWidth(140);
     AddField(QStringLiteral("考试科目"), m_subject);
-    m_riqi = MakeExamDateEdit(now);
+    m_riqi = new CQorDateEdit(Content());
+    m_riqi->SetDate(now);
     m_riqi->setEnabled(false);
     AddField(QStringLiteral("考试日期"), m_riqi);
-    m_sdt = MakeExamTimeEdit(now);
+    m_sdt = new CQorTimeEdit(Content());
+    m_sdt->SetDateTime(now);
     m_sdt->setEnabled(false);
     AddField(QStringLiteral("开始时间"), m_sdt);
-    m_edt = MakeExamTimeEdit(now);
+    m_edt = new CQorTimeEdit(Content());
+    m_edt->SetDateTime(now);
     AddField(QStringLiteral("结束时间"), m_edt);
     AddButton(QStringLiteral("增加"), [this] { OnBnClickedAdd(); });
     AddButton(QStringLiteral("删除"), [this] { OnBnClickedDelete(); });
@@ -96,9 +97,9 @@ void CXiangmuInfoView::OnChangciChosen() {
     if (!Document()) return;
     const auto session = ResolveEntry(*m_changci, Document()->GetChangciInfoList());
     if (!session) return;
-    m_riqi->setDate(ToQDate(session->riqi));
-    ShowExamTime(*m_sdt, session->sdt);
-    ShowExamTime(*m_edt, session->edt);
+    m_riqi->SetDate(session->riqi);
+    m_sdt->SetDateTime(session->sdt);
+    m_edt->SetDateTime(session->edt);
     m_name->setText(ToQString(m_lastName));
 }
 
@@ -108,8 +109,10 @@ void CXiangmuInfoView::OnBnClickedAdd() {
     if (const auto session = ResolveEntry(*m_changci, Document()->GetChangciInfoList())) draft.changci = session->ID;
     draft.name = ToStdString(m_name->text());
     m_lastName = draft.name;
-    draft.sdt = ExamTimeOf(*m_sdt);
-    draft.edt = ExamTimeOf(*m_edt);
+    const QTime s = m_sdt->time();
+    const QTime e = m_edt->time();
+    draft.sdt = ExamTimeOfDay(s.hour(), s.minute());
+    draft.edt = ExamTimeOfDay(e.hour(), e.minute());
     if (const auto subject = ResolveEntry(*m_subject, Document()->GetSubjectInfoList())) draft.subject = subject->ID;
     AddItem(*Document(), draft);
 }

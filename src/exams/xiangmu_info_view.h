@@ -1,12 +1,11 @@
 #pragma once
 #include <string>
 
+#include "controls/qor_date_time_edit.h"
 #include "views/entry_list_view.h"
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
-class QTimeEdit;
 
 // 项目信息: the exam items in ID order; an item is added inside the times of the session
 // chosen in the form, for one regular subject; add and delete.
@@ -18,9 +17,9 @@ public:
     QComboBox* ChangciCombo() const { return m_changci; }
     QLineEdit* NameEdit() const { return m_name; }
     QComboBox* SubjectCombo() const { return m_subject; }
-    QDateEdit* DateEdit() const { return m_riqi; }
-    QTimeEdit* StartEdit() const { return m_sdt; }
-    QTimeEdit* EndEdit() const { return m_edt; }
+    CQorDateEdit* DateEdit() const { return m_riqi; }
+    CQorTimeEdit* StartEdit() const { return m_sdt; }
+    CQorTimeEdit* EndEdit() const { return m_edt; }
 
     // A session chosen in the combo: the pickers take its date and times.
     void OnChangciChosen();
@@ -38,9 +37,9 @@ private:
     QComboBox* m_changci;
     QLineEdit* m_name;
     QComboBox* m_subject;
-    QDateEdit* m_riqi;
-    QTimeEdit* m_sdt;
-    QTimeEdit* m_edt;
+    CQorDateEdit* m_riqi;
+    CQorTimeEdit* m_sdt;
+    CQorTimeEdit* m_edt;
     // The name the last add read; a chosen session writes it back into the name edit.
     std::string m_lastName;
 };

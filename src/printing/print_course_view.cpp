@@ -16,6 +16,7 @@
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
 #include "controls/qor_tooltip_ctrl.h"
+#include "controls/text_fit.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "platform/qt/print_service.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr int kMinCanvasWidth = 800;
 constexpr int kMinCanvasHeight = 480;
+// Least gap between two controls of a row that grew to show their texts.
+constexpr int kTextGap = 4;
 
 const char* const kBiaoCanshuTip = "设置课程表的标题 字体 以及表格各项的大小.";
 const char* const kPrintTip =
@@ -115,6 +118,20 @@ CPrintCourseView::CPrintCourseView(QWidget* parent)
     Place(m_hengxiang, 6, 192, 44, 14);
     Place(m_shuxiang, 51, 192, 44, 14);
     Place(m_rizhi, 97, 192, 44, 14);
+    // A text that needs more room than its place gets it; the rest of its row makes way.
+    const std::vector<QWidget*> flags = {m_onlySubject, m_zongjieshu, m_renjiao, m_wanzixi};
+    qor::FitRow(flags, kTextGap);
+    int flagsBottom = 0;
+    for (QWidget* w : flags) {
+        if (w->y() < 0) w->move(w->x(), 0);
+        flagsBottom = std::max(flagsBottom, w->geometry().bottom());
+    }
+    if (m_preview->y() <= flagsBottom) m_preview->move(m_preview->x(), flagsBottom + 1);
+    for (const std::vector<QWidget*>& row :
+         {std::vector<QWidget*>{m_biaoCanshu, m_yemianButton, m_print}, std::vector<QWidget*>{m_printAll, m_toExcel}})
+        qor::FollowRow(*m_printGroup, qor::FitRow(row, kTextGap), row);
+    const std::vector<QWidget*> exports = {m_hengxiang, m_shuxiang, m_rizhi};
+    qor::FollowRow(*m_exportGroup, qor::FitRow(exports, kTextGap), exports);
     m_printGroup->lower();
     m_exportGroup->lower();
     for (QListWidget* list : {m_banjiList, m_teacherList, m_jiaoshiBanjiList})

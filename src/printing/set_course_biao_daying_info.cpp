@@ -1,6 +1,5 @@
 #include "printing/set_course_biao_daying_info.h"
 
-#include <QDateEdit>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,10 +8,11 @@
 #include "controls/control_geometry.h"
 #include "controls/exception_guard.h"
 #include "controls/qor_button.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_small_controls.h"
+#include "controls/text_fit.h"
 #include "platform/host.h"
 #include "platform/qt/qt_fonts.h"
-#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -75,7 +75,7 @@ CSetCourseBiaoDayingInfo::CSetCourseBiaoDayingInfo(const std::string& term, cons
       m_bili(bili),
       m_dpiY(dpiY > 0 ? dpiY : 96),
       m_termEdit(new QLineEdit(this)),
-      m_dateEdit(new QDateEdit(this)),
+      m_dateEdit(new CQorDateEdit(this)),
       m_zidong(new CQorCheckBox(QStringLiteral("自动"), this)) {
     setObjectName(QStringLiteral("CSetCourseBiaoDayingInfo"));
     setWindowTitle(QStringLiteral("表参数设置"));
@@ -93,8 +93,6 @@ CSetCourseBiaoDayingInfo::CSetCourseBiaoDayingInfo(const std::string& term, cons
     place(m_termEdit, 45, 7, 157, 14);
     place(new QLabel(QStringLiteral("设置日期"), this), 11, 26, 31, 12);
     place(m_dateEdit, 45, 23, 108, 14);
-    m_dateEdit->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    m_dateEdit->setCalendarPopup(true);
     const char* fontTexts[4] = {"主标题", "课节主标题", "课节副标题", "课节副标题2"};
     const int fontX[4] = {12, 60, 108, 156};
     for (int i = 0; i < 4; ++i) {
@@ -103,6 +101,10 @@ CSetCourseBiaoDayingInfo::CSetCourseBiaoDayingInfo(const std::string& term, cons
         connect(m_fontButtons[i], &QPushButton::clicked, this, GuardSlot([this, i](bool) { OnFontButton(i); }));
     }
     place(m_zidong, 206, 51, 25, 14);
+    // The font buttons and 自动 grow where their texts need it; the frame goes along.
+    const std::vector<QWidget*> fontRow = {m_fontButtons[0], m_fontButtons[1], m_fontButtons[2], m_fontButtons[3],
+                                           m_zidong};
+    qor::FollowRow(*fonts, qor::FitRow(fontRow, 4), fontRow);
     for (int i = 0; i < 8; ++i) {
         const RatioPlace& p = kRatioPlaces[i];
         place(new QLabel(QString::fromUtf8(p.label), this), p.x - 50, p.y + 1, 48, 10);
@@ -117,7 +119,10 @@ CSetCourseBiaoDayingInfo::CSetCourseBiaoDayingInfo(const std::string& term, cons
     auto* cancel = new CQorButton(QStringLiteral("取消"), this);
     place(ok, 140, 156, 39, 15);
     place(cancel, 183, 156, 39, 15);
-    setFixedSize(qor::DluToPixels(QRect(0, 0, 245, 178), f).size());
+    const QSize border = qor::DluToPixels(QRect(0, 0, 8, 7), f).size();
+    setFixedSize(qor::DluToPixels(QRect(0, 0, 245, 178), f)
+                     .size()
+                     .expandedTo(QSize(childrenRect().right() + 1 + border.width(), 0)));
 
     m_termEdit->setText(ToQString(m_term));
     if (m_date.IsValid()) m_dateEdit->setDate(ToQDate(m_date));

@@ -11,6 +11,7 @@
 #include "controls/exception_guard.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
+#include "controls/text_fit.h"
 #include "platform/host.h"
 #include "platform/qt/qt_text.h"
 #include "printing/core/print_dialogs.h"
@@ -54,23 +55,37 @@ CSetCourseBiaoDayingYemian::CSetCourseBiaoDayingYemian(const COURSEBIAOYEMIAN& y
     place(m_paper, 43, 7, 49, 13);
     place(m_size, 96, 6, 82, 13);
     m_size->setReadOnly(true);
-    place(new QLabel(QStringLiteral("上边距"), this), 14, 32, 28, 10);
-    place(new QLabel(QStringLiteral("下边距"), this), 14, 45, 28, 10);
-    place(new QLabel(QStringLiteral("左边距"), this), 91, 32, 28, 10);
-    place(new QLabel(QStringLiteral("右边距"), this), 91, 45, 28, 10);
-    place(m_top, 44, 30, 33, 12);
-    place(m_bottom, 44, 43, 33, 12);
-    place(m_left, 121, 30, 33, 12);
-    place(m_right, 121, 43, 33, 12);
-    for (int y : {32, 45})
-        for (int x : {79, 156}) place(new QLabel(QStringLiteral("毫米"), this), x, y, 18, 10);
+    // Each margin row: its label, edit and unit for the top (bottom) margin, then the same
+    // for the left (right) one; a row whose texts need more room moves its right half along.
+    const char* const rowLabels[2][2] = {{"上边距", "左边距"}, {"下边距", "右边距"}};
+    QSpinBox* const rowSpins[2][2] = {{m_top, m_left}, {m_bottom, m_right}};
+    for (int r = 0; r < 2; ++r) {
+        std::vector<QWidget*> row;
+        for (int c = 0; c < 2; ++c) {
+            const int x = c == 0 ? 14 : 91;
+            const int y = r == 0 ? 32 : 45;
+            auto* label = new QLabel(QString::fromUtf8(rowLabels[r][c]), this);
+            auto* unit = new QLabel(QStringLiteral("毫米"), this);
+            place(label, x, y, 28, 10);
+            place(rowSpins[r][c], x + 30, y - 2, 33, 12);
+            place(unit, x + 65, y, 18, 10);
+            row.insert(row.end(), {label, rowSpins[r][c], unit});
+        }
+        qor::FollowRow(*margins, qor::FitRow(row, 4), row);
+    }
     place(m_hengxiang, 26, 73, 41, 10);
     place(m_zongxiang, 85, 73, 34, 9);
+    qor::FitText(*m_hengxiang);
+    qor::FitText(*m_zongxiang);
+    direction->setGeometry(direction->geometry().adjusted(0, 0, margins->width() - direction->width(), 0));
     auto* ok = new CQorButton(QStringLiteral("确定"), this);
     auto* cancel = new CQorButton(QStringLiteral("取消"), this);
     place(ok, 93, 95, 37, 14);
     place(cancel, 135, 96, 37, 14);
-    setFixedSize(qor::DluToPixels(QRect(0, 0, 187, 116), f).size());
+    const QSize border = qor::DluToPixels(QRect(0, 0, 8, 7), f).size();
+    setFixedSize(qor::DluToPixels(QRect(0, 0, 187, 116), f)
+                     .size()
+                     .expandedTo(QSize(childrenRect().right() + 1 + border.width(), 0)));
 
     for (const PaperEntry& e : kPaperEntries) m_paper->insertItem(0, QString::fromUtf8(e.text), e.kind);
     {

@@ -1,7 +1,6 @@
 #include "printing/zuoxi_shijian_view.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -14,16 +13,16 @@
 #include "controls/exception_guard.h"
 #include "controls/integer_edit.h"
 #include "controls/qor_button.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_small_controls.h"
+#include "controls/text_fit.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "platform/host.h"
 #include "platform/qt/print_service.h"
-#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "printing/core/zuoxi_shijian_edit.h"
-#include "printing/zuoxi_time_edit.h"
 #include "printing/zuoxishijian_yuelan_view.h"
 
 namespace {
@@ -43,9 +42,9 @@ CZuoxiShijianView::CZuoxiShijianView(QWidget* parent)
       m_printGroup(new QGroupBox(QStringLiteral("打印"), Content())),
       m_wubie(new QComboBox(Content())),
       m_name(new QLineEdit(Content())),
-      m_start(new CZuoxiTimeEdit(Content())),
-      m_end(new CZuoxiTimeEdit(Content())),
-      m_date(new QDateEdit(Content())),
+      m_start(new CQorTimeEdit(Content())),
+      m_end(new CQorTimeEdit(Content())),
+      m_date(new CQorDateEdit(Content())),
       m_print(new CQorButton(QStringLiteral("打印"), Content())),
       m_list(new CQorListCtrl(Content())),
       m_insertGroup(new QGroupBox(Content())),
@@ -86,11 +85,18 @@ CZuoxiShijianView::CZuoxiShijianView(QWidget* parent)
     Place(m_later, 272, 200, 37, 13);
     Place(m_previewPlace, 316, 1, 36, 31);
     m_previewPlace->hide();
+    // The bottom row grows where its texts need it, its frames go along, and the preview
+    // stands right of whatever the row now reaches.
+    const std::vector<QWidget*> row = {m_insert, m_before, m_modify, m_delete, m_earlier, m_minutes, m_minutesLabel,
+                                       m_later};
+    const std::vector<QRect> before = qor::FitRow(row, 4);
+    qor::FollowRow(*m_insertGroup, {before[0], before[1]}, {m_insert, m_before});
+    qor::FollowRow(*m_shiftGroup, {before.begin() + 4, before.end()}, {row.begin() + 4, row.end()});
+    const int rowRight = std::max(m_shiftGroup->geometry().right(), m_list->geometry().right());
+    if (m_previewPlace->x() <= rowRight + 4) m_previewPlace->move(rowRight + 5, m_previewPlace->y());
     for (QGroupBox* g : {m_editGroup, m_printGroup, m_insertGroup, m_shiftGroup}) g->lower();
 
     m_name->setObjectName(QStringLiteral("项目"));
-    ShowDateOnly(*m_date);
-    m_date->setAlignment(Qt::AlignRight);
     m_minutes->SetRange(0, 360);
     m_minutes->SetValue(0);
     m_list->SetSingleSelection(true);

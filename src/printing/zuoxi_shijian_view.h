@@ -13,7 +13,7 @@ class CIntegerEdit;
 class CQorButton;
 class CQorCheckBox;
 class CQorListCtrl;
-class CZuoxiTimeEdit;
+class CQorTimeEdit;
 class CZuoxishijianYuelanView;
 class QComboBox;
 class QDateEdit;
@@ -50,8 +50,8 @@ public:
     CZuoxishijianYuelanView* Preview() const { return m_preview; }
     QComboBox* WubieCombo() const { return m_wubie; }
     QLineEdit* NameEdit() const { return m_name; }
-    CZuoxiTimeEdit* StartEdit() const { return m_start; }
-    CZuoxiTimeEdit* EndEdit() const { return m_end; }
+    CQorTimeEdit* StartEdit() const { return m_start; }
+    CQorTimeEdit* EndEdit() const { return m_end; }
     QDateEdit* DateEdit() const { return m_date; }
     CQorCheckBox* BeforeBox() const { return m_before; }
     CIntegerEdit* MinutesEdit() const { return m_minutes; }
@@ -95,8 +95,8 @@ private:
     QGroupBox* m_printGroup;
     QComboBox* m_wubie;
     QLineEdit* m_name;
-    CZuoxiTimeEdit* m_start;
-    CZuoxiTimeEdit* m_end;
+    CQorTimeEdit* m_start;
+    CQorTimeEdit* m_end;
     QDateEdit* m_date;
     CQorButton* m_print;
     CQorListCtrl* m_list;

@@ -1,7 +1,6 @@
 #include "substitute/add_daike_dlg.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,11 +14,11 @@
 #include "controls/exception_guard.h"
 #include "controls/guanli_xiaokebiao.h"
 #include "controls/qor_button.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "document/values.h"
-#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "views/entry_items.h"
 
@@ -50,7 +49,7 @@ CAddDaikeDlg::CAddDaikeDlg(QWidget* parent)
       m_dTeachers(new QListWidget(this)),
       m_grid(new CAddDaikeCourseCtrl(this)),
       m_xingzhi(NewCombo(this, false)),
-      m_date(new QDateEdit(this)),
+      m_date(new CQorDateEdit(this)),
       m_reason(new QPlainTextEdit(this)),
       m_remark(new QLineEdit(this)),
       m_manualRow(new QWidget(this)),
@@ -74,7 +73,6 @@ CAddDaikeDlg::CAddDaikeDlg(QWidget* parent)
     m_grid->setWindowTitle(QStringLiteral("已排课程"));
     m_sameClass->setChecked(true);
     m_schedulable->setChecked(true);
-    ShowDateOnly(*m_date);
     m_date->setDate(QDate::currentDate());
     m_reason->setFixedHeight(44);
     m_qTeachers->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,7 +1,6 @@
 #include "substitute/daike_view.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -12,12 +11,12 @@
 #include "controls/exception_guard.h"
 #include "controls/modal.h"
 #include "controls/qor_button.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "platform/globals.h"
-#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "substitute/add_daike_dlg.h"
 #include "substitute/select_qingjia_xingzhi_dlg.h"
@@ -52,18 +51,14 @@ CDaikeView::CDaikeView(QWidget* parent)
       m_dTeacher(new QComboBox(Content())),
       m_qTeacher(new QComboBox(Content())),
       m_xingzhi(new QComboBox(Content())),
-      m_startEdit(new QDateEdit(Content())),
-      m_endEdit(new QDateEdit(Content())),
+      m_startEdit(new CQorDateEdit(Content())),
+      m_endEdit(new CQorDateEdit(Content())),
       m_list(new CQorListCtrl(Content())),
       m_zengjia(new CQorButton(QStringLiteral("增加"), Content())),
       m_shanchu(new CQorButton(QStringLiteral("删除"), Content())),
       m_start(DateTime::FromFields(DateTime::Now().GetYear(), 1, 1)),
       m_end(DateTime::Now()) {
     setObjectName(QStringLiteral("CDaikeView"));
-    for (QDateEdit* e : {m_startEdit, m_endEdit}) {
-        ShowDateOnly(*e);
-        e->setDate(QDate::currentDate());
-    }
     m_list->SetSingleSelection(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
 

@@ -1,6 +1,5 @@
 // The substitute view's notices: the preview, its page, the copy and the two prints.
 #include <QClipboard>
-#include <QDateEdit>
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -13,11 +12,11 @@
 #include "controls/exception_guard.h"
 #include "controls/modal.h"
 #include "controls/qor_button.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
 #include "platform/host.h"
 #include "platform/qt/print_service.h"
-#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "printing/set_course_biao_daying_yemian.h"
 #include "substitute/daike_view.h"
@@ -25,8 +24,7 @@
 
 void CDaikeView::BuildNoticeControls(QVBoxLayout& column, QHBoxLayout& groups) {
     m_preview = new CPrintDaikeTongzhiCtrl(Content());
-    m_printDate = new QDateEdit(Content());
-    ShowDateOnly(*m_printDate);
+    m_printDate = new CQorDateEdit(Content());
     m_printDate->setDate(QDate::currentDate());
     m_printDate->setFixedWidth(110);
 

@@ -1,6 +1,7 @@
 #include "substitute/fangjia_view.h"
 
-#include <QDateEdit>
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -13,12 +14,12 @@
 
 #include "controls/add_daike_course_ctrl.h"
 #include "controls/qor_button.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "platform/format.h"
 #include "platform/host.h"
-#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "substitute/check_tree.h"
 #include "substitute/core/check_tree_entries.h"
@@ -36,7 +37,7 @@ CFangjiaView::CFangjiaView(QWidget* parent)
       m_tree(new CCheckTree(Content())),
       m_yuanyin(new QPlainTextEdit(Content())),
       m_beizhu(new QLineEdit(Content())),
-      m_riqi(new QDateEdit(Content())),
+      m_riqi(new CQorDateEdit(Content())),
       m_picker(new CAddDaikeCourseCtrl(Content())),
       m_pickerTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("CFangjiaView"));
@@ -44,7 +45,6 @@ CFangjiaView::CFangjiaView(QWidget* parent)
     m_tree->setFixedWidth(kTreeWidth);
     m_tree->setHeaderHidden(true);
     m_yuanyin->setFixedHeight(48);
-    ShowDateOnly(*m_riqi);
     m_riqi->setDate(QDate::currentDate());
     m_picker->setObjectName(QStringLiteral("课节选择"));
     m_picker->setMinimumWidth(kPickerWidth);
@@ -116,9 +116,11 @@ void CFangjiaView::RebuildPicker() {
 void CFangjiaView::UpdateMinimumSize(const SchoolStructure& school) {
     const int height = m_picker->GetCtrlHeight(school, kRowHeight);
     m_picker->setMinimumHeight(height);
+    const int width = std::max(kPickerWidth, m_picker->LeastWidth());
+    m_picker->setMinimumWidth(width);
     if (Content()->layout()) Content()->layout()->activate();
     const QPoint at = m_picker->mapTo(Content(), QPoint(0, 0));
-    const ViewArea area = FangjiaMinimumArea(at.x(), at.y(), school.xingqi.GetCount(), height);
+    const ViewArea area = FangjiaMinimumArea(at.x(), at.y(), width, height);
     SetVirtualSize(area.width, area.height);
 }
 

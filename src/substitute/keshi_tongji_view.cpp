@@ -1,6 +1,5 @@
 #include "substitute/keshi_tongji_view.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -8,11 +7,11 @@
 #include "controls/exception_guard.h"
 #include "controls/modal.h"
 #include "controls/qor_button.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc.h"
 #include "platform/globals.h"
 #include "platform/host.h"
-#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/workbook_qt.h"
 #include "substitute/check_tree.h"
@@ -24,20 +23,14 @@ namespace {
 constexpr int kMargin = 10;
 constexpr int kTreeWidth = 220;
 
-QDateEdit* DatePicker(QWidget* parent) {
-    auto* edit = new QDateEdit(parent);
-    ShowDateOnly(*edit);
-    return edit;
-}
-
 std::filesystem::path IniPath() { return g_strAppDir / "Course.ini"; }
 }  // namespace
 
 CKeshiTongjiView::CKeshiTongjiView(QWidget* parent)
     : CQorFormView(parent),
       m_tree(new CCheckTree(Content())),
-      m_qishi(DatePicker(Content())),
-      m_jieshu(DatePicker(Content())),
+      m_qishi(new CQorDateEdit(Content())),
+      m_jieshu(new CQorDateEdit(Content())),
       m_canshuButton(new CQorButton(QStringLiteral("设置统计参数"), Content())),
       m_export(new CQorButton(QStringLiteral("导出统计结果"), Content())),
       m_count(new CQorButton(QStringLiteral("统计"), Content())),

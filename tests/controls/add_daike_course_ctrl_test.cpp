@@ -25,7 +25,16 @@ protected:
 };
 
 TEST_F(AddDaikeCourseCtrlTest, MinimumCanvasAndHeight) {
-    EXPECT_EQ(picker.TotalSize(), QSize(336, picker.GetCtrlHeight(doc.WorkingSchool(), 40)));
+    // The smallest canvas: 60-px days after a head column that keeps its labels at 9 pt,
+    // wider than the 36 px the proportions give it; 40-px rows under a header that does too.
+    const QSize min = picker.TotalSize();
+    const QRect first = Cell(1, 1, 1)->geometry();
+    EXPECT_EQ(Cell(2, 1, 1)->geometry().x() - first.x(), 59);  // R(60)
+    EXPECT_GT(first.x(), 36);
+    EXPECT_EQ(min.width(), first.x() + 5 * 60);
+    EXPECT_GE(min.height(), picker.GetCtrlHeight(doc.WorkingSchool(), 40));
+    EXPECT_EQ(picker.LeastWidth(), min.width() + 2 * picker.frameWidth() +
+                                       picker.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &picker));
     EXPECT_EQ(picker.GetCtrlHeight(doc.WorkingSchool(), 40), 8 * 40 + 36 + 8);
     EXPECT_EQ(Cell(1, 1, 1)->ControlId(), cellid::kPickerCell);
 }
@@ -68,9 +77,10 @@ TEST_F(AddDaikeCourseCtrlTest, EndOfHoverFocusesTheGridAndGapsAreWhite) {
     EXPECT_EQ(picker.window()->focusWidget(), &picker);
 
     // Make the canvas the minimum and look right of the last column.
-    picker.resize(336, picker.GetCtrlHeight(doc.WorkingSchool(), 40));
+    const QSize min = picker.TotalSize();
+    picker.resize(min + QSize(2, 2) * picker.frameWidth());
     QApplication::processEvents();
-    ASSERT_EQ(picker.viewport()->width(), 336);
+    ASSERT_EQ(picker.viewport()->width(), min.width());
     const QImage img = Grab(picker);
     const CAddDaikeCourseButton* last = picker.buttons.back();
     const QPoint right = last->mapTo(&picker, QPoint(last->width() + 1, 5));

@@ -132,4 +132,65 @@ TEST(ControlGeometry, ListRowHeightFromFont) {
     EXPECT_EQ(ListRowHeight(20), 30);
 }
 
+TEST(ControlGeometry, TextBandsKeepTheInkOfACentredLine) {
+    // A 23-px line with an 18-px ascent whose ink runs 15 above to 3 below the baseline.
+    const int h = CentredLineHeight(23, 18, -15, 3);
+    EXPECT_EQ(h, 21);
+    const auto inkInside = [](int band) {
+        const int baseline = (band - 23) / 2 + 18;
+        return baseline - 15 >= 0 && baseline + 3 <= band - 1;
+    };
+    EXPECT_TRUE(inkInside(h));
+    EXPECT_FALSE(inkInside(h - 1));
+    // A radio draws its text in a band 7 px down: it needs more height than a check box.
+    const QSize radio = RadioSizeForText(40, 23, 18, -15, 3);
+    EXPECT_EQ(radio.width(), 20 + 40);
+    EXPECT_GT(radio.height(), h);
+    const QRect band = RadioLayout(radio).text;
+    EXPECT_LE(band.top() + (band.height() - 23) / 2 + 18 + 3, radio.height() - 1);
+    EXPECT_EQ(CheckBoxTextBand(QSize(100, 20)), QRect(20, 0, 80, 20));
+    EXPECT_EQ(ButtonTextBand(QSize(60, 24)), QRect(5, 5, 50, 14));
+    EXPECT_EQ(ButtonSizeForText(48, 19), QSize(48 + 18, 19 + 10));
+    EXPECT_EQ(CaptionWidth(100, 17), 100 + 4 * 25 + 16);
+}
+
+TEST(ControlGeometry, RowsGrowToTheirTextsAndMakeWay) {
+    EXPECT_EQ(GrowToFit(QRect(10, 10, 40, 14), QSize(60, 20)), QRect(10, 7, 60, 20));
+    EXPECT_EQ(GrowToFit(QRect(10, 10, 40, 14), QSize(30, 0)), QRect(10, 10, 40, 14));
+    // The first grows into the second, which moves along with the third; the fourth,
+    // far enough off, stays.
+    const std::vector<QRect> placed = {{0, 0, 50, 20}, {55, 0, 40, 20}, {100, 0, 40, 20}, {300, 0, 40, 20}};
+    const std::vector<QRect> flowed = FlowRow(placed, {QSize(80, 20), QSize(), QSize(), QSize()}, 4);
+    EXPECT_EQ(flowed[0], QRect(0, 0, 80, 20));
+    EXPECT_EQ(flowed[1], QRect(84, 0, 40, 20));
+    EXPECT_EQ(flowed[2], QRect(129, 0, 40, 20));
+    EXPECT_EQ(flowed[3], QRect(329, 0, 40, 20));
+    EXPECT_EQ(FlowRow(placed, {}, 4), placed);
+    // A frame round the last two goes along and widens to keep its margin.
+    EXPECT_EQ(FollowContents(QRect(95, -5, 250, 30), {placed[2], placed[3]}, {flowed[2], flowed[3]}),
+              QRect(124, -5, 250, 30));
+    EXPECT_EQ(FollowContents(QRect(95, -5, 250, 30), {placed[2], placed[3]},
+                             {QRect(100, 0, 40, 20), QRect(300, 0, 90, 20)}),
+              QRect(95, -5, 300, 30));
+}
+
+TEST(ControlGeometry, FloatingWindowsOpenBesideOneAnother) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect open(1000, 100, 300, 400);
+    // Clear of the open one: it stays.
+    EXPECT_EQ(PlaceApart(QRect(100, 100, 300, 400), {open}, screen, 10), QPoint(100, 100));
+    // On top of it: left of it.
+    EXPECT_EQ(PlaceApart(QRect(950, 150, 300, 400), {open}, screen, 10), QPoint(690, 100));
+    // No room on the left: right of it.
+    EXPECT_EQ(PlaceApart(QRect(100, 150, 300, 400), {QRect(50, 100, 300, 400)}, screen, 10), QPoint(360, 100));
+    // Beside the first: left runs off the screen, right is the second's; below it is free
+    // (at the column it asked for).
+    const QRect first(10, 100, 300, 400);
+    const QRect second(320, 100, 300, 400);
+    EXPECT_EQ(PlaceApart(QRect(320, 100, 300, 400), {first, second}, screen, 10), QPoint(320, 510));
+    // A screen too small for any place wholly on it: the place with most of it on the screen.
+    EXPECT_EQ(PlaceApart(QRect(0, 0, 300, 300), {QRect(0, 0, 300, 300)}, QRect(0, 0, 400, 400), 10),
+              QPoint(310, 0));
+}
+
 }  // namespace

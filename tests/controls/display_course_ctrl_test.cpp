@@ -44,15 +44,22 @@ TEST_F(DisplayCourseCtrlTest, BuildsScrollsBelowTheMinimumAndStretchesAbove) {
     Build({300, 200});
     ASSERT_EQ(grid.buttons.size(), 40u);
     EXPECT_EQ(grid.GetCtrlHeight(doc.WorkingSchool(), 30), 273);
-    EXPECT_EQ(grid.TotalSize(), QSize(560, 273));
-    EXPECT_EQ(grid.buttons[0]->geometry(), QRect(59, 27, 99, 29));
+    // Below its minimum the grid scrolls over its smallest canvas: days of 100 px (cells of
+    // R(100) = 99) after a head column that keeps its labels at 9 pt, wider than the 0.6 ×
+    // 100 the proportions give it, and rows of 30 (cells of 29) under a header that does too.
+    const QSize min = grid.TotalSize();
+    const QRect first = grid.buttons[0]->geometry();
+    EXPECT_EQ(first.size(), QSize(99, 29));
+    EXPECT_GT(first.x(), 59);
+    EXPECT_EQ(min.width(), first.x() + 5 * 100);
+    EXPECT_GE(min.height(), 273);
     EXPECT_EQ(grid.buttons[0]->parentWidget(), grid.Canvas());
     // Positions stay in canvas coordinates whatever the scroll position.
     grid.ScrollToDevicePosition(QPoint(100, 40));
     grid.resize(310, 200);
     QApplication::processEvents();
     EXPECT_GT(grid.GetDeviceScrollPosition().x(), 0);
-    EXPECT_EQ(grid.buttons[0]->geometry(), QRect(59, 27, 99, 29));
+    EXPECT_EQ(grid.buttons[0]->geometry(), first);
 
     grid.resize(1120, 546);
     QApplication::processEvents();
@@ -250,13 +257,17 @@ TEST_F(DisplayCourseCtrlTest, LockIconAndCellWithoutGrid) {
 
 TEST_F(DisplayCourseCtrlTest, HeadsAndBackground) {
     Build();
+    const QSize min = grid.TotalSize();
+    grid.resize(min + QSize(2, 2) * grid.frameWidth());
+    QApplication::processEvents();
     const QImage img = Grab(grid);
-    const QPoint dayHead(59 + 5, 3);
+    const QPoint dayHead(grid.buttons[0]->x() + 5, 3);
     EXPECT_TRUE(ColourNear(img, dayHead.x(), dayHead.y(), RGB(90, 90, 160)));
     // The theme gradient shows where the grid ends short of the canvas.
-    EXPECT_TRUE(ColourNear(img, 558, 0, RGB(0, 220, 220)));
-    EXPECT_TRUE(ColourNear(img, 558, 273 / 3, RGB(0, 138, 138)));
-    EXPECT_TRUE(ColourNear(img, 558, 272, RGB(64, 64, 64)));
+    const int x = min.width() - 2;
+    EXPECT_TRUE(ColourNear(img, x, 0, RGB(0, 220, 220)));
+    EXPECT_TRUE(ColourNear(img, x, min.height() / 3, RGB(0, 138, 138)));
+    EXPECT_TRUE(ColourNear(img, x, min.height() - 1, RGB(64, 64, 64)));
 
     CHeadStatic corner;
     corner.resize(40, 40);

@@ -72,7 +72,10 @@ TEST_F(MiniTest, MinimumCanvasAndFill) {
     EXPECT_EQ(w->geometry(), QRect(40, 60, 473, 454 + 30));
     w->resize(200, 200);
     QApplication::processEvents();
-    EXPECT_EQ(w->TotalSize(), QSize(448, 454));
+    // Below its minimum it scrolls over 80-px days after a head column that keeps its
+    // labels at 9 pt, and rows of at least 45 px.
+    EXPECT_EQ(w->TotalSize().width(), CellOf(w, Ts(1, 1, 1))->x() + 5 * 80);
+    EXPECT_GE(w->TotalSize().height(), 454);
     CDisplayCourseButton* cell = CellOf(w, Ts(1, 1, 1));
     EXPECT_EQ(cell->GetKejieText()[0].str[0], "语文");
     EXPECT_EQ(cell->GetKejieText()[0].str[2], "[101]");

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "controls/control_geometry.h"
 #include "controls/qor_dialog.h"
 #include "controls/qor_form_view.h"
 #include "controls/qor_tooltip_ctrl.h"
@@ -287,3 +288,43 @@ TEST_F(FormViewTest, DialogGradientShowsBehindLabelsButNotEdits) {
 }
 
 }  // namespace
+
+TEST(QorDialogTest, KeepsItsCaptionAndItsPlaceAndOpensBesideTheOthers) {
+    QWidget home;
+    home.setGeometry(0, 0, 700, 500);
+    home.show();
+    // A dialog placed in pixels keeps the size it first shows with, and its caption.
+    CQorDialog placed(&home);
+    placed.setWindowTitle(QStringLiteral("一个相当长的对话框标题"));
+    placed.resize(120, 90);
+    placed.show();
+    QApplication::processEvents();
+    const QFontMetrics fm(placed.font());
+    const int caption = qor::CaptionWidth(fm.horizontalAdvance(placed.windowTitle()), fm.height());
+    EXPECT_EQ(placed.minimumSize(), QSize(caption, 90));
+    EXPECT_EQ(placed.width(), caption);
+    placed.resize(1, 1);
+    EXPECT_EQ(placed.size(), QSize(caption, 90));
+    placed.hide();
+
+    // Two floating dialogs opened at one place stand side by side.
+    CQorDialog first(&home);
+    CQorDialog second(&home);
+    for (CQorDialog* d : {&first, &second}) {
+        d->setWindowTitle(QStringLiteral("浮动"));
+        d->setGeometry(350, 100, 250, 200);
+    }
+    first.show();
+    second.show();
+    QApplication::processEvents();
+    EXPECT_EQ(first.geometry().topLeft(), QPoint(350, 100));
+    EXPECT_FALSE(second.frameGeometry().intersects(first.frameGeometry()));
+    // A modal one opens where it is asked to.
+    CQorDialog modal(&home);
+    modal.setWindowTitle(QStringLiteral("模态"));
+    modal.setGeometry(350, 100, 250, 200);
+    modal.setModal(true);
+    modal.show();
+    EXPECT_EQ(modal.geometry().topLeft(), QPoint(350, 100));
+    modal.hide();
+}

@@ -95,7 +95,7 @@ TEST(TableSettingsDialog, FontsRatiosAndChecks) {
         CSetCourseBiaoDayingInfo dialog("第一学期", DateTime::FromFields(2026, 9, 1), fonts, bili, 96);
         EXPECT_EQ(dialog.TermEdit()->text(), QStringLiteral("第一学期"));
         EXPECT_EQ(dialog.DateEdit()->date(), QDate(2026, 9, 1));
-        EXPECT_EQ(dialog.DateEdit()->displayFormat(), QStringLiteral("yyyy年M月d日"));
+        EXPECT_EQ(dialog.DateEdit()->displayFormat(), QStringLiteral("yyyy-MM-dd"));
         EXPECT_EQ(dialog.RatioSpin(0)->Buddy()->text(), QStringLiteral("1.20"));
         dialog.FontButton(0)->click();
         EXPECT_EQ(asked, 1);

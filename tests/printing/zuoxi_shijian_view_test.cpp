@@ -22,6 +22,7 @@
 
 #include "app/command_table.h"
 #include "controls/integer_edit.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_small_controls.h"
@@ -29,7 +30,6 @@
 #include "document/course_doc_hint.h"
 #include "platform/qt/print_service.h"
 #include "platform/workbook/workbook_show.h"
-#include "printing/zuoxi_time_edit.h"
 #include "printing/zuoxishijian_yuelan_view.h"
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"

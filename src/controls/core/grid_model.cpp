@@ -1,11 +1,33 @@
 #include "controls/core/grid_model.h"
 
+#include <algorithm>
+
 #include "controls/core/cell_codes.h"
+#include "controls/core/cell_text_layout.h"
 #include "platform/format.h"
 
 namespace {
 
 const char* const kHalfDayLabels[4] = {"早  读", "上午", "下午", "晚自习"};
+
+// A band wide enough that only its height limits a head's font.
+constexpr int kUnboundedWidth = 100000;
+
+// The font height LayoutRestrictedHead gives a head in a band of w × h.
+int HeadFontHeight(const GridHead& head, int w, int h) {
+    return LayoutRestrictedHead(Rect{0, 0, w, h}, head.text, !head.vertical).font.lfHeight;
+}
+
+// The smallest n from 1 on for which ok(n) holds; `limit` when none below it does.
+template <class Ok>
+int LeastSize(Ok ok, int limit = 4000) {
+    for (int n = 1; n < limit; ++n)
+        if (ok(n)) return n;
+    return limit;
+}
+
+// Rows a half-day label spans: the single morning-reading label stands in one row.
+int LabelRows(const GridPlan& plan, int wubie) { return wubie == 0 && plan.counts[0] == 1 ? 1 : plan.counts[wubie]; }
 
 int AddHead(GridPlan& plan, GridHeadKind kind, std::string text, bool vertical = false) {
     plan.heads.push_back({kind, std::move(text), vertical});
@@ -67,18 +89,70 @@ GridPlan BuildGridPlan(const SchoolStructure& school) {
 
 int GridPixelLength(double v) { return v < 0.5 ? 0 : static_cast<int>(v - 0.5); }
 
-GridLayout LayoutGrid(const GridPlan& plan, int width, int height) {
+GridHeadRoom ReadableHeadRoom(const GridPlan& plan, const TextMeasurer& measurer, int labelHeight,
+                              int cornerHeight) {
+    GridHeadRoom room;
+    room.rowHeight = LeastSize([&](int row) {
+        for (int w = 0; w < 4; ++w) {
+            for (int i : plan.periodHeads[w])
+                if (HeadFontHeight(plan.heads[i], kUnboundedWidth, row) < labelHeight) return false;
+            if (plan.labels[w] >= 0 &&
+                HeadFontHeight(plan.heads[plan.labels[w]], kUnboundedWidth, LabelRows(plan, w) * row) < labelHeight)
+                return false;
+        }
+        return true;
+    });
+    room.headerHeight = LeastSize([&](int h) {
+        for (int i : plan.dayHeads)
+            if (HeadFontHeight(plan.heads[i], kUnboundedWidth, h) < labelHeight) return false;
+        return plan.corner < 0 ||
+               LayoutCornerHead(measurer, Rect{0, 0, kUnboundedWidth, h}).font.lfHeight >= cornerHeight;
+    });
+    room.columnWidth = LeastSize([&](int col) {
+        for (int i : plan.dayHeads)
+            if (HeadFontHeight(plan.heads[i], col, room.headerHeight) < labelHeight) return false;
+        return true;
+    });
+    room.cornerWidth = LeastSize([&](int width) {
+        const int labelW = width / 2;
+        for (int w = 0; w < 4; ++w) {
+            for (int i : plan.periodHeads[w])
+                if (HeadFontHeight(plan.heads[i], width - labelW, room.rowHeight) < labelHeight) return false;
+            if (plan.labels[w] < 0) continue;
+            const int rows = LabelRows(plan, w);
+            const int band = w == 0 && rows == 1 ? width : labelW;
+            if (HeadFontHeight(plan.heads[plan.labels[w]], band, rows * room.rowHeight) < labelHeight) return false;
+        }
+        return plan.corner < 0 ||
+               LayoutCornerHead(measurer, Rect{0, 0, width, room.headerHeight}).font.lfHeight >= cornerHeight;
+    });
+    return room;
+}
+
+GridLayout LayoutGrid(const GridPlan& plan, int width, int height, const GridHeadRoom& room) {
     GridLayout out;
     out.heads.resize(plan.heads.size());
     out.cells.resize(plan.cells.size());
     const double cw = width / (plan.days * 1.0 + 0.6);
     const double ch = height / (plan.Periods() * 1.0 + 0.9 + 0.2 * plan.Separators());
-    const int cornerW = GridPixelLength(0.6 * cw);
-    const int headerH = static_cast<int>(0.9 * ch);
-    const int col = GridPixelLength(1.0 * cw);
-    const int row = GridPixelLength(1.0 * ch);
-    const int labelW = GridPixelLength(0.3 * cw);
-    const int sepH = GridPixelLength(0.2 * ch);
+    int cornerW = GridPixelLength(0.6 * cw);
+    int col = GridPixelLength(1.0 * cw);
+    int labelW = GridPixelLength(0.3 * cw);
+    if (cornerW < room.cornerWidth) {
+        cornerW = room.cornerWidth;
+        labelW = cornerW / 2;
+        col = plan.days > 0 ? GridPixelLength(std::max(0, width - cornerW) / (plan.days * 1.0)) : 0;
+    }
+    int headerH = static_cast<int>(0.9 * ch);
+    int row = GridPixelLength(1.0 * ch);
+    int sepH = GridPixelLength(0.2 * ch);
+    if (headerH < room.headerHeight || row < room.rowHeight) {
+        headerH = std::max(headerH, room.headerHeight);
+        const double units = plan.Periods() * 1.0 + 0.2 * plan.Separators();
+        const double rest = units > 0 ? std::max(0, height - headerH) / units : 0.0;
+        row = std::max(GridPixelLength(rest), room.rowHeight);
+        sepH = GridPixelLength(0.2 * rest);
+    }
     auto at = [](int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; };
 
     if (plan.corner >= 0) out.heads[plan.corner] = at(0, 0, cornerW, headerH);
@@ -131,7 +205,16 @@ int GridCtrlHeight(const SchoolStructure& school, int rowHeight, int separators)
     return rowHeight * periods + rowHeight * 9 / 10 + (rowHeight * 2 / 10) * separators;
 }
 
-CanvasSize GridMinimumCanvas(const SchoolStructure& school, GridMinimum minimum, int separators) {
-    return {school.xingqi.GetCount() * minimum.cellWidth + minimum.cellWidth * 6 / 10,
-            GridCtrlHeight(school, minimum.cellHeight, separators)};
+CanvasSize GridMinimumCanvas(const SchoolStructure& school, GridMinimum minimum, int separators,
+                             const GridHeadRoom& room) {
+    const int days = school.xingqi.GetCount();
+    int periods = 0;
+    for (int w = 0; w < 4; ++w) periods += school.GetKejieNum(w);
+    const int h = minimum.cellHeight;
+    const int width = std::max(days * minimum.cellWidth + minimum.cellWidth * 6 / 10,
+                               days * std::max(minimum.cellWidth, room.columnWidth + 1) + room.cornerWidth);
+    const int height = std::max(GridCtrlHeight(school, h, separators),
+                                std::max(h * 9 / 10, room.headerHeight) + periods * std::max(h, room.rowHeight) +
+                                    (h * 2 / 10) * separators);
+    return {width, height};
 }

@@ -49,20 +49,38 @@ GridPlan BuildGridPlan(const SchoolStructure& school);
 // R(v): the integer part of v − 0.5, 0 below 0.5.
 int GridPixelLength(double v);
 
+// The least room the heads take so that their labels stay readable: the width of the
+// head column (half-day labels and period heads side by side), the height of the header
+// row and of one period row. Zero leaves that size to the proportions alone.
+struct GridHeadRoom {
+    int cornerWidth = 0;
+    int headerHeight = 0;
+    int rowHeight = 0;
+    int columnWidth = 0;  // a day column, for the day names; only a scrolling grid's minimum keeps it
+};
+
+// The least room in which every head of the plan is drawn in a font at least
+// `labelHeight` high (the 黑体 heads, as LayoutRestrictedHead fits them) and the corner
+// at least `cornerHeight` high (as LayoutCornerHead fits it); heights are GDI cell heights.
+GridHeadRoom ReadableHeadRoom(const GridPlan& plan, const TextMeasurer& measurer, int labelHeight,
+                              int cornerHeight);
+
 // Rectangles of the heads and cells (parallel to the plan's arrays) for a grid of
-// width × height at the origin.
+// width × height at the origin. The heads take the proportions of a cell's width and
+// height; where that is less than `room`, they take the room, split evenly between the
+// half-day labels and the period heads, and the days and periods share the rest.
 struct GridLayout {
     std::vector<Rect> heads;
     std::vector<Rect> cells;
 };
-GridLayout LayoutGrid(const GridPlan& plan, int width, int height);
+GridLayout LayoutGrid(const GridPlan& plan, int width, int height, const GridHeadRoom& room = {});
 
 // Height of a grid with the school's periods: row × P + row × 0.9 + row × 0.2 for each
 // separator built.
 int GridCtrlHeight(const SchoolStructure& school, int rowHeight, int separators);
 
 // Smallest canvas of a scrolling grid with a minimum cell size: D × cell width + 0.6 ×
-// cell width by GridCtrlHeight(school, cell height).
+// cell width by GridCtrlHeight(school, cell height), or more where the heads need `room`.
 struct GridMinimum {
     int cellWidth = 0;
     int cellHeight = 0;
@@ -71,4 +89,5 @@ struct CanvasSize {
     int width = 0;
     int height = 0;
 };
-CanvasSize GridMinimumCanvas(const SchoolStructure& school, GridMinimum minimum, int separators);
+CanvasSize GridMinimumCanvas(const SchoolStructure& school, GridMinimum minimum, int separators,
+                             const GridHeadRoom& room = {});

@@ -4,8 +4,8 @@
 
 ViewArea KeshiTongjiMinimumArea() { return {1000, 300}; }
 
-ViewArea FangjiaMinimumArea(int gridLeft, int gridTop, int weekdays, int gridHeight40) {
-    return {std::max(1024, gridLeft + 60 * weekdays + 36), std::max(600, gridTop + gridHeight40)};
+ViewArea FangjiaMinimumArea(int gridLeft, int gridTop, int gridWidth, int gridHeight40) {
+    return {std::max(1024, gridLeft + gridWidth), std::max(600, gridTop + gridHeight40)};
 }
 
 ViewArea SubjectFenbuMinimumArea(int gridLeft, int gridTop, int weekdays, int gridHeight60) {

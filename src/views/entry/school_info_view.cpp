@@ -1,7 +1,6 @@
 #include "views/entry/school_info_view.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,11 +16,11 @@
 #include "controls/exception_guard.h"
 #include "controls/integer_edit.h"
 #include "controls/qor_button.h"
+#include "controls/qor_date_time_edit.h"
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_tooltip_ctrl.h"
 #include "controls/school_ts_ctrl.h"
 #include "document/course_doc.h"
-#include "platform/qt/qt_date.h"
 #include "platform/qt/qt_text.h"
 #include "views/entry/core/school_edit.h"
 
@@ -49,8 +48,7 @@ CSchoolInfoView::CSchoolInfoView(QWidget* parent) : CEntryListView(parent) {
     auto* term = new QGroupBox(QStringLiteral("学期设置"), Content());
     auto* termLayout = new QGridLayout(term);
     m_courseName = new QLineEdit(term);
-    m_kaixue = new QDateEdit(term);
-    ShowDateOnly(*m_kaixue);
+    m_kaixue = new CQorDateEdit(term);
     termLayout->addWidget(new QLabel(QStringLiteral("学期名称"), term), 0, 0);
     termLayout->addWidget(m_courseName, 0, 1);
     termLayout->addWidget(new QLabel(QStringLiteral("开学日期"), term), 1, 0);

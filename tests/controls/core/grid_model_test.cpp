@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/core/cell_text_layout.h"
+#include "support/fake_measurer.h"
 #include "support/school_builder.h"
 
 namespace {
@@ -130,6 +132,68 @@ TEST(GridLayoutTest, SingleMorningReadingPeriodIsOneWideHead) {
     // No afternoon: separator 1 lies between morning and evening.
     EXPECT_EQ(l.heads[plan.separator1].top, 18 + 2 * 9);
     EXPECT_EQ(l.heads[plan.periodHeads[3][0]].top, 18 + 2 * 9 + 1);
+}
+
+// The smallest font any head of the layout is drawn in (the corner's counted apart).
+struct HeadFonts {
+    int label = 1 << 30;
+    int corner = 1 << 30;
+};
+HeadFonts SmallestHeadFonts(const GridPlan& plan, const GridLayout& l, const TextMeasurer& m) {
+    HeadFonts out;
+    for (std::size_t i = 0; i < plan.heads.size(); ++i) {
+        const GridHead& h = plan.heads[i];
+        if (h.kind == GridHeadKind::Separator) continue;
+        if (h.kind == GridHeadKind::Corner)
+            out.corner = std::min(out.corner, LayoutCornerHead(m, l.heads[i]).font.lfHeight);
+        else
+            out.label = std::min(out.label, LayoutRestrictedHead(l.heads[i], h.text, !h.vertical).font.lfHeight);
+    }
+    return out;
+}
+
+TEST(GridLayoutTest, HeadsKeepTheRoomOfReadableLabels) {
+    const FakeMeasurer m;
+    for (const int evenings : {1, 2}) {
+        SchoolDoc doc;
+        doc.Week(5, 1, 4, 4, evenings);
+        const GridPlan plan = BuildGridPlan(doc.WorkingSchool());
+        const GridHeadRoom room = ReadableHeadRoom(plan, m, 17, 17);
+        SCOPED_TRACE(evenings);
+        // At the smallest canvas of 60 x 40 cells every label keeps its height, where the
+        // proportions alone shrink them.
+        const CanvasSize min = GridMinimumCanvas(doc.WorkingSchool(), {60, 40}, plan.Separators(), room);
+        EXPECT_GT(min.width, 5 * 60 + 36);
+        const HeadFonts fitted = SmallestHeadFonts(plan, LayoutGrid(plan, min.width, min.height, room), m);
+        EXPECT_GE(fitted.label, 17);
+        EXPECT_GE(fitted.corner, 17);
+        const HeadFonts proportional = SmallestHeadFonts(plan, LayoutGrid(plan, 336, min.height), m);
+        EXPECT_LT(proportional.label, 17);
+        // The room is the least: a pixel less on a side, on the canvas it then asks for, and
+        // some label shrinks. (The header's least height shows only where the proportions
+        // give it less, which the readable rows here never let happen.)
+        for (int GridHeadRoom::*side :
+             {&GridHeadRoom::cornerWidth, &GridHeadRoom::rowHeight, &GridHeadRoom::columnWidth}) {
+            GridHeadRoom less = room;
+            --(less.*side);
+            const CanvasSize c = GridMinimumCanvas(doc.WorkingSchool(), {1, 1}, plan.Separators(), less);
+            const HeadFonts f = SmallestHeadFonts(plan, LayoutGrid(plan, c.width, c.height, less), m);
+            EXPECT_TRUE(f.label < 17 || f.corner < 17);
+        }
+    }
+}
+
+TEST(GridLayoutTest, RoomLeavesLargeGridsToTheProportions) {
+    SchoolDoc doc;
+    doc.Week(5, 0, 4, 4, 0);
+    const GridPlan plan = BuildGridPlan(doc.WorkingSchool());
+    const GridHeadRoom room = ReadableHeadRoom(plan, FakeMeasurer(), 17, 17);
+    const GridLayout with = LayoutGrid(plan, 1600, 800, room);
+    const GridLayout without = LayoutGrid(plan, 1600, 800);
+    EXPECT_EQ(with.heads, without.heads);
+    EXPECT_EQ(with.cells, without.cells);
+    // Empty room changes nothing at any size.
+    EXPECT_EQ(LayoutGrid(plan, 560, 273, GridHeadRoom{}).cells, LayoutGrid(plan, 560, 273).cells);
 }
 
 }  // namespace

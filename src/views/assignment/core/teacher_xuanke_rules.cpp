@@ -206,5 +206,5 @@ ScreenRect WorkloadDialogPlace(const ScreenRect& view, int dialogWidth, int dial
 }
 
 ScreenRect AllKechengDialogPlace(const ScreenRect& workload) {
-    return {workload.left - 50, workload.top + 50, workload.width, workload.height};
+    return {workload.left - 10 - workload.width, workload.top, workload.width, workload.height};
 }

@@ -125,4 +125,5 @@ struct ScreenRect {
     }
 };
 ScreenRect WorkloadDialogPlace(const ScreenRect& view, int dialogWidth, int dialogHeight);
+// The total-course dialog: the workload dialog's size, 10 px to the left of it, same top.
 ScreenRect AllKechengDialogPlace(const ScreenRect& workload);

@@ -239,10 +239,10 @@ TEST_F(TeacherXuanke, BoxesFilterByGroup) {
     EXPECT_EQ(TextsOf(ClassBoxEntries(D(), std::nullopt)), (Texts{"一(1)", "一(2)", "二(1)"}));
 }
 
-TEST(TeacherXuankeDialogs, PlacedFromTheViewsRightEdge) {
+TEST(TeacherXuankeDialogs, PlacedFromTheViewsRightEdgeSideBySide) {
     const ScreenRect work = WorkloadDialogPlace({100, 200, 1000, 600}, 300, 400);
     EXPECT_EQ(work, (ScreenRect{780, 210, 300, 400}));
-    EXPECT_EQ(AllKechengDialogPlace(work), (ScreenRect{730, 260, 300, 400}));
+    EXPECT_EQ(AllKechengDialogPlace(work), (ScreenRect{470, 210, 300, 400}));
 }
 
 }  // namespace

@@ -1,0 +1,261 @@
+#include "support/qt/window_walker.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+
+#include <map>
+#include <set>
+
+#include "app/command_table.h"
+#include "app/mdi_area.h"
+#include "controls/modal.h"
+#include "document/course_doc.h"
+#include "platform/qt/qt_text.h"
+#include "scheduling/tiaoke_view.h"
+#include "substitute/daike_view.h"
+#include "support/qt/program_fixture.h"
+#include "support/school_builder.h"
+
+namespace {
+
+void SettleEvents() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The visible button of `window` (its own, not a child dialog's) with exactly this text.
+QAbstractButton* ButtonOf(QWidget& window, const QString& text) {
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        if (window.isAncestorOf(b) && b->text() == text) return b;
+    return nullptr;
+}
+
+// What opens one dialog or floating window of a view or dialog, as the user does it.
+struct Opener {
+    QString what;
+    std::function<bool(QWidget& owner)> open;  // false: the control to do it was not found
+};
+
+Opener ClickButton(const QString& text) {
+    return {text, [text](QWidget& owner) {
+                QAbstractButton* b = ButtonOf(owner, text);
+                if (!b) return false;
+                b->click();
+                return true;
+            }};
+}
+
+Opener ChooseEntry(const QString& combo, QComboBox* (*find)(QWidget&), const QString& entry,
+              void (*chosen)(QWidget&)) {
+    return {combo + "/" + entry, [find, entry, chosen](QWidget& owner) {
+                QComboBox* box = find(owner);
+                const int i = box ? box->findText(entry) : -1;
+                if (i < 0) return false;
+                box->setCurrentIndex(i);
+                Q_EMIT box->activated(i);
+                chosen(owner);
+                return true;
+            }};
+}
+
+// The dialogs and floating windows each view opens, by command; and those each dialog
+// opens in turn, by its caption.
+const std::map<int, std::vector<Opener>>& ViewOpeners() {
+    static const std::map<int, std::vector<Opener>> openers = {
+        {IDM_PRINTCOURSE, {ClickButton("设置表参数"), ClickButton("页面设置")}},
+        {IDM_KESHITONGJI, {ClickButton("设置统计参数")}},
+        {IDM_DAIKE,
+         {ClickButton("增加"), ClickButton("统计参数"), ClickButton("页面设置"),
+          ChooseEntry(
+              "请假性质", [](QWidget& v) { return static_cast<CDaikeView&>(v).XingzhiCombo(); }, "自定义...",
+              [](QWidget& v) { static_cast<CDaikeView&>(v).OnCbnSelchangeXingzhi(); })}},
+        {IDM_TIAOKE,
+         {ChooseEntry(
+              "班级", [](QWidget& v) { return static_cast<CTiaokeView&>(v).BanjiChooser(); }, "初一(1)班",
+              [](QWidget&) {}),
+          ClickButton("取舍限制"), ClickButton("查看变动")}},
+        {IDM_TEACHERXUANKE, {ClickButton("显示工作量"), ClickButton("显示总任课")}},
+        {IDM_KAOCHANGTEACHER, {ClickButton("编排监考表")}},
+    };
+    return openers;
+}
+
+const std::map<QString, std::vector<Opener>>& DialogOpeners() {
+    static const std::map<QString, std::vector<Opener>> openers = {
+        {QStringLiteral("电脑自动排课"), {ClickButton("查看排课结果")}},
+    };
+    return openers;
+}
+
+template <class Key>
+const std::vector<Opener>& OpenersOf(const std::map<Key, std::vector<Opener>>& table, const Key& key) {
+    static const std::vector<Opener> none;
+    const auto it = table.find(key);
+    return it == table.end() ? none : it->second;
+}
+
+QString Joined(const QString& owner, const QString& title) { return owner.isEmpty() ? title : owner + "/" + title; }
+
+std::set<QWidget*> VisibleWindows() {
+    std::set<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w->isVisible() && type != Qt::ToolTip && type != Qt::Popup) out.insert(w);
+    }
+    return out;
+}
+
+class Walker {
+public:
+    explicit Walker(const WindowWalk& walk) : walk_(walk) {}
+
+    void Run() {
+        ProgramFixture program;
+        SchoolDoc school;
+        BuildNamedSchool(school);
+        ASSERT_TRUE(program.Start(school));
+        CMainFrame* frame = program.Frame();
+        frame->resize(1600, 1000);
+        frame->show();
+        SettleEvents();
+        SetModalRunner([this](QDialog& d) { return VisitModal(d); });
+        for (const CommandInfo& c : CommandTable()) {
+            if (c.kind == CommandKind::View) {
+                WalkView(*frame, c);
+            } else if (c.kind == CommandKind::Modal || c.kind == CommandKind::About) {
+                owner_.clear();
+                const std::size_t before = visited_;
+                frame->OnCommand(c.id);
+                EXPECT_GT(visited_, before) << "no dialog for " << c.name;
+            }
+        }
+        SetModalRunner(nullptr);
+    }
+
+private:
+    void Visit(const QString& name, QWidget& w, bool dialog, bool minimum) {
+        ++visited_;
+        if (walk_.visit) walk_.visit({name, &w, dialog, minimum});
+    }
+
+    void Open(QWidget& owner, const std::vector<Opener>& openers, const QString& ownerName) {
+        for (const Opener& o : openers) {
+            const QString saved = owner_;
+            owner_ = ownerName;
+            EXPECT_TRUE(o.open(owner)) << ownerName.toStdString() << ": nothing to open " << o.what.toStdString();
+            owner_ = saved;
+            SettleEvents();
+        }
+    }
+
+    // A window of its own at its default size, then held at its minimum.
+    void VisitWindow(const QString& name, QWidget& w) {
+        Visit(name, w, true, false);
+        const QRect saved = w.geometry();
+        w.resize(1, 1);
+        SettleEvents();
+        Visit(name, w, true, true);
+        w.setGeometry(saved);
+        SettleEvents();
+    }
+
+    int VisitModal(QDialog& d) {
+        const QString name = Joined(owner_, d.windowTitle());
+        d.show();
+        SettleEvents();
+        Visit(name, d, true, false);
+        Open(d, OpenersOf(DialogOpeners(), d.windowTitle()), name);
+        const QSize saved = d.size();
+        d.resize(1, 1);
+        SettleEvents();
+        Visit(name, d, true, true);
+        d.resize(saved);
+        d.hide();
+        return QDialog::Rejected;
+    }
+
+    void WalkView(CMainFrame& frame, const CommandInfo& c) {
+        const QString title = ToQString(c.windowTitle);
+        const std::set<QWidget*> before = VisibleWindows();
+        frame.OnCommand(c.id);
+        QMdiSubWindow* sub = frame.MdiArea()->activeSubWindow();
+        if (!sub || sub->windowTitle() != title || !sub->widget()) {
+            ADD_FAILURE() << "no view for " << c.name;
+            return;
+        }
+        QWidget& view = *sub->widget();
+        SettleEvents();
+        Visit(title, view, false, false);
+        Open(view, OpenersOf(ViewOpeners(), c.id), title);
+
+        std::vector<QWidget*> floating;
+        for (QWidget* w : VisibleWindows())
+            if (!before.count(w)) floating.push_back(w);
+        if (walk_.floating) walk_.floating(title, floating);
+        for (QWidget* w : floating) VisitWindow(Joined(title, w->windowTitle()), *w);
+        for (QWidget* w : floating) w->hide();
+
+        if (auto* form = qobject_cast<QScrollArea*>(&view); form && form->widget()) {
+            QWidget& content = *form->widget();
+            form->setWidgetResizable(false);
+            content.resize(content.minimumSize().expandedTo(content.minimumSizeHint()));
+            SettleEvents();
+            Visit(title, view, false, true);
+            form->setWidgetResizable(true);
+        }
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SettleEvents();
+    }
+
+    const WindowWalk& walk_;
+    QString owner_;
+    std::size_t visited_ = 0;
+};
+
+}  // namespace
+
+void WalkEveryWindow(const WindowWalk& walk) { Walker(walk).Run(); }
+
+void BuildNamedSchool(SchoolDoc& doc) {
+    doc.Week(5, 1, 4, 4, 2);
+    doc.Grade("001", 3, "初一").Grade("002", 2, "初二");
+    doc.Class("00101", 45, "初一(1)班").Class("00102", 46, "初一(2)班").Class("00103", 44, "初一(3)班");
+    doc.Class("00201", 48, "初二(1)班").Class("00202", 47, "初二(2)班");
+    doc.Subject("001", 1, "语文").Subject("002", 1, "数学").Subject("003", 1, "英语").Subject("004", 1, "物理");
+    doc.Subject("005", 2, "语文早读").Subject("006", 3, "晚自习").Subject("007", 4, "自习");
+    doc.Group("001", "语文组").Group("002", "数学组").Group("003", "外语组");
+    doc.Teacher("0001", "张伟", "001").Teacher("0002", "王秀英", "001").Teacher("0003", "欧阳明华", "002");
+    doc.Teacher("0004", "司马春燕", "003").Teacher("0005", "李娜", "002").Teacher("0006", "诸葛晓东", "003");
+    // Enough teachers that every teacher list scrolls.
+    const char* const surnames[] = {"赵", "钱", "孙", "周", "吴", "郑", "冯", "陈", "褚", "卫", "蒋", "沈"};
+    const char* const given[] = {"子涵", "雨萱", "浩然", "梓轩"};
+    for (int i = 0; i < 24; ++i)
+        doc.Teacher("01" + std::string(i < 10 ? "0" : "") + std::to_string(i), std::string(surnames[i % 12]) + given[i / 6],
+                    i % 2 ? "001" : "002");
+    doc.RoomType("001", "物理实验室").Room("00101", 50, "物理实验室1").Room("00102", 50, "物理实验室2");
+    for (const char* g : {"001", "002"})
+        doc.GradeCourse(g, "001", 5).GradeCourse(g, "002", 5).GradeCourse(g, "003", 4).GradeCourse(g, "004", 2, "001");
+    const char* const teachers[4] = {"0001", "0003", "0004", "0006"};
+    for (const char* b : {"00101", "00102", "00103", "00201", "00202"})
+        for (int s = 0; s < 4; ++s) doc.Xuanke(teachers[s], b, "00" + std::to_string(s + 1), s < 2 ? 5 : 4);
+    doc.HeadTeacher("00101", "0001").HeadTeacher("00102", "0003");
+    doc.Lesson("00001", "00101", "001", "0001", Ts(1, 1, 1));
+    doc.Lesson("00002", "00101", "002", "0003", Ts(1, 2, 1));
+    doc.Lesson("00003", "00102", "001", "0001", Ts(1, 2, 1));
+    doc.Lesson("00004", "00102", "003", "0004", Ts(2, 1, 2));
+    doc.Changci("000", "期中考试第一场", DateTime::FromFields(2026, 12, 13), 8, 0, 10, 0);
+    doc.Xiangmu("000", "000", "001", "期中语文");
+    doc.Kaochang("000", "第一考场", 40).Kaochang("001", "第二考场", 40);
+    doc.XiangmuKaochang("000", "000", 2).XiangmuTeacher("000", "0002").XiangmuTeacher("000", "0005");
+    doc.KaochangBanji("000", "00101", 45);
+    doc.MarkSaved();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Every window a user meets from the ribbon, for checks that must hold for all of them:
+// the working view of each view command, every dialog that view opens and the dialog of
+// each dialog command, on a small school with real names in a 1600 x 1000 main window.
+// Each window is shown offscreen at its default size and again at its minimum size (a
+// view: its form as small as it gets before it scrolls; a dialog: resized to nothing and
+// held by its minimum), and handed to the visitor each time. Modal dialogs are shown
+// modelessly for the visit and then refused.
+//
+//   WindowWalk walk;
+//   walk.visit = [](const WalkedWindow& w) { ... look at w.widget ... };
+//   walk.floating = [](const QString& view, const std::vector<QWidget*>& windows) { ... };
+//   WalkEveryWindow(walk);
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+class SchoolDoc;
+
+struct WalkedWindow {
+    QString name;       // the view's window title; a dialog's: "<view title>/<dialog title>"
+    QWidget* widget;    // the view or the dialog
+    bool dialog;        // a window with a caption of its own
+    bool minimumSize;   // shown at its minimum size; false: at its default size
+};
+
+struct WindowWalk {
+    std::function<void(const WalkedWindow&)> visit;
+    // The floating windows one view shows together, each at its own place on the screen.
+    std::function<void(const QString& view, const std::vector<QWidget*>& windows)> floating;
+};
+
+// Starts the program on the walk's school and visits every window; failures to reach a
+// window are reported as test failures.
+void WalkEveryWindow(const WindowWalk& walk);
+
+// The walk's school: two grades of named classes, subjects of every kind, teachers with
+// two- to four-character names in groups, classrooms, lessons in the timetable, a
+// holiday and an exam plan, so that every list and picker has something to show.
+void BuildNamedSchool(SchoolDoc& doc);
