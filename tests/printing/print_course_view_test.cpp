@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTest>
 #include <QListWidget>
 
 #include <filesystem>
@@ -40,6 +41,14 @@ void SelectEntry(QListWidget* list, const QString& text) {
     const auto found = list->findItems(text, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << text.toStdString();
     list->setCurrentItem(found.front());
+}
+
+// A mouse click on a list entry, as the user makes it.
+void ClickEntry(QListWidget* list, const QString& text) {
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    list->scrollToItem(found.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
 }
 
 QStringList Texts(const QListWidget* list) {
@@ -185,6 +194,42 @@ TEST_F(PrintViewFlow, PrintsAClassAndEveryTeacherToPdf) {
     EXPECT_TRUE(allText.contains(QStringLiteral("教师:刘老师2")));
     EXPECT_FALSE(allText.contains(QStringLiteral("教师:王老师")));
     EXPECT_EQ(view->Preview()->Page().futitle.name, "  教师: 王老师");  // the preview is untouched
+}
+
+TEST_F(PrintViewFlow, TheHighlightedEntryIsTheOneShownAndPrinted) {
+    ASSERT_TRUE(program.Start(school));
+    auto* view = Open();
+    ASSERT_NE(view, nullptr);
+    const auto selected = [](const QListWidget* list) { return list->selectedItems().size(); };
+    const CPrintCourseDoc& page = view->Preview()->Page();
+
+    ClickEntry(view->BanjiList(), QStringLiteral("高一(1)班"));
+    ClickEntry(view->TeacherList(), QStringLiteral("李老师"));
+    EXPECT_EQ(page.futitle.name, "  教师: 李老师");
+    EXPECT_EQ(selected(view->BanjiList()), 0);
+    EXPECT_EQ(selected(view->TeacherList()), 1);
+
+    ClickEntry(view->BanjiList(), QStringLiteral("高一(1)班"));
+    EXPECT_EQ(view->KindShown(), 1);
+    EXPECT_EQ(page.futitle.name, "  班级: 高一(1)班");
+    EXPECT_EQ(page.GetKejie(Ts(1, 1, 1)).text[0].str[0], "语文");
+    EXPECT_EQ(page.GetKejie(Ts(1, 1, 1)).text[0].str[1], "张老师");
+    EXPECT_EQ(selected(view->BanjiList()), 1);
+    EXPECT_EQ(selected(view->TeacherList()), 0);
+    EXPECT_EQ(selected(view->JiaoshiBanjiList()), 0);
+    // A second click on the shown entry keeps it; a refill of its list keeps it highlighted.
+    ClickEntry(view->BanjiList(), QStringLiteral("高一(1)班"));
+    ChooseEntry(view->GradeCombo(), QStringLiteral("全部"));
+    ASSERT_EQ(selected(view->BanjiList()), 1);
+    EXPECT_EQ(view->BanjiList()->selectedItems().front()->text(), QStringLiteral("高一(1)班"));
+
+    const fs::path pdf = fs::path(program.File()).parent_path() / "chosen.pdf";
+    PrintService::ForcePdf(pdf.string());
+    view->PrintButton()->click();
+    ASSERT_TRUE(fs::exists(pdf));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("班级:高一(1)班"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("教师:"))) << text.toStdString();
 }
 
 TEST_F(PrintViewFlow, AFailingEntryLeavesNoPdf) {
