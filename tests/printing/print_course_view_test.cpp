@@ -244,7 +244,8 @@ TEST_F(PrintViewFlow, AFailingEntryLeavesNoPdf) {
     PrintService::ForcePdf(pdf.string());
     const std::size_t before = program.host.messages.size();
     view->PrintButton()->click();
-    EXPECT_EQ(program.host.messages.size(), before + 1);
+    ASSERT_EQ(program.host.messages.size(), before + 1);
+    EXPECT_EQ(program.host.messages.back().text, "课程表数据有误: 课程 00009 的科目 S99 不存在.");
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_EQ(view->Preview()->Page().futitle.name, shown);
 }
