@@ -127,7 +127,8 @@ CPrintCourseView::CPrintCourseView(QWidget* parent)
     connect(m_jiaoshi, &QComboBox::activated, this, GuardSlot([this](int) { FillJiaoshiBanjiList(); }));
     // A click counts as a choice even on the entry already selected: another list may be shown.
     connect(m_banjiList, &QListWidget::itemSelectionChanged, this, GuardSlot([this] { OnLbnSelchangeBanji(); }));
-    connect(m_banjiList, &QListWidget::itemClicked, this, GuardSlot([this](QListWidgetItem*) { OnLbnSelchangeBanji(); }));
+    connect(m_banjiList, &QListWidget::itemClicked, this,
+            GuardSlot([this](QListWidgetItem*) { OnLbnSelchangeBanji(); }));
     connect(m_teacherList, &QListWidget::itemSelectionChanged, this, GuardSlot([this] { OnLbnSelchangeTeacher(); }));
     connect(m_teacherList, &QListWidget::itemClicked, this,
             GuardSlot([this](QListWidgetItem*) { OnLbnSelchangeTeacher(); }));

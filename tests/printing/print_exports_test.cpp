@@ -141,7 +141,9 @@ TEST_P(PrintExportsOfBrokenData, EveryCommandNamesTheFaultOnceAndWritesNothing) 
     const struct {
         QPushButton* button;
         const char* command;
-    } sheets[] = {{view->HengxiangButton(), "班级横向"}, {view->RizhiButton(), "校务日志"}, {view->ShuxiangButton(), "班级竖向"}};
+    } sheets[] = {{view->HengxiangButton(), "班级横向"},
+                  {view->RizhiButton(), "校务日志"},
+                  {view->ShuxiangButton(), "班级竖向"}};
     for (const auto& sheet : sheets) {
         before = program.host.messages.size();
         sheet.button->click();
