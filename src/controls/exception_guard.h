@@ -2,8 +2,10 @@
 #include <exception>
 #include <utility>
 
-// Command and event entries of the user interface catch every exception, show its text
-// through the host (the application title as caption) and let the program go on.
+// Command and event entries of the user interface catch every exception, show it through
+// the host and let the program go on: a fault the program names (NamedFaultException) as
+// its own text with the caption "错误提示", a database error as the document shows those,
+// anything else as "程序内部错误: " and its text under the application title.
 
 void ReportException(const std::exception& e) noexcept;
 void ReportUnknownException() noexcept;

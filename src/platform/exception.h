@@ -9,3 +9,11 @@ public:
     explicit InvalidArgException(const std::string& what = "invalid argument")
         : std::invalid_argument(what) {}
 };
+
+// A fault the program can name for the user, such as a lesson whose subject is no longer
+// in its table: the text is the whole message, in Chinese. The exception guard shows it
+// with the caption "错误提示"; any other exception is reported as an internal error.
+class NamedFaultException : public InvalidArgException {
+public:
+    explicit NamedFaultException(const std::string& text) : InvalidArgException(text) {}
+};

@@ -142,10 +142,17 @@ CPrintCourseView::CPrintCourseView(QWidget* parent)
     connect(m_grade, &QComboBox::activated, this, GuardSlot([this](int) { FillBanjiList(); }));
     connect(m_jiaoyanzu, &QComboBox::activated, this, GuardSlot([this](int) { FillTeacherList(); }));
     connect(m_jiaoshi, &QComboBox::activated, this, GuardSlot([this](int) { FillJiaoshiBanjiList(); }));
+    // A click counts as a choice even on the entry already selected: another list may be shown.
     connect(m_banjiList, &QListWidget::itemSelectionChanged, this, GuardSlot([this] { OnLbnSelchangeBanji(); }));
+    connect(m_banjiList, &QListWidget::itemClicked, this,
+            GuardSlot([this](QListWidgetItem*) { OnLbnSelchangeBanji(); }));
     connect(m_teacherList, &QListWidget::itemSelectionChanged, this, GuardSlot([this] { OnLbnSelchangeTeacher(); }));
+    connect(m_teacherList, &QListWidget::itemClicked, this,
+            GuardSlot([this](QListWidgetItem*) { OnLbnSelchangeTeacher(); }));
     connect(m_jiaoshiBanjiList, &QListWidget::itemSelectionChanged, this,
             GuardSlot([this] { OnLbnSelchangeJiaoshiBanji(); }));
+    connect(m_jiaoshiBanjiList, &QListWidget::itemClicked, this,
+            GuardSlot([this](QListWidgetItem*) { OnLbnSelchangeJiaoshiBanji(); }));
     for (CQorCheckBox* box : {m_onlySubject, m_zongjieshu, m_renjiao, m_wanzixi})
         connect(box, &QCheckBox::clicked, this, GuardSlot([this](bool) { OnDisplayFlagClicked(); }));
     connect(m_print, &QPushButton::clicked, this, GuardSlot([this](bool) { OnPrint(); }));
@@ -248,6 +255,7 @@ void CPrintCourseView::FillBanjiList() {
     const CourseDocData& d = m_pDoc->Data();
     ShowEntries(*m_banjiList, BanjiListEntries(d.BanjiInfo.working, d.GradeInfo.working, FilterId(*m_grade),
                                                m_onlyChanged ? &m_changedBanji : nullptr));
+    HighlightShown();
 }
 
 void CPrintCourseView::FillTeacherList() {
@@ -256,6 +264,7 @@ void CPrintCourseView::FillTeacherList() {
     ShowEntries(*m_teacherList, TeacherListEntries(d.TeacherInfo.working, d.JiaoyanzuInfo.working,
                                                    FilterId(*m_jiaoyanzu),
                                                    m_onlyChanged ? &m_changedTeacher : nullptr));
+    HighlightShown();
 }
 
 void CPrintCourseView::FillJiaoshiBanjiList() {
@@ -264,6 +273,7 @@ void CPrintCourseView::FillJiaoshiBanjiList() {
     ShowEntries(*m_jiaoshiBanjiList,
                 JiaoshiBanjiListEntries(d.JiaoshiBanjiInfo.working, d.JiaoshiInfo.working, FilterId(*m_jiaoshi),
                                         m_onlyChanged ? &m_changedJiaoshiBanji : nullptr));
+    HighlightShown();
 }
 
 void CPrintCourseView::OnLbnSelchangeBanji() { ShowSelection(kPrintBanji, *m_banjiList); }
@@ -272,10 +282,30 @@ void CPrintCourseView::OnLbnSelchangeJiaoshiBanji() { ShowSelection(kPrintJiaosh
 
 void CPrintCourseView::ShowSelection(int kind, const QListWidget& list) {
     const std::string id = SelectedEntryId(list);
-    if (id.empty() || !PrintEntryExists(*m_pDoc, kind, id)) return;
+    if (kind == m_kind && id == m_shownId) return;
+    if (id.empty() || !PrintEntryExists(*m_pDoc, kind, id)) {
+        HighlightShown();
+        return;
+    }
+    // Filled on a copy: an entry that cannot be shown leaves the page and the highlight.
+    CPrintCourseDoc page = m_preview->Page();
+    try {
+        FillPageFor(*m_pDoc, kind, id, page);
+    } catch (...) {
+        HighlightShown();
+        throw;
+    }
+    m_preview->Page() = std::move(page);
     m_kind = kind;
-    FillPageFor(*m_pDoc, kind, id, m_preview->Page());
+    m_shownId = id;
+    HighlightShown();
     RefreshPage();
+}
+
+void CPrintCourseView::HighlightShown() {
+    SelectEntryById(*m_banjiList, m_kind == kPrintBanji ? m_shownId : std::string());
+    SelectEntryById(*m_teacherList, m_kind == kPrintTeacher ? m_shownId : std::string());
+    SelectEntryById(*m_jiaoshiBanjiList, m_kind == kPrintJiaoshiBanji ? m_shownId : std::string());
 }
 
 void CPrintCourseView::RefreshPage() {

@@ -41,7 +41,8 @@ public:
     void FillTeacherList();
     void FillJiaoshiBanjiList();
 
-    // The list selections: the page shows that entry (kind 1, 2, 3).
+    // A list's selection changed or one of its entries was clicked: the page shows that
+    // entry (kind 1, 2, 3), and it alone stays highlighted in the three lists.
     void OnLbnSelchangeBanji();
     void OnLbnSelchangeTeacher();
     void OnLbnSelchangeJiaoshiBanji();
@@ -99,6 +100,8 @@ private:
     void Place(QWidget* w, int x, int y, int cx, int cy);
     void Relayout(QSize canvas);
     void ShowSelection(int kind, const QListWidget& list);
+    // Highlights the entry the page shows, in its own list only.
+    void HighlightShown();
     void RefreshPage();
     std::vector<std::string> ListIds(int kind) const;
 
@@ -107,6 +110,7 @@ private:
     COURSEBIAOYEMIAN m_yemian;
     PRINTCANSHU m_canshu;
     int m_kind = 0;
+    std::string m_shownId;  // the record the page shows
     bool m_onlyChanged = false;
     BanjiInfoIndex m_changedBanji;
     TeacherInfoIndex m_changedTeacher;

@@ -27,6 +27,20 @@ std::string SelectedEntryId(const QListWidget& box) {
     return d.typeId() == QMetaType::QString ? ToStdString(d.toString()) : std::string();
 }
 
+bool SelectEntryById(QListWidget& box, const std::string& id) {
+    const QSignalBlocker block(&box);
+    for (int i = 0; i < box.count(); ++i) {
+        const QVariant d = box.item(i)->data(Qt::UserRole);
+        if (!id.empty() && d.typeId() == QMetaType::QString && ToStdString(d.toString()) == id) {
+            box.setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
+    box.clearSelection();
+    box.setCurrentRow(-1, QItemSelectionModel::Clear);
+    return false;
+}
+
 bool SelectEntryById(QComboBox& combo, const std::string& id) {
     const QSignalBlocker block(&combo);
     for (int i = 0; i < combo.count(); ++i) {

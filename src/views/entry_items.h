@@ -53,6 +53,9 @@ void InsertSortedEntry(QListWidget& box, const QString& text, const QVariant& da
 std::string SelectedEntryId(const QListWidget& box);
 // Selects the entry whose item data is exactly `id`; none (index -1) when no entry has it.
 bool SelectEntryById(QComboBox& combo, const std::string& id);
+// The same for a list box, without a selection signal: no entry is selected or current
+// when none has it.
+bool SelectEntryById(QListWidget& box, const std::string& id);
 // Selects the entry whose item data is the value `value` (not a record ID); none (index -1)
 // when no entry has it.
 bool SelectEntryByValue(QComboBox& combo, int value);

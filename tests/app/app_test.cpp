@@ -5,12 +5,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
 #include "app/course_app.h"
 #include "controls/exception_guard.h"
 #include "app/main_frame.h"
+#include "platform/db.h"
 #include "platform/exception.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
@@ -56,7 +58,7 @@ TEST(ExceptionGuard, EventHandlerExceptionReachesTheUserAndTheProgramGoesOn) {
     EXPECT_EQ(widget.received, 3);
     ASSERT_EQ(host.messages.size(), 3u);
     for (const auto& m : host.messages) {
-        EXPECT_EQ(m.text, "bad index");
+        EXPECT_EQ(m.text, "程序内部错误: bad index");
         EXPECT_EQ(m.caption, "青禾智编2.0");
         EXPECT_EQ(m.buttons, MsgButtons::Ok);
     }
@@ -75,9 +77,32 @@ TEST(ExceptionGuard, GuardedSlotReportsAndReturns) {
     button.click();
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[1].text, "课程不存在");
+    EXPECT_EQ(host.messages[1].text, "程序内部错误: 课程不存在");
     EXPECT_EQ(host.messages[1].caption, "青禾智编2.0");
     EXPECT_FALSE(host.messages[0].text.empty());
+}
+
+TEST(ExceptionGuard, NamedFaultsShowTheirOwnTextOthersAreInternalErrors) {
+    const struct {
+        std::function<void()> body;
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {[] { throw NamedFaultException("课程表数据有误: 课程 00009 的科目 S99 不存在."); },
+         "课程表数据有误: 课程 00009 的科目 S99 不存在.", "错误提示"},
+        {[] { throw InvalidArgException("index out of range"); }, "程序内部错误: index out of range", "青禾智编2.0"},
+        {[] { throw DbError("SQLite", "database is locked", "database is locked", 5); },
+         "ADO访问出错:SQLite database is locked", "错误提示"},
+        {[] { throw 42; }, "发生未知错误。", "青禾智编2.0"},
+    };
+    for (const auto& c : cases) {
+        ScriptedHost host;
+        host.Install();
+        Guarded(c.body);
+        ASSERT_EQ(host.messages.size(), 1u) << c.text;
+        EXPECT_EQ(host.messages[0].text, c.text);
+        EXPECT_EQ(host.messages[0].caption, c.caption) << c.text;
+    }
 }
 
 TEST(StartUp, MissingPinyinTableIsReported) {

@@ -392,7 +392,7 @@ TEST_F(MainFrameTest, CommandThatThrowsIsReportedAndTheProgramGoesOn) {
     onDialog = [](QDialog&) { throw InvalidArgException("bad index"); };
     frame.OnCommand(ID_APP_ABOUT);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "bad index");
+    EXPECT_EQ(host.messages[0].text, "程序内部错误: bad index");
     onDialog = nullptr;
     frame.OnCommand(ID_APP_ABOUT);
     EXPECT_EQ(dialogs.size(), 2u);

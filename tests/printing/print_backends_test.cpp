@@ -50,11 +50,16 @@ TEST(QtFonts, HeightsFromLogFonts) {
     EXPECT_NEAR(FontFromLogFont(narrow).stretch(), 100, 3);
 }
 
-TEST(QtFonts, WindowsFacesMapToNotoFaces) {
+TEST(QtFonts, WindowsFacesMapToMingAndHeiFaces) {
     InstallFontSubstitutions();
-    for (const char* face : {"宋体", "黑体", "仿宋", "楷体", "仿宋_GB2312", "楷体_GB2312"}) {
-        const QFontInfo info(FontFromLogFont(Font(-20, face)));
-        EXPECT_TRUE(info.family().startsWith(QStringLiteral("Noto "))) << face << " " << info.family().toStdString();
+    const struct {
+        const char* face;
+        const char* family;
+    } cases[] = {{"宋体", "AR PL UMing CN"},      {"仿宋", "AR PL UMing CN"},      {"楷体", "AR PL UMing CN"},
+                 {"仿宋_GB2312", "AR PL UMing CN"}, {"楷体_GB2312", "AR PL UMing CN"}, {"黑体", "WenQuanYi Micro Hei"}};
+    for (const auto& c : cases) {
+        const QFontInfo info(FontFromLogFont(Font(-20, c.face)));
+        EXPECT_EQ(info.family().toStdString(), c.family) << c.face;
     }
 }
 

@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTest>
 #include <QListWidget>
-#include <QProcess>
 
 #include <filesystem>
 
@@ -23,6 +23,7 @@
 #include "printing/print_course_ctrl.h"
 #include "printing/print_school.h"
 #include "support/file_bytes.h"
+#include "support/qt/pdf_text.h"
 #include "support/qt/program_fixture.h"
 
 namespace {
@@ -42,28 +43,19 @@ void SelectEntry(QListWidget* list, const QString& text) {
     list->setCurrentItem(found.front());
 }
 
+// A mouse click on a list entry, as the user makes it.
+void ClickEntry(QListWidget* list, const QString& text) {
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    list->scrollToItem(found.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+}
+
 QStringList Texts(const QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
 }
-
-QString Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The page's text as poppler reads it, compatibility forms folded, without blanks.
-QString PdfText(const fs::path& pdf) {
-    QString t = Run(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
-    t = t.normalized(QString::NormalizationForm_KC);
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    return t;
-}
-
-QString PdfInfo(const fs::path& pdf) { return Run(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())}); }
 
 class PrintViewFlow : public ::testing::Test {
 protected:
@@ -165,6 +157,8 @@ TEST_F(PrintViewFlow, FiltersPageFlagsAndHints) {
 }
 
 TEST_F(PrintViewFlow, PrintsAClassAndEveryTeacherToPdf) {
+    school.Teacher("T04", "刘老师2", "01");
+    school.Lesson(PrintLesson("00007", "00101", "S02", "T04", Ts(3, 1, 1), 1));
     ASSERT_TRUE(program.Start(school));
     auto* view = Open();
     ASSERT_NE(view, nullptr);
@@ -175,10 +169,11 @@ TEST_F(PrintViewFlow, PrintsAClassAndEveryTeacherToPdf) {
     PrintService::ForcePdf(one.string());
     view->PrintButton()->click();
     ASSERT_TRUE(fs::exists(one));
+    // The text layer reads as printed: every name whole, digits included, no radical in
+    // place of an ideograph.
     const QString text = PdfText(one);
-    // 青 comes back as a radical that NFKC does not fold.
-    for (const char* expected : {"禾中学2026学年第一学期课程表", "班级:高一(1)班", "星期一", "星期五", "语文", "张老师",
-                                 "英语", "(合班)", "(单)", "(双)", "数学"})
+    for (const char* expected : {"青禾中学2026学年第一学期课程表", "班级:高一(1)班", "星期一", "星期五", "语文", "张老师",
+                                 "英语", "李老师(合班)", "张老师(单)", "李老师(双)", "数学", "刘老师2", "总节数:4节"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     const QString info = PdfInfo(one);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+(841\\.\\d+|842) x (595\\.\\d+|595) pts"))))
@@ -191,13 +186,50 @@ TEST_F(PrintViewFlow, PrintsAClassAndEveryTeacherToPdf) {
     view->PrintButton()->click();
     ASSERT_TRUE(fs::exists(all));
     const QString allInfo = PdfInfo(all);
-    EXPECT_TRUE(allInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << allInfo.toStdString();
+    EXPECT_TRUE(allInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << allInfo.toStdString();
     EXPECT_TRUE(allInfo.contains(QStringLiteral("所有教师课表"))) << allInfo.toStdString();
     const QString allText = PdfText(all);
     EXPECT_TRUE(allText.contains(QStringLiteral("教师:张老师")));
     EXPECT_TRUE(allText.contains(QStringLiteral("教师:李老师")));
+    EXPECT_TRUE(allText.contains(QStringLiteral("教师:刘老师2")));
     EXPECT_FALSE(allText.contains(QStringLiteral("教师:王老师")));
     EXPECT_EQ(view->Preview()->Page().futitle.name, "  教师: 王老师");  // the preview is untouched
+}
+
+TEST_F(PrintViewFlow, TheHighlightedEntryIsTheOneShownAndPrinted) {
+    ASSERT_TRUE(program.Start(school));
+    auto* view = Open();
+    ASSERT_NE(view, nullptr);
+    const auto selected = [](const QListWidget* list) { return list->selectedItems().size(); };
+    const CPrintCourseDoc& page = view->Preview()->Page();
+
+    ClickEntry(view->BanjiList(), QStringLiteral("高一(1)班"));
+    ClickEntry(view->TeacherList(), QStringLiteral("李老师"));
+    EXPECT_EQ(page.futitle.name, "  教师: 李老师");
+    EXPECT_EQ(selected(view->BanjiList()), 0);
+    EXPECT_EQ(selected(view->TeacherList()), 1);
+
+    ClickEntry(view->BanjiList(), QStringLiteral("高一(1)班"));
+    EXPECT_EQ(view->KindShown(), 1);
+    EXPECT_EQ(page.futitle.name, "  班级: 高一(1)班");
+    EXPECT_EQ(page.GetKejie(Ts(1, 1, 1)).text[0].str[0], "语文");
+    EXPECT_EQ(page.GetKejie(Ts(1, 1, 1)).text[0].str[1], "张老师");
+    EXPECT_EQ(selected(view->BanjiList()), 1);
+    EXPECT_EQ(selected(view->TeacherList()), 0);
+    EXPECT_EQ(selected(view->JiaoshiBanjiList()), 0);
+    // A second click on the shown entry keeps it; a refill of its list keeps it highlighted.
+    ClickEntry(view->BanjiList(), QStringLiteral("高一(1)班"));
+    ChooseEntry(view->GradeCombo(), QStringLiteral("全部"));
+    ASSERT_EQ(selected(view->BanjiList()), 1);
+    EXPECT_EQ(view->BanjiList()->selectedItems().front()->text(), QStringLiteral("高一(1)班"));
+
+    const fs::path pdf = fs::path(program.File()).parent_path() / "chosen.pdf";
+    PrintService::ForcePdf(pdf.string());
+    view->PrintButton()->click();
+    ASSERT_TRUE(fs::exists(pdf));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("班级:高一(1)班"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("教师:"))) << text.toStdString();
 }
 
 TEST_F(PrintViewFlow, AFailingEntryLeavesNoPdf) {
@@ -212,7 +244,8 @@ TEST_F(PrintViewFlow, AFailingEntryLeavesNoPdf) {
     PrintService::ForcePdf(pdf.string());
     const std::size_t before = program.host.messages.size();
     view->PrintButton()->click();
-    EXPECT_EQ(program.host.messages.size(), before + 1);
+    ASSERT_EQ(program.host.messages.size(), before + 1);
+    EXPECT_EQ(program.host.messages.back().text, "课程表数据有误: 课程 00009 的科目 S99 不存在.");
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_EQ(view->Preview()->Page().futitle.name, shown);
 }

@@ -1,6 +1,7 @@
 // The print window's workbooks and dialogs through the shell: the timetable workbook of one page
-// and of every listed teacher, the three whole-school sheets, a failing entry that hands nothing
-// over, and the two dialogs' results on the page.
+// and of every listed teacher, the three whole-school sheets, a lesson naming a missing subject
+// or teacher that every command names and that hands nothing over, and the two dialogs'
+// results on the page.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -101,27 +102,61 @@ TEST_F(PrintExports, TimetableAndWholeSchoolWorkbooks) {
     EXPECT_EQ(At(*down, 1, 2), "星期一");
 }
 
-TEST_F(PrintExports, AFailingEntryHandsNothingOver) {
-    school.Lesson(PrintLesson("00009", "00201", "S99", "T02", Ts(4, 1, 1), 1));
+// A lesson of 高二(1)班 whose subject or teacher is not in its table.
+struct BrokenLesson {
+    const char* subject;
+    const char* teacher;
+    const char* message;
+};
+
+class PrintExportsOfBrokenData : public PrintExports, public ::testing::WithParamInterface<BrokenLesson> {};
+
+TEST_P(PrintExportsOfBrokenData, EveryCommandNamesTheFaultOnceAndWritesNothing) {
+    const BrokenLesson& c = GetParam();
+    school.Lesson(PrintLesson("00009", "00201", c.subject, c.teacher, Ts(4, 1, 1), 1));
     ASSERT_TRUE(program.Start(school));
     auto* view = Open();
     ASSERT_NE(view, nullptr);
     SelectEntry(view->BanjiList(), QStringLiteral("高一(1)班"));
     const std::string shown = view->Preview()->Page().futitle.name;
+    const auto expectTheFault = [&](std::size_t before, const char* command) {
+        ASSERT_EQ(program.host.messages.size(), before + 1) << command;
+        EXPECT_EQ(program.host.messages.back().text, c.message) << command;
+        EXPECT_EQ(program.host.messages.back().caption, "错误提示") << command;
+    };
+
+    // Choosing the class: the page and the highlight stay with the class shown before.
+    std::size_t before = program.host.messages.size();
+    SelectEntry(view->BanjiList(), QStringLiteral("高二(1)班"));
+    expectTheFault(before, "choose");
+    EXPECT_EQ(view->Preview()->Page().futitle.name, shown);
+    ASSERT_EQ(view->BanjiList()->selectedItems().size(), 1);
+    EXPECT_EQ(view->BanjiList()->selectedItems().front()->text(), QStringLiteral("高一(1)班"));
+
     view->ToExcelBox()->click();
     view->PrintAllBox()->click();
-    std::size_t before = program.host.messages.size();
+    before = program.host.messages.size();
     view->PrintButton()->click();
-    EXPECT_EQ(program.host.messages.size(), before + 1);
-    for (QWidget* button : {static_cast<QWidget*>(view->HengxiangButton()), static_cast<QWidget*>(view->RizhiButton()),
-                            static_cast<QWidget*>(view->ShuxiangButton())}) {
+    expectTheFault(before, "print all to Excel");
+    const struct {
+        QPushButton* button;
+        const char* command;
+    } sheets[] = {{view->HengxiangButton(), "班级横向"},
+                  {view->RizhiButton(), "校务日志"},
+                  {view->ShuxiangButton(), "班级竖向"}};
+    for (const auto& sheet : sheets) {
         before = program.host.messages.size();
-        static_cast<QPushButton*>(button)->click();
-        EXPECT_EQ(program.host.messages.size(), before + 1);
+        sheet.button->click();
+        expectTheFault(before, sheet.command);
     }
     EXPECT_TRUE(fs::is_empty(exports.path()));
     EXPECT_EQ(view->Preview()->Page().futitle.name, shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingSubjectOrTeacher, PrintExportsOfBrokenData,
+    ::testing::Values(BrokenLesson{"S99", "T02", "课程表数据有误: 课程 00009 的科目 S99 不存在."},
+                      BrokenLesson{"S02", "T99", "课程表数据有误: 课程 00009 的教师 T99 不存在."}));
 
 TEST_F(PrintExports, DialogResultsReachThePageAndCourseIni) {
     ASSERT_TRUE(program.Start(school));

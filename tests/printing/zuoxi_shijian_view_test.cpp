@@ -10,7 +10,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 
@@ -31,27 +30,13 @@
 #include "platform/qt/print_service.h"
 #include "platform/workbook/workbook_show.h"
 #include "printing/zuoxishijian_yuelan_view.h"
+#include "support/qt/pdf_text.h"
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-QString RunTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The page's text as poppler reads it, compatibility forms folded, without blanks.
-QString PdfText(const fs::path& pdf) {
-    QString t = RunTool(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
-    t = t.normalized(QString::NormalizationForm_KC);
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    return t;
-}
 
 struct NoFile : WorkbookTargetChooser {
     std::optional<std::string> chooseTarget(const std::string&) override {
@@ -330,10 +315,10 @@ TEST_F(ZuoxiViewFlow, PrintsOneA4PageToPdf) {
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_TRUE(program.host.messages.empty());
     const QString text = PdfText(pdf);
-    for (const char* expected : {"明德中学作息时间表", "起执行", "早读课", "07:40-08:25", "45", "午睡后", "14:00-14:40",
+    for (const char* expected : {"明德中学作息时间表", "起执行", "早读课", "07:40－08:25", "45", "午睡后", "14:00－14:40",
                                  "40"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())});
+    const QString info = PdfInfo(pdf);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595\\.\\d+ x 841\\.\\d+ pts|"
                                                                 "Page size:\\s+595 x 842 pts"))))

@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "printing/set_course_biao_daying_yemian.h"
 #include "substitute/daike_view.h"
 #include "substitute/print_daike_tongzhi_ctrl.h"
+#include "support/qt/pdf_text.h"
 #include "support/qt/program_fixture.h"
 #include "support/qt/view_test_host.h"
 #include "support/school_builder.h"
@@ -37,26 +37,6 @@ void InsertBoth(Group& g, const Rec& r) {
     g.stored.Insert(r);
     g.working.Insert(r);
 }
-
-QString Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// One page's text as poppler reads it, compatibility forms folded, without blanks.
-QString PdfPageText(const fs::path& pdf, int page) {
-    const QString n = QString::number(page);
-    QString t = Run(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QString::fromStdString(pdf.string()),
-                     QStringLiteral("-")});
-    t = t.normalized(QString::NormalizationForm_KC);
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    return t;
-}
-
-QString PdfInfo(const fs::path& pdf) { return Run(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())}); }
 
 const char* const kSingle =
     "代课通知\r\n李四 老师\r\n    因 张三 老师 生病。请您代上以下课程： 高一(1)班 星期一上午第2节 语文 。"
@@ -245,9 +225,12 @@ TEST_F(DaikeTongzhiView, PrintsIntoPdfAndRefusesFirst) {
     EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
     const char* const slots[] = {"星期一上午第2节", "星期二上午第1节", "星期三下午第3节"};
     for (int p = 1; p <= 3; ++p) {
-        const QString text = PdfPageText(each, p);
+        const QString text = PdfText(each, p);
         EXPECT_TRUE(text.contains(QString::fromUtf8(slots[p - 1]))) << p << " " << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("一中教导处"))) << text.toStdString();
+        // The page reads in lines, as printed.
+        const QStringList lines = PdfLines(each, p);
+        for (const char* line : {"代课通知", "李四 老师", "一中教导处", "2024年9月10日"})
+            EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << lines.join('\n').toStdString();
     }
     EXPECT_EQ(Shown(*view), before);
 
@@ -257,9 +240,11 @@ TEST_F(DaikeTongzhiView, PrintsIntoPdfAndRefusesFirst) {
     view->HebingButton()->click();
     ASSERT_TRUE(fs::exists(merged));
     EXPECT_TRUE(PdfInfo(merged).contains(QRegularExpression(QStringLiteral("Pages:\\s+1"))));
-    const QString text = PdfPageText(merged, 1);
-    EXPECT_TRUE(text.contains(QStringLiteral("共计:3节"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("星期三下午第3节"))) << text.toStdString();
+    const QStringList lines = PdfLines(merged, 1);
+    for (const char* line : {"代课通知", "李四 老师", "高一(1)班 星期一上午第2节 语文 2024年9月2日",
+                             "高一(1)班 星期二上午第1节 语文 2024年9月3日", "高一(1)班 星期三下午第3节 语文 2024年9月4日",
+                             "共计:3节。", "一中教导处", "2024年9月10日"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << lines.join('\n').toStdString();
     EXPECT_EQ(Shown(*view), before);
 }
 
@@ -317,7 +302,7 @@ TEST(DaikeTongzhiFlow, MergedNoticeThroughTheShell) {
     view->HebingButton()->click();
     PrintService::Reset();
     ASSERT_TRUE(fs::exists(pdf));
-    const QString text = PdfPageText(pdf, 1);
+    const QString text = PdfText(pdf, 1);
     EXPECT_TRUE(text.contains(QStringLiteral("星期二上午第1节"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("共计:2节"))) << text.toStdString();
 

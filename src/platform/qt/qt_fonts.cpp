@@ -51,15 +51,21 @@ void InstallFontSubstitutions() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    // The Ming and Hei faces come first: each of their glyphs stands for one character, so
+    // a PDF's text layer reads as printed. Noto CJK shares glyphs between the radicals and
+    // the ideographs (老 and ⽼), and Qt's PDF writer names a shared glyph by its lowest
+    // code point, the radical; it stays as the fallback.
+    const QString ming = QStringLiteral("AR PL UMing CN");
+    const QString hei = QStringLiteral("WenQuanYi Micro Hei");
     const QString serif = QStringLiteral("Noto Serif CJK SC");
     const QString sans = QStringLiteral("Noto Sans CJK SC");
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {serif, sans});
-    QFont::insertSubstitutions(QStringLiteral("黑体"), {sans});
-    QFont::insertSubstitutions(QStringLiteral("仿宋"), {serif, sans});
-    QFont::insertSubstitutions(QStringLiteral("仿宋_GB2312"), {serif, sans});
-    // No free 楷 face exists in Noto CJK; the serif face stands in.
-    QFont::insertSubstitutions(QStringLiteral("楷体"), {serif, sans});
-    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), {serif, sans});
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {ming, serif, sans});
+    QFont::insertSubstitutions(QStringLiteral("黑体"), {hei, sans});
+    // No free 仿宋 or 楷 face is packaged; the Ming face stands in.
+    QFont::insertSubstitutions(QStringLiteral("仿宋"), {ming, serif, sans});
+    QFont::insertSubstitutions(QStringLiteral("仿宋_GB2312"), {ming, serif, sans});
+    QFont::insertSubstitutions(QStringLiteral("楷体"), {ming, serif, sans});
+    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), {ming, serif, sans});
     QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"), {sans});
     QFont::insertSubstitutions(QStringLiteral("TrueType"), {sans});
 }
@@ -68,8 +74,13 @@ int PixelSizeForCellHeight(const QFont& base, int cellHeight) {
     if (cellHeight <= 1) return 1;
     cellHeight = std::min(cellHeight, kMaxPixels * 2);
     const int ref = ReferenceCellHeight(base);
-    const long long guess = (static_cast<long long>(cellHeight) * kReferencePixels + ref / 2) / ref;
+    long long guess = (static_cast<long long>(cellHeight) * kReferencePixels + ref / 2) / ref;
     QFont f(base);
+    // The reference height is rounded at its size; far from it, one measurement at the
+    // guess corrects the ratio.
+    f.setPixelSize(static_cast<int>(std::clamp<long long>(guess, 1, kMaxPixels)));
+    const int measured = QFontMetrics(f).height();
+    if (measured > 0) guess = std::max<long long>(1, (guess * cellHeight + measured / 2) / measured);
     int best = static_cast<int>(std::clamp<long long>(guess, 1, kMaxPixels));
     int bestDiff = -1;
     // Cell heights do not scale exactly with the size: check the neighbours.

@@ -10,7 +10,8 @@
 void InstallFontSubstitutions();
 
 // The pixel size whose cell height (ascent + descent) is nearest to `cellHeight` for the
-// family, weight and style of `base`; derived from one measurement per face.
+// family, weight and style of `base`; derived from one measurement per face, corrected by
+// one at the first guess.
 int PixelSizeForCellHeight(const QFont& base, int cellHeight);
 
 // A font whose cell height (ascent + descent) is nearest to a GDI pixel height.

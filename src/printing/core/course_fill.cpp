@@ -1,5 +1,6 @@
 #include "printing/core/course_fill.h"
 
+#include "document/lesson_refs.h"
 #include "model/name_tables.h"
 
 namespace {
@@ -11,13 +12,13 @@ public:
     Filler(const CCourseDoc& doc, Owner owner, const std::string& id)
         : d_(doc.Data()), owner_(owner), id_(id), lessons_(d_.CourseAll.working) {}
 
-    std::string Subject(const jgCourseAll& c) const { return d_.SubjectInfo.working.GetById(c.subject).quancheng; }
-    std::string Teacher(const jgCourseAll& c) const { return d_.TeacherInfo.working.GetById(c.teacher).quancheng; }
-    std::string Banji(const jgCourseAll& c) const { return d_.BanjiInfo.working.GetById(c.banji).jiancheng; }
+    std::string Subject(const jgCourseAll& c) const { return LessonSubject(d_, c).quancheng; }
+    std::string Teacher(const jgCourseAll& c) const { return LessonTeacher(d_, c).quancheng; }
+    std::string Banji(const jgCourseAll& c) const { return LessonBanji(d_, c).jiancheng; }
     // "[short name]", the full name when the short one is empty; "" without a classroom.
     std::string Room(const jgCourseAll& c) const {
         if (c.JiaoshiBanji.empty()) return {};
-        const jgJiaoshiBanjiInfo& r = d_.JiaoshiBanjiInfo.working.GetById(c.JiaoshiBanji);
+        const jgJiaoshiBanjiInfo& r = LessonJiaoshiBanji(d_, c);
         return "[" + (r.jiancheng.empty() ? r.quancheng : r.jiancheng) + "]";
     }
 
@@ -120,7 +121,7 @@ public:
                 continue;
             }
             if (taught != nullptr) {
-                const jgSubjectInfo& s = d_.SubjectInfo.working.GetById(At(first).subject);
+                const jgSubjectInfo& s = LessonSubject(d_, At(first));
                 if (s.type == 1 && taught->FindById(s.ID) < 0) taught->Insert(s);
             }
             int type = 0;

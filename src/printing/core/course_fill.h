@@ -1,8 +1,9 @@
 #pragma once
 // Filling a built page with the week of one class, teacher or classroom from the
 // document's working tables: every slot's cell texts and type, the subtitle's owner
-// line, a teacher's subjects and the total. An ID or a reference missing from its table
-// raises InvalidArgException; the cells stored before it stay.
+// line, a teacher's subjects and the total. An ID missing from its table raises
+// InvalidArgException, a lesson's reference missing from its table NamedFaultException
+// (lesson_refs.h); the cells stored before it stay.
 #include <string>
 
 #include "document/course_doc.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/lesson_refs.h"
 #include "platform/format.h"
 
 namespace {
@@ -14,7 +15,7 @@ struct Part {
 
 std::string RoomText(const CourseDocData& d, const jgCourseAll& l) {
     if (l.JiaoshiBanji.empty()) return {};
-    const jgJiaoshiBanjiInfo& r = d.JiaoshiBanjiInfo.working.GetById(l.JiaoshiBanji);
+    const jgJiaoshiBanjiInfo& r = LessonJiaoshiBanji(d, l);
     return "[" + (r.jiancheng.empty() ? r.quancheng : r.jiancheng) + "]";
 }
 
@@ -63,8 +64,8 @@ std::optional<SchoolCellTexts> SchoolCellTextsFor(const CCourseDoc& doc, const s
     const int first = lessons.FindFirstBanjiAt(banjiId, ts);
     const int last = lessons.FindLastBanjiAt(banjiId, ts);
     if (first < 0 || last < 0) return std::nullopt;
-    const auto subject = [&](const jgCourseAll& l) { return d.SubjectInfo.working.GetById(l.subject).quancheng; };
-    const auto teacher = [&](const jgCourseAll& l) { return d.TeacherInfo.working.GetById(l.teacher).quancheng; };
+    const auto subject = [&](const jgCourseAll& l) { return LessonSubject(d, l).quancheng; };
+    const auto teacher = [&](const jgCourseAll& l) { return LessonTeacher(d, l).quancheng; };
     Part odd;
     Part even;
     const jgCourseAll lesson = lessons.GetAtByBanji(first);

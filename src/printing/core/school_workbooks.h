@@ -10,8 +10,8 @@
 #include "platform/workbook/workbook.h"
 
 // The two texts of a class at a slot: odd-week (or only) lesson first, then " ", then the
-// even-week lesson. Nothing when the class has no lesson there. A name missing from its
-// table raises InvalidArgException.
+// even-week lesson. Nothing when the class has no lesson there. A lesson's reference
+// missing from its table raises NamedFaultException (lesson_refs.h).
 struct SchoolCellTexts {
     std::string subjects;
     std::string teachers;
