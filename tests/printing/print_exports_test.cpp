@@ -108,6 +108,8 @@ struct BrokenLesson {
     const char* teacher;
     const char* message;
 };
+// Names the case in test listings by its two ids.
+void PrintTo(const BrokenLesson& c, std::ostream* os) { *os << c.subject << '/' << c.teacher; }
 
 class PrintExportsOfBrokenData : public PrintExports, public ::testing::WithParamInterface<BrokenLesson> {};
 
