@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 
 namespace {
@@ -30,15 +31,20 @@ private:
     QDateTimeEdit& edit_;
 };
 
+// The calendar popup names months and weekdays in the program's language, not the user's.
+QLocale ProgramLocale() { return QLocale(QLocale::Chinese, QLocale::China); }
+
 }  // namespace
 
 CQorDateEdit::CQorDateEdit(QWidget* parent) : QDateEdit(QDate::currentDate(), parent) {
+    setLocale(ProgramLocale());
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
     new SectionClickSelector(*this);
 }
 
 CQorTimeEdit::CQorTimeEdit(QWidget* parent) : QTimeEdit(parent), m_date(DateTime::Now()) {
+    setLocale(ProgramLocale());
     setDisplayFormat(QStringLiteral("HH:mm"));
     setCalendarPopup(false);
     new SectionClickSelector(*this);

@@ -1,7 +1,8 @@
 #pragma once
-// The program's date and time fields. Whatever the locale, a date reads "yyyy-MM-dd" and a
-// time "HH:mm"; a click into the text selects the section under the pointer (the first one
-// when none is there), so digits typed next replace it as in a standard picker.
+// The program's date and time fields. Whatever the locale, a date reads "yyyy-MM-dd", a
+// time "HH:mm" and the calendar names months and weekdays in Chinese; a click into the
+// text selects the section under the pointer (the first one when none is there), so
+// digits typed next replace it as in a standard picker.
 #include <QDate>
 #include <QDateEdit>
 #include <QTime>

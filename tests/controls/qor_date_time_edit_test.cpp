@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QLocale>
 #include <QLineEdit>
 #include <QTest>
 
@@ -75,3 +77,17 @@ TEST_F(QorDateTimeEditTest, AClickPastTheTextPicksTheLastSectionAndADragKeepsIts
 }
 
 }  // namespace
+
+// The calendar of a date field names months and weekdays in Chinese whatever the user's
+// locale, as the rest of the program does.
+TEST(QorDateEditCalendar, SpeaksChineseWhateverTheLocale) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CQorDateEdit edit;
+    edit.setDate(QDate(2026, 12, 13));
+    const QLocale shown = edit.calendarWidget()->locale();
+    QLocale::setDefault(saved);
+    EXPECT_EQ(shown.monthName(12), QStringLiteral("十二月"));
+    EXPECT_EQ(shown.dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
+    EXPECT_EQ(edit.text(), QStringLiteral("2026-12-13"));
+}
