@@ -24,7 +24,9 @@
 #include "controls/screen_source.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "document/lesson_refs.h"
 #include "engine/tiaoke_checks.h"
+#include "platform/exception.h"
 #include "platform/qt/qt_text.h"
 #include "scheduling/core/tiaoke_layout.h"
 #include "scheduling/core/tiaoke_moves.h"
@@ -382,6 +384,7 @@ void CTiaokeView::ClearMarks() {
 
 std::string CTiaokeView::CheckCell(const jgCourseAll& target) const {
     if (!m_picked || !m_pDoc) return {};
+    if (std::string fault = LinkedLessonsFault(m_pDoc->Data(), target); !fault.empty()) return fault;
     jgCourseAll picked = LessonOf(m_picked);
     if (m_mode == kModeTeacher) return CheckSwapTeacherCourse(m_ctx, picked, target);
     if (m_pickSource == kSourcePool) {
@@ -435,6 +438,8 @@ void CTiaokeView::OnCourseLButtonDown(CDisplayCourseButton* cell) {
     switch (step.action) {
         case PickAction::PickSwapBanji:
         case PickAction::PickSwapTeacher:
+            if (const std::string fault = LinkedLessonsFault(m_pDoc->Data(), cell->lesson); !fault.empty())
+                throw NamedFaultException(fault);
             SelectButton(cell, kSourceCell);
             m_stage = step.stage;
             MarkCells();
@@ -555,20 +560,27 @@ void CTiaokeView::OnMenuCommand(int command) {
             }
         return false;
     };
+    // The class, teacher or classroom to show must be in its table.
+    const CourseDocData& d = m_pDoc->Data();
     switch (command) {
         case kCmdGotoBanji:
+            LessonBanji(d, lesson);
             if (select(m_banjiChooser, lesson.banji)) GengxinYipaiCtrlB();
             break;
         case kCmdGotoTeacher:
+            LessonTeacher(d, lesson);
             if (select(m_teacherChooser, lesson.teacher)) GengxinYipaiCtrlT();
             break;
         case kCmdViewBanji:
+            LessonBanji(d, lesson);
             m_xiaokebiao.ShowXiaokebiao(lesson.banji, 1);
             break;
         case kCmdViewTeacher:
+            LessonTeacher(d, lesson);
             m_xiaokebiao.ShowXiaokebiao(lesson.teacher, 2);
             break;
         case kCmdViewJiaoshiBanji:
+            LessonJiaoshiBanji(d, lesson);
             m_xiaokebiao.ShowXiaokebiao(lesson.JiaoshiBanji, 3);
             break;
         case kCmdDeleteFromTeacherMenu:

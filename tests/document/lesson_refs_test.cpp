@@ -1,5 +1,6 @@
 // A lesson's references looked up in the document's tables: each one present gives its
-// record, each one missing is named in Chinese with the lesson's ID.
+// record, each one missing is named in Chinese with the lesson's ID, alone or as the fault
+// of the whole lesson.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,6 +36,12 @@ TEST(LessonRefs, PresentReferencesGiveTheirRecordsMissingOnesAreNamed) {
     EXPECT_EQ(LessonTeacher(d, whole).quancheng, "张老师");
     EXPECT_EQ(LessonBanji(d, whole).quancheng, "高一(1)班");
     EXPECT_EQ(LessonJiaoshiBanji(d, whole).quancheng, "实验楼101");
+    EXPECT_EQ(LessonRefsFault(d, whole), "");
+    // Self-study has no teacher and no classroom to miss; an empty cell names nothing.
+    jgCourseAll selfStudy = Lesson("00101", "001", "", "");
+    selfStudy.type = 4;
+    EXPECT_EQ(LessonRefsFault(d, selfStudy), "");
+    EXPECT_EQ(LessonRefsFault(d, jgCourseAll{}), "");
 
     const struct {
         jgCourseAll lesson;
@@ -57,6 +64,7 @@ TEST(LessonRefs, PresentReferencesGiveTheirRecordsMissingOnesAreNamed) {
         } catch (const NamedFaultException& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
+        EXPECT_EQ(LessonRefsFault(d, c.lesson), c.message);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "scheduling/core/tiaoke_moves.h"
 
 #include "document/course_doc.h"
+#include "document/lesson_refs.h"
 #include "engine/paike_checks.h"
 #include "engine/tiaoke_checks.h"
 #include "platform/exception.h"
@@ -291,4 +292,12 @@ std::vector<jgCourseAll> LinkedLessons(const CourseAllIndex& timetable, const jg
             break;
     }
     return out;
+}
+
+std::string LinkedLessonsFault(const CourseDocData& data, const jgCourseAll& lesson) {
+    for (const jgCourseAll& l : LinkedLessons(data.CourseAll.working, lesson)) {
+        std::string fault = LessonRefsFault(data, l);
+        if (!fault.empty()) return fault;
+    }
+    return {};
 }

@@ -56,3 +56,8 @@ bool ApplyTiaokeMove(CCourseDoc& doc, const std::function<void(MoveEdits&)>& pla
 // type 2 every lesson of the teacher at the slot, type 3 every lesson of the class at the
 // slot (each from the last of its run), types 1 and 4 the lesson itself; others none.
 std::vector<jgCourseAll> LinkedLessons(const CourseAllIndex& timetable, const jgCourseAll& lesson);
+
+// The named fault (lesson_refs.h) of the first of the linked lessons whose subject,
+// teacher, class or classroom its table lacks; "" when none. Such a lesson is neither
+// picked nor moved.
+std::string LinkedLessonsFault(const CourseDocData& data, const jgCourseAll& lesson);

@@ -4,6 +4,7 @@
 
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "document/lesson_refs.h"
 #include "document/timeslice_text.h"
 #include "platform/host.h"
 
@@ -42,7 +43,8 @@ void Finish(jgDaike& r, const SchoolStructure& school) {
     r.zhouci = school.GetZhouci(r.riqi);
 }
 
-// The record of one marked cell in grid mode, or nothing.
+// The record of one marked cell in grid mode, or nothing. A lesson whose class or subject
+// is missing from its table raises NamedFaultException (lesson_refs.h).
 std::optional<jgDaike> GridRecord(const CourseDocData& d, const jgCourseAll& x, const DateTime& riqi,
                                   const DateTime& chosen) {
     jgDaike r;
@@ -51,8 +53,8 @@ std::optional<jgDaike> GridRecord(const CourseDocData& d, const jgCourseAll& x, 
     case 1:
     case 2:
         r.leixing = x.type;
-        r.banji = x.type == 1 ? FullName(d.BanjiInfo.working, x.banji) : HebankeClasses(d, x.hebanid);
-        r.subject = FullName(d.SubjectInfo.working, x.subject);
+        r.banji = x.type == 1 ? LessonBanji(d, x).quancheng : HebankeClasses(d, x.hebanid);
+        r.subject = LessonSubject(d, x).quancheng;
         r.ts = x.ts;
         return r;
     case 3: {
@@ -65,8 +67,8 @@ std::optional<jgDaike> GridRecord(const CourseDocData& d, const jgCourseAll& x, 
             const jgCourseAll& l = all.GetAtByTeacher(i);
             if (l.ds != wanted) continue;
             r.leixing = 3;
-            r.banji = FullName(d.BanjiInfo.working, l.banji);
-            r.subject = FullName(d.SubjectInfo.working, l.subject);
+            r.banji = LessonBanji(d, l).quancheng;
+            r.subject = LessonSubject(d, l).quancheng;
             r.ts = l.ts;
             return r;
         }

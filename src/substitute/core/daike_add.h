@@ -59,7 +59,9 @@ struct DaikeBuild {
     DaikeIndex records;
     std::string message;  // shown before anything else; empty when none
 };
-// The records of the input (no absent teacher, or one the table lacks: none).
+// The records of the input (no absent teacher, or one the table lacks: none). A marked
+// lesson whose class or subject is missing from its table raises NamedFaultException, and
+// so do the search and the checks below, which build the records first.
 DaikeBuild BuildDaikeRecords(const DaikeInput& input, const CCourseDoc& doc);
 
 // Number of classes in a class text: 0 when empty, else 1 + the ASCII commas.

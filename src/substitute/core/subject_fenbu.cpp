@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/lesson_refs.h"
 #include "model/identifiers.h"
 #include "platform/format.h"
 
@@ -37,11 +38,10 @@ std::vector<jgSubjectFenbu> CountFenbu(const CourseAllIndex& courses, const Scho
         if (first >= 0) {
             const int last = courses.FindLastSubjectAt(subjectId, ts);
             for (int i = first; i <= last; ++i) {
-                const std::string& banji = courses.GetAtBySubject(i).banji;
-                if (row.banjiInfo.FindById(banji) >= 0) continue;
-                if (std::find(gradeIds.begin(), gradeIds.end(), GetParentId(banji)) == gradeIds.end()) continue;
-                const int c = classes.FindById(banji);
-                if (c >= 0) row.banjiInfo.Insert(classes.GetAt(c));
+                const jgCourseAll& lesson = courses.GetAtBySubject(i);
+                if (row.banjiInfo.FindById(lesson.banji) >= 0) continue;
+                if (std::find(gradeIds.begin(), gradeIds.end(), GetParentId(lesson.banji)) == gradeIds.end()) continue;
+                row.banjiInfo.Insert(LessonBanji(classes, lesson));
             }
         }
         rows.push_back(std::move(row));

@@ -21,8 +21,8 @@ struct jgSubjectFenbu {
 
 // One row per school slot (ascending code), an empty one included: the classes whose
 // grade (the first three characters of the class ID) is among `gradeIds` and that have
-// a lesson of the subject, of any type, in the slot. Classes the class table lacks are
-// left out.
+// a lesson of the subject, of any type, in the slot. A lesson of such a grade whose class
+// the class table lacks raises NamedFaultException (lesson_refs.h).
 std::vector<jgSubjectFenbu> CountFenbu(const CourseAllIndex& courses, const SchoolStructure& school,
                                        const BanjiInfoIndex& classes, const std::string& subjectId,
                                        const std::vector<std::string>& gradeIds);

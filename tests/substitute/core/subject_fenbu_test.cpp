@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/exception.h"
 #include "substitute/core/subject_fenbu.h"
 #include "support/school_builder.h"
 
@@ -47,7 +48,6 @@ TEST(SubjectFenbu, CountingRules) {
     odd.ds = 2;
     doc.Lesson(odd);
     doc.Lesson("00007", "00201", "01", "T5", Ts(2, 1, 1));  // a grade not chosen
-    doc.Lesson("00008", "00199", "01", "T6", Ts(2, 1, 1));  // a class the table lacks
     const auto& courses = doc.Mut().CourseAll.working;
     const auto rows = CountFenbu(courses, doc.GetSchoolInfo(), doc.GetBanjiInfoList(), "01", {"001"});
     ASSERT_EQ(rows.size(), 4u);
@@ -60,6 +60,10 @@ TEST(SubjectFenbu, CountingRules) {
     EXPECT_EQ(Ids(other[2]), (std::vector<std::string>{"00101"}));
     const auto both = CountFenbu(courses, doc.GetSchoolInfo(), doc.GetBanjiInfoList(), "01", {"001", "002"});
     EXPECT_EQ(Ids(both[2]), (std::vector<std::string>{"00101", "00201"}));
+
+    // A lesson of a chosen grade whose class the table lacks is a fault of the data.
+    doc.Lesson("00008", "00199", "01", "T6", Ts(2, 1, 1));
+    EXPECT_THROW(CountFenbu(courses, doc.GetSchoolInfo(), doc.GetBanjiInfoList(), "01", {"001"}), NamedFaultException);
 }
 
 TEST(SubjectFenbu, CellLinesAndTip) {
