@@ -1,8 +1,9 @@
 // Every view of the ribbon and every dialog they open, at the default and the minimum size:
 // each visible label, check box, radio button and push button shows its whole text without
-// running into another's, list entries show whole, grid labels are at least 9 pt, every
-// dialog is as wide as its caption, and the floating windows of one view stand apart. One
-// screenshot of each window goes to the artifact folder.
+// running into another's, the entries of lists, report lists, trees and drop-downs show
+// whole or carry their whole text as tooltip, grid labels are at least 9 pt, every dialog is
+// as wide as its caption, and the floating windows of one view stand apart. One screenshot
+// of each window goes to the artifact folder.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
