@@ -250,6 +250,30 @@ QSize RadioSizeForText(int advance, int lineHeight, int ascent, int inkTop, int 
     }
 }
 
+bool EntryShowsWhole(int entry, int room) { return entry + 2 * kListEntryMargin <= room; }
+
+int ListWidthFor(int entry, int scrollBar, int frame) { return entry + 2 * kListEntryMargin + scrollBar + 2 * frame; }
+
+int NameEntryWidth(int decoration, int text, int most) { return decoration + std::min(text, most); }
+
+int NameListWidth(int placed, int entry, int scrollBar, int frame) {
+    return std::max(placed, ListWidthFor(entry, scrollBar, frame));
+}
+
+std::vector<QRect> WidenRow(const std::vector<QRect>& placed, const std::vector<int>& widths) {
+    std::vector<QRect> out;
+    int shift = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        QRect r = placed[i].translated(shift, 0);
+        if (i < widths.size() && widths[i] > r.width()) {
+            shift += widths[i] - r.width();
+            r.setWidth(widths[i]);
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
 int ListRowHeight(int b) { return b + 2 * (1 + static_cast<int>(b * 0.2)); }
 
 QRect DluToPixels(QRect dlu, const QFont& font) {

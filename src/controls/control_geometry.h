@@ -113,6 +113,27 @@ QPoint PlaceApart(QRect wanted, const std::vector<QRect>& taken, QRect screen, i
 
 // Room a list box leaves between an entry's text and each side of its viewport.
 inline constexpr int kListEntryMargin = 4;
+// The longest name a list of names widens for, in Chinese characters of its font; a longer
+// entry is cut and shows whole in its tooltip.
+inline constexpr int kNameListMostChars = 12;
+
+// Whether an entry `entry` px wide (its text after any indentation and check box) shows
+// whole in `room` px (a list's viewport, a report list's column): with kListEntryMargin at
+// either side.
+bool EntryShowsWhole(int entry, int room);
+// Width of a list box whose widest entry is `entry` px: the entry with kListEntryMargin at
+// either side, the vertical scroll bar and the frame at either side.
+int ListWidthFor(int entry, int scrollBar, int frame);
+// The part of a name entry that its list widens for: its decoration (a tree's indentation
+// and check box) and its text `text` px wide, but no more of the text than `most` px.
+int NameEntryWidth(int decoration, int text, int most);
+// Width of a name list placed `placed` px wide whose widest entry (NameEntryWidth) is
+// `entry` px: widened to show it, never narrower than placed.
+int NameListWidth(int placed, int entry, int scrollBar, int frame);
+// A row of controls, left to right, each widened to its width in `widths` where that is
+// larger (a missing width keeps it), the ones after it moved right by as much as the ones
+// before them grew.
+std::vector<QRect> WidenRow(const std::vector<QRect>& placed, const std::vector<int>& widths);
 
 // Least width of a window whose caption text is `titleAdvance` px wide in a font
 // `lineHeight` px high: the text, the window icon and the three caption buttons, each a

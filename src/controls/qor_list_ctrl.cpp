@@ -91,6 +91,13 @@ CQorListCtrl::CQorListCtrl(QWidget* parent) : QTableWidget(parent), m_header(new
     connect(m_header, &QHeaderView::sectionClicked, this, &CQorListCtrl::HeaderClicked);
     connect(this, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { Q_EMIT RowDoubleClicked(row); });
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole)) return;
+                for (int r = from.row(); r <= to.row(); ++r)
+                    for (int c = from.column(); c <= to.column(); ++c) FitCell(r, c);
+            });
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int) { MarkCutCells(column); });
 }
 
 CQorListCtrl::~CQorListCtrl() = default;
@@ -134,6 +141,41 @@ Qt::Alignment CQorListCtrl::CellAlignment(int column) const {
 void CQorListCtrl::DeleteAllItems() {
     clearSelection();
     setRowCount(0);
+    for (const auto& [column, width] : m_nameColumns) setColumnWidth(column, width);
+}
+
+void CQorListCtrl::SetNameColumn(int column) {
+    if (column < 0 || column >= columnCount() || m_nameColumns.count(column)) return;
+    m_nameColumns[column] = columnWidth(column);
+    for (int r = 0; r < rowCount(); ++r) FitCell(r, column);
+}
+
+int CQorListCtrl::ColumnsWidth() const {
+    int width = 0;
+    for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
+    return width;
+}
+
+void CQorListCtrl::FitCell(int row, int column) {
+    QTableWidgetItem* it = item(row, column);
+    if (!it) return;
+    const QFontMetrics fm(font());
+    const int advance = fm.horizontalAdvance(it->text());
+    if (m_nameColumns.count(column) && !qor::EntryShowsWhole(advance, columnWidth(column))) {
+        const int most = qor::kNameListMostChars * fm.horizontalAdvance(QChar(0x4E2D));
+        const int width = qor::ListWidthFor(std::min(advance, most), 0, 0);
+        if (width > columnWidth(column)) {
+            setColumnWidth(column, width);  // marks the whole column
+            return;
+        }
+    }
+    const bool cut = !qor::EntryShowsWhole(advance, columnWidth(column));
+    if (cut && it->toolTip() != it->text()) it->setToolTip(it->text());
+    if (!cut && !it->toolTip().isEmpty()) it->setToolTip(QString());
+}
+
+void CQorListCtrl::MarkCutCells(int column) {
+    for (int r = 0; r < rowCount(); ++r) FitCell(r, column);
 }
 
 int CQorListCtrl::InsertItem(int row, const QString& text, const QVariant& data) {

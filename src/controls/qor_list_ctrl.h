@@ -3,6 +3,7 @@
 #include <QTableWidget>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <vector>
 
 // Header of the report list whose height is multiplied by a factor (1 by default).
@@ -20,8 +21,8 @@ private:
 
 // Report list: alternating grey rows, the palette's highlight for selected rows, a
 // navy frame round the focused row, grid lines and full-row selection. Cell texts are
-// cut at the column edge. Rows are 30 px high until the first resize, then follow
-// the font.
+// cut at the column edge; a cut cell has its whole text as its tooltip. Rows are 30 px
+// high until the first resize, then follow the font.
 class CQorListCtrl : public QTableWidget {
     Q_OBJECT
 public:
@@ -48,6 +49,11 @@ public:
     void SortItems(const std::function<bool(const QVariant&, const QVariant&)>& less);
     // Switches painting off during a refill.
     void SetRedraw(bool on);
+    // Makes `column` a column of names: it widens to its widest text, up to
+    // kNameListMostChars, and takes its own width again when every row is deleted.
+    void SetNameColumn(int column);
+    // The widths of the columns together.
+    int ColumnsWidth() const;
 
     int RowHeight() const { return m_rowHeight; }
 
@@ -62,8 +68,12 @@ protected:
 private:
     void ApplyRowHeight(int h);
     Qt::Alignment CellAlignment(int column) const;
+    // A cell's text changed: a name column widens for it, a cut cell gets its tooltip.
+    void FitCell(int row, int column);
+    void MarkCutCells(int column);
 
     CQorCHeaderCtrl* m_header;
     int m_rowHeight = 30;
     std::vector<Qt::Alignment> m_columnAlignment;
+    std::map<int, int> m_nameColumns;  // column -> its own width
 };

@@ -9,6 +9,7 @@
 
 
 #include "controls/exception_guard.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_small_controls.h"
@@ -40,6 +41,8 @@ CKaochangBanjiView::CKaochangBanjiView(QWidget* parent)
     m_banji->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (QWidget* w : {static_cast<QWidget*>(m_room), static_cast<QWidget*>(m_grade), static_cast<QWidget*>(m_banji)})
         w->setFixedWidth(100);
+    qor::KeepNamesWhole(*m_room);
+    qor::KeepNamesWhole(*m_banji);
 
     auto* rooms = new QVBoxLayout;
     rooms->addWidget(new CQorStatic(QStringLiteral("考场"), Content()), 0, Qt::AlignHCenter);

@@ -13,6 +13,7 @@
 
 #include "controls/exception_guard.h"
 #include "controls/modal.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc.h"
@@ -44,6 +45,7 @@ CKaochangTeacherView::CKaochangTeacherView(QWidget* parent)
     m_table->setObjectName(QStringLiteral("JiankaoTable"));
     m_changci->setFixedWidth(kLeftColumnWidth);
     m_xiangmu->setFixedWidth(kLeftColumnWidth);
+    qor::KeepNamesWhole(*m_xiangmu);
     m_xiangmu->setSelectionMode(QAbstractItemView::SingleSelection);
     m_arrange->setFixedSize(100, 28);
     m_export->setFixedSize(64, 28);

@@ -8,6 +8,7 @@
 
 #include "controls/exception_guard.h"
 #include "controls/integer_edit.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
@@ -31,6 +32,7 @@ CTeacherJiankaoCishuView::CTeacherJiankaoCishuView(QWidget* parent)
     m_most->setObjectName(QStringLiteral("MostEdit"));
     m_group->setFixedWidth(110);
     m_teacher->setFixedWidth(110);
+    qor::KeepNamesWhole(*m_teacher);
     m_teacher->setSelectionMode(QAbstractItemView::SingleSelection);
     m_most->SetRange(0, 100, true);
     m_most->SetValue(0);

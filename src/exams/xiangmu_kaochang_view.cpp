@@ -11,6 +11,7 @@
 
 #include "controls/exception_guard.h"
 #include "controls/integer_edit.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc.h"
@@ -53,6 +54,8 @@ CXiangmuKaochangView::CXiangmuKaochangView(QWidget* parent)
     m_xiangmu->setFixedWidth(kBoxWidth);
     m_xiangmu->setSelectionMode(QAbstractItemView::SingleSelection);
     m_kaochang->setFixedWidth(kBoxWidth);
+    qor::KeepNamesWhole(*m_xiangmu);
+    qor::KeepNamesWhole(*m_kaochang);
     m_kaochang->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->AddColumn(QStringLiteral("项目"), 100, Qt::AlignHCenter);
     m_list->AddColumn(QStringLiteral("考场"), 100, Qt::AlignHCenter);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "controls/exception_guard.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_small_controls.h"
@@ -39,6 +40,7 @@ CXiangmuTeacherView::CXiangmuTeacherView(QWidget* parent)
     m_xiangmu->setSelectionMode(QAbstractItemView::SingleSelection);
     m_teacher->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (QWidget* w : std::initializer_list<QWidget*>{m_changci, m_group, m_xiangmu, m_teacher}) w->setFixedWidth(100);
+    for (QListWidget* list : {m_xiangmu, m_teacher}) qor::KeepNamesWhole(*list);
 
     auto* items = new QVBoxLayout;
     items->addWidget(new CQorStatic(QStringLiteral("项目"), Content()), 0, Qt::AlignHCenter);

@@ -8,11 +8,13 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <tuple>
 
 #include "controls/child_window.h"
 #include "controls/control_geometry.h"
 #include "controls/exception_guard.h"
 #include "controls/modal.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
 #include "controls/qor_tooltip_ctrl.h"
@@ -94,9 +96,12 @@ CPrintCourseView::CPrintCourseView(QWidget* parent)
       m_shuxiang(new CQorButton(QStringLiteral("班级竖向"), Content())),
       m_rizhi(new CQorButton(QStringLiteral("校务日志"), Content())) {
     setObjectName(QStringLiteral("CPrintCourseView"));
-    Place(new CQorStatic(QStringLiteral("班级"), Content()), 13, 1, 18, 9);
-    Place(new CQorStatic(QStringLiteral("教师"), Content()), 62, 1, 18, 9);
-    Place(new CQorStatic(QStringLiteral("教室"), Content()), 113, 1, 18, 9);
+    auto* banjiLabel = new CQorStatic(QStringLiteral("班级"), Content());
+    auto* teacherLabel = new CQorStatic(QStringLiteral("教师"), Content());
+    auto* jiaoshiLabel = new CQorStatic(QStringLiteral("教室"), Content());
+    Place(banjiLabel, 13, 1, 18, 9);
+    Place(teacherLabel, 62, 1, 18, 9);
+    Place(jiaoshiLabel, 113, 1, 18, 9);
     Place(m_grade, 2, 11, 50, 12);
     Place(m_jiaoyanzu, 54, 11, 41, 12);
     Place(m_jiaoshi, 97, 11, 46, 12);
@@ -136,7 +141,21 @@ CPrintCourseView::CPrintCourseView(QWidget* parent)
     m_exportGroup->lower();
     for (QListWidget* list : {m_banjiList, m_teacherList, m_jiaoshiBanjiList})
         list->setSelectionMode(QAbstractItemView::SingleSelection);
-    SetVirtualSize(kMinCanvasWidth, kMinCanvasHeight);
+    // The lists widen to their names; the filters above them, the lists right of them, the
+    // preview and the display boxes over it make way.
+    for (auto [list, combo, label] : {std::tuple<QListWidget*, QComboBox*, QWidget*>{m_banjiList, m_grade, banjiLabel},
+                                      {m_teacherList, m_jiaoyanzu, teacherLabel},
+                                      {m_jiaoshiBanjiList, m_jiaoshi, jiaoshiLabel}})
+        m_columns.push_back({list, combo, label, list->geometry(), combo->geometry(), label->geometry(), list->width()});
+    m_previewPlaced = m_preview->geometry();
+    for (QWidget* w : flags) m_flagsPlaced.emplace_back(w, w->geometry());
+    m_minCanvasWidth = kMinCanvasWidth;
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        qor::KeepNamesWhole(*m_columns[i].list, [this, i](int width) {
+            m_columns[i].width = width;
+            PlaceLists();
+        });
+    SetVirtualSize(m_minCanvasWidth, kMinCanvasHeight);
     Content()->installEventFilter(this);
 
     connect(m_grade, &QComboBox::activated, this, GuardSlot([this](int) { FillBanjiList(); }));
@@ -454,8 +473,33 @@ bool CPrintCourseView::eventFilter(QObject* watched, QEvent* event) {
     return CQorFormView::eventFilter(watched, event);
 }
 
+void CPrintCourseView::PlaceLists() {
+    std::vector<QRect> placed;
+    std::vector<int> widths;
+    for (const ListColumn& c : m_columns) {
+        placed.push_back(c.listPlaced);
+        widths.push_back(c.width);
+    }
+    placed.push_back(m_previewPlaced);
+    const std::vector<QRect> row = qor::WidenRow(placed, widths);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const ListColumn& c = m_columns[i];
+        const int shift = row[i].left() - c.listPlaced.left();
+        const int growth = row[i].width() - c.listPlaced.width();
+        c.list->setGeometry(row[i].left(), c.list->y(), row[i].width(), c.list->height());
+        c.combo->setGeometry(c.comboPlaced.translated(shift, 0).adjusted(0, 0, growth, 0));
+        c.label->setGeometry(c.labelPlaced.translated(shift + growth / 2, 0));
+    }
+    const int shift = row.back().left() - m_previewPlaced.left();
+    m_preview->move(row.back().left(), m_preview->y());
+    for (const auto& [w, at] : m_flagsPlaced) w->move(at.left() + shift, w->y());
+    m_minCanvasWidth = kMinCanvasWidth + shift;
+    SetVirtualSize(m_minCanvasWidth, kMinCanvasHeight);
+    Relayout(Content()->size());
+}
+
 void CPrintCourseView::Relayout(QSize size) {
-    const int W = std::max(size.width(), kMinCanvasWidth);
+    const int W = std::max(size.width(), m_minCanvasWidth);
     const int H = std::max(size.height(), kMinCanvasHeight);
     const QRect pv = m_preview->geometry();
     m_preview->setGeometry(pv.left(), pv.top(), std::max(0, W - 20 - pv.left()), std::max(0, H - 20 - pv.top()));

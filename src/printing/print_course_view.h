@@ -3,7 +3,10 @@
 // set the page, the table and the display options, print the page or every page of a list,
 // or write them to a workbook; and the three whole-school workbooks. The change-log form
 // ("打印变动课程表") lists only the changed classes, teachers and classrooms.
+#include <QRect>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/qor_form_view.h"
@@ -98,6 +101,9 @@ protected:
 
 private:
     void Place(QWidget* w, int x, int y, int cx, int cy);
+    // The three lists at the widths their names need, what stands beside and right of them
+    // moved along; the canvas widens by as much.
+    void PlaceLists();
     void Relayout(QSize canvas);
     void ShowSelection(int kind, const QListWidget& list);
     // Highlights the entry the page shows, in its own list only.
@@ -115,6 +121,19 @@ private:
     BanjiInfoIndex m_changedBanji;
     TeacherInfoIndex m_changedTeacher;
     JiaoshiBanjiInfoIndex m_changedJiaoshiBanji;
+
+    // Each list with its label and filter above it, as placed and at its width now.
+    struct ListColumn {
+        QListWidget* list;
+        QComboBox* combo;
+        QWidget* label;
+        QRect listPlaced, comboPlaced, labelPlaced;
+        int width;
+    };
+    std::vector<ListColumn> m_columns;
+    QRect m_previewPlaced;
+    std::vector<std::pair<QWidget*, QRect>> m_flagsPlaced;
+    int m_minCanvasWidth = 0;
 
     QComboBox* m_grade;
     QComboBox* m_jiaoyanzu;

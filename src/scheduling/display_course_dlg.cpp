@@ -6,11 +6,14 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include <vector>
+
 #include "controls/control_geometry.h"
 #include "controls/core/grid_fill.h"
 #include "controls/display_course_ctrl.h"
 #include "controls/display_no_course_ctrl.h"
 #include "controls/exception_guard.h"
+#include "controls/name_list_fit.h"
 #include "document/course_doc.h"
 #include "platform/qt/qt_text.h"
 #include "scheduling/core/display_course_lists.h"
@@ -59,6 +62,10 @@ std::string Selected(const QListWidget& list) {
 
 struct CDisplayCourseDlg::Initial {
     ViewerRects rects;
+    // As placed: the class list, the teacher list and the grid in a row, the two filters.
+    std::vector<QRect> row;
+    QRect grade, group;
+    std::vector<int> listWidths;
 };
 
 CDisplayCourseDlg::CDisplayCourseDlg(CCourseDoc* document, QWidget* parent)
@@ -84,6 +91,15 @@ CDisplayCourseDlg::CDisplayCourseDlg(CCourseDoc* document, QWidget* parent)
     grid_ = new CDisplayCourseCtrl;
     place(grid_, 1121, {129, 7, 232, 152});
     initial_->rects = {ToRect(teachers_->geometry()), ToRect(classes_->geometry()), ToRect(grid_->geometry())};
+    initial_->row = {classes_->geometry(), teachers_->geometry(), grid_->geometry()};
+    initial_->grade = grade_->geometry();
+    initial_->group = group_->geometry();
+    initial_->listWidths = {classes_->width(), teachers_->width()};
+    for (std::size_t i = 0; i < 2; ++i)
+        qor::KeepNamesWhole(i == 0 ? *classes_ : *teachers_, [this, i](int width) {
+            initial_->listWidths[i] = width;
+            WidenLists();
+        });
     resize(qor::DluToPixels(QRect(0, 0, 371, 205), f).size());
 
     connect(grade_, &QComboBox::activated, this, [this] { Guarded([&] { FillBanjiList(); }); });
@@ -156,6 +172,18 @@ void CDisplayCourseDlg::showEvent(QShowEvent* e) {
 void CDisplayCourseDlg::resizeEvent(QResizeEvent* e) {
     CQorDialog::resizeEvent(e);
     Guarded([&] { Relayout(); });
+}
+
+void CDisplayCourseDlg::WidenLists() {
+    const std::vector<QRect> row = qor::WidenRow(initial_->row, initial_->listWidths);
+    const auto follow = [&](QComboBox& combo, const QRect& placed, std::size_t i) {
+        combo.setGeometry(placed.translated(row[i].left() - initial_->row[i].left(), 0)
+                              .adjusted(0, 0, row[i].width() - initial_->row[i].width(), 0));
+    };
+    follow(*grade_, initial_->grade, 0);
+    follow(*group_, initial_->group, 1);
+    initial_->rects = {ToRect(row[1]), ToRect(row[0]), ToRect(row[2])};
+    Relayout();
 }
 
 void CDisplayCourseDlg::Relayout() {

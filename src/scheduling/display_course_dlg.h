@@ -36,6 +36,9 @@ protected:
 private:
     void OnClassChosen();
     void OnTeacherChosen();
+    // The class and teacher lists at the widths their names need; the filters above them,
+    // the teacher list and the grid make way.
+    void WidenLists();
     void Relayout();
 
     CCourseDoc* doc_;

@@ -14,6 +14,7 @@
 #include "controls/control_geometry.h"
 #include "controls/exception_guard.h"
 #include "controls/modal.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
@@ -95,6 +96,8 @@ void CPaikeDlg::BuildControls() {
     tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tree_->header()->setStretchLastSection(false);
     place(tree_, 1094, {7, 16, 115, 216});
+    // The tree keeps its place; a class name it cuts shows whole in its tooltip.
+    qor::KeepNamesWhole(*tree_, [](int) {});
     connect(tree_, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int column) { Guarded([&] { OnTreeItemChanged(item, column); }); });
 

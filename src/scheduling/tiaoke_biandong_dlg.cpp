@@ -5,6 +5,7 @@
 
 #include "controls/control_geometry.h"
 #include "controls/exception_guard.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
@@ -45,6 +46,12 @@ CTiaokeBiandongDlg::CTiaokeBiandongDlg(CCourseDoc* doc, QWidget* parent) : CQorD
         auto* list = new QListWidget(this);
         list->setObjectName(IdName(l.id));
         list->setGeometry(qor::DluToPixels(QRect(l.x, 16, 75, 130), f));
+        m_listsPlaced.push_back(list->geometry());
+        m_listWidths.push_back(list->width());
+        qor::KeepNamesWhole(*list, [this, i = m_listWidths.size() - 1](int width) {
+            m_listWidths[i] = width;
+            WidenLists();
+        });
     }
     auto* group = new QGroupBox(QStringLiteral("打印变动课程表"), this);
     group->setGeometry(qor::DluToPixels(QRect(7, 150, 172, 28), f));
@@ -68,6 +75,17 @@ CTiaokeBiandongDlg::CTiaokeBiandongDlg(CCourseDoc* doc, QWidget* parent) : CQorD
     // Without a print window to open there is nothing to print to.
     Button(1018)->setEnabled(static_cast<bool>(GetChangedTimetablePrint().open));
     resize(qor::DluToPixels(QRect(0, 0, 249, 184), f).size());
+    m_placedWidth = width();
+}
+
+void CTiaokeBiandongDlg::WidenLists() {
+    const std::vector<QRect> row = qor::WidenRow(m_listsPlaced, m_listWidths);
+    const int ids[] = {1010, 1011, 1012};
+    for (std::size_t i = 0; i < row.size(); ++i) List(ids[i])->setGeometry(row[i]);
+    const int growth = row.back().right() - m_listsPlaced.back().right();
+    const int least = m_placedWidth + growth;
+    if (minimumWidth() > 0 && minimumWidth() < least) setMinimumWidth(least);  // held since first shown
+    if (width() < least) resize(least, height());
 }
 
 QListWidget* CTiaokeBiandongDlg::List(int id) const { return findChild<QListWidget*>(IdName(id)); }

@@ -2,7 +2,9 @@
 // "查看变动情况": the classes, teachers and classrooms whose timetable differs from the one
 // in the file, and the hand-over of exactly those to the print window.
 #include <QPointer>
+#include <QRect>
 #include <functional>
+#include <vector>
 
 #include "controls/qor_dialog.h"
 #include "scheduling/core/tiaoke_biandong.h"
@@ -46,8 +48,14 @@ protected:
 
 private:
     void HandToPrintView();
+    // The three lists at the widths their names need; the lists right of them and the
+    // dialog's right edge make way.
+    void WidenLists();
 
     CCourseDoc* m_doc;
     BiandongSets m_sets;
     QPointer<QWidget> m_printView;  // the print window frees itself when closed
+    std::vector<QRect> m_listsPlaced;
+    std::vector<int> m_listWidths;
+    int m_placedWidth = 0;
 };

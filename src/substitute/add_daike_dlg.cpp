@@ -13,6 +13,7 @@
 #include "controls/add_daike_course_ctrl.h"
 #include "controls/exception_guard.h"
 #include "controls/guanli_xiaokebiao.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_date_time_edit.h"
 #include "controls/qor_small_controls.h"
@@ -79,6 +80,8 @@ CAddDaikeDlg::CAddDaikeDlg(QWidget* parent)
     m_dTeachers->setSelectionMode(QAbstractItemView::SingleSelection);
     m_qTeachers->setFixedWidth(110);
     m_dTeachers->setFixedWidth(110);
+    qor::KeepNamesWhole(*m_qTeachers);
+    qor::KeepNamesWhole(*m_dTeachers);
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("被代课教师"), this));

@@ -20,6 +20,7 @@
 namespace {
 constexpr int kRowHeight = 40;
 constexpr int kListWidth = 300;
+constexpr int kColumnsWidth = 80 + 80 + 130;
 }  // namespace
 
 CCheckTeacherView::CCheckTeacherView(QWidget* parent)
@@ -37,6 +38,7 @@ CCheckTeacherView::CCheckTeacherView(QWidget* parent)
         list->setFixedWidth(kListWidth);
         for (const char* title : {"全称", "教研组"}) list->AddColumn(QString::fromUtf8(title), 80, Qt::AlignCenter);
         list->AddColumn(QStringLiteral("电话"), 130, Qt::AlignCenter);
+        list->SetNameColumn(0);
     }
     m_youkeCombo->setFixedWidth(110);
     m_wukeCombo->setFixedWidth(110);
@@ -139,6 +141,9 @@ void CCheckTeacherView::FillList(CQorListCtrl& list, const TeacherInfoIndex& tab
         list.SetItemText(row, 2, ToQString(r.phone));
     }
     list.SetRedraw(true);
+    // The list widens by as much as its name column did; the period picker makes way.
+    list.setFixedWidth(kListWidth + list.ColumnsWidth() - kColumnsWidth);
+    UpdateMinimumSize();
 }
 
 void CCheckTeacherView::ShowTeacher(CQorListCtrl& list, int row) {

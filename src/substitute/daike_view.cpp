@@ -117,6 +117,8 @@ void CDaikeView::OnInitialUpdate() {
     } columns[] = {{"代课教师", 80}, {"请假教师", 80}, {"课程内容", 245}, {"原因", 200},
                    {"日期", 90},     {"性质", 50},     {"周次", 65},      {"备注", 245}};
     for (const auto& c : columns) m_list->AddColumn(QString::fromUtf8(c.title), c.width, Qt::AlignLeft);
+    m_list->SetNameColumn(0);
+    m_list->SetNameColumn(1);
     if (!m_pDoc) return;
     m_addDlg = new CAddDaikeDlg(this);
     m_addDlg->doc = m_pDoc;

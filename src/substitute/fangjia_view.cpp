@@ -13,6 +13,7 @@
 #include <string>
 
 #include "controls/add_daike_course_ctrl.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_date_time_edit.h"
 #include "controls/qor_list_ctrl.h"
@@ -43,6 +44,11 @@ CFangjiaView::CFangjiaView(QWidget* parent)
     setObjectName(QStringLiteral("CFangjiaView"));
     SetRowOrder(RowOrder::Append);
     m_tree->setFixedWidth(kTreeWidth);
+    // The picker right of the tree makes way, and the least area follows it.
+    qor::KeepNamesWhole(*m_tree, [this](int width) {
+        m_tree->setFixedWidth(width);
+        if (Document()) UpdateMinimumSize(Document()->GetSchoolInfo());
+    });
     m_tree->setHeaderHidden(true);
     m_yuanyin->setFixedHeight(48);
     m_riqi->setDate(QDate::currentDate());

@@ -6,6 +6,7 @@
 
 #include "controls/exception_guard.h"
 #include "controls/modal.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_date_time_edit.h"
 #include "controls/qor_list_ctrl.h"
@@ -37,6 +38,7 @@ CKeshiTongjiView::CKeshiTongjiView(QWidget* parent)
       m_list(new CQorListCtrl(Content())) {
     setObjectName(QStringLiteral("CKeshiTongjiView"));
     m_tree->setFixedWidth(kTreeWidth);
+    qor::KeepNamesWhole(*m_tree);
     m_tree->setHeaderHidden(true);
 
     auto* left = new QVBoxLayout;

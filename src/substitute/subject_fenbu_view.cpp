@@ -13,6 +13,7 @@
 #include "controls/core/text_records.h"
 #include "controls/display_course_ctrl.h"
 #include "controls/exception_guard.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_tooltip_ctrl.h"
 #include "document/course_doc.h"
@@ -44,6 +45,8 @@ CSubjectFenbuView::CSubjectFenbuView(QWidget* parent)
     m_type->setFixedWidth(kLeftWidth);
     m_subjects->setFixedWidth(kLeftWidth);
     m_grades->setFixedWidth(kLeftWidth);
+    qor::KeepNamesWhole(*m_subjects);
+    qor::KeepNamesWhole(*m_grades);
     m_subjects->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grades->setSelectionMode(QAbstractItemView::SingleSelection);
 

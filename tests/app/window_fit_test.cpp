@@ -1,20 +1,27 @@
 // Every view of the ribbon and every dialog they open, at the default and the minimum size:
 // each visible label, check box, radio button and push button shows its whole text without
-// running into another's, list entries show whole, grid labels are at least 9 pt, every
-// dialog is as wide as its caption, and the floating windows of one view stand apart. One
-// screenshot of each window goes to the artifact folder.
+// running into another's, the entries of lists, report lists, trees and drop-downs show
+// whole or carry their whole text as tooltip, grid labels are at least 9 pt, every dialog is
+// as wide as its caption, and the floating windows of one view stand apart. One screenshot
+// of each window goes to the artifact folder.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTextDocument>
+#include <QTreeView>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -76,7 +83,8 @@ public:
             if (window_.isAncestorOf(c) && c->isVisibleTo(&window_)) {
                 CheckText(*c);
                 CheckGridLabel(*c);
-                if (auto* list = qobject_cast<QListWidget*>(c)) CheckEntries(*list);
+                if (auto* view = qobject_cast<QAbstractItemView*>(c)) CheckEntries(*view);
+                if (auto* combo = qobject_cast<QComboBox*>(c); combo && combo->count() > 0) CheckDropDown(*combo);
             }
         for (std::size_t i = 0; i < inks_.size(); ++i)
             for (std::size_t j = i + 1; j < inks_.size(); ++j)
@@ -163,15 +171,43 @@ private:
             Fault(c, text, QStringLiteral("drawn %1 px high, 9 pt is %2").arg(pixels).arg(ninePoints));
     }
 
-    void CheckEntries(QListWidget& list) {
-        if (list.viewMode() == QListView::IconMode) return;
-        const QFontMetrics fm = list.fontMetrics();
-        const int room = list.viewport()->width();
-        for (int i = 0; i < list.count(); ++i) {
-            const QString text = list.item(i)->text();
-            const int need = fm.horizontalAdvance(text) + 2 * qor::kListEntryMargin;
-            if (need > room) Fault(list, text, QStringLiteral("entry needs %1 px, list shows %2").arg(need).arg(room));
-        }
+    // Entries of lists, report lists and trees: each shows whole, with the entry margin at
+    // either side, in its room (a list's and a tree's ends at the viewport's edge, a report
+    // list's at its column's), or has its whole text as its tooltip.
+    void CheckEntries(QAbstractItemView& view) {
+        auto* list = qobject_cast<QListView*>(&view);
+        if ((list && list->viewMode() == QListView::IconMode) || qobject_cast<QHeaderView*>(&view) || !view.model())
+            return;
+        auto* tree = qobject_cast<QTreeView*>(&view);
+        auto* table = qobject_cast<QTableView*>(&view);
+        const QAbstractItemModel& model = *view.model();
+        const QFontMetrics fm = view.fontMetrics();
+        const int checkBox = view.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &view) +
+                             2 * qor::kListEntryMargin;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; r < model.rowCount(parent); ++r)
+                for (int c = 0; c < model.columnCount(parent); ++c) {
+                    const QModelIndex i = model.index(r, c, parent);
+                    if (table && table->isColumnHidden(c)) continue;
+                    const QString text = i.data(Qt::DisplayRole).toString();
+                    const QRect item = view.visualRect(i);
+                    int room = table ? table->columnWidth(c) : view.viewport()->width() - std::max(0, item.left());
+                    if (i.data(Qt::CheckStateRole).isValid()) room -= checkBox;
+                    const int need = fm.horizontalAdvance(text) + 2 * qor::kListEntryMargin;
+                    if (!text.isEmpty() && need > room && i.data(Qt::ToolTipRole).toString() != text)
+                        Fault(view, text, QStringLiteral("entry needs %1 px, shows %2, no tooltip").arg(need).arg(room));
+                    if (c == 0 && tree && tree->isExpanded(i)) walk(i);
+                }
+        };
+        walk(QModelIndex());
+    }
+
+    // The entries of a combo box's drop-down list, shown as a click shows it.
+    void CheckDropDown(QComboBox& combo) {
+        combo.showPopup();
+        QCoreApplication::processEvents();
+        CheckEntries(*combo.view());
+        combo.hidePopup();
     }
 
     struct Ink {

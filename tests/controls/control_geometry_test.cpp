@@ -174,6 +174,25 @@ TEST(ControlGeometry, RowsGrowToTheirTextsAndMakeWay) {
               QRect(95, -5, 300, 30));
 }
 
+TEST(ControlGeometry, NameListsWidenToTheirWidestEntryUpToTheCap) {
+    // An entry shows whole with 4 px at either side.
+    EXPECT_TRUE(EntryShowsWhole(92, 100));
+    EXPECT_FALSE(EntryShowsWhole(93, 100));
+    // The entry, its margins, a 15 px scroll bar and a 1 px frame at either side.
+    EXPECT_EQ(ListWidthFor(92, 15, 1), 92 + 8 + 15 + 2);
+    EXPECT_EQ(NameListWidth(80, 92, 15, 1), 117);
+    EXPECT_EQ(NameListWidth(80, 40, 15, 1), 80);  // never narrower than placed
+    // A tree entry's indentation and check box count whole, its text up to the cap.
+    EXPECT_EQ(NameEntryWidth(40, 92, 144), 132);
+    EXPECT_EQ(NameEntryWidth(40, 300, 144), 184);
+    // The first list grows by 30 and the second by 10: each moves along with what grew
+    // before it, the area at the end by both.
+    const std::vector<QRect> placed = {{2, 20, 80, 300}, {85, 20, 60, 300}, {150, 10, 500, 400}};
+    EXPECT_EQ(WidenRow(placed, {110, 70}),
+              (std::vector<QRect>{{2, 20, 110, 300}, {115, 20, 70, 300}, {190, 10, 500, 400}}));
+    EXPECT_EQ(WidenRow(placed, {50, 60}), placed);
+}
+
 TEST(ControlGeometry, FloatingWindowsOpenBesideOneAnother) {
     const QRect screen(0, 0, 1600, 1000);
     const QRect open(1000, 100, 300, 400);

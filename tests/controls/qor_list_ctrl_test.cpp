@@ -98,6 +98,35 @@ TEST_F(ListTest, RowsAre30UntilResizedThenFollowTheFont) {
     EXPECT_EQ(list.rowHeight(0), expected);
 }
 
+TEST_F(ListTest, NameColumnsWidenToTheirNamesAndCutCellsShowTheirTextAsTooltip) {
+    CQorListCtrl list;
+    list.AddColumn("教师", 60);
+    list.AddColumn("说明", 60);
+    list.SetNameColumn(0);
+    const QFontMetrics fm(list.font());
+    const QString name = QStringLiteral("T-G6-Geography-04");
+    list.InsertItem(0, name);
+    list.SetItemText(0, 1, name);
+    // The name column widens to show the name whole; the other column cuts it and says
+    // it in the cell's tooltip.
+    EXPECT_EQ(list.columnWidth(0), fm.horizontalAdvance(name) + 2 * qor::kListEntryMargin);
+    EXPECT_EQ(list.item(0, 0)->toolTip(), QString());
+    EXPECT_EQ(list.item(0, 1)->toolTip(), name);
+    // Past twelve characters the column stops widening and the cell has its tooltip.
+    const QString tooLong = QStringLiteral("阿卜杜热合曼").repeated(3);
+    list.InsertItem(1, tooLong);
+    EXPECT_EQ(list.columnWidth(0), qor::kNameListMostChars * fm.horizontalAdvance(QChar(0x4E2D)) +
+                                       2 * qor::kListEntryMargin);
+    EXPECT_EQ(list.item(0, 0)->toolTip(), QString());
+    EXPECT_EQ(list.item(1, 0)->toolTip(), tooLong);
+    // A column made wide enough shows its cells whole: the tooltip goes.
+    list.setColumnWidth(1, 400);
+    EXPECT_EQ(list.item(0, 1)->toolTip(), QString());
+    // Emptied, the name column takes its own width again.
+    list.DeleteAllItems();
+    EXPECT_EQ(list.columnWidth(0), 60);
+}
+
 TEST_F(ListTest, HeaderFactorMovesTheFirstRowDown) {
     CQorListCtrl list;
     Fill(list);

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "app/command_table.h"
+#include "controls/control_geometry.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
@@ -154,6 +155,44 @@ TEST_F(PrintViewFlow, FiltersPageFlagsAndHints) {
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->RenjiaoBox()->isChecked());
     EXPECT_TRUE(again->OnlySubjectBox()->isChecked());
+}
+
+TEST_F(PrintViewFlow, ListsWidenToTheirNamesAndWhatIsRightOfThemMakesWay) {
+    ASSERT_TRUE(program.Start(school));
+    auto* view = Open();
+    ASSERT_NE(view, nullptr);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    settle();
+    QListWidget* teachers = view->TeacherList();
+    const QRect placed = teachers->geometry();
+    const QRect rooms = view->JiaoshiBanjiList()->geometry();
+    const QRect preview = view->Preview()->geometry();
+    const int flags = view->OnlySubjectBox()->x();
+
+    // A teacher added elsewhere: the refilled list shows the long name whole, and the
+    // classroom list, the preview and the display boxes move along.
+    const jgTeacherInfo latin{"T09", "T-G6-Geography-04", "", "01", ""};
+    g_pCourseDoc->AddTeacherInfo(latin, 1);
+    settle();
+    const int growth = teachers->width() - placed.width();
+    EXPECT_GT(growth, 0);
+    EXPECT_TRUE(qor::EntryShowsWhole(teachers->fontMetrics().horizontalAdvance(QStringLiteral("T-G6-Geography-04")),
+                                     teachers->viewport()->width()));
+    EXPECT_EQ(teachers->x(), placed.x());
+    EXPECT_EQ(view->JiaoyanzuCombo()->geometry().left(), placed.left());
+    EXPECT_EQ(view->JiaoyanzuCombo()->width(), teachers->width());
+    EXPECT_EQ(view->JiaoshiBanjiList()->x(), rooms.x() + growth);
+    EXPECT_EQ(view->Preview()->x(), preview.x() + growth);
+    EXPECT_EQ(view->OnlySubjectBox()->x(), flags + growth);
+
+    // Gone again: everything goes back to its place.
+    g_pCourseDoc->DeleteTeacherInfo(latin, 1);
+    settle();
+    EXPECT_EQ(teachers->geometry(), placed);
+    EXPECT_EQ(view->JiaoshiBanjiList()->geometry(), rooms);
+    EXPECT_EQ(view->Preview()->geometry(), preview);
 }
 
 TEST_F(PrintViewFlow, PrintsAClassAndEveryTeacherToPdf) {

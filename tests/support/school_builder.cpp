@@ -226,3 +226,25 @@ SchoolDoc& SchoolDoc::JiankaoCishu(const std::string& teacher, int zuiduo, int z
     InsertBoth(data_.Teacher_JiankaoCishu, jgTeacherJiankaoCishu{teacher, zuiduo, zhishao});
     return *this;
 }
+
+SchoolDoc& SchoolDoc::LeaveType(const std::string& id, const std::string& name) {
+    InsertBoth(data_.QingjiaXingzhi, jgQingjiaXingzhi{id, name, ""});
+    return *this;
+}
+
+SchoolDoc& SchoolDoc::Daike(const std::string& qTeacher, const std::string& dTeacher, const std::string& banji,
+                            const std::string& subject, const DateTime& riqi, Timeslice ts,
+                            const std::string& xingzhi) {
+    jgDaike r;
+    r.qTeacher = qTeacher;
+    r.DTeacher = dTeacher;
+    r.banji = banji;
+    r.subject = subject;
+    r.riqi = riqi;
+    r.ts = ts;
+    r.xingzhi = xingzhi;
+    r.banjiNum = 1;
+    r.zhouci = data_.workingSchool.GetZhouci(riqi);
+    InsertBoth(data_.Daike, r);
+    return *this;
+}

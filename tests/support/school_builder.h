@@ -54,6 +54,13 @@ public:
     // A duty (its session taken from the item).
     SchoolDoc& KaochangTeacher(const std::string& xiangmu, const std::string& kaochang, const std::string& teacher);
     SchoolDoc& JiankaoCishu(const std::string& teacher, int zuiduo, int zhishao = 0);
+
+    // ---- substitute teaching ----
+    SchoolDoc& LeaveType(const std::string& id, const std::string& name);
+    // A substitute record, which names its teachers, class and subject: `dTeacher` takes
+    // the lesson of `qTeacher` at `ts` on `riqi`, for leave of type `xingzhi` (an ID).
+    SchoolDoc& Daike(const std::string& qTeacher, const std::string& dTeacher, const std::string& banji,
+                     const std::string& subject, const DateTime& riqi, Timeslice ts, const std::string& xingzhi);
 };
 
 // A slot: day, period, half-day.

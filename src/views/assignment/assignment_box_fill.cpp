@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
 #include "platform/qt/qt_text.h"
@@ -64,6 +65,7 @@ QListWidget* MakeChoiceBox(QWidget* parent, int width, bool extended) {
     auto* box = new QListWidget(parent);
     box->setSelectionMode(extended ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     box->setFixedWidth(width);
+    qor::KeepNamesWhole(*box);
     return box;
 }
 

@@ -5,6 +5,7 @@
 
 #include "controls/course_file_dlg.h"
 #include "controls/exception_guard.h"
+#include "controls/name_list_fit.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "platform/qt/qt_text.h"
@@ -20,6 +21,7 @@ QListWidget* MakeBox(QWidget* parent) {
     auto* box = new QListWidget(parent);
     box->setSelectionMode(QAbstractItemView::SingleSelection);
     box->setFixedSize(150, 180);
+    qor::KeepNamesWhole(*box);
     return box;
 }
 }  // namespace

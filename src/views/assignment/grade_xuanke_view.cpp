@@ -10,6 +10,7 @@
 #include "controls/course_file_dlg.h"
 #include "controls/exception_guard.h"
 #include "controls/integer_edit.h"
+#include "controls/name_list_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_small_controls.h"
@@ -43,6 +44,7 @@ QListWidget* MakeBox(QWidget* parent, const char* name, int width) {
     box->setSelectionMode(QAbstractItemView::SingleSelection);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setFixedWidth(width);
+    qor::KeepNamesWhole(*box);
     return box;
 }
 

@@ -7,6 +7,7 @@
 
 #include <iterator>
 
+#include "controls/name_list_fit.h"
 #include "controls/qor_small_controls.h"
 #include "platform/qt/qt_text.h"
 #include "views/entry_items.h"
@@ -17,6 +18,7 @@ QListWidget* MakeRuleBox(QWidget* parent, const char* name, int width) {
     box->setObjectName(QString::fromLatin1(name));
     box->setSelectionMode(QAbstractItemView::SingleSelection);
     box->setFixedWidth(width);
+    qor::KeepNamesWhole(*box);
     return box;
 }
 

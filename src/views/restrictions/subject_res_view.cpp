@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "controls/exception_guard.h"
+#include "controls/name_list_fit.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "platform/qt/qt_text.h"
@@ -34,6 +35,8 @@ CSubjectResView::CSubjectResView(QWidget* parent)
     m_subjects->setFixedWidth(kResListWidth);
     m_grades->setFixedWidth(kResListWidth);
     m_type->setFixedWidth(kResListWidth);
+    qor::KeepNamesWhole(*m_subjects);
+    qor::KeepNamesWhole(*m_grades);
 
     auto* subjects = new QVBoxLayout;
     subjects->addWidget(new QLabel(QStringLiteral("科目"), Content()));

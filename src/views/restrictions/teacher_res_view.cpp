@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "controls/exception_guard.h"
+#include "controls/name_list_fit.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "platform/qt/qt_text.h"
@@ -28,6 +29,7 @@ CTeacherResView::CTeacherResView(QWidget* parent)
     m_teachers->setSelectionMode(QAbstractItemView::SingleSelection);
     m_teachers->setFixedWidth(kResListWidth);
     m_groups->setFixedWidth(kResListWidth);
+    qor::KeepNamesWhole(*m_teachers);
     auto* column = new QVBoxLayout;
     column->addWidget(new QLabel(QStringLiteral("教研组"), Content()));
     column->addWidget(m_groups);

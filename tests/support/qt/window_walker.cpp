@@ -14,10 +14,13 @@
 
 #include "app/command_table.h"
 #include "app/mdi_area.h"
+#include "controls/add_daike_course_ctrl.h"
+#include "controls/qor_button.h"
 #include "controls/modal.h"
 #include "document/course_doc.h"
 #include "platform/qt/qt_text.h"
 #include "scheduling/tiaoke_view.h"
+#include "substitute/check_teacher_view.h"
 #include "substitute/daike_view.h"
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"
@@ -84,6 +87,16 @@ const std::map<int, std::vector<Opener>>& ViewOpeners() {
           ClickButton("取舍限制"), ClickButton("查看变动")}},
         {IDM_TEACHERXUANKE, {ClickButton("显示工作量"), ClickButton("显示总任课")}},
         {IDM_KAOCHANGTEACHER, {ClickButton("编排监考表")}},
+        {IDM_CHECKTEACHER,
+         {{"检  测", [](QWidget& v) {
+               // The teachers busy and free at the first morning period.
+               auto& view = static_cast<CCheckTeacherView&>(v);
+               const int i = view.Picker()->FindButton(1, 1, 1);
+               if (i < 0) return false;
+               view.Picker()->buttons[static_cast<std::size_t>(i)]->selected = 1;
+               view.CheckButton()->click();
+               return true;
+           }}}},
     };
     return openers;
 }
@@ -229,12 +242,15 @@ void BuildNamedSchool(SchoolDoc& doc) {
     doc.Week(5, 1, 4, 4, 2);
     doc.Grade("001", 3, "初一").Grade("002", 2, "初二");
     doc.Class("00101", 45, "初一(1)班").Class("00102", 46, "初一(2)班").Class("00103", 44, "初一(3)班");
-    doc.Class("00201", 48, "初二(1)班").Class("00202", 47, "初二(2)班");
+    doc.Class("00201", 48, "初二(1)班").Class("00202", 47, "初二(2)实验班");
     doc.Subject("001", 1, "语文").Subject("002", 1, "数学").Subject("003", 1, "英语").Subject("004", 1, "物理");
     doc.Subject("005", 2, "语文早读").Subject("006", 3, "晚自习").Subject("007", 4, "自习");
+    doc.Subject("008", 1, "综合实践活动");
     doc.Group("001", "语文组").Group("002", "数学组").Group("003", "外语组");
     doc.Teacher("0001", "张伟", "001").Teacher("0002", "王秀英", "001").Teacher("0003", "欧阳明华", "002");
     doc.Teacher("0004", "司马春燕", "003").Teacher("0005", "李娜", "002").Teacher("0006", "诸葛晓东", "003");
+    // Names as long as schools give them: an imported Latin one and a six-character one.
+    doc.Teacher("0007", "T-G6-Geography-04", "001").Teacher("0008", "阿卜杜热合曼", "002");
     // Enough teachers that every teacher list scrolls.
     const char* const surnames[] = {"赵", "钱", "孙", "周", "吴", "郑", "冯", "陈", "褚", "卫", "蒋", "沈"};
     const char* const given[] = {"子涵", "雨萱", "浩然", "梓轩"};
@@ -242,20 +258,28 @@ void BuildNamedSchool(SchoolDoc& doc) {
         doc.Teacher("01" + std::string(i < 10 ? "0" : "") + std::to_string(i), std::string(surnames[i % 12]) + given[i / 6],
                     i % 2 ? "001" : "002");
     doc.RoomType("001", "物理实验室").Room("00101", 50, "物理实验室1").Room("00102", 50, "物理实验室2");
+    doc.RoomType("002", "多媒体教室").Room("00201", 120, "多媒体阶梯教室一");
     for (const char* g : {"001", "002"})
         doc.GradeCourse(g, "001", 5).GradeCourse(g, "002", 5).GradeCourse(g, "003", 4).GradeCourse(g, "004", 2, "001");
     const char* const teachers[4] = {"0001", "0003", "0004", "0006"};
     for (const char* b : {"00101", "00102", "00103", "00201", "00202"})
         for (int s = 0; s < 4; ++s) doc.Xuanke(teachers[s], b, "00" + std::to_string(s + 1), s < 2 ? 5 : 4);
-    doc.HeadTeacher("00101", "0001").HeadTeacher("00102", "0003");
+    doc.GradeCourse("002", "008", 1, "002").Xuanke("0007", "00201", "008", 1).Xuanke("0008", "00202", "008", 1);
+    doc.HeadTeacher("00101", "0001").HeadTeacher("00102", "0003").HeadTeacher("00202", "0008");
     doc.Lesson("00001", "00101", "001", "0001", Ts(1, 1, 1));
     doc.Lesson("00002", "00101", "002", "0003", Ts(1, 2, 1));
     doc.Lesson("00003", "00102", "001", "0001", Ts(1, 2, 1));
     doc.Lesson("00004", "00102", "003", "0004", Ts(2, 1, 2));
+    doc.Lesson("00005", "00201", "008", "0007", Ts(1, 1, 1));
+    doc.Lesson("00006", "00202", "008", "0008", Ts(1, 1, 1));
     doc.Changci("000", "期中考试第一场", DateTime::FromFields(2026, 12, 13), 8, 0, 10, 0);
     doc.Xiangmu("000", "000", "001", "期中语文");
     doc.Kaochang("000", "第一考场", 40).Kaochang("001", "第二考场", 40);
     doc.XiangmuKaochang("000", "000", 2).XiangmuTeacher("000", "0002").XiangmuTeacher("000", "0005");
-    doc.KaochangBanji("000", "00101", 45);
+    doc.XiangmuTeacher("000", "0007").XiangmuTeacher("000", "0008");
+    doc.KaochangBanji("000", "00101", 45).KaochangBanji("001", "00202", 47);
+    doc.JiankaoCishu("0007", 3).KaochangTeacher("000", "000", "0007").KaochangTeacher("000", "000", "0008");
+    doc.LeaveType("000", "病假").Daike("T-G6-Geography-04", "阿卜杜热合曼", "初二(1)班", "综合实践活动",
+                                      DateTime::FromFields(2010, 3, 29), Ts(1, 1, 1), "000");
     doc.MarkSaved();
 }

@@ -37,6 +37,7 @@ struct WindowWalk {
 void WalkEveryWindow(const WindowWalk& walk);
 
 // The walk's school: two grades of named classes, subjects of every kind, teachers with
-// two- to four-character names in groups, classrooms, lessons in the timetable, a
-// holiday and an exam plan, so that every list and picker has something to show.
+// two- to six-character names and a long Latin one in groups, classrooms, lessons in the
+// timetable, a substitute record and an exam plan with duties, so that every list and
+// picker has something to show, long names included.
 void BuildNamedSchool(SchoolDoc& doc);
