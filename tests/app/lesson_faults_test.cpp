@@ -127,6 +127,7 @@ Command ShowFromTheMenu(int command) {
 }
 
 void AddSubstitute(ProgramFixture& program, const BrokenLesson&) {
+    const int records = g_pCourseDoc->Data().Daike.working.GetCount();
     auto* view = program.OpenView<CDaikeView>(IDM_DAIKE);
     ASSERT_NE(view, nullptr);
     view->OnBnClickedZengjia();
@@ -142,7 +143,7 @@ void AddSubstitute(ProgramFixture& program, const BrokenLesson&) {
     dlg->SameClassCheck()->setChecked(false);
     Pick(*dlg->DaikeTeacherList(), QStringLiteral("王秀英"));
     dlg->AddButton()->click();
-    EXPECT_EQ(g_pCourseDoc->Data().Daike.working.GetCount(), 0);
+    EXPECT_EQ(g_pCourseDoc->Data().Daike.working.GetCount(), records);
 }
 
 void CountSubjectSpread(ProgramFixture& program, const BrokenLesson&) {
