@@ -627,6 +627,12 @@ void WriteWholeTimetable(Db& db, const CourseDocData& d) {
     WriteChanges(db, whole);
 }
 
+// A save writes in one transaction; once its pages outgrow sqlite3's page cache (2 MiB
+// by default) they spill into the file mid-transaction, and the time grows faster than
+// the rows. 16 MiB holds the whole transaction of a school of some 3,000 classes; pages
+// are taken only as the transaction touches them.
+void HoldWholeTransaction(Db& db) { db.Exec("PRAGMA cache_size=-16384"); }
+
 constexpr const char* kFileChangedText =
     "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n是否把当前课程表完整保存为一个新的课程表文件?";
 
@@ -676,6 +682,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
         if (!db.IsReadOnly()) {
             try {
                 sqlite3_busy_timeout(db.Handle(), 2000);
+                HoldWholeTransaction(db);
                 db.Exec("BEGIN IMMEDIATE");
                 // Once more under the write lock: a file put in place since the check above.
                 if (db.FileChangeCounter() != fileFingerprint_->changeCounter) {
@@ -753,6 +760,7 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
         try {
             Db& db = c.Connect();
             try {
+                HoldWholeTransaction(db);
                 db.Exec("BEGIN IMMEDIATE");
                 WriteWholeTimetable(db, data_);
                 db.Exec("COMMIT");
