@@ -108,6 +108,30 @@ TEST(WorkbookRichText, SameFileAsTheLibrarysOwnWriter) {
     }
 }
 
+TEST(WorkbookRichText, TextInOneFormatIsAPlainStringWithThatFont) {
+    // A run over the whole text, runs that all give one font, a run in the cell's own font.
+    Workbook wb = Workbook::create();
+    const FontSpec big{{}, 14.0, true};
+    wb.setText(1, 1, "语文");
+    wb.setCharactersFont(1, 1, 1, 2, big);
+    wb.setText(2, 1, "语文\n张三");
+    wb.setCharactersFont(2, 1, 1, 3, big);
+    wb.setCharactersFont(2, 1, 4, 2, big);
+    SetRich(wb, 3, 1, "数学", 1, 1, FontSpec{"宋体", 10.0, {}});
+    TempDir dir;
+    const std::string path = (dir / "plain.xlsx").string();
+    ASSERT_FALSE(wb.save(path));
+    const std::vector<std::string> entries = SharedStringEntries(dir.path(), path);
+    ASSERT_EQ(entries.size(), 3u);
+    for (const std::string& entry : entries) EXPECT_EQ(entry.rfind("<t>", 0), 0u) << entry;
+    const PythonRun run = RunOpenpyxlCheck(dir.path(), path, R"PY(
+for cell in ("A1", "A2"):
+    check(cell, (ws[cell].font.sz, ws[cell].font.b), (14, True))
+check("A3", (ws["A3"].font.name, ws["A3"].font.sz, ws["A3"].font.b), ("宋体", 10, False))
+)PY");
+    EXPECT_EQ(run.rc, 0) << run.output;
+}
+
 TEST(WorkbookRichText, LengthLimitIsTheLibrarys) {
     // The limit counts the markup of all fragments. Find where it lies for this cell's
     // fonts from the markup of a short text, then save texts on either side of it.
