@@ -17,14 +17,14 @@
 
 namespace {
 
-// Opens the 72-class timetable and runs `body` on it.
+// Opens a generated timetable of six grades and runs `body` on it.
 template <class F>
-void OnLargeSchool(benchmark::State& state, F body) {
+void OnSchool(benchmark::State& state, const SchoolSize& size, F body) {
     static const bool pinyin = LoadHanziKu(std::filesystem::path(QH_PROGRAM_DIR) / "HanziKu.dat");
     if (!pinyin) state.SkipWithError("HanziKu.dat missing from the program directory");
     TempDir dir;
     const auto file = dir / "large.qh";
-    WriteLargeTimetable(file, SchoolSize{6, 12, 160});
+    WriteLargeTimetable(file, size);
     const auto savedAppDir = g_strAppDir;
     CCourseDoc* const savedDoc = g_pCourseDoc;
     g_strAppDir = dir.path();
@@ -36,6 +36,12 @@ void OnLargeSchool(benchmark::State& state, F body) {
     }
     g_strAppDir = savedAppDir;
     g_pCourseDoc = savedDoc;
+}
+
+// The 72-class school.
+template <class F>
+void OnLargeSchool(benchmark::State& state, F body) {
+    OnSchool(state, SchoolSize{6, 12, 160}, body);
 }
 
 void BM_WholeSchoolSheets(benchmark::State& state) {
@@ -56,8 +62,11 @@ void BM_WholeSchoolSheets(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeSchoolSheets)->Name("PrintPages/WholeSchoolSheets")->Unit(benchmark::kMillisecond);
 
+// Argument: classes per grade (12: the 72-class school, 50: 300 classes), teachers in the
+// 72-class school's proportion. The time should grow with the pages and no faster.
 void BM_TimetableWorkbookOfEveryClass(benchmark::State& state) {
-    OnLargeSchool(state, [&](const CCourseDoc& doc, const TempDir& dir) {
+    const int perGrade = static_cast<int>(state.range(0));
+    OnSchool(state, SchoolSize{6, perGrade, perGrade * 160 / 12}, [&](const CCourseDoc& doc, const TempDir& dir) {
         const BanjiInfoIndex& classes = doc.Data().BanjiInfo.working;
         std::vector<std::string> ids;
         for (int i = 0; i < classes.GetCount(); ++i) ids.push_back(classes.GetAt(i).ID);
@@ -68,6 +77,7 @@ void BM_TimetableWorkbookOfEveryClass(benchmark::State& state) {
             shown.ChushiHuaBiao(doc.GetSchoolInfo(), screen.page.left, screen.page.top, screen.page.right,
                                 screen.page.bottom);
             const auto pages = CollectPages(doc, shown, true, kPrintBanji, ids, measurer);
+            state.counters["pages"] = static_cast<double>(pages.size());
             Workbook wb = Workbook::create();
             WriteTimetablePages(wb, pages.empty() ? shown : pages.back(), pages, ExcelFontScale(96));
             if (wb.save((dir / "timetables.xlsx").string())) state.SkipWithError("save failed");
@@ -75,6 +85,11 @@ void BM_TimetableWorkbookOfEveryClass(benchmark::State& state) {
         state.counters["classes"] = classes.GetCount();
     });
 }
-BENCHMARK(BM_TimetableWorkbookOfEveryClass)->Name("PrintPages/TimetableWorkbookOfEveryClass")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimetableWorkbookOfEveryClass)
+    ->Name("PrintPages/TimetableWorkbookOfEveryClass")
+    ->ArgName("perGrade")
+    ->Arg(12)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -40,3 +40,40 @@ sys.exit(1 if errors else 0)
 )PY";
     return RunPython(dir, std::string(kPrelude) + checks + kEnd, {xlsx});
 }
+
+PythonRun RunXlsxPartsComparison(const std::filesystem::path& dir, const std::string& a, const std::string& b) {
+    static const char* const kScript = R"PY(
+import sys, zipfile
+a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])
+errors = []
+for name in sorted(set(a.namelist()) | set(b.namelist())):
+    if name == "docProps/core.xml":
+        continue
+    if name not in a.namelist() or name not in b.namelist():
+        errors.append(f"{name}: only in one file")
+        continue
+    x, y = a.read(name), b.read(name)
+    if x != y:
+        at = next((i for i in range(min(len(x), len(y))) if x[i] != y[i]), min(len(x), len(y)))
+        errors.append(f"{name}: differs at byte {at}: {x[max(at - 40, 0):at + 40]!r} / {y[max(at - 40, 0):at + 40]!r}")
+print("\n".join(errors))
+sys.exit(1 if errors else 0)
+)PY";
+    return RunPython(dir, kScript, {a, b});
+}
+
+std::vector<std::string> SharedStringEntries(const std::filesystem::path& dir, const std::string& xlsx) {
+    static const char* const kScript = R"PY(
+import re, sys, zipfile
+sst = zipfile.ZipFile(sys.argv[1]).read("xl/sharedStrings.xml")
+sys.stdout.buffer.write(b"\0".join(re.findall(rb"<si>(.*?)</si>", sst, re.S)))
+)PY";
+    const PythonRun run = RunPython(dir, kScript, {xlsx});
+    std::vector<std::string> entries;
+    if (run.rc != 0) return entries;
+    std::size_t from = 0;
+    for (std::size_t nul; (nul = run.output.find('\0', from)) != std::string::npos; from = nul + 1)
+        entries.push_back(run.output.substr(from, nul - from));
+    if (!run.output.empty()) entries.push_back(run.output.substr(from));
+    return entries;
+}

@@ -18,3 +18,10 @@ PythonRun RunPython(const std::filesystem::path& dir, const std::string& script,
 // `sys`, `check(what, got, want)` (records a mismatch) and `text(cell)` (the value with
 // "_x000D_" read back as "\r"); the run fails with one line per mismatch.
 PythonRun RunOpenpyxlCheck(const std::filesystem::path& dir, const std::string& xlsx, const std::string& checks);
+
+// Compares two workbooks part by part, leaving out docProps/core.xml (it holds the save
+// time); the run fails with one line per part that differs, naming the first differing byte.
+PythonRun RunXlsxPartsComparison(const std::filesystem::path& dir, const std::string& a, const std::string& b);
+
+// The entries of a workbook's shared-string table as saved: the XML inside each <si>.
+std::vector<std::string> SharedStringEntries(const std::filesystem::path& dir, const std::string& xlsx);

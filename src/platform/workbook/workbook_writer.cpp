@@ -16,6 +16,7 @@
 #include "platform/c_locale.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/workbook/rich_string_writer.h"
 #include "platform/workbook/workbook.h"
 
 namespace {
@@ -76,7 +77,8 @@ bool IsDefault(const CellStyle& s) { return s == CellStyle(); }
 
 class Writer {
 public:
-    Writer(lxw_workbook* wb, lxw_worksheet* ws) : wb_(wb), ws_(ws) {}
+    Writer(lxw_workbook* wb, lxw_worksheet* ws, bool libraryRichStrings)
+        : wb_(wb), ws_(ws), libraryRichStrings_(libraryRichStrings), rich_(ws) {}
 
     // The format of a cell, or nullptr for the default one.
     lxw_format* CellFormat(const CellStyle& s) {
@@ -194,7 +196,9 @@ public:
             ptrs.push_back(&tuples[i]);
         }
         ptrs.push_back(nullptr);
-        return worksheet_write_rich_string(ws_, row, col, ptrs.data(), CellFormat(cell.style));
+        lxw_format* const format = CellFormat(cell.style);
+        if (libraryRichStrings_) return worksheet_write_rich_string(ws_, row, col, ptrs.data(), format);
+        return rich_.Write(row, col, ptrs.data(), format);
     }
 
     // A format could not be created (the cell went out with the default one).
@@ -218,6 +222,8 @@ private:
 
     lxw_workbook* wb_;
     lxw_worksheet* ws_;
+    bool libraryRichStrings_;
+    RichStringWriter rich_;
     std::unordered_map<std::string, lxw_format*> formats_;
     bool failed_ = false;
 };
@@ -228,7 +234,13 @@ WorkbookError SaveError(const std::string& path, std::string description, std::s
 
 }  // namespace
 
-std::optional<WorkbookError> Workbook::save(const std::string& path) const {
+std::optional<WorkbookError> Workbook::save(const std::string& path) const { return write(path, false); }
+
+std::optional<WorkbookError> SaveWithLibraryRichStrings(const Workbook& wb, const std::string& path) {
+    return wb.write(path, true);
+}
+
+std::optional<WorkbookError> Workbook::write(const std::string& path, bool libraryRichStrings) const {
     namespace fs = std::filesystem;
     const fs::path target(path);
     fs::path dir = target.parent_path();
@@ -298,7 +310,7 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
         }
     }
     if (!err) {
-        Writer w(wb, ws);
+        Writer w(wb, ws, libraryRichStrings);
         for (const auto& [key, cell] : cells_) {
             const int row = static_cast<int>(key >> 16);
             const int col = static_cast<int>(key & 0xFFFF);

@@ -1,14 +1,18 @@
 // The timetable pages in a workbook: widths, heights, merges, the corner, the subtitle's runs,
-// the cell texts and their alignment, a school without morning periods, and two pages read
-// back from the saved file.
+// the cell texts and their alignment, a school without morning periods, two pages read back
+// from the saved file, and a small school's every page saved as libxlsxwriter itself writes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/workbook/workbook_reader.h"
 #include "printing/core/page_fixture.h"
+#include "printing/core/print_lists.h"
+#include "printing/core/print_settings.h"
 #include "printing/core/timetable_workbook.h"
+#include "printing/print_school.h"
 #include "support/fake_measurer.h"
+#include "support/openpyxl_check.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -256,4 +260,60 @@ TEST(TimetableWorkbook, TwoPagesSavedAndReadBack) {
     EXPECT_EQ(at(N + 2 + 2 + 4 + 1 + 4, 7), "英语\n张三");
 }
 
+TEST(TimetableWorkbook, SmallSchoolFileIsTheLibrarysOwnAndReadsBack) {
+    SchoolDoc school;
+    BuildPrintSchool(school);
+    const PageGeometry screen = PageRectFor(COURSEBIAOYEMIAN{}, 96, 96);
+    CPrintCourseDoc shown;
+    shown.ChushiHuaBiao(school.GetSchoolInfo(), screen.page.left, screen.page.top, screen.page.right,
+                        screen.page.bottom);
+    const CourseDocData& data = school.Data();
+    auto ids = [](const auto& table) {
+        std::vector<std::string> out;
+        for (int i = 0; i < table.GetCount(); ++i) out.push_back(table.GetAt(i).ID);
+        return out;
+    };
+    // Every class, teacher and classroom page: ordinary, combined-class and odd/even cells.
+    std::vector<CPrintCourseDoc> pages;
+    for (const auto& [kind, list] : {std::pair{kPrintBanji, ids(data.BanjiInfo.working)},
+                                     std::pair{kPrintTeacher, ids(data.TeacherInfo.working)},
+                                     std::pair{kPrintJiaoshiBanji, ids(data.JiaoshiBanjiInfo.working)}}) {
+        for (CPrintCourseDoc& page : CollectPages(school, shown, true, kind, list, FakeMeasurer()))
+            pages.push_back(std::move(page));
+    }
+    ASSERT_EQ(pages.size(), 3u + 2u + 1u);
+    Workbook wb = Workbook::create();
+    WriteTimetablePages(wb, pages.back(), pages, ExcelFontScale(96));
+    const auto rich = std::count_if(wb.cells().begin(), wb.cells().end(),
+                                    [](const auto& entry) { return !entry.second.runs.empty(); });
+    ASSERT_GT(rich, 6);
+
+    TempDir dir;
+    const std::string ours = (dir / "ours.xlsx").string();
+    const std::string library = (dir / "library.xlsx").string();
+    ASSERT_FALSE(wb.save(ours).has_value());
+    ASSERT_FALSE(SaveWithLibraryRichStrings(wb, library).has_value());
+    const PythonRun same = RunXlsxPartsComparison(dir.path(), ours, library);
+    EXPECT_EQ(same.rc, 0) << same.output;
+
+    WorkbookError error;
+    const auto sheet = ReadFirstSheet(ours, &error);
+    ASSERT_TRUE(sheet) << error.description;
+    ASSERT_EQ(sheet->originRow(), 1);
+    ASSERT_EQ(sheet->originCol(), 1);
+    for (const auto& [key, cell] : wb.cells()) {
+        const int row = static_cast<int>(key >> 16);
+        const int col = static_cast<int>(key & 0xFFFF);
+        const CellValue got = sheet->at(row, col);
+        // The sheet holds texts only; an empty one, like a cell with a style alone, is blank.
+        ASSERT_FALSE(cell.value.Is<double>());
+        if (cell.value.Is<std::string>() && !cell.value.Get<std::string>().empty())
+            EXPECT_EQ(got.Is<std::string>() ? got.Get<std::string>() : "<not text>", cell.value.Get<std::string>())
+                << row << "," << col;
+        else
+            EXPECT_TRUE(got.IsNull()) << row << "," << col;
+    }
+}
+
 }  // namespace
+

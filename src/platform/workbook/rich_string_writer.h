@@ -1,0 +1,36 @@
+#pragma once
+// Rich text cells without a temporary file per cell. worksheet_write_rich_string builds
+// each cell's <r> fragments in a new temporary file; this writer has libxlsxwriter's own
+// fragment writers fill one in-memory stream, reused for every cell of a save, and
+// enters the result into the shared-string table as the library would. The saved file
+// is the same byte for byte. Include only where libxlsxwriter is linked.
+#include <xlsxwriter.h>
+#include <xlsxwriter/styles.h>
+
+#include <cstddef>
+#include <cstdio>
+
+class RichStringWriter {
+public:
+    explicit RichStringWriter(lxw_worksheet* ws) : ws_(ws) {}
+    ~RichStringWriter();
+    RichStringWriter(const RichStringWriter&) = delete;
+    RichStringWriter& operator=(const RichStringWriter&) = delete;
+
+    // worksheet_write_rich_string's contract and result; `fragments` ends with nullptr.
+    // Any number of fragments is taken (the library's 8-bit counter refuses 255 and never
+    // returns from more). Without an in-memory stream the library's own call writes the cell.
+    lxw_error Write(lxw_row_t row, lxw_col_t col, lxw_rich_string_tuple** fragments, lxw_format* format);
+
+private:
+    // The fragments' XML in the stream, NUL-terminated; nullptr when no stream.
+    const char* Build(lxw_rich_string_tuple** fragments);
+
+    lxw_worksheet* ws_;
+    lxw_styles* styles_ = nullptr;  // its file is the stream
+    lxw_format* defaultFormat_ = nullptr;
+    FILE* stream_ = nullptr;
+    char* buffer_ = nullptr;  // open_memstream's, valid after a flush
+    std::size_t size_ = 0;
+    bool unavailable_ = false;
+};
