@@ -1,14 +1,13 @@
 #include "controls/qor_list_ctrl.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <QResizeEvent>
-#include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
 
 #include "controls/control_geometry.h"
 #include "controls/qor_draw.h"
+#include "controls/qor_list_row_delegate.h"
 
 CQorCHeaderCtrl::CQorCHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
@@ -29,43 +28,6 @@ namespace {
 
 const int kDataRole = Qt::UserRole;
 
-class RowDelegate : public QStyledItemDelegate {
-public:
-    explicit RowDelegate(CQorListCtrl* list) : QStyledItemDelegate(list), m_list(list) {}
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        p->save();
-        const QRect r = option.rect;
-        const bool selected = m_list->selectionModel()->isRowSelected(index.row(), QModelIndex());
-        const QPalette& pal = m_list->palette();
-        QColor text = pal.color(QPalette::Text);
-        if (selected) {
-            p->fillRect(r, pal.color(QPalette::Active, QPalette::Highlight));
-            text = pal.color(QPalette::Active, QPalette::HighlightedText);
-        } else {
-            p->fillRect(r, index.row() % 2 ? QColor(230, 230, 230) : QColor(245, 245, 245));
-        }
-        if (m_list->hasFocus() && m_list->currentIndex().row() == index.row()) {
-            // One frame round the whole row, drawn piecewise per cell.
-            p->setPen(QColor(0, 0, 128));
-            p->drawLine(r.topLeft(), r.topRight());
-            p->drawLine(r.bottomLeft(), r.bottomRight());
-            if (index.column() == 0) p->drawLine(r.topLeft(), r.bottomLeft());
-            if (index.column() == m_list->columnCount() - 1) p->drawLine(r.topRight(), r.bottomRight());
-        }
-        p->setPen(text);
-        p->setFont(m_list->font());
-        p->setClipRect(r);
-        p->drawText(r.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    index.data(Qt::DisplayRole).toString());
-        p->restore();
-    }
-
-private:
-    CQorListCtrl* m_list;
-};
-
 }  // namespace
 
 CQorListCtrl::CQorListCtrl(QWidget* parent) : QTableWidget(parent), m_header(new CQorCHeaderCtrl(this)) {
@@ -83,7 +45,7 @@ CQorListCtrl::CQorListCtrl(QWidget* parent) : QTableWidget(parent), m_header(new
     setShowGrid(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
-    setItemDelegate(new RowDelegate(this));
+    setItemDelegate(new CQorListRowDelegate(this));
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) {
                 if (row >= 0 && row != previous) Q_EMIT RowSelected(row);

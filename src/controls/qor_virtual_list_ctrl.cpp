@@ -1,0 +1,222 @@
+#include "controls/qor_virtual_list_ctrl.h"
+
+#include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "controls/control_geometry.h"
+#include "controls/qor_list_ctrl.h"
+#include "controls/qor_list_row_delegate.h"
+
+// The rows as the view sees them: a count, and the owner's texts asked cell by cell.
+class CQorVirtualListCtrl::Model : public QAbstractTableModel {
+public:
+    explicit Model(CQorVirtualListCtrl& list) : QAbstractTableModel(&list), m_list(list) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_list.m_titles.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= m_rows) return {};
+        switch (role) {
+            case Qt::DisplayRole: return m_list.GetItemText(index.row(), index.column());
+            case Qt::TextAlignmentRole: return QVariant::fromValue(m_list.CellAlignment(index.column()));
+            case Qt::ToolTipRole: {
+                const QString text = m_list.GetItemText(index.row(), index.column());
+                const int advance = QFontMetrics(m_list.font()).horizontalAdvance(text);
+                return qor::EntryShowsWhole(advance, m_list.columnWidth(index.column())) ? QVariant() : text;
+            }
+            case Qt::UserRole: return index.column() == 0 ? m_list.GetItemData(index.row()) : QVariant();
+            default: return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+        if (role == Qt::DisplayRole) return m_list.m_titles[static_cast<std::size_t>(section)];
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(m_list.m_columnAlignment[static_cast<std::size_t>(section)] | Qt::AlignVCenter);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    void Reset(int rows) {
+        beginResetModel();
+        m_rows = std::max(0, rows);
+        endResetModel();
+    }
+    void Insert(int row) {
+        beginInsertRows({}, row, row);
+        ++m_rows;
+        endInsertRows();
+    }
+    void Remove(int row) {
+        beginRemoveRows({}, row, row);
+        --m_rows;
+        endRemoveRows();
+    }
+    void AddColumn(int column) {
+        beginInsertColumns({}, column, column);
+        endInsertColumns();
+    }
+
+private:
+    CQorVirtualListCtrl& m_list;
+    int m_rows = 0;
+};
+
+CQorVirtualListCtrl::CQorVirtualListCtrl(QWidget* parent)
+    : QTableView(parent), m_header(new CQorCHeaderCtrl(this)), m_model(new Model(*this)) {
+    setModel(m_model);
+    setHorizontalHeader(m_header);
+    m_header->setSectionsClickable(true);
+    m_header->setHighlightSections(false);
+    m_header->setStretchLastSection(false);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ApplyRowHeight(30);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new CQorListRowDelegate(this));
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.isValid() && current.row() != previous.row()) Q_EMIT RowSelected(current.row());
+            });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT SelectionChanged(); });
+    connect(m_header, &QHeaderView::sectionClicked, this, &CQorVirtualListCtrl::HeaderClicked);
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { Q_EMIT RowDoubleClicked(index.row()); });
+}
+
+CQorVirtualListCtrl::~CQorVirtualListCtrl() = default;
+
+void CQorVirtualListCtrl::SetSource(TextSource text, DataSource data) {
+    m_text = std::move(text);
+    m_data = std::move(data);
+}
+
+void CQorVirtualListCtrl::ApplyRowHeight(int h) {
+    m_rowHeight = h;
+    verticalHeader()->setDefaultSectionSize(h);
+}
+
+void CQorVirtualListCtrl::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    // The first real resize (not the one of showing) measures the font.
+    if (e->oldSize().isValid() && e->oldSize() != e->size()) {
+        const QFontMetrics fm(font());
+        const int h = qor::ListRowHeight(fm.height() + std::max(0, fm.leading()));
+        if (h != m_rowHeight) ApplyRowHeight(h);
+    }
+}
+
+int CQorVirtualListCtrl::AddColumn(const QString& title, int width, Qt::Alignment alignment) {
+    const int col = ColumnCount();
+    m_titles.push_back(title);
+    m_columnAlignment.push_back(alignment);
+    m_model->AddColumn(col);
+    setColumnWidth(col, width);
+    return col;
+}
+
+int CQorVirtualListCtrl::ColumnCount() const { return static_cast<int>(m_titles.size()); }
+
+Qt::Alignment CQorVirtualListCtrl::CellAlignment(int column) const {
+    // As in a report list, the first column's cells stay left-aligned.
+    const Qt::Alignment h = column > 0 && column < ColumnCount()
+                                ? m_columnAlignment[static_cast<std::size_t>(column)] & Qt::AlignHorizontal_Mask
+                                : Qt::AlignLeft;
+    return h | Qt::AlignVCenter;
+}
+
+void CQorVirtualListCtrl::SetNameColumn(int column) {
+    if (column < 0 || column >= ColumnCount() || m_nameColumns.count(column)) return;
+    m_nameColumns[column] = columnWidth(column);
+    for (int r = 0; r < GetItemCount(); ++r) FitNameColumns(r);
+}
+
+int CQorVirtualListCtrl::NameAdvance(const QString& text) {
+    auto it = m_nameAdvances.constFind(text);
+    if (it != m_nameAdvances.constEnd()) return *it;
+    const int advance = QFontMetrics(font()).horizontalAdvance(text);
+    m_nameAdvances.insert(text, advance);
+    return advance;
+}
+
+void CQorVirtualListCtrl::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) m_nameAdvances.clear();
+    QTableView::changeEvent(e);
+}
+
+void CQorVirtualListCtrl::FitNameColumns(int row) {
+    for (const auto& [column, ownWidth] : m_nameColumns) {
+        const int advance = NameAdvance(GetItemText(row, column));
+        if (qor::EntryShowsWhole(advance, columnWidth(column))) continue;
+        const int most = qor::kNameListMostChars * NameAdvance(QString(QChar(0x4E2D)));
+        const int width = qor::ListWidthFor(std::min(advance, most), 0, 0);
+        if (width > columnWidth(column)) setColumnWidth(column, width);
+    }
+}
+
+void CQorVirtualListCtrl::ResetRows(int count) {
+    m_model->Reset(count);
+    m_nameAdvances.clear();
+    for (const auto& [column, width] : m_nameColumns) setColumnWidth(column, width);
+    if (m_nameColumns.empty()) return;
+    for (int r = 0; r < count; ++r) FitNameColumns(r);
+}
+
+void CQorVirtualListCtrl::InsertRow(int row) {
+    row = std::clamp(row, 0, GetItemCount());
+    m_model->Insert(row);
+    FitNameColumns(row);
+}
+
+void CQorVirtualListCtrl::RemoveRow(int row) {
+    if (row < 0 || row >= GetItemCount()) return;
+    m_model->Remove(row);
+}
+
+int CQorVirtualListCtrl::GetItemCount() const { return m_model->rowCount(); }
+
+QString CQorVirtualListCtrl::GetItemText(int row, int column) const {
+    if (!m_text || row < 0 || row >= GetItemCount() || column < 0 || column >= ColumnCount()) return {};
+    return m_text(row, column);
+}
+
+QVariant CQorVirtualListCtrl::GetItemData(int row) const {
+    if (!m_data || row < 0 || row >= GetItemCount()) return {};
+    return m_data(row);
+}
+
+std::vector<int> CQorVirtualListCtrl::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CQorVirtualListCtrl::SelectRow(int row, bool clearOthers) {
+    if (row < 0 || row >= GetItemCount()) return;
+    const auto flags = (clearOthers ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
+                       QItemSelectionModel::Rows;
+    selectionModel()->setCurrentIndex(m_model->index(row, 0), flags);
+}
+
+void CQorVirtualListCtrl::SetSingleSelection(bool single) {
+    setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+}
+
+int CQorVirtualListCtrl::ColumnsWidth() const {
+    int width = 0;
+    for (int c = 0; c < ColumnCount(); ++c) width += columnWidth(c);
+    return width;
+}
