@@ -3,8 +3,10 @@
 // the add dialog's path with 40,000 records listed.
 //   build/benchmarks/gui_benchmarks --benchmark_filter=DaikeView
 // Counter peak_MB: the process's resident peak (VmHWM) over the measured step, reset just
-// before it; per_record_us: the import's time per record.
+// before it once the heap has handed its free pages back (so that memory the rounds before
+// left behind does not count); per_record_us: the import's time per record.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QDateEdit>
 
@@ -16,7 +18,7 @@
 #include <string>
 
 #include "controls/course_file_dlg.h"
-#include "controls/qor_list_ctrl.h"
+#include "controls/qor_virtual_list_ctrl.h"
 #include "document/course_doc.h"
 #include "platform/globals.h"
 #include "substitute/core/daike_add.h"
@@ -30,6 +32,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+void StartPeak() {
+    malloc_trim(0);
+    ResetPeakMemory();
+}
 
 DateTime TermStart() { return DateTime::FromFields(2010, 9, 1); }
 
@@ -63,7 +70,8 @@ struct Files {
             r.DTeacher = "教师" + std::to_string((i * 7 + 3) % 160);
             r.riqi = TermStart().AddDays(k / 5);
             r.ts = Timeslice{1 + k % 5, 1 + i % 4, 1};
-            r.banji = i % 10 == 0 ? "高1(1)班,高1(2)班" : "高" + std::to_string(i % 6 + 1) + "(" + std::to_string(i % 12 + 1) + ")班";
+            r.banji = i % 10 == 0 ? "高1(1)班,高1(2)班"
+                                  : "高" + std::to_string(i % 6 + 1) + "(" + std::to_string(i % 12 + 1) + ")班";
             r.banjiNum = i % 10 == 0 ? 2 : 1;
             r.subject = "语文";
             r.yuanyin = "病假";
@@ -126,7 +134,7 @@ void BM_DaikeViewOpen(benchmark::State& state) {
     double peak = 0;
     int rows = 0;
     for (auto _ : state) {
-        ResetPeakMemory();
+        StartPeak();
         const auto t0 = Clock::now();
         OpenSchool open(school);
         const auto t1 = Clock::now();
@@ -154,7 +162,7 @@ void BM_DaikeViewImport(benchmark::State& state) {
     for (auto _ : state) {
         OpenSchool open(school);
         CCourseFileDlg::SetSeam([&](QFileDialog&) -> std::optional<std::string> { return sheet.string(); });
-        ResetPeakMemory();
+        StartPeak();
         const auto t0 = Clock::now();
         open.View().OnBnClickedDaoru();
         const auto t1 = Clock::now();
@@ -187,6 +195,7 @@ void BM_DaikeViewAddOne(benchmark::State& state) {
     }
     double peak = 0;
     int round = 0;
+    malloc_trim(0);
     for (auto _ : state) {
         DaikeIndex one;
         jgDaike r;
