@@ -7,7 +7,7 @@
 
 #include "controls/control_geometry.h"
 #include "controls/qor_draw.h"
-#include "controls/qor_list_row_delegate.h"
+#include "controls/qor_report_list.h"
 
 CQorCHeaderCtrl::CQorCHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
@@ -31,21 +31,8 @@ const int kDataRole = Qt::UserRole;
 }  // namespace
 
 CQorListCtrl::CQorListCtrl(QWidget* parent) : QTableWidget(parent), m_header(new CQorCHeaderCtrl(this)) {
-    setHorizontalHeader(m_header);
-    m_header->setSectionsClickable(true);
-    m_header->setHighlightSections(false);
-    m_header->setStretchLastSection(false);
-    verticalHeader()->hide();
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    qor::SetUpReportList(*this, *m_header);
     ApplyRowHeight(30);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setShowGrid(true);
-    setWordWrap(false);
-    setTextElideMode(Qt::ElideNone);
-    setItemDelegate(new CQorListRowDelegate(this));
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) {
                 if (row >= 0 && row != previous) Q_EMIT RowSelected(row);
@@ -72,12 +59,8 @@ void CQorListCtrl::ApplyRowHeight(int h) {
 
 void CQorListCtrl::resizeEvent(QResizeEvent* e) {
     QTableWidget::resizeEvent(e);
-    // The first real resize (not the one of showing) measures the font.
-    if (e->oldSize().isValid() && e->oldSize() != e->size()) {
-        const QFontMetrics fm(font());
-        const int h = qor::ListRowHeight(fm.height() + std::max(0, fm.leading()));
-        if (h != m_rowHeight) ApplyRowHeight(h);
-    }
+    const int h = qor::ReportRowHeightAfter(*e, font(), m_rowHeight);
+    if (h != m_rowHeight) ApplyRowHeight(h);
 }
 
 int CQorListCtrl::AddColumn(const QString& title, int width, Qt::Alignment alignment) {
@@ -92,13 +75,7 @@ int CQorListCtrl::AddColumn(const QString& title, int width, Qt::Alignment align
     return col;
 }
 
-Qt::Alignment CQorListCtrl::CellAlignment(int column) const {
-    // As in a report list, the first column's cells stay left-aligned.
-    const Qt::Alignment h = column > 0 && column < static_cast<int>(m_columnAlignment.size())
-                                ? m_columnAlignment[column] & Qt::AlignHorizontal_Mask
-                                : Qt::AlignLeft;
-    return h | Qt::AlignVCenter;
-}
+Qt::Alignment CQorListCtrl::CellAlignment(int column) const { return qor::ReportCellAlignment(m_columnAlignment, column); }
 
 void CQorListCtrl::DeleteAllItems() {
     clearSelection();
@@ -112,20 +89,15 @@ void CQorListCtrl::SetNameColumn(int column) {
     for (int r = 0; r < rowCount(); ++r) FitCell(r, column);
 }
 
-int CQorListCtrl::ColumnsWidth() const {
-    int width = 0;
-    for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
-    return width;
-}
+int CQorListCtrl::ColumnsWidth() const { return qor::ReportColumnsWidth(*this, columnCount()); }
 
 void CQorListCtrl::FitCell(int row, int column) {
     QTableWidgetItem* it = item(row, column);
     if (!it) return;
     const QFontMetrics fm(font());
     const int advance = fm.horizontalAdvance(it->text());
-    if (m_nameColumns.count(column) && !qor::EntryShowsWhole(advance, columnWidth(column))) {
-        const int most = qor::kNameListMostChars * fm.horizontalAdvance(QChar(0x4E2D));
-        const int width = qor::ListWidthFor(std::min(advance, most), 0, 0);
+    if (m_nameColumns.count(column)) {
+        const int width = qor::NameColumnWidth(advance, columnWidth(column), fm);
         if (width > columnWidth(column)) {
             setColumnWidth(column, width);  // marks the whole column
             return;
@@ -180,19 +152,9 @@ QVariant CQorListCtrl::GetItemData(int row) const {
     return it ? it->data(kDataRole) : QVariant();
 }
 
-std::vector<int> CQorListCtrl::SelectedRows() const {
-    std::vector<int> rows;
-    for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+std::vector<int> CQorListCtrl::SelectedRows() const { return qor::SelectedReportRows(*this); }
 
-void CQorListCtrl::SelectRow(int row, bool clearOthers) {
-    if (row < 0 || row >= rowCount()) return;
-    const auto flags = (clearOthers ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
-                       QItemSelectionModel::Rows;
-    selectionModel()->setCurrentIndex(model()->index(row, 0), flags);
-}
+void CQorListCtrl::SelectRow(int row, bool clearOthers) { qor::SelectReportRow(*this, row, clearOthers); }
 
 void CQorListCtrl::SetSingleSelection(bool single) {
     setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);

@@ -7,7 +7,7 @@
 
 #include "controls/control_geometry.h"
 #include "controls/qor_list_ctrl.h"
-#include "controls/qor_list_row_delegate.h"
+#include "controls/qor_report_list.h"
 
 // The rows as the view sees them: a count, and the owner's texts asked cell by cell.
 class CQorVirtualListCtrl::Model : public QAbstractTableModel {
@@ -71,21 +71,8 @@ private:
 CQorVirtualListCtrl::CQorVirtualListCtrl(QWidget* parent)
     : QTableView(parent), m_header(new CQorCHeaderCtrl(this)), m_model(new Model(*this)) {
     setModel(m_model);
-    setHorizontalHeader(m_header);
-    m_header->setSectionsClickable(true);
-    m_header->setHighlightSections(false);
-    m_header->setStretchLastSection(false);
-    verticalHeader()->hide();
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    qor::SetUpReportList(*this, *m_header);
     ApplyRowHeight(30);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setShowGrid(true);
-    setWordWrap(false);
-    setTextElideMode(Qt::ElideNone);
-    setItemDelegate(new CQorListRowDelegate(this));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 if (current.isValid() && current.row() != previous.row()) Q_EMIT RowSelected(current.row());
@@ -110,12 +97,8 @@ void CQorVirtualListCtrl::ApplyRowHeight(int h) {
 
 void CQorVirtualListCtrl::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
-    // The first real resize (not the one of showing) measures the font.
-    if (e->oldSize().isValid() && e->oldSize() != e->size()) {
-        const QFontMetrics fm(font());
-        const int h = qor::ListRowHeight(fm.height() + std::max(0, fm.leading()));
-        if (h != m_rowHeight) ApplyRowHeight(h);
-    }
+    const int h = qor::ReportRowHeightAfter(*e, font(), m_rowHeight);
+    if (h != m_rowHeight) ApplyRowHeight(h);
 }
 
 int CQorVirtualListCtrl::AddColumn(const QString& title, int width, Qt::Alignment alignment) {
@@ -130,11 +113,7 @@ int CQorVirtualListCtrl::AddColumn(const QString& title, int width, Qt::Alignmen
 int CQorVirtualListCtrl::ColumnCount() const { return static_cast<int>(m_titles.size()); }
 
 Qt::Alignment CQorVirtualListCtrl::CellAlignment(int column) const {
-    // As in a report list, the first column's cells stay left-aligned.
-    const Qt::Alignment h = column > 0 && column < ColumnCount()
-                                ? m_columnAlignment[static_cast<std::size_t>(column)] & Qt::AlignHorizontal_Mask
-                                : Qt::AlignLeft;
-    return h | Qt::AlignVCenter;
+    return qor::ReportCellAlignment(m_columnAlignment, column);
 }
 
 void CQorVirtualListCtrl::SetNameColumn(int column) {
@@ -157,11 +136,9 @@ void CQorVirtualListCtrl::changeEvent(QEvent* e) {
 }
 
 void CQorVirtualListCtrl::FitNameColumns(int row) {
+    const QFontMetrics fm(font());
     for (const auto& [column, ownWidth] : m_nameColumns) {
-        const int advance = NameAdvance(GetItemText(row, column));
-        if (qor::EntryShowsWhole(advance, columnWidth(column))) continue;
-        const int most = qor::kNameListMostChars * NameAdvance(QString(QChar(0x4E2D)));
-        const int width = qor::ListWidthFor(std::min(advance, most), 0, 0);
+        const int width = qor::NameColumnWidth(NameAdvance(GetItemText(row, column)), columnWidth(column), fm);
         if (width > columnWidth(column)) setColumnWidth(column, width);
     }
 }
@@ -197,26 +174,12 @@ QVariant CQorVirtualListCtrl::GetItemData(int row) const {
     return m_data(row);
 }
 
-std::vector<int> CQorVirtualListCtrl::SelectedRows() const {
-    std::vector<int> rows;
-    for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+std::vector<int> CQorVirtualListCtrl::SelectedRows() const { return qor::SelectedReportRows(*this); }
 
-void CQorVirtualListCtrl::SelectRow(int row, bool clearOthers) {
-    if (row < 0 || row >= GetItemCount()) return;
-    const auto flags = (clearOthers ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
-                       QItemSelectionModel::Rows;
-    selectionModel()->setCurrentIndex(m_model->index(row, 0), flags);
-}
+void CQorVirtualListCtrl::SelectRow(int row, bool clearOthers) { qor::SelectReportRow(*this, row, clearOthers); }
 
 void CQorVirtualListCtrl::SetSingleSelection(bool single) {
     setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
 }
 
-int CQorVirtualListCtrl::ColumnsWidth() const {
-    int width = 0;
-    for (int c = 0; c < ColumnCount(); ++c) width += columnWidth(c);
-    return width;
-}
+int CQorVirtualListCtrl::ColumnsWidth() const { return qor::ReportColumnsWidth(*this, ColumnCount()); }

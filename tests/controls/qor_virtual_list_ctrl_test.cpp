@@ -111,15 +111,7 @@ TEST_F(VirtualListTest, NameColumnsWidenToTheirNamesAndCutCellsShowTheirTextAsTo
 }
 
 TEST_F(VirtualListTest, RowsAre30UntilResizedThenFollowTheFontAndColoursAreTheReportLists) {
-    list.resize(300, 200);
-    list.show();
-    QApplication::processEvents();
-    EXPECT_EQ(list.rowHeight(0), 30);
-    list.resize(320, 220);
-    QApplication::processEvents();
-    const QFontMetrics fm(list.font());
-    const int expected = qor::ListRowHeight(fm.height() + std::max(0, fm.leading()));
-    EXPECT_EQ(list.RowHeight(), expected);
+    const int expected = ExpectRowsFollowTheFontOnceResized(list);
     EXPECT_EQ(list.rowHeight(2), expected);
     QImage img = list.viewport()->grab().toImage();
     for (int r = 0; r < 3; ++r) {
