@@ -118,8 +118,10 @@ Qt::Alignment CQorVirtualListCtrl::CellAlignment(int column) const {
 
 void CQorVirtualListCtrl::SetNameColumn(int column) {
     if (column < 0 || column >= ColumnCount() || m_nameColumns.count(column)) return;
-    m_nameColumns[column] = columnWidth(column);
-    for (int r = 0; r < GetItemCount(); ++r) FitNameColumns(r);
+    NameColumn& names = m_nameColumns[column];
+    names.ownWidth = columnWidth(column);
+    for (int r = 0; r < GetItemCount(); ++r) names.Add(r, NameAdvance(GetItemText(r, column)));
+    FitNameColumns();
 }
 
 int CQorVirtualListCtrl::NameAdvance(const QString& text) {
@@ -135,31 +137,48 @@ void CQorVirtualListCtrl::changeEvent(QEvent* e) {
     QTableView::changeEvent(e);
 }
 
-void CQorVirtualListCtrl::FitNameColumns(int row) {
+void CQorVirtualListCtrl::NameColumn::Add(int row, int advance) {
+    advances.insert(advances.begin() + row, advance);
+    ++counts[advance];
+}
+
+void CQorVirtualListCtrl::NameColumn::Remove(int row) {
+    const auto at = advances.begin() + row;
+    if (--counts[*at] == 0) counts.erase(*at);
+    advances.erase(at);
+}
+
+void CQorVirtualListCtrl::FitNameColumns() {
     const QFontMetrics fm(font());
-    for (const auto& [column, ownWidth] : m_nameColumns) {
-        const int width = qor::NameColumnWidth(NameAdvance(GetItemText(row, column)), columnWidth(column), fm);
-        if (width > columnWidth(column)) setColumnWidth(column, width);
-    }
+    for (const auto& [column, names] : m_nameColumns)
+        setColumnWidth(column, names.counts.empty()
+                                   ? names.ownWidth
+                                   : qor::NameColumnWidth(names.counts.rbegin()->first, names.ownWidth, fm));
 }
 
 void CQorVirtualListCtrl::ResetRows(int count) {
     m_model->Reset(count);
     m_nameAdvances.clear();
-    for (const auto& [column, width] : m_nameColumns) setColumnWidth(column, width);
-    if (m_nameColumns.empty()) return;
-    for (int r = 0; r < count; ++r) FitNameColumns(r);
+    for (auto& [column, names] : m_nameColumns) {
+        names.advances.clear();
+        names.counts.clear();
+        for (int r = 0; r < count; ++r) names.Add(r, NameAdvance(GetItemText(r, column)));
+    }
+    FitNameColumns();
 }
 
 void CQorVirtualListCtrl::InsertRow(int row) {
     row = std::clamp(row, 0, GetItemCount());
     m_model->Insert(row);
-    FitNameColumns(row);
+    for (auto& [column, names] : m_nameColumns) names.Add(row, NameAdvance(GetItemText(row, column)));
+    FitNameColumns();
 }
 
 void CQorVirtualListCtrl::RemoveRow(int row) {
     if (row < 0 || row >= GetItemCount()) return;
     m_model->Remove(row);
+    for (auto& [column, names] : m_nameColumns) names.Remove(row);
+    FitNameColumns();
 }
 
 int CQorVirtualListCtrl::GetItemCount() const { return m_model->rowCount(); }

@@ -32,8 +32,8 @@ public:
     // Appends a column; alignment applies to its header and, from the second column on, its cells.
     int AddColumn(const QString& title, int width, Qt::Alignment alignment = Qt::AlignLeft);
     int ColumnCount() const;
-    // Makes `column` a column of names: it widens to its widest text, up to
-    // kNameListMostChars, and takes its own width again when the rows are reset.
+    // Makes `column` a column of names: it is as wide as its widest text needs, up to
+    // kNameListMostChars, and never narrower than its own width.
     void SetNameColumn(int column);
 
     // The owner's rows are now `count` new ones; the selection is cleared.
@@ -69,10 +69,19 @@ private:
 
     void ApplyRowHeight(int h);
     Qt::Alignment CellAlignment(int column) const;
+    // The widths of a name column's texts, row by row and counted by width.
+    struct NameColumn {
+        int ownWidth = 0;
+        std::vector<int> advances;
+        std::map<int, int> counts;
+        void Add(int row, int advance);
+        void Remove(int row);
+    };
+
     // Width of a name in the list's font, measured once per name.
     int NameAdvance(const QString& text);
-    // A name column widens for the text of `row`.
-    void FitNameColumns(int row);
+    // Each name column takes the width its widest text needs.
+    void FitNameColumns();
 
     CQorCHeaderCtrl* m_header;
     Model* m_model;
@@ -81,6 +90,6 @@ private:
     int m_rowHeight = 30;
     std::vector<QString> m_titles;
     std::vector<Qt::Alignment> m_columnAlignment;
-    std::map<int, int> m_nameColumns;  // column -> its own width
+    std::map<int, NameColumn> m_nameColumns;
     QHash<QString, int> m_nameAdvances;
 };

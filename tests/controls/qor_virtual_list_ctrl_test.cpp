@@ -103,9 +103,13 @@ TEST_F(VirtualListTest, NameColumnsWidenToTheirNamesAndCutCellsShowTheirTextAsTo
     // A column made wide enough shows its cells whole: the tooltip goes.
     list.setColumnWidth(1, 600);
     EXPECT_EQ(tip(0, 1), QString());
-    // New short rows: the name column takes its own width again.
+    // The widest name gone, the column is as wide as the names left need, as after new rows.
+    rows.Remove(1);
+    list.RemoveRow(1);
+    EXPECT_EQ(list.columnWidth(0), fm.horizontalAdvance(rows.names[0]) + 2 * qor::kListEntryMargin);
     rows.Remove(0);
-    rows.Remove(0);
+    list.RemoveRow(0);
+    EXPECT_EQ(list.columnWidth(0), 60);
     list.ResetRows(3);
     EXPECT_EQ(list.columnWidth(0), 60);
 }
