@@ -58,8 +58,10 @@ public:
         --m_rows;
         endRemoveRows();
     }
-    void AddColumn(int column) {
+    template <class Add>
+    void AddColumn(int column, Add&& add) {
         beginInsertColumns({}, column, column);
+        add();
         endInsertColumns();
     }
 
@@ -103,9 +105,10 @@ void CQorVirtualListCtrl::resizeEvent(QResizeEvent* e) {
 
 int CQorVirtualListCtrl::AddColumn(const QString& title, int width, Qt::Alignment alignment) {
     const int col = ColumnCount();
-    m_titles.push_back(title);
-    m_columnAlignment.push_back(alignment);
-    m_model->AddColumn(col);
+    m_model->AddColumn(col, [&] {
+        m_titles.push_back(title);
+        m_columnAlignment.push_back(alignment);
+    });
     setColumnWidth(col, width);
     return col;
 }

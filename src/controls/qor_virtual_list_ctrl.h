@@ -65,7 +65,6 @@ protected:
 
 private:
     class Model;
-    friend class Model;
 
     void ApplyRowHeight(int h);
     Qt::Alignment CellAlignment(int column) const;
