@@ -39,7 +39,7 @@ void BM_DaikeFilterAndRows(benchmark::State& state) {
     }
     const DateTime end = school.info.KaixueRiqi.AddDays(200);
     for (auto _ : state) {
-        const DaikeIndex shown = FilterDaike(all, {}, {}, types, school.info.KaixueRiqi, end);
+        const DaikeIndex shown = FilterDaike(all, {{}, {}, types, school.info.KaixueRiqi, end});
         std::size_t chars = 0;
         for (int i = 0; i < shown.GetCount(); ++i)
             for (const std::string& t : DaikeRowTexts(shown.GetAtByDTeacher(i), school, types)) chars += t.size();

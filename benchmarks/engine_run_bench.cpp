@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -24,24 +23,10 @@
 #include "platform/globals.h"
 #include "platform/hanziku.h"
 #include "support/generated_school.h"
+#include "support/process_memory.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-void ResetPeakMemory() {
-    std::ofstream f("/proc/self/clear_refs");
-    if (f) f << "5";
-}
-
-double StatusMb(const char* field) {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string name = field;
-    while (std::getline(f, line))
-        if (line.rfind(name, 0) == 0) return std::stod(line.substr(name.size())) / 1024.0;
-    return 0;
-}
-double PeakMemoryMb() { return StatusMb("VmHWM:"); }
 
 // Memory a run adds to the process: freed heap handed back first, then the peak counted
 // from the resident size at that moment (the program's own size differs between builds).

@@ -6,27 +6,14 @@
 // Counters: work items, placed, duties, percent placed and peak memory (VmHWM).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 #include "exams/core/jiankao_run.h"
 #include "support/invigilation_check.h"
+#include "support/process_memory.h"
 #include "support/scripted_host.h"
 
 namespace {
-
-void ResetPeakMemory() {
-    std::ofstream f("/proc/self/clear_refs");
-    if (f) f << "5";
-}
-
-double PeakMemoryMb() {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 ExamPlanShape BenchShape(int sessions) {
     ExamPlanShape s;

@@ -1,14 +1,13 @@
 #include "controls/qor_list_ctrl.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <QResizeEvent>
-#include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
 
 #include "controls/control_geometry.h"
 #include "controls/qor_draw.h"
+#include "controls/qor_report_list.h"
 
 CQorCHeaderCtrl::CQorCHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
@@ -29,61 +28,11 @@ namespace {
 
 const int kDataRole = Qt::UserRole;
 
-class RowDelegate : public QStyledItemDelegate {
-public:
-    explicit RowDelegate(CQorListCtrl* list) : QStyledItemDelegate(list), m_list(list) {}
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        p->save();
-        const QRect r = option.rect;
-        const bool selected = m_list->selectionModel()->isRowSelected(index.row(), QModelIndex());
-        const QPalette& pal = m_list->palette();
-        QColor text = pal.color(QPalette::Text);
-        if (selected) {
-            p->fillRect(r, pal.color(QPalette::Active, QPalette::Highlight));
-            text = pal.color(QPalette::Active, QPalette::HighlightedText);
-        } else {
-            p->fillRect(r, index.row() % 2 ? QColor(230, 230, 230) : QColor(245, 245, 245));
-        }
-        if (m_list->hasFocus() && m_list->currentIndex().row() == index.row()) {
-            // One frame round the whole row, drawn piecewise per cell.
-            p->setPen(QColor(0, 0, 128));
-            p->drawLine(r.topLeft(), r.topRight());
-            p->drawLine(r.bottomLeft(), r.bottomRight());
-            if (index.column() == 0) p->drawLine(r.topLeft(), r.bottomLeft());
-            if (index.column() == m_list->columnCount() - 1) p->drawLine(r.topRight(), r.bottomRight());
-        }
-        p->setPen(text);
-        p->setFont(m_list->font());
-        p->setClipRect(r);
-        p->drawText(r.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    index.data(Qt::DisplayRole).toString());
-        p->restore();
-    }
-
-private:
-    CQorListCtrl* m_list;
-};
-
 }  // namespace
 
 CQorListCtrl::CQorListCtrl(QWidget* parent) : QTableWidget(parent), m_header(new CQorCHeaderCtrl(this)) {
-    setHorizontalHeader(m_header);
-    m_header->setSectionsClickable(true);
-    m_header->setHighlightSections(false);
-    m_header->setStretchLastSection(false);
-    verticalHeader()->hide();
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    qor::SetUpReportList(*this, *m_header);
     ApplyRowHeight(30);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setShowGrid(true);
-    setWordWrap(false);
-    setTextElideMode(Qt::ElideNone);
-    setItemDelegate(new RowDelegate(this));
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) {
                 if (row >= 0 && row != previous) Q_EMIT RowSelected(row);
@@ -110,12 +59,8 @@ void CQorListCtrl::ApplyRowHeight(int h) {
 
 void CQorListCtrl::resizeEvent(QResizeEvent* e) {
     QTableWidget::resizeEvent(e);
-    // The first real resize (not the one of showing) measures the font.
-    if (e->oldSize().isValid() && e->oldSize() != e->size()) {
-        const QFontMetrics fm(font());
-        const int h = qor::ListRowHeight(fm.height() + std::max(0, fm.leading()));
-        if (h != m_rowHeight) ApplyRowHeight(h);
-    }
+    const int h = qor::ReportRowHeightAfter(*e, font(), m_rowHeight);
+    if (h != m_rowHeight) ApplyRowHeight(h);
 }
 
 int CQorListCtrl::AddColumn(const QString& title, int width, Qt::Alignment alignment) {
@@ -130,13 +75,7 @@ int CQorListCtrl::AddColumn(const QString& title, int width, Qt::Alignment align
     return col;
 }
 
-Qt::Alignment CQorListCtrl::CellAlignment(int column) const {
-    // As in a report list, the first column's cells stay left-aligned.
-    const Qt::Alignment h = column > 0 && column < static_cast<int>(m_columnAlignment.size())
-                                ? m_columnAlignment[column] & Qt::AlignHorizontal_Mask
-                                : Qt::AlignLeft;
-    return h | Qt::AlignVCenter;
-}
+Qt::Alignment CQorListCtrl::CellAlignment(int column) const { return qor::ReportCellAlignment(m_columnAlignment, column); }
 
 void CQorListCtrl::DeleteAllItems() {
     clearSelection();
@@ -150,20 +89,15 @@ void CQorListCtrl::SetNameColumn(int column) {
     for (int r = 0; r < rowCount(); ++r) FitCell(r, column);
 }
 
-int CQorListCtrl::ColumnsWidth() const {
-    int width = 0;
-    for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
-    return width;
-}
+int CQorListCtrl::ColumnsWidth() const { return qor::ReportColumnsWidth(*this, columnCount()); }
 
 void CQorListCtrl::FitCell(int row, int column) {
     QTableWidgetItem* it = item(row, column);
     if (!it) return;
     const QFontMetrics fm(font());
     const int advance = fm.horizontalAdvance(it->text());
-    if (m_nameColumns.count(column) && !qor::EntryShowsWhole(advance, columnWidth(column))) {
-        const int most = qor::kNameListMostChars * fm.horizontalAdvance(QChar(0x4E2D));
-        const int width = qor::ListWidthFor(std::min(advance, most), 0, 0);
+    if (m_nameColumns.count(column)) {
+        const int width = qor::NameColumnWidth(advance, columnWidth(column), fm);
         if (width > columnWidth(column)) {
             setColumnWidth(column, width);  // marks the whole column
             return;
@@ -218,19 +152,9 @@ QVariant CQorListCtrl::GetItemData(int row) const {
     return it ? it->data(kDataRole) : QVariant();
 }
 
-std::vector<int> CQorListCtrl::SelectedRows() const {
-    std::vector<int> rows;
-    for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+std::vector<int> CQorListCtrl::SelectedRows() const { return qor::SelectedReportRows(*this); }
 
-void CQorListCtrl::SelectRow(int row, bool clearOthers) {
-    if (row < 0 || row >= rowCount()) return;
-    const auto flags = (clearOthers ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
-                       QItemSelectionModel::Rows;
-    selectionModel()->setCurrentIndex(model()->index(row, 0), flags);
-}
+void CQorListCtrl::SelectRow(int row, bool clearOthers) { qor::SelectReportRow(*this, row, clearOthers); }
 
 void CQorListCtrl::SetSingleSelection(bool single) {
     setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);

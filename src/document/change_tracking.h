@@ -18,12 +18,17 @@
 //     would be held twice with no pending change to say so).
 // An add of a key that W holds but S does not inserts a second row, as the table classes do.
 //
+// TrackAddMany adds records as TrackAdd on each in turn (a record that raises leaves those
+// before it added): a run of records whose keys S lacks only ever goes into W and I, so
+// each run takes one bulk insert there where the table has one; a stored key takes TrackAdd.
+//
 // Each table class is adapted by TrackTraits<Table>: the record type, a membership test by
 // key, insert, removal and replacement of the row of a key that the table holds, and
-// whether its class raises for a missing key on delete and on update. The two combined
-// lesson tables (Hebanke, Danshuangke) move head and member rows as units and are not
-// adapted here.
+// whether its class raises for a missing key on delete and on update; optionally
+// InsertMany, the rows of Insert on each record in turn. The two combined lesson tables
+// (Hebanke, Danshuangke) move head and member rows as units and are not adapted here.
 #include <string>
+#include <vector>
 
 #include "document/course_doc.h"
 #include "platform/exception.h"
@@ -135,7 +140,10 @@ template <>
 struct TrackTraits<TeacherResWeekKejieNumIndex>
     : TrackByRecord<TeacherResWeekKejieNumIndex, jgTeacherResWeekKejieNum, false, true> {};
 // Passes over a missing key on delete; no update of its own.
-template <> struct TrackTraits<DaikeIndex> : TrackByRecord<DaikeIndex, jgDaike, false, false> {};
+template <>
+struct TrackTraits<DaikeIndex> : TrackByRecord<DaikeIndex, jgDaike, false, false> {
+    static void InsertMany(DaikeIndex& t, const std::vector<jgDaike>& recs) { t.InsertMany(recs); }
+};
 
 template <>
 struct TrackTraits<GradeXuankeIndex> {
@@ -344,6 +352,39 @@ void TrackAdd(TableBlocks<Table, HasU>& g, const TrackedRec<Table>& rec, ChangeS
         Tr::Insert(g.inserts, r);
     }
     sink.Hint(notify, hint);
+}
+
+// The rule of TrackAdd on each record in turn, without a hint: the caller sends one for the
+// whole batch.
+template <class Table, bool HasU>
+void TrackAddMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Table>>& recs, ChangeSink sink) {
+    using Tr = TrackTraits<Table>;
+    using Rec = TrackedRec<Table>;
+    auto insertRun = [&](std::size_t from, std::size_t to) {
+        if (from == to) return;
+        if constexpr (requires(Table& t) { Tr::InsertMany(t, recs); }) {
+            sink.changed = 1;
+            if (from == 0 && to == recs.size()) {
+                Tr::InsertMany(g.working, recs);
+                Tr::InsertMany(g.inserts, recs);
+            } else {
+                const std::vector<Rec> run(recs.begin() + static_cast<std::ptrdiff_t>(from),
+                                           recs.begin() + static_cast<std::ptrdiff_t>(to));
+                Tr::InsertMany(g.working, run);
+                Tr::InsertMany(g.inserts, run);
+            }
+        } else {
+            for (std::size_t k = from; k < to; ++k) TrackAdd(g, recs[k], sink, 0, 0);
+        }
+    };
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < recs.size(); ++k) {
+        if (!Tr::Has(g.stored, recs[k])) continue;
+        insertRun(from, k);
+        TrackAdd(g, recs[k], sink, 0, 0);
+        from = k + 1;
+    }
+    insertRun(from, recs.size());
 }
 
 // `rec` is the row being deleted, or at least its key fields; it is what the pending

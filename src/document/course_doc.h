@@ -447,8 +447,11 @@ public:
     };
 
     // -- substitutes, holidays, bell schedule, exams --
+    // With notify, the hint carries the row as a DaikeChange (document/daike_change.h).
     void AddDaike(const jgDaike& row, int notify);
     void DeleteDaike(const jgDaike& row, int notify);
+    // As AddDaike on each row in turn, without a hint (bulk imports).
+    void AddDaikeMany(const std::vector<jgDaike>& rows);
     void AddFangjia(const jgFangjia& row, int notify);
     void DeleteFangjia(const jgFangjia& row, int notify);
     void AddZuoxiShijian(const jgZuoxiShijian& row, int notify);

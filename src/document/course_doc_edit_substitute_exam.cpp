@@ -1,16 +1,23 @@
 // Edit operations of the substitute, holiday, bell-schedule and exam tables.
 #include "document/course_doc.h"
 #include "document/course_doc_edit.h"
+#include "document/daike_change.h"
 
 void CCourseDoc::AddDaike(const jgDaike& row, int notify) {
     RecordAdd(data_.Daike, row);
-    if (notify) Hint(HINT_DAIKE_ADD);
+    if (!notify) return;
+    DaikeChange change{{row}};
+    UpdateAllViews(HINT_DAIKE_ADD, nullptr, &change);
 }
 
 void CCourseDoc::DeleteDaike(const jgDaike& row, int notify) {
     RecordDelete(data_.Daike, row);
-    if (notify) Hint(HINT_DAIKE_DELETE);
+    if (!notify) return;
+    DaikeChange change{{row}};
+    UpdateAllViews(HINT_DAIKE_DELETE, nullptr, &change);
 }
+
+void CCourseDoc::AddDaikeMany(const std::vector<jgDaike>& rows) { TrackAddMany(data_.Daike, rows, Sink()); }
 
 void CCourseDoc::AddFangjia(const jgFangjia& row, int notify) {
     RecordAdd(data_.Fangjia, row);

@@ -2,7 +2,8 @@
 // The update hints of a timetable document: the code every view receives when a table
 // or a field of the school record has changed. A table's codes run add, delete, update.
 // The document delivers them synchronously through its host, with no sending view and
-// no hint object.
+// no hint object, but for the substitute records' add and delete hints, which may carry
+// the records (DaikeChange, document/daike_change.h).
 
 enum CourseDocHint : int {
     HINT_SUBJECTINFO_ADD = 0x01,
@@ -125,8 +126,8 @@ enum CourseDocHint : int {
     HINT_JIAOSHIBANJIINFO_DELETE = 0x82,
     HINT_JIAOSHIBANJIINFO_UPDATE = 0x83,
 
-    HINT_DAIKE_ADD = 0x85,
-    HINT_DAIKE_DELETE = 0x86,
+    HINT_DAIKE_ADD = 0x85,     // hint object: none or a DaikeChange
+    HINT_DAIKE_DELETE = 0x86,  // hint object: none or a DaikeChange
     HINT_DAIKE_UPDATE = 0x87,  // reserved: never sent
 
     HINT_FANGJIA_ADD = 0x89,

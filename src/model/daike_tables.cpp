@@ -102,16 +102,13 @@ void MergeTeacherRun(std::vector<const jgDaike*>& run, const std::vector<const j
 
 // One order's array after inserting `recs` one by one: each insert lands in the run of
 // rows whose teacher compares equal to its own, so the runs are built apart and joined.
-std::vector<jgDaike> BulkOrder(const std::vector<jgDaike>& held, const std::vector<jgDaike>& recs, int order) {
-    std::vector<const jgDaike*> fresh;
-    fresh.reserve(recs.size());
-    for (const jgDaike& r : recs) fresh.push_back(&r);
+std::vector<jgDaike> BulkOrder(const std::vector<jgDaike>& held, std::vector<const jgDaike*> fresh, int order) {
     auto teacherLess = [&](const jgDaike* a, const jgDaike* b) {
         return CompareKey(TeacherOf(*a, order), TeacherOf(*b, order)) < 0;
     };
     std::stable_sort(fresh.begin(), fresh.end(), teacherLess);
     std::vector<jgDaike> out;
-    out.reserve(held.size() + recs.size());
+    out.reserve(held.size() + fresh.size());
     std::size_t h = 0;
     for (std::size_t f = 0; f < fresh.size();) {
         const std::string& teacher = TeacherOf(*fresh[f], order);
@@ -209,7 +206,20 @@ int DaikeIndex::Insert(const jgDaike& rec) {
 
 void DaikeIndex::InsertMany(const std::vector<jgDaike>& recs) {
     if (recs.empty()) return;
-    for (int order : {kByQTeacher, kByDTeacher}) rows_.ReplaceRows(order, BulkOrder(rows_.Rows(order), recs, order));
+    std::vector<const jgDaike*> fresh;
+    fresh.reserve(recs.size());
+    for (const jgDaike& r : recs) fresh.push_back(&r);
+    for (int order : {kByQTeacher, kByDTeacher}) rows_.ReplaceRows(order, BulkOrder(rows_.Rows(order), fresh, order));
+}
+
+DaikeIndex DaikeIndex::Select(const std::function<bool(const jgDaike&)>& keep) const {
+    std::vector<const jgDaike*> kept;
+    for (const jgDaike& r : rows_.Rows(kByDTeacher))
+        if (keep(r)) kept.push_back(&r);
+    DaikeIndex out;
+    if (kept.empty()) return out;
+    for (int order : {kByQTeacher, kByDTeacher}) out.rows_.ReplaceRows(order, BulkOrder({}, kept, order));
+    return out;
 }
 
 int DaikeIndex::FindIn(int order, const std::string& teacher, const DateTime& riqi, const Timeslice& ts) const {
@@ -238,14 +248,14 @@ int DaikeIndex::HasDTeacherAt(const std::string& dTeacher, const DateTime& riqi,
 
 int DaikeIndex::Contains(const jgDaike& rec) const { return Find(rec.qTeacher, rec.riqi, rec.ts) >= 0 ? 1 : 0; }
 
-void DaikeIndex::Delete(const jgDaike& rec) {
+int DaikeIndex::Delete(const jgDaike& rec) {
     const int i = Find(rec.qTeacher, rec.riqi, rec.ts);
-    if (i < 0) return;
+    if (i < 0) return -1;
     const jgDaike stored = rows_.At(kByQTeacher, i);
     const std::vector<jgDaike>& subs = rows_.Rows(kByDTeacher);
     const int n = static_cast<int>(subs.size());
     int j = FindFirstByDTeacher(stored.DTeacher);
-    if (j < 0) return;
+    if (j < 0) return -1;
     auto sameTeacher = [&](int k) { return subs[static_cast<std::size_t>(k)].DTeacher == stored.DTeacher; };
     while (j < n && sameTeacher(j) && !(subs[static_cast<std::size_t>(j)].riqi == stored.riqi)) ++j;
     for (; j < n && sameTeacher(j) && subs[static_cast<std::size_t>(j)].riqi == stored.riqi; ++j) {
@@ -253,9 +263,26 @@ void DaikeIndex::Delete(const jgDaike& rec) {
         if (r.qTeacher == stored.qTeacher && r.ts.GetCode() == stored.ts.GetCode()) {
             rows_.RemoveAt(kByQTeacher, i);
             rows_.RemoveAt(kByDTeacher, j);
-            return;
+            return j;
         }
     }
+    return -1;
+}
+
+bool DaikeIndex::HasFixedPlace(const jgDaike& rec) const {
+    for (int order : {kByQTeacher, kByDTeacher}) {
+        const std::vector<jgDaike>& rows = rows_.Rows(order);
+        const std::string& teacher = TeacherOf(rec, order);
+        std::vector<const jgDaike*> run{&rec};
+        const int first = rows_.FindFirst(order, TeacherProbe(order, teacher));
+        for (std::size_t k = first < 0 ? rows.size() : static_cast<std::size_t>(first);
+             k < rows.size() && TeacherOf(rows[k], order) == teacher; ++k) {
+            if (rows[k].riqi == rec.riqi && rows[k].ts.GetCode() == rec.ts.GetCode()) return false;
+            run.push_back(&rows[k]);
+        }
+        if (!DatesStrictlyOrdered(run)) return false;
+    }
+    return true;
 }
 
 int DaikeIndex::FindFirstByQTeacher(const std::string& teacher) const {

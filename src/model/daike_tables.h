@@ -2,6 +2,7 @@
 // Substitute lessons and holidays. Dates are equal within half a second and ordered
 // only between valid values; that equality is not transitive, so every insert place
 // and search here is an explicit walk, never a sort or a standard-library search.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,20 @@ public:
     // The same rows in the same places as inserting the records one by one, in order,
     // without shifting the arrays once per record (loading, filtering).
     void InsertMany(const std::vector<jgDaike>& recs);
+    // The rows that `keep` keeps, as inserting them one by one in the substitute order gives
+    // (a filter that copies each kept row once).
+    DaikeIndex Select(const std::function<bool(const jgDaike&)>& keep) const;
     // Removes the row of the record's qTeacher, riqi and slot from both arrays when it is
-    // found in both; otherwise changes nothing.
-    void Delete(const jgDaike& rec);
+    // found in both and returns its index in the substitute order; otherwise changes nothing
+    // and returns -1.
+    int Delete(const jgDaike& rec);
     int Contains(const jgDaike& rec) const;
+    // Whether `rec` (not held) has one place among the rows in both orders, whenever it comes
+    // in: no row of its absent teacher, nor of its substitute, has its date and slot, and the
+    // dates of each of those two runs order strictly together with its own. Then inserting
+    // the held rows and `rec` in any order that keeps the held rows' own order gives the
+    // arrays of Insert(rec), and Delete(rec) after Insert(rec) gives the arrays back.
+    bool HasFixedPlace(const jgDaike& rec) const;
 
     int Find(const std::string& qTeacher, const DateTime& riqi, const Timeslice& ts) const;
     int HasDTeacherAt(const std::string& dTeacher, const DateTime& riqi, const Timeslice& ts) const;

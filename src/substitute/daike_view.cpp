@@ -12,10 +12,11 @@
 #include "controls/modal.h"
 #include "controls/qor_button.h"
 #include "controls/qor_date_time_edit.h"
-#include "controls/qor_list_ctrl.h"
+#include "controls/qor_virtual_list_ctrl.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "document/daike_change.h"
 #include "platform/globals.h"
 #include "platform/qt/qt_text.h"
 #include "substitute/add_daike_dlg.h"
@@ -53,7 +54,7 @@ CDaikeView::CDaikeView(QWidget* parent)
       m_xingzhi(new QComboBox(Content())),
       m_startEdit(new CQorDateEdit(Content())),
       m_endEdit(new CQorDateEdit(Content())),
-      m_list(new CQorListCtrl(Content())),
+      m_list(new CQorVirtualListCtrl(Content())),
       m_zengjia(new CQorButton(QStringLiteral("增加"), Content())),
       m_shanchu(new CQorButton(QStringLiteral("删除"), Content())),
       m_start(DateTime::FromFields(DateTime::Now().GetYear(), 1, 1)),
@@ -61,6 +62,10 @@ CDaikeView::CDaikeView(QWidget* parent)
     setObjectName(QStringLiteral("CDaikeView"));
     m_list->SetSingleSelection(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->SetSource([this](int row, int column) { return RowText(row, column); },
+                      [this](int row) {
+                          return row < m_shown.GetCount() ? KeyData(m_shown.GetAtByDTeacher(row)) : QVariant();
+                      });
 
     auto* filters = new QHBoxLayout;
     const auto addField = [&](const char* text, QWidget* w, int width) {
@@ -100,7 +105,7 @@ CDaikeView::CDaikeView(QWidget* parent)
     connect(m_endEdit, &QDateEdit::dateChanged, this, GuardSlot([this](QDate) { OnDateChanged(false); }));
     connect(m_zengjia, &QPushButton::clicked, this, GuardSlot([this](bool) { OnBnClickedZengjia(); }));
     connect(m_shanchu, &QPushButton::clicked, this, GuardSlot([this](bool) { OnBnClickedShanchu(); }));
-    connect(m_list, &QTableWidget::itemSelectionChanged, this, GuardSlot([this] {
+    connect(m_list, &CQorVirtualListCtrl::SelectionChanged, this, GuardSlot([this] {
                 if (m_list->SelectedRows().size() == 1) Q_EMIT SingleRowSelected();
             }));
 }
@@ -139,10 +144,12 @@ void CDaikeView::OnInitialUpdate() {
     FilterDaike();
 }
 
-void CDaikeView::OnUpdate(ViewHandle, int hint, void*) {
+void CDaikeView::OnUpdate(ViewHandle, int hint, void* hintObject) {
     if (!m_pDoc) return;
     Guarded([&] {
-        if (InRange(hint, HINT_DAIKE_ADD, HINT_DAIKE_UPDATE))
+        if ((hint == HINT_DAIKE_ADD || hint == HINT_DAIKE_DELETE) && hintObject)
+            ApplyDaikeChange(hint == HINT_DAIKE_ADD, *static_cast<const DaikeChange*>(hintObject));
+        else if (InRange(hint, HINT_DAIKE_ADD, HINT_DAIKE_UPDATE))
             FilterDaike();
         else if (InRange(hint, HINT_QINGJIAXINGZHI_ADD, HINT_QINGJIAXINGZHI_UPDATE))
             FillXingzhiCombo();
@@ -204,25 +211,46 @@ void CDaikeView::FilterDaike() {
         const std::optional<jgTeacherInfo> t = ResolveEntry(c, teachers);
         return t ? std::optional<std::string>(t->quancheng) : std::nullopt;
     };
-    m_shown = ::FilterDaike(m_pDoc->Data().Daike.working, name(*m_dTeacher), name(*m_qTeacher), m_chosen, m_start,
-                            m_end);
+    m_filter = DaikeFilter{name(*m_dTeacher), name(*m_qTeacher), m_chosen, m_start, m_end};
+    m_shown = DaikeIndex();  // the old rows go before the new ones are built
+    m_shown = ::FilterDaike(m_pDoc->Data().Daike.working, m_filter);
     FillDaikeList();
 }
 
 void CDaikeView::FillDaikeList() {
     if (!m_pDoc) return;
-    const SchoolStructure school = m_pDoc->GetSchoolInfo();
-    const QingjiaXingzhiIndex types = m_pDoc->GetQingjiaXingzhiList();
+    TakeRowTextTables();
     const QSignalBlocker block(m_list);
-    m_list->SetRedraw(false);
-    m_list->DeleteAllItems();
-    for (int i = 0; i < m_shown.GetCount(); ++i) {
-        const jgDaike r = m_shown.GetAtByDTeacher(i);
-        const std::vector<std::string> texts = DaikeRowTexts(r, school, types);
-        const int row = m_list->InsertItem(m_list->GetItemCount(), ToQString(texts[0]), KeyData(r));
-        for (int c = 1; c < static_cast<int>(texts.size()); ++c) m_list->SetItemText(row, c, ToQString(texts[c]));
+    m_list->ResetRows(m_shown.GetCount());
+}
+
+void CDaikeView::ApplyDaikeChange(bool added, const DaikeChange& change) {
+    TakeRowTextTables();
+    // Rows that come and go select nothing: the preview stays as it is.
+    const QSignalBlocker block(m_list);
+    const DaikeIndex& working = m_pDoc->Data().Daike.working;
+    for (const jgDaike& rec : change.records) {
+        const int row = added ? AddShownDaike(m_shown, m_filter, rec) : DeleteShownDaike(m_shown, working, rec);
+        if (row == kDaikeRefilter) {
+            FilterDaike();
+            return;
+        }
+        if (row < 0) continue;
+        if (added)
+            m_list->InsertRow(row);
+        else
+            m_list->RemoveRow(row);
     }
-    m_list->SetRedraw(true);
+}
+
+void CDaikeView::TakeRowTextTables() {
+    m_school = m_pDoc->GetSchoolInfo();
+    m_types = m_pDoc->GetQingjiaXingzhiList();
+}
+
+QString CDaikeView::RowText(int row, int column) const {
+    if (row < 0 || row >= m_shown.GetCount()) return {};
+    return ToQString(DaikeRowText(m_shown.GetAtByDTeacher(row), column, m_school, m_types));
 }
 
 std::vector<DaikeKey> CDaikeView::SelectedKeys() const {
@@ -240,9 +268,13 @@ void CDaikeView::OnBnClickedZengjia() {
 
 void CDaikeView::OnBnClickedShanchu() {
     if (!m_pDoc) return;
-    // Collected first: each delete may refilter this view through its hint.
+    // Collected first: the hint changes the shown records.
     const DaikeIndex victims = GetSelectedDaike();
     if (victims.GetCount() == 0) return;
-    for (int i = 0; i < victims.GetCount(); ++i) m_pDoc->DeleteDaike(victims.GetAt(i), 0);
-    m_pDoc->UpdateAllViews(HINT_DAIKE_DELETE);
+    DaikeChange change;
+    for (int i = 0; i < victims.GetCount(); ++i) {
+        change.records.push_back(victims.GetAt(i));
+        m_pDoc->DeleteDaike(change.records.back(), 0);
+    }
+    m_pDoc->UpdateAllViews(HINT_DAIKE_DELETE, nullptr, &change);
 }

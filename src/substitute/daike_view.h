@@ -16,7 +16,8 @@ class CAddDaikeDlg;
 class CCourseDoc;
 class CPrintDaikeTongzhiCtrl;
 class CQorButton;
-class CQorListCtrl;
+class CQorVirtualListCtrl;
+struct DaikeChange;
 class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
@@ -33,7 +34,9 @@ public:
 
     void FillTeacherCombos();
     void FillXingzhiCombo();
+    // A new filter pass over the working table, then FillDaikeList.
     void FilterDaike();
+    // Shows the shown records afresh.
     void FillDaikeList();
     void OnCbnSelchangeXingzhi();
     void OnBnClickedZengjia();
@@ -64,7 +67,7 @@ public:
     QComboBox* XingzhiCombo() const { return m_xingzhi; }
     QDateEdit* StartEdit() const { return m_startEdit; }
     QDateEdit* EndEdit() const { return m_endEdit; }
-    CQorListCtrl* List() const { return m_list; }
+    CQorVirtualListCtrl* List() const { return m_list; }
     CAddDaikeDlg* AddDialog() const { return m_addDlg; }
 
     // Notices: the preview, its refresh, the page setup, the copy and the two prints.
@@ -90,6 +93,12 @@ Q_SIGNALS:
 
 private:
     void OnDateChanged(bool start);
+    // Takes the added or deleted records of a Daike hint into the shown records and the list
+    // row by row, or filters again where only that gives the same list.
+    void ApplyDaikeChange(bool added, const DaikeChange& change);
+    // The school and leave types that the row texts read, as the document holds them now.
+    void TakeRowTextTables();
+    QString RowText(int row, int column) const;
     // The print group, the separator above the groups and the preview at the right.
     void BuildNoticeControls(QVBoxLayout& column, QHBoxLayout& groups);
     // At opening: fonts, portrait page, canvas and area.
@@ -107,7 +116,7 @@ private:
     QComboBox* m_xingzhi;
     QDateEdit* m_startEdit;
     QDateEdit* m_endEdit;
-    CQorListCtrl* m_list;
+    CQorVirtualListCtrl* m_list;
     CQorButton* m_zengjia;
     CQorButton* m_shanchu;
     CAddDaikeDlg* m_addDlg = nullptr;
@@ -115,6 +124,9 @@ private:
     DateTime m_start;
     DateTime m_end;
     DaikeIndex m_shown;
+    DaikeFilter m_filter;  // of the last filter pass
+    SchoolStructure m_school;
+    QingjiaXingzhiIndex m_types;
 
     CPrintDaikeTongzhiCtrl* m_preview = nullptr;
     QDateEdit* m_printDate = nullptr;

@@ -88,10 +88,18 @@ void CDaikeView::OnBnClickedDaoru() {
     dlg.m_strOkButton = "导入";
     if (dlg.DoModal() != CCourseFileDlg::OK) return;
     // The whole sheet is read before anything changes; a failure is told and ends here.
-    const std::optional<WorkbookSheet> sheet = ReadSheetToImport(dlg.GetPathName());
-    if (!sheet) return;
-    const DaikeImportPlan plan = PlanDaikeImport(*sheet, m_pDoc->GetQingjiaXingzhiList(), m_pDoc->Data().Daike.working);
-    for (const jgDaike& rec : plan.records) m_pDoc->AddDaike(rec, 0);
+    // The sheet and the planned records are let go before the views take the hint.
+    std::string summary;
+    {
+        DaikeImportPlan plan;
+        {
+            const std::optional<WorkbookSheet> sheet = ReadSheetToImport(dlg.GetPathName());
+            if (!sheet) return;
+            plan = PlanDaikeImport(*sheet, m_pDoc->GetQingjiaXingzhiList(), m_pDoc->Data().Daike.working);
+        }
+        m_pDoc->AddDaikeMany(plan.records);
+        summary = DaikeImportSummary(plan);
+    }
     m_pDoc->UpdateAllViews(HINT_DAIKE_ADD);
-    HostMessage(DaikeImportSummary(plan));
+    HostMessage(summary);
 }

@@ -84,16 +84,7 @@ TEST_F(ListTest, SignalsForSelectionHeaderAndDoubleClick) {
 TEST_F(ListTest, RowsAre30UntilResizedThenFollowTheFont) {
     CQorListCtrl list;
     Fill(list);
-    list.resize(300, 200);
-    list.show();
-    QApplication::processEvents();
-    EXPECT_EQ(list.rowHeight(0), 30);
-    list.resize(320, 220);
-    QApplication::processEvents();
-    const QFontMetrics fm(list.font());
-    const int expected = qor::ListRowHeight(fm.height() + std::max(0, fm.leading()));
-    EXPECT_EQ(list.RowHeight(), expected);
-    EXPECT_EQ(list.rowHeight(0), expected);
+    const int expected = ExpectRowsFollowTheFontOnceResized(list);
     list.InsertItem(0, "新", 9);
     EXPECT_EQ(list.rowHeight(0), expected);
 }

@@ -32,6 +32,13 @@ std::vector<std::vector<std::string>> Snapshot(const CourseDocData& d) {
     add(g.inserts);
     add(g.deletes);
     if constexpr (requires { g.updates; }) add(g.updates);
+    if constexpr (T == kDaike) {
+        // The substitute order of the held and the pending rows as well.
+        for (const DaikeIndex* t : {&g.working, &g.inserts}) {
+            out.emplace_back();
+            for (int i = 0; i < t->GetCount(); ++i) out.back().push_back(RowText(t->GetAtByDTeacher(i)));
+        }
+    }
     return out;
 }
 
@@ -69,6 +76,21 @@ struct GudingCase {
     static constexpr bool kRaises = true;
     static Timeslice Make(int k, int) { return Timeslice{k, 2, 1}; }
 };
+// Rows that tie in the substitute order (one substitute, date and slot); bulk inserts.
+struct DaikeCase {
+    static constexpr CourseTable kTable = kDaike;
+    static constexpr int kAdd = HINT_DAIKE_ADD, kDel = HINT_DAIKE_DELETE, kUpd = 0;
+    static constexpr bool kRaises = false;
+    static jgDaike Make(int k, int v) {
+        jgDaike d;
+        d.qTeacher = "T" + std::to_string(k);
+        d.DTeacher = "D";
+        d.riqi = DateTime::FromFields(2010, 9, 1);
+        d.ts = Timeslice{1, 1, 1};
+        d.beizhu = std::to_string(v);
+        return d;
+    }
+};
 // A class that passes over a missing key.
 struct ZuoxiCase {
     static constexpr CourseTable kTable = kZuoxiShijian;
@@ -93,12 +115,13 @@ protected:
     using Table = decltype(Group::stored);
     static constexpr bool kHasU = requires(Group g) { g.updates; };
 
-    void SetUp() override {
-        doc.SetHost(&host);
-        // Keys 1 and 2 stored and held.
+    void SetUp() override { Seed(doc); }
+    // Keys 1 and 2 stored and held.
+    void Seed(TrackedDoc& d) {
+        d.SetHost(&host);
         for (int k : {1, 2}) {
-            TrackTraits<Table>::Insert(G().stored, C::Make(k, 0));
-            TrackTraits<Table>::Insert(G().working, C::Make(k, 0));
+            TrackTraits<Table>::Insert(CourseGroup<T>(d.D()).stored, C::Make(k, 0));
+            TrackTraits<Table>::Insert(CourseGroup<T>(d.D()).working, C::Make(k, 0));
         }
     }
     Group& G() { return CourseGroup<T>(doc.D()); }
@@ -117,7 +140,7 @@ protected:
     TrackedDoc doc;
 };
 
-using Cases = ::testing::Types<SubjectCase, CourseAllCase, TimesliceCase, GudingCase, ZuoxiCase>;
+using Cases = ::testing::Types<SubjectCase, CourseAllCase, TimesliceCase, GudingCase, ZuoxiCase, DaikeCase>;
 TYPED_TEST_SUITE(ChangeTrackingTest, Cases);
 
 TYPED_TEST(ChangeTrackingTest, AddThenDeleteOfANewKeyLeavesNoTrace) {
@@ -195,6 +218,34 @@ TYPED_TEST(ChangeTrackingTest, AnAddOfAHeldNewKeyInsertsASecondRow) {
     this->Add(5, 2);
     EXPECT_EQ(this->Texts(this->G().working).size(), 4u);
     EXPECT_EQ(this->Texts(this->G().inserts).size(), 2u);
+}
+
+// A batch goes in as TrackAdd puts each record in turn: new keys, a stored key deleted
+// before (its pending delete becomes an update), a new key twice; then a batch whose stored
+// and still held key raises, with the records before it added. No hint.
+TYPED_TEST(ChangeTrackingTest, AddManyIsAddOfEachInTurn) {
+    using C = TypeParam;
+    TrackedDoc twin;
+    this->Seed(twin);
+    auto& twinGroup = CourseGroup<TestFixture::T>(twin.D());
+    this->Del(1, 0, 0);
+    TrackDelete(twinGroup, C::Make(1, 0), twin.Sink(), 0, 0);
+    this->doc.SetChanged(0);
+    const std::vector<TrackedRec<typename TestFixture::Table>> batch = {C::Make(5, 1), C::Make(6, 1), C::Make(1, 7),
+                                                                        C::Make(5, 2), C::Make(3, 1)};
+    TrackAddMany(this->G(), batch, this->doc.Sink());
+    for (const auto& r : batch) TrackAdd(twinGroup, r, twin.Sink(), 0, 0);
+    EXPECT_EQ(this->Snap(), Snapshot<TestFixture::T>(twin.D()));
+    EXPECT_TRUE(this->Texts(this->G().deletes).empty());
+    EXPECT_EQ(this->doc.IsChanged(), 1);
+    EXPECT_TRUE(this->host.hints.empty());
+
+    const std::vector<TrackedRec<typename TestFixture::Table>> refused = {C::Make(8, 1), C::Make(2, 3),
+                                                                          C::Make(9, 1)};
+    EXPECT_THROW(TrackAddMany(this->G(), refused, this->doc.Sink()), InvalidArgException);
+    EXPECT_THROW(for (const auto& r : refused) TrackAdd(twinGroup, r, twin.Sink(), 0, 0), InvalidArgException);
+    EXPECT_EQ(this->Snap(), Snapshot<TestFixture::T>(twin.D()));
+    EXPECT_EQ(this->Texts(this->G().inserts).size(), 5u);
 }
 
 TEST(DocumentWriters, SchoolFieldsMarkTheChangeAndSendTheirHints) {

@@ -71,12 +71,38 @@ TEST(DaikeIndex, DeleteNeedsBothCopies) {
     DaikeIndex t;
     t.Insert(Dk("王", "李", kDay1, 101));
     t.Insert(Dk("赵", "李", kDay1, 102));
-    t.Delete(Dk("王", "anyone", Plus(kDay1, 0.2), 101));
+    // The row's place in the substitute order comes back.
+    EXPECT_EQ(t.Delete(Dk("王", "anyone", Plus(kDay1, 0.2), 101)), 0);
     ASSERT_EQ(t.GetCount(), 1);
     EXPECT_EQ(t.GetAtByDTeacher(0).qTeacher, "赵");
-    t.Delete(Dk("王", "李", kDay1, 101));  // absent: nothing happens
+    EXPECT_EQ(t.Delete(Dk("王", "李", kDay1, 101)), -1);  // absent: nothing happens
     EXPECT_EQ(t.GetCount(), 1);
+}
 
+// A record has one place when neither of its teachers' runs ties it and their dates order
+// strictly with its own; rows of other teachers do not matter.
+TEST(DaikeIndex, FixedPlaceNeedsNoTieAndStrictDates) {
+    DaikeIndex t;
+    t.Insert(Dk("王", "李", kDay1, 101));
+    t.Insert(Dk("王", "张", kDay2, 101));
+    t.Insert(Dk("赵", "孙", Plus(kDay1, 0.3), 101));
+    t.Insert(Dk("赵", "孙", kDay1, 102));
+    struct Case {
+        const char* name;
+        jgDaike rec;
+        bool fixed;
+    } const cases[] = {
+        {"another slot of the day", Dk("王", "李", kDay1, 102), true},
+        {"other teachers", Dk("钱", "周", kDay1, 101), true},
+        {"a second row of the key", Dk("王", "周", Plus(kDay1, 0.2), 101), false},
+        {"the substitute's slot taken", Dk("钱", "李", kDay1, 101), false},
+        {"a date 0.3 s from the absent teacher's", Dk("王", "周", Plus(kDay1, 0.3), 103), false},
+        {"a date 0.3 s from the substitute's", Dk("钱", "张", Plus(kDay2, -0.3), 103), false},
+        {"no valid date", Dk("钱", "周", DateTime::MakeInvalid(), 101), false},
+        {"a run whose dates are fuzzy already", Dk("赵", "周", kDay2, 101), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(t.HasFixedPlace(c.rec), c.fixed) << c.name;
+    EXPECT_TRUE(DaikeIndex().HasFixedPlace(Dk("王", "李", kDay1, 101)));
 }
 
 TEST(DaikeIndex, WeightedCounts) {
@@ -103,9 +129,9 @@ TEST(DaikeIndex, WeightedCounts) {
     EXPECT_EQ(t.CountDaikeJieshu("王", "", 0.5, 2), 0.0);
 }
 
-// Bulk insertion leaves both arrays exactly as inserting one by one does: on whole days
-// (the sorted path), with dates a fraction of a second apart, invalid, null and pre-1900
-// dates (the replayed path), with rows held before and teachers shared by many rows.
+// Bulk insertion and selection leave both arrays exactly as inserting one by one does: on
+// whole days (the sorted path), with dates a fraction of a second apart, invalid, null and
+// pre-1900 dates (the replayed path), with rows held before and teachers shared by many rows.
 TEST(DaikeIndex, InsertManyMatchesOneByOne) {
     const std::vector<std::string> teachers = {"王", "李", "张", "", "王二"};
     const DateTime early = DateTime::FromDays(-3.25);
@@ -150,6 +176,17 @@ TEST(DaikeIndex, InsertManyMatchesOneByOne) {
         for (int i = 0; i < single.GetCount(); ++i) {
             EXPECT_EQ(bulk.GetAt(i).beizhu, single.GetAt(i).beizhu) << i;
             EXPECT_EQ(bulk.GetAtByDTeacher(i).beizhu, single.GetAtByDTeacher(i).beizhu) << i;
+        }
+        // A selection: the kept rows inserted one by one in the substitute order.
+        const auto keep = [](const jgDaike& r) { return r.ts.GetCode() != 102; };
+        const DaikeIndex selected = single.Select(keep);
+        DaikeIndex expected;
+        for (int i = 0; i < single.GetCount(); ++i)
+            if (keep(single.GetAtByDTeacher(i))) expected.Insert(single.GetAtByDTeacher(i));
+        ASSERT_EQ(selected.GetCount(), expected.GetCount());
+        for (int i = 0; i < expected.GetCount(); ++i) {
+            EXPECT_EQ(selected.GetAt(i).beizhu, expected.GetAt(i).beizhu) << i;
+            EXPECT_EQ(selected.GetAtByDTeacher(i).beizhu, expected.GetAtByDTeacher(i).beizhu) << i;
         }
     }
 }

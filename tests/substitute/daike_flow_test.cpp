@@ -13,6 +13,7 @@
 #include "controls/add_daike_course_button.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
+#include "controls/qor_virtual_list_ctrl.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
 #include "substitute/add_daike_dlg.h"

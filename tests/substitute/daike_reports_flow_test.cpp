@@ -11,15 +11,19 @@
 #include "controls/modal.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
+#include "controls/qor_virtual_list_ctrl.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
+#include "document/course_doc_hint.h"
 #include "platform/globals.h"
 #include "platform/profile.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_show.h"
 #include "substitute/check_teacher_view.h"
 #include "substitute/daike_step_tongji_dlg.h"
+#include "substitute/core/daike_reports.h"
 #include "substitute/daike_view.h"
+#include "support/course_doc_rows.h"
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"
 #include "support/temp_dir.h"
@@ -139,6 +143,94 @@ TEST(DaikeReportsFlow, ParametersTotalsAndTheExchangeRoundTrip) {
     ASSERT_NE(again, nullptr);
     EXPECT_DOUBLE_EQ(again->TongjiCanshu().xishu, 0.5);
     EXPECT_EQ(again->TongjiCanshu().fangshi, 2);
+}
+
+// Both orders of a block of substitute records, as texts.
+std::vector<std::string> Orders(const DaikeIndex& t) {
+    std::vector<std::string> out = BlockTexts<kDaike>(t);
+    for (int i = 0; i < t.GetCount(); ++i) out.push_back(RowText(t.GetAtByDTeacher(i)));
+    return out;
+}
+std::vector<std::vector<std::string>> Blocks(const TableBlocks<DaikeIndex>& g) {
+    return {Orders(g.stored), Orders(g.working), Orders(g.inserts), Orders(g.deletes), Orders(g.updates)};
+}
+
+// 导入 adds the sheet's records in one step: the blocks, the hint and the message are those
+// of adding the planned records one by one, and the saved file holds the same rows.
+TEST(DaikeReportsFlow, ImportAddsWhatOneByOneAddsWould) {
+    const auto rec = [](const char* q, const char* d, int day, int code, const char* remark) {
+        jgDaike r;
+        r.qTeacher = q, r.DTeacher = d, r.banji = "一班", r.banjiNum = 1, r.subject = "语文", r.xingzhi = "000";
+        r.yuanyin = "生病", r.beizhu = remark, r.riqi = DateTime::FromFields(2024, 9, day), r.zhouci = 3;
+        r.ts.SetCode(code);
+        return r;
+    };
+    const jgDaike a = rec("王老师", "李老师", 13, 111, "甲"), b = rec("王老师", "张老师", 13, 112, "乙");
+    // 王老师 substitutes on 09-12 at 411 already (for 李老师): this ties that row.
+    const jgDaike tie = rec("张老师", "王老师", 12, 411, "丙");
+    const struct Case {
+        const char* name;
+        bool held;                  // the school's four records stored and held
+        int deleteFirst;            // a held record deleted in the view first (row), or -1
+        std::vector<jgDaike> rows;  // of the sheet
+        int added, present;
+    } cases[] = {
+        {"empty table", false, -1, {a, b, tie}, 3, 0},
+        {"existing records", true, -1, {a, b, tie}, 3, 0},
+        {"duplicates within the sheet", true, -1, {a, rec("王老师", "张老师", 13, 111, "又"), b, a}, 2, 2},
+        {"records equal to existing ones", true, -1, {rec("张老师", "李老师", 9, 111, "新"), a}, 1, 1},
+        // Row 0 lists 张老师's 09-11 record, substituted by 李老师.
+        {"a stored record deleted and imported again", true, 0, {rec("张老师", "李老师", 11, 311, "新"), a}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFixture program;
+        SchoolDoc school;
+        BuildSchool(school);
+        if (!c.held) school.Mut().Daike.Clear();
+        ASSERT_TRUE(program.Start(school));
+        auto* view = program.OpenView<CDaikeView>(IDM_DAIKE);
+        ASSERT_NE(view, nullptr);
+        if (c.deleteFirst >= 0) {
+            view->List()->SelectRow(c.deleteFirst);
+            view->OnBnClickedShanchu();
+            ASSERT_EQ(g_pCourseDoc->Data().Daike.deletes.GetCount(), 1);
+        }
+        TempDir dir;
+        const std::string file = (dir / "代课数据.xlsx").string();
+        DaikeIndex sheetRows;
+        for (const jgDaike& r : c.rows) sheetRows.Insert(r);
+        ASSERT_FALSE(BuildDaikeExchangeSheet(sheetRows, g_pCourseDoc->GetQingjiaXingzhiList()).save(file));
+
+        // The reference: the same plan added one by one to a copy of the document.
+        SchoolDoc reference;
+        reference.Mut() = g_pCourseDoc->Data();
+        const auto sheet = ReadFirstSheet(file, nullptr);
+        ASSERT_TRUE(sheet);
+        const DaikeImportPlan plan =
+            PlanDaikeImport(*sheet, reference.GetQingjiaXingzhiList(), reference.Data().Daike.working);
+        for (const jgDaike& r : plan.records) reference.AddDaike(r, 0);
+        EXPECT_EQ(plan.added, c.added);
+        EXPECT_EQ(plan.present, c.present);
+
+        program.host.Clear();
+        program.AnswerFileDialog(file);
+        view->DaoruButton()->click();
+        EXPECT_EQ(program.host.HintCodes(), std::vector<int>{HINT_DAIKE_ADD});
+        ASSERT_EQ(program.host.messages.size(), 1u);
+        EXPECT_EQ(program.host.messages[0].text, DaikeImportSummary(plan));
+        EXPECT_EQ(Blocks(g_pCourseDoc->Data().Daike), Blocks(reference.Data().Daike));
+        if (c.deleteFirst >= 0) {
+            // The pending delete is gone; the stored row takes the sheet's values as an update.
+            EXPECT_EQ(g_pCourseDoc->Data().Daike.deletes.GetCount(), 0);
+            ASSERT_EQ(g_pCourseDoc->Data().Daike.updates.GetCount(), 1);
+            EXPECT_EQ(g_pCourseDoc->Data().Daike.updates.GetAt(0).beizhu, "新");
+        }
+        EXPECT_EQ(view->List()->GetItemCount(), reference.Data().Daike.working.GetCount());
+
+        ASSERT_TRUE(program.SaveAndReopen());
+        EXPECT_EQ(Orders(g_pCourseDoc->Data().Daike.working), Orders(reference.Data().Daike.working));
+    }
 }
 
 TEST(DaikeReportsFlow, AvailabilityOfTwoMarkedPeriods) {

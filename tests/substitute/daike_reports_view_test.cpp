@@ -12,6 +12,7 @@
 #include "controls/modal.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
+#include "controls/qor_virtual_list_ctrl.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc_hint.h"
 #include "platform/globals.h"

@@ -15,7 +15,7 @@
 #include "app/command_table.h"
 #include "controls/modal.h"
 #include "controls/qor_button.h"
-#include "controls/qor_list_ctrl.h"
+#include "controls/qor_virtual_list_ctrl.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
 #include "platform/qt/print_service.h"
@@ -94,9 +94,9 @@ protected:
     }
     // Selects exactly these rows in one step, as a shift-click does.
     void Select(const std::vector<int>& rows) {
-        QTableWidget* list = view->List();
+        CQorVirtualListCtrl* list = view->List();
         QItemSelection selection;
-        for (int r : rows) selection.select(list->model()->index(r, 0), list->model()->index(r, list->columnCount() - 1));
+        for (int r : rows) selection.select(list->model()->index(r, 0), list->model()->index(r, list->ColumnCount() - 1));
         list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     std::string LastMessage() const { return host.messages.empty() ? "" : host.messages.back().text; }

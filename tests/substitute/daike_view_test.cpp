@@ -15,10 +15,11 @@
 #include "controls/add_daike_course_ctrl.h"
 #include "controls/modal.h"
 #include "controls/qor_button.h"
-#include "controls/qor_list_ctrl.h"
+#include "controls/qor_virtual_list_ctrl.h"
 #include "controls/qor_small_controls.h"
 #include "document/course_doc_hint.h"
 #include "substitute/add_daike_dlg.h"
+#include "substitute/core/daike_add.h"
 #include "substitute/daike_view.h"
 #include "substitute/select_qingjia_xingzhi_dlg.h"
 #include "support/qt/view_test_host.h"
@@ -118,7 +119,7 @@ TEST_F(DaikeViewTest, OpensOnTheTermStartWithEveryLeaveTypeChosen) {
                                                                       types.GetAtByPinyin(0).quancheng}));
     EXPECT_EQ(view->XingzhiCombo()->currentIndex(), -1);
     EXPECT_EQ(view->ChosenXingzhi().GetCount(), 2);
-    ASSERT_EQ(view->List()->columnCount(), 8);
+    ASSERT_EQ(view->List()->ColumnCount(), 8);
     EXPECT_EQ(view->List()->columnWidth(2), 245);
     // The first day of term is listed although the term start carries 13:28.
     EXPECT_EQ(Column(1).size(), 2u);
@@ -183,6 +184,74 @@ TEST_F(DaikeViewTest, DeletingSelectedRowsSendsOneHint) {
     view->OnBnClickedShanchu();  // nothing selected
     EXPECT_TRUE(host.hints.empty());
     EXPECT_TRUE(host.messages.empty());
+}
+
+// A record added through the add dialog's path or deleted through the document changes the
+// list by that row: the list then shows what a new filter pass shows, row for row, and the
+// rows selected stay selected. A record that ties a listed one in the substitute order
+// takes a new filter pass, as every hint did before.
+TEST_F(DaikeViewTest, OneRecordAddedOrDeletedChangesTheListAsAFilterPassWould) {
+    for (int d = 2; d <= 9; ++d)
+        Record(d % 2 ? "Ann" : "Bob", d % 3 ? "Cid" : "Bob", DateTime::FromFields(2024, 9, d), Ts(1, d % 4 + 1, 1),
+               d == 6 ? "001" : "000");
+    Open();
+    const auto rows = [](const CDaikeView& v) {
+        std::vector<std::string> out;
+        for (int r = 0; r < v.List()->GetItemCount(); ++r) {
+            std::string row = v.List()->GetItemData(r).toList().value(0).toString().toStdString();
+            for (int c = 0; c < v.List()->ColumnCount(); ++c) row += "|" + v.List()->GetItemText(r, c).toStdString();
+            out.push_back(row);
+        }
+        return out;
+    };
+    const auto selected = [&] {
+        std::vector<std::string> out;
+        for (const DaikeKey& k : view->SelectedKeys())
+            out.push_back(k.qTeacher + k.riqi.Format("%m-%d") + std::to_string(k.ts.GetCode()));
+        return out;
+    };
+    const auto make = [](const std::string& q, const std::string& d, const DateTime& riqi, Timeslice ts) {
+        jgDaike r;
+        r.qTeacher = q, r.DTeacher = d, r.riqi = riqi, r.ts = ts, r.banji = "一班", r.subject = "语文", r.zhouci = 1;
+        return r;
+    };
+    const auto add = [&](const jgDaike& r) {
+        DaikeIndex one;
+        one.Insert(r);
+        AddDaikeRecords(doc, one, "000", "病", "", r.DTeacher, view->AddDialog());
+    };
+    view->List()->SelectRow(1);
+    view->List()->SelectRow(4, false);
+    std::vector<std::string> keep = selected();
+    ASSERT_EQ(keep.size(), 2u);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool refilters;
+    } const steps[] = {
+        {"added in the middle", [&] { add(make("Cid", "Bob", DateTime::FromFields(2024, 9, 5), Ts(2, 1, 1))); }, false},
+        {"added past the end date", [&] { add(make("Cid", "Bob", Today().AddDays(3), Ts(2, 1, 1))); }, false},
+        {"deleted, not selected", [&] { doc.DeleteDaike(view->ShownDaike().GetAtByDTeacher(0), 1); }, false},
+        {"deleted, selected",
+         [&] {
+             const DaikeIndex sel = view->GetSelectedDaike();
+             doc.DeleteDaike(sel.GetAt(0), 1);
+             keep = {selected().back()};
+         },
+         false},
+        {"tying a listed row", [&] {
+             const jgDaike listed = view->ShownDaike().GetAtByDTeacher(2);
+             add(make("Cid", listed.DTeacher, listed.riqi, listed.ts));
+         }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        CDaikeView fresh;
+        fresh.OnInitialUpdate();
+        EXPECT_EQ(rows(*view), rows(fresh));
+        EXPECT_EQ(selected(), step.refilters ? std::vector<std::string>{} : keep);
+    }
 }
 
 TEST_F(DaikeViewTest, ScrollsBelowItsMinimumCanvasOnly) {
@@ -283,7 +352,6 @@ TEST_F(DaikeViewTest, DialogAddsRecordsThatTheViewListsAtOnce) {
     dlg->AddButton()->click();
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.HintCodes(), std::vector<int>{HINT_DAIKE_ADD});
-    EXPECT_EQ(host.hints[0].object, dlg);
     ASSERT_EQ(doc.Data().Daike.working.GetCount(), 1);
     const jgDaike r = doc.Data().Daike.working.GetAt(0);
     EXPECT_EQ(r.yuanyin, "看病\r\n半天");

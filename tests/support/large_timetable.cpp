@@ -130,7 +130,7 @@ void WriteLargeTimetable(const std::filesystem::path& file, const SchoolSize& si
     for (int d = 1; d <= kDays; ++d) b.Add<kBanzhuren_guding_timeslice>(Timeslice{d, 1, 1});
 
     // Substitutions, holidays and the bell schedule.
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < size.substitutions; ++i) {
         jgDaike d;
         d.qTeacher = TeacherId(i % size.teachers);
         d.DTeacher = TeacherId((i + 7) % size.teachers);

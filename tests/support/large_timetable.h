@@ -6,6 +6,7 @@ struct SchoolSize {
     int grades = 6;
     int classesPerGrade = 25;  // 150 classes
     int teachers = 320;
+    int substitutions = 400;  // substitute records, five a day from the term start
 };
 
 // Writes a signed timetable of a school of realistic size: 5 days of 11 periods, 13

@@ -57,6 +57,7 @@ void ScriptedHost::UpdateAllViews(int hint, ViewHandle sender, void* hintObject)
     CheckThread();
     hints.push_back({hint, sender, hintObject});
     events.push_back(Event::Hint);
+    if (onHint) onHint(hints.back());
 }
 
 void ScriptedHost::CloseDocumentViews() {

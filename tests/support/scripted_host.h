@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +46,8 @@ public:
 
     std::vector<Message> messages;
     std::vector<Hint> hints;
+    // Called with each hint as it is sent, while its hint object still lives.
+    std::function<void(const Hint&)> onHint;
     std::vector<Event> events;
     int waitDepth = 0;
     int invalidations = 0;

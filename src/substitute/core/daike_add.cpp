@@ -4,6 +4,7 @@
 
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "document/daike_change.h"
 #include "document/lesson_refs.h"
 #include "document/timeslice_text.h"
 #include "platform/host.h"
@@ -309,17 +310,19 @@ DaikeCheck CheckAddDaike(const DaikeInput& input, const DaikeFlags& flags,
 
 void AddDaikeRecords(CCourseDoc& doc, const DaikeIndex& records, const std::string& leaveTypeId,
                      const std::string& reason, const std::string& remark, const std::string& substituteName,
-                     void* hintObject) {
-    const DaikeIndex copy = records;  // the adds below must not read a table they change
-    for (int i = 0; i < copy.GetCount(); ++i) {
-        jgDaike r = copy.GetAt(i);
+                     const void* source) {
+    DaikeChange change;
+    change.source = source;
+    for (int i = 0; i < records.GetCount(); ++i) {
+        jgDaike r = records.GetAt(i);
         r.xingzhi = leaveTypeId;
         r.yuanyin = reason;
         r.beizhu = remark;
         r.DTeacher = substituteName;
-        doc.AddDaike(r, 0);
+        change.records.push_back(std::move(r));
     }
-    doc.UpdateAllViews(HINT_DAIKE_ADD, nullptr, hintObject);
+    for (const jgDaike& r : change.records) doc.AddDaike(r, 0);
+    doc.UpdateAllViews(HINT_DAIKE_ADD, nullptr, &change);
 }
 
 void ShowDaikeMessages(const std::vector<std::string>& messages) {

@@ -88,10 +88,10 @@ DaikeCheck CheckAddDaike(const DaikeInput& input, const DaikeFlags& flags,
                          const std::optional<std::string>& leaveTypeId, const CCourseDoc& doc);
 
 // Completes and adds every record without notification, then sends 0x85 once with the
-// hint object.
+// records added and `source` (the add dialog) as its DaikeChange.
 void AddDaikeRecords(CCourseDoc& doc, const DaikeIndex& records, const std::string& leaveTypeId,
                      const std::string& reason, const std::string& remark, const std::string& substituteName,
-                     void* hintObject);
+                     const void* source);
 
 // Each message through the host: the program's title, OK.
 void ShowDaikeMessages(const std::vector<std::string>& messages);

@@ -5,35 +5,58 @@
 
 DaikeKey KeyOf(const jgDaike& rec) { return DaikeKey{rec.qTeacher, rec.riqi, rec.ts}; }
 
-DaikeIndex FilterDaike(const DaikeIndex& all, const std::optional<std::string>& dTeacher,
-                       const std::optional<std::string>& qTeacher, const QingjiaXingzhiIndex& chosen,
-                       const DateTime& start, const DateTime& end) {
-    std::vector<jgDaike> kept;
-    for (int i = 0; i < all.GetCount(); ++i) {
-        const jgDaike r = all.GetAtByDTeacher(i);
-        if (dTeacher && r.DTeacher != *dTeacher) continue;
-        if (qTeacher && r.qTeacher != *qTeacher) continue;
-        if (chosen.FindById(r.xingzhi) < 0) continue;
-        // Written with < only: a comparison with an invalid bound is false both ways.
-        if (r.riqi < start || end < r.riqi) continue;
-        kept.push_back(r);
+bool DaikeFilter::Passes(const jgDaike& r) const {
+    if (dTeacher && r.DTeacher != *dTeacher) return false;
+    if (qTeacher && r.qTeacher != *qTeacher) return false;
+    if (chosen.FindById(r.xingzhi) < 0) return false;
+    // Written with < only: a comparison with an invalid bound is false both ways.
+    return !(r.riqi < start || end < r.riqi);
+}
+
+DaikeIndex FilterDaike(const DaikeIndex& all, const DaikeFilter& filter) {
+    return all.Select([&](const jgDaike& r) { return filter.Passes(r); });
+}
+
+int AddShownDaike(DaikeIndex& shown, const DaikeFilter& filter, const jgDaike& rec) {
+    if (!filter.Passes(rec)) return -1;
+    if (!shown.HasFixedPlace(rec)) return kDaikeRefilter;
+    return shown.Insert(rec);
+}
+
+int DeleteShownDaike(DaikeIndex& shown, const DaikeIndex& working, const jgDaike& rec) {
+    const int i = shown.Find(rec.qTeacher, rec.riqi, rec.ts);
+    if (i < 0) return -1;
+    // The working table deleted the row its search met first; with the key held twice that
+    // need not be the shown one.
+    if (working.Contains(rec)) return kDaikeRefilter;
+    const jgDaike held = shown.GetAt(i);
+    const int row = shown.Delete(held);
+    return row >= 0 && shown.HasFixedPlace(held) ? row : kDaikeRefilter;
+}
+
+std::string DaikeRowText(const jgDaike& rec, int column, const SchoolStructure& school,
+                         const QingjiaXingzhiIndex& leaveTypes) {
+    switch (column) {
+        case 0: return rec.DTeacher;
+        case 1: return rec.qTeacher;
+        case 2: return GetTimesliceText(rec.ts, school) + " " + rec.banji + " " + rec.subject;
+        case 3: return rec.yuanyin;
+        case 4: return rec.riqi.Format("%Y-%m-%d");
+        case 5: {
+            const int t = leaveTypes.FindById(rec.xingzhi);
+            return t < 0 ? std::string() : leaveTypes.GetAt(t).quancheng;
+        }
+        case 6: return "第" + FormatInt(rec.zhouci) + "周";
+        case 7: return rec.beizhu;
+        default: return std::string();
     }
-    DaikeIndex out;
-    out.InsertMany(kept);
-    return out;
 }
 
 std::vector<std::string> DaikeRowTexts(const jgDaike& rec, const SchoolStructure& school,
                                        const QingjiaXingzhiIndex& leaveTypes) {
-    const int t = leaveTypes.FindById(rec.xingzhi);
-    return {rec.DTeacher,
-            rec.qTeacher,
-            GetTimesliceText(rec.ts, school) + " " + rec.banji + " " + rec.subject,
-            rec.yuanyin,
-            rec.riqi.Format("%Y-%m-%d"),
-            t < 0 ? std::string() : leaveTypes.GetAt(t).quancheng,
-            "第" + FormatInt(rec.zhouci) + "周",
-            rec.beizhu};
+    std::vector<std::string> texts;
+    for (int c = 0; c < kDaikeColumnCount; ++c) texts.push_back(DaikeRowText(rec, c, school, leaveTypes));
+    return texts;
 }
 
 DaikeIndex SelectedDaike(const DaikeIndex& shown, const std::vector<DaikeKey>& keys) {

@@ -17,15 +17,40 @@ struct DaikeKey {
 };
 DaikeKey KeyOf(const jgDaike& rec);
 
-// The records of `all` (walked in substitute order) whose DTeacher / qTeacher equal the
-// names given, whose leave type is one of `chosen`, and whose date is neither before
-// `start` nor after `end`. An invalid bound compares false and so bounds nothing.
-DaikeIndex FilterDaike(const DaikeIndex& all, const std::optional<std::string>& dTeacher,
-                       const std::optional<std::string>& qTeacher, const QingjiaXingzhiIndex& chosen,
-                       const DateTime& start, const DateTime& end);
+// What the list shows: the records whose DTeacher / qTeacher equal the names given, whose
+// leave type is one of `chosen`, and whose date is neither before `start` nor after `end`.
+// An invalid bound compares false and so bounds nothing.
+struct DaikeFilter {
+    std::optional<std::string> dTeacher;
+    std::optional<std::string> qTeacher;
+    QingjiaXingzhiIndex chosen;
+    DateTime start;
+    DateTime end;
 
-// The eight column texts: substitute, absent teacher, slot + class + subject, reason,
-// date, leave type (empty when its ID is unknown), week, remark.
+    bool Passes(const jgDaike& rec) const;
+};
+
+// The records of `all` that pass, inserted in the substitute order of `all`.
+DaikeIndex FilterDaike(const DaikeIndex& all, const DaikeFilter& filter);
+
+// The shown records kept equal to FilterDaike(working, filter) through one change of the
+// working table, where that gives the same table as a new filter pass:
+// - AddShownDaike, after `rec` was added to the working table: inserts it when it passes
+//   and returns its row in the substitute order; -1 when it does not pass;
+// - DeleteShownDaike, after the row of `rec`'s key was deleted from `working`: removes it
+//   and returns the row it had; -1 when it was not shown.
+// Both return kDaikeRefilter when the place of the record depends on the order in which the
+// rows came (DaikeIndex::HasFixedPlace) or the key stands twice; `shown` must then be built
+// by a new filter pass.
+inline constexpr int kDaikeRefilter = -2;
+int AddShownDaike(DaikeIndex& shown, const DaikeFilter& filter, const jgDaike& rec);
+int DeleteShownDaike(DaikeIndex& shown, const DaikeIndex& working, const jgDaike& rec);
+
+// The list's columns: substitute, absent teacher, slot + class + subject, reason, date,
+// leave type (empty when its ID is unknown), week, remark.
+inline constexpr int kDaikeColumnCount = 8;
+std::string DaikeRowText(const jgDaike& rec, int column, const SchoolStructure& school,
+                         const QingjiaXingzhiIndex& leaveTypes);
 std::vector<std::string> DaikeRowTexts(const jgDaike& rec, const SchoolStructure& school,
                                        const QingjiaXingzhiIndex& leaveTypes);
 

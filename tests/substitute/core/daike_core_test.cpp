@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "document/course_doc_hint.h"
+#include "document/daike_change.h"
 #include "substitute/core/daike_add.h"
 #include "substitute/core/daike_list.h"
 #include "support/scripted_host.h"
@@ -306,14 +308,22 @@ TEST_F(DaikeCore, AddCompletesEveryRecordAndHintsOnce) {
     const DaikeCheck c = CheckAddDaike(in, f, std::string("0003"), std::string("001"), doc);
     ASSERT_TRUE(c.Passed());
     host.Clear();
-    int object = 0;
-    AddDaikeRecords(doc, c.records, c.leaveTypeId, "看病\r\n半天", "备注", c.substituteName, &object);
+    int source = 0;
+    std::vector<DaikeChange> changes;
+    host.onHint = [&](const ScriptedHost::Hint& h) { changes.push_back(*static_cast<const DaikeChange*>(h.object)); };
+    AddDaikeRecords(doc, c.records, c.leaveTypeId, "看病\r\n半天", "备注", c.substituteName, &source);
+    host.onHint = nullptr;
     ASSERT_EQ(host.hints.size(), 1u);
     EXPECT_EQ(host.hints[0].hint, HINT_DAIKE_ADD);
-    EXPECT_EQ(host.hints[0].object, &object);
     EXPECT_EQ(host.hints[0].sender, nullptr);
     const auto rows = Rows(doc.Data().Daike.working);
     ASSERT_EQ(rows.size(), 2u);
+    // The hint names the records added, in the order added, and who added them.
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].source, &source);
+    ASSERT_EQ(changes[0].records.size(), 2u);
+    EXPECT_EQ(changes[0].records[0].banji, c.records.GetAt(0).banji);
+    EXPECT_EQ(changes[0].records[1].DTeacher, "Dee");
     for (const jgDaike& r : rows) {
         EXPECT_EQ(r.qTeacher, "Ann");
         EXPECT_EQ(r.DTeacher, "Dee");
@@ -350,21 +360,21 @@ TEST_F(DaikeCore, ListFilterBoundsAndRows) {
     };
     using V = std::vector<int>;
     const DateTime bad = DateTime::MakeInvalid();
-    EXPECT_EQ(days(FilterDaike(all, {}, {}, types, D(9, 3), D(9, 3))), V{3});  // both ends inclusive
-    EXPECT_EQ(days(FilterDaike(all, {}, {}, types, bad, D(9, 3))), (V{3, 2}));
-    EXPECT_EQ(days(FilterDaike(all, {}, {}, types, D(9, 3), DateTime::MakeNull())), (V{3, 4}));
-    EXPECT_EQ(days(FilterDaike(all, std::string("Dee"), {}, types, bad, bad)), (V{2, 4}));
-    EXPECT_EQ(days(FilterDaike(all, std::string("Dee"), std::string("Bob"), types, bad, bad)), V{4});
-    EXPECT_EQ(days(FilterDaike(all, {}, {}, ApplyTicks(types, {"001"}), bad, bad)), V{3});
-    EXPECT_EQ(days(FilterDaike(all, {}, {}, QingjiaXingzhiIndex{}, bad, bad)), V{});
+    EXPECT_EQ(days(FilterDaike(all, {{}, {}, types, D(9, 3), D(9, 3)})), V{3});  // both ends inclusive
+    EXPECT_EQ(days(FilterDaike(all, {{}, {}, types, bad, D(9, 3)})), (V{3, 2}));
+    EXPECT_EQ(days(FilterDaike(all, {{}, {}, types, D(9, 3), DateTime::MakeNull()})), (V{3, 4}));
+    EXPECT_EQ(days(FilterDaike(all, {std::string("Dee"), {}, types, bad, bad})), (V{2, 4}));
+    EXPECT_EQ(days(FilterDaike(all, {std::string("Dee"), std::string("Bob"), types, bad, bad})), V{4});
+    EXPECT_EQ(days(FilterDaike(all, {{}, {}, ApplyTicks(types, {"001"}), bad, bad})), V{3});
+    EXPECT_EQ(days(FilterDaike(all, {{}, {}, QingjiaXingzhiIndex{}, bad, bad})), V{});
 
     // The term start's time of day does not hide the first day.
     jgSchoolInfo school;
     school.KaixueRiqi = DateTime::FromFields(2024, 9, 2, 13, 28, 0);
     EXPECT_TRUE(DaikeRangeStart(school) == D(9, 2));
-    EXPECT_EQ(days(FilterDaike(all, {}, {}, types, DaikeRangeStart(school), D(9, 30))), (V{3, 2, 4}));
+    EXPECT_EQ(days(FilterDaike(all, {{}, {}, types, DaikeRangeStart(school), D(9, 30)})), (V{3, 2, 4}));
     school.KaixueRiqi = DateTime::MakeNull();
-    EXPECT_EQ(days(FilterDaike(all, {}, {}, types, DaikeRangeStart(school), D(9, 30))), (V{3, 2, 4}));
+    EXPECT_EQ(days(FilterDaike(all, {{}, {}, types, DaikeRangeStart(school), D(9, 30)})), (V{3, 2, 4}));
 
     jgDaike r = all.GetAt(0);
     r.banji = "一班", r.subject = "语文", r.yuanyin = "病", r.beizhu = "注", r.zhouci = 0;
@@ -386,6 +396,90 @@ TEST_F(DaikeCore, TicksKeepOnlyExistingLeaveTypes) {
     EXPECT_EQ(picked.GetAt(0).quancheng, "事假");
     EXPECT_EQ(ApplyTicks(types, {}).GetCount(), 0);
     EXPECT_EQ(ApplyTicks(QingjiaXingzhiIndex{}, {"000"}).GetCount(), 0);
+}
+
+// The shown records after one record is added to or deleted from the working table follow
+// it row by row, or ask for a new filter pass; when they follow, they are the new filter
+// pass's table in both orders, and the row given is the record's. Random tables of few
+// teachers, days, slots and leave types, so that rows tie, with dates a fraction of a
+// second apart and invalid ones.
+TEST(DaikeShown, FollowsOneChangeAsAFilterPassDoes) {
+    std::mt19937 rng(11);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    QingjiaXingzhiIndex types;
+    for (const char* q : {"000", "001"}) types.Insert(jgQingjiaXingzhi{q, q, ""});
+    QingjiaXingzhiIndex oneType;
+    oneType.Insert(types.GetAt(0));
+    const char* const teachers[] = {"Ann", "Bob", "Cid"};
+    int id = 0;
+    const auto make = [&] {
+        jgDaike r;
+        r.qTeacher = teachers[pick(3)];
+        r.DTeacher = teachers[pick(3)];
+        r.riqi = D(9, 2 + pick(5));
+        const int odd = pick(12);
+        if (odd == 0) r.riqi = DateTime::FromDays(r.riqi.GetDays() + 0.3 / 86400.0);
+        if (odd == 1) r.riqi = DateTime::MakeInvalid();
+        r.ts = Ts(1, 1 + pick(4), 1);
+        r.xingzhi = types.GetAt(pick(2)).ID;
+        r.beizhu = std::to_string(id++);
+        return r;
+    };
+    const auto ids = [](const DaikeIndex& t, bool bySubstitute) {
+        std::vector<std::string> out;
+        for (int i = 0; i < t.GetCount(); ++i) out.push_back((bySubstitute ? t.GetAtByDTeacher(i) : t.GetAt(i)).beizhu);
+        return out;
+    };
+    int followed = 0, refiltered = 0, hidden = 0;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        DaikeIndex working;
+        for (int n = pick(25); n > 0; --n) working.Insert(make());
+        DaikeFilter filter{pick(3) ? std::nullopt : std::optional<std::string>("Bob"), std::nullopt,
+                           pick(3) ? types : oneType, pick(4) ? D(9, 2) : D(9, 3), D(9, 30)};
+        DaikeIndex shown = FilterDaike(working, filter);
+        const DaikeIndex before = shown;
+        int row = -1;
+        std::string changed;
+        if (pick(2) || working.GetCount() == 0) {
+            const jgDaike rec = make();
+            changed = rec.beizhu;
+            working.Insert(rec);
+            row = AddShownDaike(shown, filter, rec);
+            if (row >= 0) EXPECT_EQ(shown.GetAtByDTeacher(row).beizhu, changed);
+        } else {
+            const jgDaike rec = working.GetAt(pick(working.GetCount()));
+            const int held = working.Find(rec.qTeacher, rec.riqi, rec.ts);  // the row Delete takes
+            if (held >= 0) changed = working.GetAt(held).beizhu;
+            working.Delete(rec);
+            row = DeleteShownDaike(shown, working, rec);
+            if (row >= 0) EXPECT_EQ(before.GetAtByDTeacher(row).beizhu, changed);
+        }
+        if (row == kDaikeRefilter) {
+            ++refiltered;
+            continue;
+        }
+        row < 0 ? ++hidden : ++followed;
+        const DaikeIndex expected = FilterDaike(working, filter);
+        EXPECT_EQ(ids(shown, false), ids(expected, false));
+        EXPECT_EQ(ids(shown, true), ids(expected, true));
+    }
+    // The key held twice, once shown: the working table's delete may have taken either row.
+    jgDaike shownRow = make(), hiddenRow = shownRow;
+    shownRow.riqi = hiddenRow.riqi = D(9, 3);
+    shownRow.xingzhi = "000", hiddenRow.xingzhi = "001";
+    DaikeIndex working;
+    working.Insert(shownRow);
+    working.Insert(hiddenRow);
+    const DaikeFilter filter{std::nullopt, std::nullopt, oneType, D(9, 2), D(9, 30)};
+    DaikeIndex shown = FilterDaike(working, filter);
+    working.Delete(shownRow);
+    EXPECT_EQ(DeleteShownDaike(shown, working, shownRow), kDaikeRefilter);
+
+    // Each way is taken often enough to mean something.
+    EXPECT_GT(followed, 80);
+    EXPECT_GT(refiltered, 80);
+    EXPECT_GT(hidden, 80);
 }
 
 }  // namespace

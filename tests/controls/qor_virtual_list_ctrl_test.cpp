@@ -1,0 +1,134 @@
+#include <QApplication>
+#include <QFontMetrics>
+
+#include "controls/control_geometry.h"
+#include "controls/qor_virtual_list_ctrl.h"
+#include "controls_fixture.h"
+
+namespace {
+
+// The owner's rows: a name and a note each, and an ID as item data.
+struct Rows {
+    std::vector<QString> names;
+    std::vector<QString> notes;
+    std::vector<int> ids;
+
+    void Attach(CQorVirtualListCtrl& list) {
+        list.SetSource([this](int r, int c) { return c == 0 ? names.at(r) : notes.at(r); },
+                       [this](int r) { return QVariant(ids.at(r)); });
+    }
+    void Insert(int at, const QString& name, int id) {
+        names.insert(names.begin() + at, name);
+        notes.insert(notes.begin() + at, QStringLiteral("很长很长很长很长很长很长很长很长的说明%1").arg(id));
+        ids.insert(ids.begin() + at, id);
+    }
+    void Remove(int at) {
+        names.erase(names.begin() + at);
+        notes.erase(notes.begin() + at);
+        ids.erase(ids.begin() + at);
+    }
+};
+
+class VirtualListTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        list.AddColumn("教师", 60);
+        list.AddColumn("说明", 80, Qt::AlignCenter);
+        rows.Attach(list);
+        for (int id : {1, 2, 3}) rows.Insert(id - 1, QStringLiteral("甲乙丙").left(id), id);
+        list.ResetRows(3);
+    }
+    std::vector<int> Ids() const {
+        std::vector<int> out;
+        for (int r = 0; r < list.GetItemCount(); ++r) out.push_back(list.GetItemData(r).toInt());
+        return out;
+    }
+
+    CQorVirtualListCtrl list;
+    Rows rows;
+};
+
+TEST_F(VirtualListTest, ShowsTheOwnersRowsAndKeepsTheSelectionAcrossOneRowChanges) {
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.ColumnCount(), 2);
+    EXPECT_EQ(list.GetItemText(1, 0), QStringLiteral("甲乙"));
+    EXPECT_EQ(list.model()->index(2, 0).data(Qt::DisplayRole).toString(), QStringLiteral("甲乙丙"));
+    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("说明"));
+    EXPECT_EQ(list.model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
+    EXPECT_EQ(list.GetItemText(3, 0), QString());  // past the rows: nothing asked
+
+    int changes = 0;
+    QObject::connect(&list, &CQorVirtualListCtrl::SelectionChanged, [&] { ++changes; });
+    list.SelectRow(2);
+    list.SelectRow(0, false);
+    EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(changes, 2);
+    // One row in front, one taken out: the same rows stay selected where they now stand.
+    rows.Insert(1, QStringLiteral("丁"), 4);
+    list.InsertRow(1);
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 4, 2, 3}));
+    EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 3}));
+    rows.Remove(2);
+    list.RemoveRow(2);
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 4, 3}));
+    EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 2}));
+    // New rows throughout: no selection.
+    rows.Remove(0);
+    list.ResetRows(2);
+    EXPECT_EQ(Ids(), (std::vector<int>{4, 3}));
+    EXPECT_TRUE(list.SelectedRows().empty());
+    list.SetSingleSelection(true);
+    list.SelectRow(1);
+    EXPECT_EQ(list.SelectedRows(), (std::vector<int>{1}));
+}
+
+TEST_F(VirtualListTest, NameColumnsWidenToTheirNamesAndCutCellsShowTheirTextAsTooltip) {
+    list.SetNameColumn(0);
+    const QFontMetrics fm(list.font());
+    const auto tip = [&](int r, int c) { return list.model()->index(r, c).data(Qt::ToolTipRole).toString(); };
+    // A name wider than its column widens it; the notes are cut and say so in their tooltips.
+    rows.Insert(0, QStringLiteral("T-G6-Geography-04"), 9);
+    list.InsertRow(0);
+    EXPECT_EQ(list.columnWidth(0), fm.horizontalAdvance(rows.names[0]) + 2 * qor::kListEntryMargin);
+    EXPECT_EQ(tip(0, 0), QString());
+    EXPECT_EQ(tip(0, 1), rows.notes[0]);
+    // Past twelve characters the column stops widening and the cell has its tooltip.
+    const QString tooLong = QStringLiteral("阿卜杜热合曼").repeated(3);
+    rows.Insert(1, tooLong, 10);
+    list.InsertRow(1);
+    EXPECT_EQ(list.columnWidth(0),
+              qor::kNameListMostChars * fm.horizontalAdvance(QChar(0x4E2D)) + 2 * qor::kListEntryMargin);
+    EXPECT_EQ(tip(1, 0), tooLong);
+    // A column made wide enough shows its cells whole: the tooltip goes.
+    list.setColumnWidth(1, 600);
+    EXPECT_EQ(tip(0, 1), QString());
+    // The widest name gone, the column is as wide as the names left need, as after new rows.
+    rows.Remove(1);
+    list.RemoveRow(1);
+    EXPECT_EQ(list.columnWidth(0), fm.horizontalAdvance(rows.names[0]) + 2 * qor::kListEntryMargin);
+    rows.Remove(0);
+    list.RemoveRow(0);
+    EXPECT_EQ(list.columnWidth(0), 60);
+    list.ResetRows(3);
+    EXPECT_EQ(list.columnWidth(0), 60);
+}
+
+TEST_F(VirtualListTest, RowsAre30UntilResizedThenFollowTheFontAndColoursAreTheReportLists) {
+    const int expected = ExpectRowsFollowTheFontOnceResized(list);
+    EXPECT_EQ(list.rowHeight(2), expected);
+    QImage img = list.viewport()->grab().toImage();
+    for (int r = 0; r < 3; ++r) {
+        const QRect cell = list.visualRect(list.model()->index(r, 0));
+        EXPECT_TRUE(ColourNear(img, cell.right() - 3, cell.bottom() - 2, r % 2 ? RGB(230, 230, 230) : RGB(245, 245, 245)))
+            << "row " << r;
+    }
+    list.SelectRow(1);
+    QApplication::processEvents();
+    img = list.viewport()->grab().toImage();
+    const QColor hl = list.palette().color(QPalette::Active, QPalette::Highlight);
+    const QRect cell = list.visualRect(list.model()->index(1, 1));
+    EXPECT_TRUE(ColourNear(img, cell.right() - 3, cell.bottom() - 2, RGB(hl.red(), hl.green(), hl.blue())));
+}
+
+}  // namespace
