@@ -14,7 +14,7 @@
 #include "platform/globals.h"
 #include "platform/hanziku.h"
 #include "support/large_timetable.h"
-#include "support/process_peak.h"
+#include "support/process_memory.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -60,14 +60,14 @@ void BM_WholeSave(benchmark::State& state) {
             const fs::path next = dir / ("school" + std::to_string(++round) + ".qh");
             host.Answer(MsgResult::Yes);
             host.AnswerFile(next.string());
-            ResetProcessPeak();
+            ResetPeakMemory();
             state.ResumeTiming();
             if (!doc.SaveCourseFile()) {
                 state.SkipWithError("save failed");
                 break;
             }
             state.PauseTiming();
-            peak = std::max(peak, ProcessPeakMiB());
+            peak = std::max(peak, PeakMemoryMb());
             state.counters["file_MiB"] = static_cast<double>(fs::file_size(next)) / (1024.0 * 1024.0);
             fs::remove(current);
             state.ResumeTiming();
