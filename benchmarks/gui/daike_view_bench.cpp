@@ -186,33 +186,34 @@ BENCHMARK(BM_DaikeViewImport)
     ->Unit(benchmark::kMillisecond);
 
 // One record added as 增加代课 adds it (AddDaikeRecords, then the hint to the view), with
-// 40,000 records held and listed; every round adds another day.
+// 40,000 records held and listed; each round deletes its record again, untimed. The school
+// names its teachers by their IDs: 0080 and 0081 stand amid both orders.
 void BM_DaikeViewAddOne(benchmark::State& state) {
     OpenSchool open(TheFiles().School(40000));
     if (!open.Opened()) {
         state.SkipWithError("the school did not open");
         return;
     }
+    jgDaike r;
+    r.qTeacher = "0080";
+    r.riqi = TermStart().AddDays(3);
+    r.ts = Timeslice{1, 1, 1};
+    r.banji = "高1(1)班";
+    r.banjiNum = 1;
+    r.subject = "语文";
+    r.zhouci = 1;
+    DaikeIndex one;
+    one.Insert(r);
     double peak = 0;
-    int round = 0;
     malloc_trim(0);
     for (auto _ : state) {
-        DaikeIndex one;
-        jgDaike r;
-        r.qTeacher = "教师1";
-        r.riqi = TermStart().AddDays(round++);
-        r.ts = Timeslice{1, 1, 1};
-        r.banji = "高1(1)班";
-        r.banjiNum = 1;
-        r.subject = "语文";
-        r.zhouci = 1;
-        one.Insert(r);
         ResetPeakMemory();
         const auto t0 = Clock::now();
-        AddDaikeRecords(open.Doc(), one, "000", "病假", "", "教师2", open.View().AddDialog());
+        AddDaikeRecords(open.Doc(), one, "000", "病假", "", "0081", open.View().AddDialog());
         const auto t1 = Clock::now();
         peak = std::max(peak, PeakMemoryMb());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        open.Doc().DeleteDaike(r, 1);
     }
     state.counters["peak_MB"] = peak;
     state.counters["rows"] = open.View().List()->GetItemCount();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/table_common.h"
+
 namespace {
 
 // ---- DaikeIndex ----
@@ -10,19 +12,19 @@ namespace {
 constexpr int kByQTeacher = 0;
 constexpr int kByDTeacher = 1;
 
-using DK = jgDaike;
-// Only the teacher is bisected on; the date and slot walks are written out below.
-const OrderKeys<DK, 2> kDaikeKeys{{
-    {{ByField<&DK::qTeacher>}, InsertRule::BeforeEqual},
-    {{ByField<&DK::DTeacher>}, InsertRule::BeforeEqual},
-}};
+using Row = std::shared_ptr<const jgDaike>;
 
 const std::string& TeacherOf(const jgDaike& r, int order) { return order == kByQTeacher ? r.qTeacher : r.DTeacher; }
 
-DK TeacherProbe(int order, const std::string& teacher) {
-    DK p;
-    (order == kByQTeacher ? p.qTeacher : p.DTeacher) = teacher;
-    return p;
+// A row of the teacher, where the bisection on the teacher meets one first, or -1; the first
+// and last rows of the teacher's run around it.
+int TeacherHit(const std::vector<Row>& rows, int order, const std::string& teacher) {
+    return BisectFind(rows, [&](const Row& r) { return CompareKey(TeacherOf(*r, order), teacher); });
+}
+auto TeacherCmpAt(const std::vector<Row>& rows, int order, const std::string& teacher) {
+    return [&rows, order, &teacher](int i) {
+        return CompareKey(TeacherOf(*rows[static_cast<std::size_t>(i)], order), teacher);
+    };
 }
 
 // Before equal keys, within the run of rows that begins where the teacher's would: past
@@ -42,16 +44,16 @@ int PlaceInTeacherRun(int n, At at, int order, const jgDaike& rec) {
     return i;
 }
 
-int DaikeInsertPlace(const std::vector<jgDaike>& rows, int order, const jgDaike& rec) {
+int DaikeInsertPlace(const std::vector<Row>& rows, int order, const jgDaike& rec) {
     const std::string& teacher = TeacherOf(rec, order);
     // The rows stand in teacher order: bisect past the smaller teachers.
-    const auto first = std::partition_point(rows.begin(), rows.end(), [&](const jgDaike& r) {
-        return CompareKey(TeacherOf(r, order), teacher) < 0;
+    const auto first = std::partition_point(rows.begin(), rows.end(), [&](const Row& r) {
+        return CompareKey(TeacherOf(*r, order), teacher) < 0;
     });
     const int from = static_cast<int>(first - rows.begin());
     return from + PlaceInTeacherRun(
                       static_cast<int>(rows.size()) - from,
-                      [&](int k) -> const jgDaike& { return rows[static_cast<std::size_t>(from + k)]; }, order, rec);
+                      [&](int k) -> const jgDaike& { return *rows[static_cast<std::size_t>(from + k)]; }, order, rec);
 }
 
 // Dates that compare as a strict order: valid, not before 1899-12-30 (so the day number
@@ -70,57 +72,60 @@ bool DatesStrictlyOrdered(std::vector<const jgDaike*> rows) {
     return true;
 }
 
-bool DateSlotLess(const jgDaike* a, const jgDaike* b) {
-    if (a->riqi.GetDays() != b->riqi.GetDays()) return a->riqi.GetDays() < b->riqi.GetDays();
-    return a->ts.GetCode() < b->ts.GetCode();
+bool DateSlotLess(const Row* a, const Row* b) {
+    const jgDaike& x = **a;
+    const jgDaike& y = **b;
+    if (x.riqi.GetDays() != y.riqi.GetDays()) return x.riqi.GetDays() < y.riqi.GetDays();
+    return x.ts.GetCode() < y.ts.GetCode();
 }
 
 // The rows of one run of equal teacher keys after inserting `added` (in arrival order)
 // one by one into `held`. Inserts go before equal keys, so when the dates order strictly,
 // one teacher's held rows are sorted and the result is a stable sort of the new rows in
 // reverse arrival followed by the held rows; otherwise each insert is replayed on pointers.
-void MergeTeacherRun(std::vector<const jgDaike*>& run, const std::vector<const jgDaike*>& added, int order) {
-    const std::string& teacher = TeacherOf(*added.front(), order);
-    std::vector<const jgDaike*> all = run;
-    all.insert(all.end(), added.begin(), added.end());
+void MergeTeacherRun(std::vector<const Row*>& run, const std::vector<const Row*>& added, int order) {
+    const std::string& teacher = TeacherOf(**added.front(), order);
+    std::vector<const jgDaike*> all;
+    for (const Row* r : run) all.push_back(r->get());
+    for (const Row* r : added) all.push_back(r->get());
     const bool oneTeacher = std::all_of(all.begin(), all.end(),
                                         [&](const jgDaike* r) { return TeacherOf(*r, order) == teacher; });
     if (oneTeacher && std::is_sorted(run.begin(), run.end(), DateSlotLess) && DatesStrictlyOrdered(all)) {
-        std::vector<const jgDaike*> joined(added.rbegin(), added.rend());
+        std::vector<const Row*> joined(added.rbegin(), added.rend());
         joined.insert(joined.end(), run.begin(), run.end());
         std::stable_sort(joined.begin(), joined.end(), DateSlotLess);
         run = std::move(joined);
         return;
     }
-    for (const jgDaike* rec : added) {
+    for (const Row* rec : added) {
         const int at = PlaceInTeacherRun(
-            static_cast<int>(run.size()), [&](int k) -> const jgDaike& { return *run[static_cast<std::size_t>(k)]; },
-            order, *rec);
+            static_cast<int>(run.size()), [&](int k) -> const jgDaike& { return **run[static_cast<std::size_t>(k)]; },
+            order, **rec);
         run.insert(run.begin() + at, rec);
     }
 }
 
-// One order's array after inserting `recs` one by one: each insert lands in the run of
-// rows whose teacher compares equal to its own, so the runs are built apart and joined.
-std::vector<jgDaike> BulkOrder(const std::vector<jgDaike>& held, std::vector<const jgDaike*> fresh, int order) {
-    auto teacherLess = [&](const jgDaike* a, const jgDaike* b) {
-        return CompareKey(TeacherOf(*a, order), TeacherOf(*b, order)) < 0;
+// One order's array after inserting the rows of `fresh` one by one: each insert lands in the
+// run of rows whose teacher compares equal to its own, so the runs are built apart and joined.
+std::vector<Row> BulkOrder(const std::vector<Row>& held, std::vector<const Row*> fresh, int order) {
+    auto teacherLess = [&](const Row* a, const Row* b) {
+        return CompareKey(TeacherOf(**a, order), TeacherOf(**b, order)) < 0;
     };
     std::stable_sort(fresh.begin(), fresh.end(), teacherLess);
-    std::vector<jgDaike> out;
+    std::vector<Row> out;
     out.reserve(held.size() + fresh.size());
     std::size_t h = 0;
     for (std::size_t f = 0; f < fresh.size();) {
-        const std::string& teacher = TeacherOf(*fresh[f], order);
+        const std::string& teacher = TeacherOf(**fresh[f], order);
         std::size_t fEnd = f + 1;
-        while (fEnd < fresh.size() && CompareKey(TeacherOf(*fresh[fEnd], order), teacher) == 0) ++fEnd;
-        while (h < held.size() && CompareKey(TeacherOf(held[h], order), teacher) < 0) out.push_back(held[h++]);
-        std::vector<const jgDaike*> run;
-        while (h < held.size() && CompareKey(TeacherOf(held[h], order), teacher) == 0) run.push_back(&held[h++]);
-        MergeTeacherRun(run, std::vector<const jgDaike*>(fresh.begin() + static_cast<std::ptrdiff_t>(f),
-                                                          fresh.begin() + static_cast<std::ptrdiff_t>(fEnd)),
+        while (fEnd < fresh.size() && CompareKey(TeacherOf(**fresh[fEnd], order), teacher) == 0) ++fEnd;
+        while (h < held.size() && CompareKey(TeacherOf(*held[h], order), teacher) < 0) out.push_back(held[h++]);
+        std::vector<const Row*> run;
+        while (h < held.size() && CompareKey(TeacherOf(*held[h], order), teacher) == 0) run.push_back(&held[h++]);
+        MergeTeacherRun(run, std::vector<const Row*>(fresh.begin() + static_cast<std::ptrdiff_t>(f),
+                                                      fresh.begin() + static_cast<std::ptrdiff_t>(fEnd)),
                         order);
-        for (const jgDaike* r : run) out.push_back(*r);
+        for (const Row* r : run) out.push_back(*r);
         f = fEnd;
     }
     while (h < held.size()) out.push_back(held[h++]);
@@ -195,45 +200,49 @@ int FangjiaInsertPlace(const std::vector<jgFangjia>& rows, FirstCmp firstCmp, Fi
 
 }  // namespace
 
-DaikeIndex::DaikeIndex() : rows_(kDaikeKeys) {}
-
 int DaikeIndex::Insert(const jgDaike& rec) {
-    rows_.InsertAt(kByQTeacher, DaikeInsertPlace(rows_.Rows(kByQTeacher), kByQTeacher, rec), rec);
-    const int at = DaikeInsertPlace(rows_.Rows(kByDTeacher), kByDTeacher, rec);
-    rows_.InsertAt(kByDTeacher, at, rec);
+    const Row row = std::make_shared<const jgDaike>(rec);
+    std::vector<Row>& byQ = rows_[kByQTeacher];
+    byQ.insert(byQ.begin() + DaikeInsertPlace(byQ, kByQTeacher, rec), row);
+    std::vector<Row>& byD = rows_[kByDTeacher];
+    const int at = DaikeInsertPlace(byD, kByDTeacher, rec);
+    byD.insert(byD.begin() + at, row);
     return at;
 }
 
 void DaikeIndex::InsertMany(const std::vector<jgDaike>& recs) {
     if (recs.empty()) return;
-    std::vector<const jgDaike*> fresh;
-    fresh.reserve(recs.size());
-    for (const jgDaike& r : recs) fresh.push_back(&r);
-    for (int order : {kByQTeacher, kByDTeacher}) rows_.ReplaceRows(order, BulkOrder(rows_.Rows(order), fresh, order));
+    std::vector<Row> made;
+    made.reserve(recs.size());
+    for (const jgDaike& r : recs) made.push_back(std::make_shared<const jgDaike>(r));
+    std::vector<const Row*> fresh;
+    fresh.reserve(made.size());
+    for (const Row& r : made) fresh.push_back(&r);
+    for (int order : {kByQTeacher, kByDTeacher})
+        rows_[static_cast<std::size_t>(order)] = BulkOrder(Rows(order), fresh, order);
 }
 
 DaikeIndex DaikeIndex::Select(const std::function<bool(const jgDaike&)>& keep) const {
-    std::vector<const jgDaike*> kept;
-    for (const jgDaike& r : rows_.Rows(kByDTeacher))
-        if (keep(r)) kept.push_back(&r);
+    std::vector<const Row*> kept;
+    for (const Row& r : Rows(kByDTeacher))
+        if (keep(*r)) kept.push_back(&r);
     DaikeIndex out;
     if (kept.empty()) return out;
-    for (int order : {kByQTeacher, kByDTeacher}) out.rows_.ReplaceRows(order, BulkOrder({}, kept, order));
+    for (int order : {kByQTeacher, kByDTeacher})
+        out.rows_[static_cast<std::size_t>(order)] = BulkOrder({}, kept, order);
     return out;
 }
 
 int DaikeIndex::FindIn(int order, const std::string& teacher, const DateTime& riqi, const Timeslice& ts) const {
-    const std::vector<jgDaike>& rows = rows_.Rows(order);
-    const int hit = rows_.Find(order, TeacherProbe(order, teacher));
+    const std::vector<Row>& rows = Rows(order);
+    const int hit = TeacherHit(rows, order, teacher);
     if (hit < 0) return -1;
-    auto matches = [&](int k) {
-        const jgDaike& r = rows[static_cast<std::size_t>(k)];
-        return r.riqi == riqi && r.ts.GetCode() == ts.GetCode();
-    };
+    auto at = [&](int k) -> const jgDaike& { return *rows[static_cast<std::size_t>(k)]; };
+    auto matches = [&](int k) { return at(k).riqi == riqi && at(k).ts.GetCode() == ts.GetCode(); };
     const int n = static_cast<int>(rows.size());
-    for (int k = hit; k < n && TeacherOf(rows[static_cast<std::size_t>(k)], order) == teacher; ++k)
+    for (int k = hit; k < n && TeacherOf(at(k), order) == teacher; ++k)
         if (matches(k)) return k;
-    for (int k = hit - 1; k >= 0 && TeacherOf(rows[static_cast<std::size_t>(k)], order) == teacher; --k)
+    for (int k = hit - 1; k >= 0 && TeacherOf(at(k), order) == teacher; --k)
         if (matches(k)) return k;
     return -1;
 }
@@ -251,18 +260,18 @@ int DaikeIndex::Contains(const jgDaike& rec) const { return Find(rec.qTeacher, r
 int DaikeIndex::Delete(const jgDaike& rec) {
     const int i = Find(rec.qTeacher, rec.riqi, rec.ts);
     if (i < 0) return -1;
-    const jgDaike stored = rows_.At(kByQTeacher, i);
-    const std::vector<jgDaike>& subs = rows_.Rows(kByDTeacher);
+    const Row stored = Rows(kByQTeacher)[static_cast<std::size_t>(i)];
+    std::vector<Row>& subs = rows_[kByDTeacher];
     const int n = static_cast<int>(subs.size());
-    int j = FindFirstByDTeacher(stored.DTeacher);
+    int j = FindFirstByDTeacher(stored->DTeacher);
     if (j < 0) return -1;
-    auto sameTeacher = [&](int k) { return subs[static_cast<std::size_t>(k)].DTeacher == stored.DTeacher; };
-    while (j < n && sameTeacher(j) && !(subs[static_cast<std::size_t>(j)].riqi == stored.riqi)) ++j;
-    for (; j < n && sameTeacher(j) && subs[static_cast<std::size_t>(j)].riqi == stored.riqi; ++j) {
-        const jgDaike& r = subs[static_cast<std::size_t>(j)];
-        if (r.qTeacher == stored.qTeacher && r.ts.GetCode() == stored.ts.GetCode()) {
-            rows_.RemoveAt(kByQTeacher, i);
-            rows_.RemoveAt(kByDTeacher, j);
+    auto at = [&](int k) -> const jgDaike& { return *subs[static_cast<std::size_t>(k)]; };
+    auto sameTeacher = [&](int k) { return at(k).DTeacher == stored->DTeacher; };
+    while (j < n && sameTeacher(j) && !(at(j).riqi == stored->riqi)) ++j;
+    for (; j < n && sameTeacher(j) && at(j).riqi == stored->riqi; ++j) {
+        if (at(j).qTeacher == stored->qTeacher && at(j).ts.GetCode() == stored->ts.GetCode()) {
+            EraseAtChecked(rows_[kByQTeacher], i);
+            EraseAtChecked(subs, j);
             return j;
         }
     }
@@ -271,50 +280,49 @@ int DaikeIndex::Delete(const jgDaike& rec) {
 
 bool DaikeIndex::HasFixedPlace(const jgDaike& rec) const {
     for (int order : {kByQTeacher, kByDTeacher}) {
-        const std::vector<jgDaike>& rows = rows_.Rows(order);
+        const std::vector<Row>& rows = Rows(order);
         const std::string& teacher = TeacherOf(rec, order);
         std::vector<const jgDaike*> run{&rec};
-        const int first = rows_.FindFirst(order, TeacherProbe(order, teacher));
+        const int first = RunFirst(TeacherHit(rows, order, teacher), TeacherCmpAt(rows, order, teacher));
         for (std::size_t k = first < 0 ? rows.size() : static_cast<std::size_t>(first);
-             k < rows.size() && TeacherOf(rows[k], order) == teacher; ++k) {
-            if (rows[k].riqi == rec.riqi && rows[k].ts.GetCode() == rec.ts.GetCode()) return false;
-            run.push_back(&rows[k]);
+             k < rows.size() && TeacherOf(*rows[k], order) == teacher; ++k) {
+            if (rows[k]->riqi == rec.riqi && rows[k]->ts.GetCode() == rec.ts.GetCode()) return false;
+            run.push_back(rows[k].get());
         }
         if (!DatesStrictlyOrdered(run)) return false;
     }
     return true;
 }
 
-int DaikeIndex::FindFirstByQTeacher(const std::string& teacher) const {
-    return rows_.FindFirst(kByQTeacher, TeacherProbe(kByQTeacher, teacher));
+int DaikeIndex::FindFirstIn(int order, const std::string& teacher) const {
+    const std::vector<Row>& rows = Rows(order);
+    return RunFirst(TeacherHit(rows, order, teacher), TeacherCmpAt(rows, order, teacher));
 }
 
-int DaikeIndex::FindLastByQTeacher(const std::string& teacher) const {
-    return rows_.FindLast(kByQTeacher, TeacherProbe(kByQTeacher, teacher));
+int DaikeIndex::FindLastIn(int order, const std::string& teacher) const {
+    const std::vector<Row>& rows = Rows(order);
+    return RunLast(static_cast<int>(rows.size()), TeacherHit(rows, order, teacher), TeacherCmpAt(rows, order, teacher));
 }
 
-int DaikeIndex::FindFirstByDTeacher(const std::string& teacher) const {
-    return rows_.FindFirst(kByDTeacher, TeacherProbe(kByDTeacher, teacher));
-}
+int DaikeIndex::FindFirstByQTeacher(const std::string& teacher) const { return FindFirstIn(kByQTeacher, teacher); }
+int DaikeIndex::FindLastByQTeacher(const std::string& teacher) const { return FindLastIn(kByQTeacher, teacher); }
+int DaikeIndex::FindFirstByDTeacher(const std::string& teacher) const { return FindFirstIn(kByDTeacher, teacher); }
+int DaikeIndex::FindLastByDTeacher(const std::string& teacher) const { return FindLastIn(kByDTeacher, teacher); }
 
-int DaikeIndex::FindLastByDTeacher(const std::string& teacher) const {
-    return rows_.FindLast(kByDTeacher, TeacherProbe(kByDTeacher, teacher));
-}
-
-jgDaike DaikeIndex::GetAt(int i) const { return rows_.At(kByQTeacher, i); }
-jgDaike DaikeIndex::GetAtByDTeacher(int i) const { return rows_.At(kByDTeacher, i); }
-int DaikeIndex::GetCount() const { return rows_.Count(); }
+jgDaike DaikeIndex::GetAt(int i) const { return *CheckedAt(Rows(kByQTeacher), i); }
+jgDaike DaikeIndex::GetAtByDTeacher(int i) const { return *CheckedAt(Rows(kByDTeacher), i); }
+int DaikeIndex::GetCount() const { return static_cast<int>(Rows(kByQTeacher).size()); }
 
 double DaikeIndex::Count(int order, const std::string& teacher, const std::string& xingzhi, double coefficient,
                          int mode) const {
-    const int first = rows_.FindFirst(order, TeacherProbe(order, teacher));
+    const int first = FindFirstIn(order, teacher);
     if (first < 0) return 0.0;
-    const std::vector<jgDaike>& rows = rows_.Rows(order);
+    const std::vector<Row>& rows = Rows(order);
     double sum = 0.0;
-    for (std::size_t k = static_cast<std::size_t>(first); k < rows.size() && TeacherOf(rows[k], order) == teacher;
+    for (std::size_t k = static_cast<std::size_t>(first); k < rows.size() && TeacherOf(*rows[k], order) == teacher;
          ++k) {
-        if (!xingzhi.empty() && rows[k].xingzhi != xingzhi) continue;
-        sum += Weighted(rows[k], coefficient, mode);
+        if (!xingzhi.empty() && rows[k]->xingzhi != xingzhi) continue;
+        sum += Weighted(*rows[k], coefficient, mode);
     }
     return sum;
 }
@@ -329,7 +337,9 @@ double DaikeIndex::CountDaikeJieshu(const std::string& teacher, const std::strin
     return Count(kByDTeacher, teacher, xingzhi, coefficient, mode);
 }
 
-void DaikeIndex::RemoveAll() { rows_.RemoveAll(); }
+void DaikeIndex::RemoveAll() {
+    for (std::vector<Row>& rows : rows_) rows.clear();
+}
 
 // ---- FangjiaIndex ----
 

@@ -2,7 +2,9 @@
 // Substitute lessons and holidays. Dates are equal within half a second and ordered
 // only between valid values; that equality is not transitive, so every insert place
 // and search here is an explicit walk, never a sort or a standard-library search.
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,18 +13,17 @@
 
 // Substitute lessons: an absent-teacher order (qTeacher, riqi, slot code) and a
 // substitute order (DTeacher, riqi, slot code), both inserting before equal keys.
-// Teachers are full names.
+// Teachers are full names. A record is held once, by both orders; it never changes while
+// held, so copies of the table and the tables Select makes hold it too.
 class DaikeIndex {
 public:
-    DaikeIndex();
-
     // Returns the new row's index in the substitute order.
     int Insert(const jgDaike& rec);
     // The same rows in the same places as inserting the records one by one, in order,
     // without shifting the arrays once per record (loading, filtering).
     void InsertMany(const std::vector<jgDaike>& recs);
     // The rows that `keep` keeps, as inserting them one by one in the substitute order gives
-    // (a filter that copies each kept row once).
+    // (a filter that copies no record).
     DaikeIndex Select(const std::function<bool(const jgDaike&)>& keep) const;
     // Removes the row of the record's qTeacher, riqi and slot from both arrays when it is
     // found in both and returns its index in the substitute order; otherwise changes nothing
@@ -58,11 +59,16 @@ public:
     void RemoveAll();
 
 private:
+    const std::vector<std::shared_ptr<const jgDaike>>& Rows(int order) const {
+        return rows_[static_cast<std::size_t>(order)];
+    }
     int FindIn(int order, const std::string& teacher, const DateTime& riqi, const Timeslice& ts) const;
+    int FindFirstIn(int order, const std::string& teacher) const;
+    int FindLastIn(int order, const std::string& teacher) const;
     double Count(int order, const std::string& teacher, const std::string& xingzhi, double coefficient,
                  int mode) const;
 
-    MultiOrderTable<jgDaike, 2> rows_;
+    std::array<std::vector<std::shared_ptr<const jgDaike>>, 2> rows_;
 };
 
 // Holidays: a date order (riqi, slot code, banji) and a class order (banji, riqi,

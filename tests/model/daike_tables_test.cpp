@@ -79,6 +79,22 @@ TEST(DaikeIndex, DeleteNeedsBothCopies) {
     EXPECT_EQ(t.GetCount(), 1);
 }
 
+// Copies and selections hold the same records, yet keep their rows when the table changes.
+TEST(DaikeIndex, CopiesAndSelectionsKeepTheirRows) {
+    DaikeIndex t;
+    t.Insert(Dk("王", "李", kDay1, 101));
+    t.Insert(Dk("赵", "李", kDay2, 102));
+    const DaikeIndex copy = t;
+    const DaikeIndex selected = t.Select([](const jgDaike& r) { return r.qTeacher == "王"; });
+    t.Delete(Dk("王", "李", kDay1, 101));
+    t.Insert(Dk("王", "张", kDay1, 101));
+    ASSERT_EQ(copy.GetCount(), 2);
+    EXPECT_EQ(copy.GetAt(0).DTeacher, "李");
+    ASSERT_EQ(selected.GetCount(), 1);
+    EXPECT_EQ(selected.GetAtByDTeacher(0).DTeacher, "李");
+    EXPECT_EQ(t.GetAt(0).DTeacher, "张");
+}
+
 // A record has one place when neither of its teachers' runs ties it and their dates order
 // strictly with its own; rows of other teachers do not matter.
 TEST(DaikeIndex, FixedPlaceNeedsNoTieAndStrictDates) {
