@@ -82,10 +82,15 @@ bool CCourseApp::notify(QObject* receiver, QEvent* event) {
 
 bool CCourseApp::ClaimSingleInstance() {
     if (instance_ && instance_->IsPrimary()) return true;
-    const SingleInstance::Key key = instanceKey_ ? *instanceKey_ : SingleInstance::DefaultKey();
-    instance_ = std::make_unique<SingleInstance>(key);
+    const std::optional<SingleInstance::Key> key = instanceKey_ ? instanceKey_ : SingleInstance::DefaultKey();
+    if (!key) {
+        // No private folder for the lock: this copy runs on its own.
+        qWarning("single instance: no safe folder for the lock");
+        return true;
+    }
+    instance_ = std::make_unique<SingleInstance>(*key);
     if (!instance_->Claim()) {
-        SingleInstance::CallRunningCopy(key.serverName);
+        SingleInstance::CallRunningCopy(key->serverName);
         instance_.reset();
         return false;
     }
@@ -104,6 +109,17 @@ bool CCourseApp::InitInstance() {
     // and this one ends before anything else.
     InstallHost();
     if (!ClaimSingleInstance()) return false;
+    // A later start meanwhile hears that this one is starting; once the start is over,
+    // either way, it is answered again.
+    struct StartingScope {
+        SingleInstance* instance;
+        explicit StartingScope(SingleInstance* i) : instance(i) {
+            if (instance) instance->SetStarting(true);
+        }
+        ~StartingScope() {
+            if (instance) instance->SetStarting(false);
+        }
+    } const starting(instance_.get());
 
     ReleaseMainFrame();
     std::error_code ec;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -10,6 +9,15 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 #include <filesystem>
 
@@ -77,18 +85,40 @@ TEST(SingleInstance, SecondCopyAsksTheFirstToComeForwardAndHearsItsAnswer) {
     EXPECT_EQ(SingleInstance::SendActivate(KeyIn(dir, "c").serverName), SingleInstance::Answer::NoAnswer);
 }
 
-// A copy that holds the socket but never answers (stopped, or hanging): the later start
-// waits out its bound and then tells the user, with no window of its own to own the box.
-TEST(SingleInstance, ACopyThatNeverAnswersIsReportedAfterTheBound) {
+// The next whole line from `socket`, running the event loop for it (bounded); empty when
+// none comes.
+QByteArray ReadAnswerLine(QLocalSocket& socket) {
+    for (int i = 0; i < 1000 && !socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState; ++i)
+        QTest::qWait(10);
+    return socket.canReadLine() ? socket.readLine().trimmed() : QByteArray();
+}
+
+// Runs the event loop until `done` holds (bounded); false when it never does.
+bool ProcessEventsUntilDone(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(10);
+    return done();
+}
+
+// A later start waits for the running copy's answer up to its bound: an answer that comes
+// late within the bound is heard; a copy that holds the socket but never answers (stopped,
+// or hanging) is reported once the bound is over, with no window of its own to own the box.
+TEST(SingleInstance, AnAnswerWithinTheBoundIsHeardAndSilenceIsReported) {
     TempDir dir;
-    QLocalServer silent;
-    ASSERT_TRUE(silent.listen(KeyIn(dir, "a").serverName));
     ScriptedHost recorder;
     recorder.Install();
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(SingleInstance::CallRunningCopy(silent.fullServerName()), SingleInstance::Answer::NoAnswer);
-    EXPECT_GE(clock.elapsed(), SingleInstance::kAnswerTimeoutMs);
+
+    QLocalServer late;
+    ASSERT_TRUE(late.listen(KeyIn(dir, "late").serverName));
+    QObject::connect(&late, &QLocalServer::newConnection, [&late] {
+        QLocalSocket* socket = late.nextPendingConnection();
+        QTimer::singleShot(300, socket, [socket] { socket->write("shown\n"); });
+    });
+    EXPECT_EQ(SingleInstance::CallRunningCopy(late.fullServerName(), 10000), SingleInstance::Answer::Shown);
+    EXPECT_TRUE(recorder.messages.empty());
+
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(KeyIn(dir, "silent").serverName));
+    EXPECT_EQ(SingleInstance::CallRunningCopy(silent.fullServerName(), 100), SingleInstance::Answer::NoAnswer);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, "青禾智编已经在运行,但没有响应。请关闭已经运行的青禾智编后再启动。");
     EXPECT_EQ(recorder.messages[0].caption, "");  // the program's title
@@ -96,7 +126,71 @@ TEST(SingleInstance, ACopyThatNeverAnswersIsReportedAfterTheBound) {
     EXPECT_EQ(recorder.messages[0].owner, MsgOwner::None);
 }
 
-TEST(SingleInstance, LockIsFreedWithItsOwnerAndDefaultKeyIsPerUser) {
+// A copy with no window yet because it is still starting says so, and the later start
+// waits for its window within the bound; past the bound it ends without a word.
+TEST(SingleInstance, ACopyThatIsStartingAnswersOnceItsWindowIsUp) {
+    TempDir dir;
+    const SingleInstance::Key key = KeyIn(dir, "a");
+    ScriptedHost recorder;
+    recorder.Install();
+    SingleInstance first(key);
+    ASSERT_TRUE(first.Claim());
+    bool windowUp = false;
+    int activations = 0;
+    first.SetActivateHandler([&] {
+        ++activations;
+        return windowUp;
+    });
+
+    first.SetStarting(true);
+    QTimer::singleShot(200, &first, [&] {
+        windowUp = true;
+        first.SetStarting(false);
+    });
+    EXPECT_EQ(SingleInstance::CallRunningCopy(key.serverName, 10000), SingleInstance::Answer::Shown);
+    EXPECT_EQ(activations, 2);  // asked, then shown once the start was over
+    EXPECT_TRUE(recorder.messages.empty());
+
+    windowUp = false;
+    first.SetStarting(true);
+    EXPECT_EQ(SingleInstance::CallRunningCopy(key.serverName, 100), SingleInstance::Answer::Starting);
+    EXPECT_TRUE(recorder.messages.empty());
+    // A start that ends without a window answers the requests it kept so.
+    QLocalSocket kept;
+    kept.connectToServer(key.serverName);
+    ASSERT_TRUE(kept.waitForConnected(2000));
+    kept.write("activate\n");
+    EXPECT_EQ(ReadAnswerLine(kept), "starting");
+    first.SetStarting(false);
+    EXPECT_EQ(ReadAnswerLine(kept), "nowindow");
+}
+
+// Clients that connect and say nothing are closed after the bound, and never so many stay
+// open that a real request is kept out.
+TEST(SingleInstance, SilentClientsAreClosedAndCannotCrowdOutARequest) {
+    TempDir dir;
+    const SingleInstance::Key key = KeyIn(dir, "a");
+    SingleInstance first(key);
+    ASSERT_TRUE(first.Claim());
+    first.SetRequestTimeoutMs(100);
+    first.SetActivateHandler([] { return true; });
+
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 3 * SingleInstance::kMaxConnections; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(key.serverName);
+        ASSERT_TRUE(silent.back()->waitForConnected(2000));
+        if (i % 2) silent.back()->write("activ");  // half a line
+    }
+    EXPECT_EQ(SingleInstance::SendActivate(key.serverName, 10000), SingleInstance::Answer::Shown);
+    EXPECT_TRUE(ProcessEventsUntilDone([&] {
+        return std::all_of(silent.begin(), silent.end(),
+                           [](const auto& s) { return s->state() == QLocalSocket::UnconnectedState; });
+    }));
+    EXPECT_EQ(SingleInstance::SendActivate(key.serverName, 10000), SingleInstance::Answer::Shown);
+}
+
+TEST(SingleInstance, LockIsFreedWithItsOwner) {
     TempDir dir;
     const SingleInstance::Key key = KeyIn(dir, "a");
     {
@@ -105,10 +199,61 @@ TEST(SingleInstance, LockIsFreedWithItsOwnerAndDefaultKeyIsPerUser) {
     }
     SingleInstance next(key);
     EXPECT_TRUE(next.Claim());
+}
 
-    const SingleInstance::Key a = SingleInstance::DefaultKey();
-    EXPECT_EQ(a.serverName, SingleInstance::DefaultKey().serverName);
-    EXPECT_TRUE(a.lockPath.endsWith(a.serverName + QStringLiteral(".lock")));
+// Sets (or, for nullptr, removes) an environment variable for the scope.
+class ScopedInstanceEnv {
+public:
+    ScopedInstanceEnv(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
+        old_ = qgetenv(name);
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedInstanceEnv() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// Starts of one user from a desktop session and from a terminal differ in their temp and
+// runtime folders: they must still meet at one lock and one socket, in a folder of the
+// user's own that nobody else may enter.
+TEST(SingleInstance, EveryEnvironmentOfOneUserFindsTheSameLockAndSocket) {
+    TempDir a, b;
+    const auto key = SingleInstance::DefaultKey();
+    ASSERT_TRUE(key);
+    const QFileInfo lock(key->lockPath), socket(key->serverName);
+    EXPECT_TRUE(socket.isAbsolute());
+    EXPECT_EQ(lock.absolutePath(), socket.absolutePath());
+    struct stat folder {};
+    ASSERT_EQ(::lstat(QFile::encodeName(lock.absolutePath()).constData(), &folder), 0);
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_uid, ::getuid());
+    EXPECT_EQ(folder.st_mode & 077, 0u);
+
+    struct Case {
+        const char* tmp;
+        const char* runtime;
+    };
+    const std::string at = a.path().string(), bt = b.path().string();
+    for (const Case& c : {Case{at.c_str(), at.c_str()}, Case{bt.c_str(), at.c_str()}, Case{at.c_str(), bt.c_str()},
+                          Case{nullptr, nullptr}}) {
+        SCOPED_TRACE(std::string(c.tmp ? c.tmp : "-") + " " + (c.runtime ? c.runtime : "-"));
+        const ScopedInstanceEnv tmp("TMPDIR", c.tmp), runtime("XDG_RUNTIME_DIR", c.runtime);
+        const auto here = SingleInstance::DefaultKey();
+        ASSERT_TRUE(here);
+        EXPECT_EQ(here->lockPath, key->lockPath);
+        EXPECT_EQ(here->serverName, key->serverName);
+    }
 }
 
 // Start-up in a program directory of the test's own, as the current directory.
@@ -197,10 +342,15 @@ TEST_F(StartUpTest, WithUsersTheLogInComesFirst) {
     EXPECT_FALSE(app->InitInstance());
     EXPECT_EQ(app->MainFrame(), nullptr);
 
-    // Logged in: the main window, with the user's name and type kept.
+    // Logged in: the main window, with the user's name and type kept. A second start
+    // meanwhile hears that this one is starting, and that its window is shown once it is.
     bool mainFrameDuringLogIn = true;
+    QLocalSocket early;
     SetModalRunner([&](QDialog& d) {
         mainFrameDuringLogIn = app->MainFrame() != nullptr;
+        early.connectToServer(KeyIn(dir, "app").serverName);
+        early.write("activate\n");
+        EXPECT_EQ(ReadAnswerLine(early), "starting");
         auto& login = dynamic_cast<CUserDengluDlg&>(d);
         login.NameEdit()->setText(QStringLiteral("管理员甲"));
         login.PasswordEdit()->setText(QStringLiteral("pw"));
@@ -211,6 +361,7 @@ TEST_F(StartUpTest, WithUsersTheLogInComesFirst) {
     SetModalRunner(nullptr);
     EXPECT_FALSE(mainFrameDuringLogIn);
     EXPECT_TRUE(app->MainFrame()->isVisible());
+    EXPECT_EQ(ReadAnswerLine(early), "shown");
     EXPECT_EQ(g_CurrentUser.name, "管理员甲");
     EXPECT_EQ(g_CurrentUser.type, 1);
     EXPECT_TRUE(recorder.messages.empty());
