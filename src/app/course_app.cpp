@@ -19,6 +19,7 @@
 #include "document/style_settings.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
+#include "platform/qt/program_locale.h"
 
 CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("qinghe-course"));
@@ -31,6 +32,8 @@ CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
         QApplication::setFont(font);
     }
     qor::InstallFontSubstitutions();
+    // Qt's words for the user (file types, calendar names) in Chinese whatever the system's locale.
+    QLocale::setDefault(ProgramLocale());
     // Qt's own texts (the file dialogs, their questions and columns) in Chinese, where the
     // system has Qt's translations; without them the program starts all the same.
     auto* qtTexts = new QTranslator(this);

@@ -3,6 +3,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
 #include <QDialog>
 #include <QLabel>
@@ -501,6 +504,75 @@ TEST_F(FileDialogTest, QtsOwnTextsAreChinese) {
     ASSERT_NE(view, nullptr);
     EXPECT_NE(view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     dialog.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/file_dialog.png"));
+    dialog.hide();
+}
+
+// The file list names the program's files in Chinese, with sizes and dates in fixed forms,
+// and opens wide enough that every column shows its texts whole.
+TEST_F(FileDialogTest, TheFileListShowsTypesSizesAndDatesWholeInChinese) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    WriteFileBytes(dir / "2025学年第一学期课程表.qh", std::string(20 * 1024 + 500, 'x'));
+    WriteFileBytes(dir / "教师信息.xlsx", std::string(3 * 1024 * 1024, 'x'));
+    WriteFileBytes(dir / "说明.txt", "plain");
+    fs::create_directory(dir / "资料");
+    const QDateTime modified(QDate(2025, 12, 13), QTime(14, 5));
+    for (const char* name : {"2025学年第一学期课程表.qh", "教师信息.xlsx", "说明.txt"}) {
+        QFile file(QString::fromStdString((dir / name).string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    struct Row {
+        QString name, size, type, date;
+    };
+    const Row rows[] = {
+        {QStringLiteral("2025学年第一学期课程表.qh"), QStringLiteral("21 KB"), QStringLiteral("课程表文件"),
+         QStringLiteral("2025-12-13 14:05")},
+        {QStringLiteral("教师信息.xlsx"), QStringLiteral("3.0 MB"), QStringLiteral("Excel 工作簿"),
+         QStringLiteral("2025-12-13 14:05")},
+        {QStringLiteral("说明.txt"), QStringLiteral("5 字节"), QStringLiteral("纯文本文档"),
+         QStringLiteral("2025-12-13 14:05")},
+        {QStringLiteral("资料"), QString(), QStringLiteral("文件夹"), {}},
+    };
+
+    QFileDialog dialog;
+    CCourseFileDlg open(true, "*.qh", "", "所有文件(*.*)|*.*|");
+    open.m_strInitialDir = dir.path().string();
+    open.Configure(dialog);
+    dialog.show();
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* model = list->model();
+    const auto cell = [&](int row, int column) {
+        return model->index(row, column, list->rootIndex()).data().toString();
+    };
+    // The folder is read in the background; its files' types and dates come last.
+    ASSERT_TRUE(ProcessEventsUntilDone([&] {
+        if (model->rowCount(list->rootIndex()) != 4) return false;
+        for (int r = 0; r < 4; ++r)
+            if (cell(r, 2).isEmpty()) return false;
+        return true;
+    }));
+    const QFontMetrics fm(list->font());
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    QHeaderView* header = list->header();
+    for (const Row& want : rows) {
+        SCOPED_TRACE(want.name.toStdString());
+        int r = 0;
+        while (r < 4 && cell(r, 0) != want.name) ++r;
+        ASSERT_LT(r, 4);
+        EXPECT_EQ(cell(r, 1), want.size);
+        EXPECT_EQ(cell(r, 2), want.type);
+        if (!want.date.isEmpty()) EXPECT_EQ(cell(r, 3), want.date);
+        for (int c = 0; c < 4; ++c) {
+            const int room = header->sectionSize(c) - margins - (c == 0 ? list->iconSize().width() + 4 : 0);
+            EXPECT_LE(fm.horizontalAdvance(cell(r, c)), room) << "column " << c << ": " << cell(r, c).toStdString();
+        }
+    }
+    // Every column lies inside the list: nothing to scroll to.
+    EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), list->viewport()->width());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    dialog.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/file_dialog_list.png"));
     dialog.hide();
 }
 
