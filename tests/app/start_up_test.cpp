@@ -387,9 +387,9 @@ private:
     const CCourseApp& app_;
 };
 
-// A remembered timetable that is there but cannot be opened: the start says why, once and
-// with the main window up, as the Open command does. A read-only one is remembered for the
-// next start; a file that is not a timetable is forgotten.
+// A remembered timetable that cannot be opened: the start names it and says why, once and
+// with the main window up. A read-only one is remembered for the next start; a file that
+// is not a timetable, or is gone, is forgotten, and the next start says nothing.
 TEST_F(StartUpTest, ARememberedTimetableThatCannotBeOpenedIsExplained) {
     namespace fs = std::filesystem;
     fs::copy_file(fs::path(QH_PROGRAM_DIR) / "User.dat", dir / "User.dat");
@@ -406,28 +406,39 @@ TEST_F(StartUpTest, ARememberedTimetableThatCannotBeOpenedIsExplained) {
         const char* name;
         fs::path file;
         std::string text;
+        std::string caption;
         bool kept;
     };
+    const fs::path gone = dir / "搬走了.qh";
     const Case cases[] = {
-        {"not a timetable", notes, "打开课程表没有成功!\r\n该文件不是课程表文件.", false},
-        {"read-only", readOnly.path(), "打开课程表没有成功!\r\n该文件是只读的(只读文件或只读磁盘),不能打开.", true},
+        {"gone", gone, "上次打开的课程表文件不存在:\r\n" + gone.string(), "", false},
+        {"not a timetable", notes, "打开课程表没有成功!\r\n" + notes.string() + "\r\n该文件不是课程表文件.", "错误", false},
+        {"read-only", readOnly.path(),
+         "打开课程表没有成功!\r\n" + readOnly.path().string() + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开.",
+         "错误", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!readOnly.ok() && c.kept) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
-        const std::string bytes = ReadFileBytes(c.file);
+        const std::string bytes = fs::exists(c.file) ? ReadFileBytes(c.file) : "";
         SettingsStore().SetCourseFilePath(c.file.string());
         host.Clear();
         host.windowUp.clear();
         ASSERT_TRUE(app->InitInstance());
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].text, c.text);
-        EXPECT_EQ(host.messages[0].caption, "错误");
+        EXPECT_EQ(host.messages[0].caption, c.caption);
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
         EXPECT_EQ(host.windowUp, std::vector<bool>{true});
         EXPECT_FALSE(app->Document()->IsOpen());
         EXPECT_EQ(SettingsStore().CourseFilePath(), c.kept ? c.file.string() : "");
-        EXPECT_EQ(ReadFileBytes(c.file), bytes);
+        if (fs::exists(c.file)) EXPECT_EQ(ReadFileBytes(c.file), bytes);
+        app->MainFrame()->close();
+        if (c.kept) continue;
+        // The next start has nothing to try and says nothing.
+        host.Clear();
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_TRUE(host.messages.empty());
         app->MainFrame()->close();
     }
 }
