@@ -19,6 +19,7 @@
 #include "document/style_settings.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
+#include "platform/qt/program_locale.h"
 
 CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("qinghe-course"));
@@ -31,6 +32,8 @@ CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
         QApplication::setFont(font);
     }
     qor::InstallFontSubstitutions();
+    // Qt's words for the user (file types, calendar names) in Chinese whatever the system's locale.
+    QLocale::setDefault(ProgramLocale());
     // Qt's own texts (the file dialogs, their questions and columns) in Chinese, where the
     // system has Qt's translations; without them the program starts all the same.
     auto* qtTexts = new QTranslator(this);
@@ -82,10 +85,15 @@ bool CCourseApp::notify(QObject* receiver, QEvent* event) {
 
 bool CCourseApp::ClaimSingleInstance() {
     if (instance_ && instance_->IsPrimary()) return true;
-    const SingleInstance::Key key = instanceKey_ ? *instanceKey_ : SingleInstance::DefaultKey();
-    instance_ = std::make_unique<SingleInstance>(key);
+    const std::optional<SingleInstance::Key> key = instanceKey_ ? instanceKey_ : SingleInstance::DefaultKey();
+    if (!key) {
+        // No private folder for the lock: this copy runs on its own.
+        qWarning("single instance: no safe folder for the lock");
+        return true;
+    }
+    instance_ = std::make_unique<SingleInstance>(*key);
     if (!instance_->Claim()) {
-        SingleInstance::CallRunningCopy(key.serverName);
+        SingleInstance::CallRunningCopy(key->serverName);
         instance_.reset();
         return false;
     }
@@ -104,6 +112,17 @@ bool CCourseApp::InitInstance() {
     // and this one ends before anything else.
     InstallHost();
     if (!ClaimSingleInstance()) return false;
+    // A later start meanwhile hears that this one is starting; once the start is over,
+    // either way, it is answered again.
+    struct StartingScope {
+        SingleInstance* instance;
+        explicit StartingScope(SingleInstance* i) : instance(i) {
+            if (instance) instance->SetStarting(true);
+        }
+        ~StartingScope() {
+            if (instance) instance->SetStarting(false);
+        }
+    } const starting(instance_.get());
 
     ReleaseMainFrame();
     std::error_code ec;

@@ -27,9 +27,11 @@ std::string ChooseFile(bool open, const char* caption, const char* ok, const cha
     return dlg.GetPathName();
 }
 
-// The Open command's message for a file the document refused, with the reason found.
-std::string OpenFailedText(CourseFileProblem problem) {
+// The Open command's message for a file the document refused, with the reason found;
+// `path`, when given, names the file on a line of its own.
+std::string OpenFailedText(CourseFileProblem problem, const std::string& path) {
     std::string text = "打开课程表没有成功!";
+    if (!path.empty()) text += "\r\n" + path;
     switch (problem) {
     case CourseFileProblem::ReadOnly: text += "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."; break;
     case CourseFileProblem::NotACourseFile: text += "\r\n该文件不是课程表文件."; break;
@@ -38,8 +40,8 @@ std::string OpenFailedText(CourseFileProblem problem) {
     return text;
 }
 
-void ShowOpenFailed(CourseFileProblem problem) {
-    HostMessage(OpenFailedText(problem), "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
+void ShowOpenFailed(CourseFileProblem problem, const std::string& path = {}) {
+    HostMessage(OpenFailedText(problem, path), "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
 }
 
 bool FileExists(const std::string& path) {
@@ -183,15 +185,20 @@ void CFileCommands::ReopenLastCourse() {
     ShellDocument* doc = MainDocument();
     const std::string path = settings_.CourseFilePath();
     if (path.empty() || !doc) return;
+    // At start-up the user chose no file: the messages here name the one tried.
+    if (!FileExists(path)) {
+        settings_.SetCourseFilePath("");  // said once
+        HostMessage("上次打开的课程表文件不存在:\r\n" + path, {}, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
     int opened = 0;
     {
         WaitCursorGuard wait;
         opened = doc->OpenCourseFile(path);
     }
     if (opened) return;
-    // A missing or damaged file needs no word beyond the document's own.
     const CourseFileProblem problem = DiagnoseCourseFile(path);
-    if (problem != CourseFileProblem::None) ShowOpenFailed(problem);
+    ShowOpenFailed(problem, path);
     if (problem != CourseFileProblem::ReadOnly) settings_.SetCourseFilePath("");
 }
 

@@ -24,10 +24,10 @@ public:
     // True when the program may close (nothing open, or the user agreed and any save
     // succeeded).
     bool CanClose();
-    // Opens the timetable of "CourseFilePath". A file that exists but cannot be opened
-    // (read-only, not a timetable) is explained as the Open command does; the setting is
-    // kept for a read-only file, so that the next start tries again, and emptied for any
-    // other file that does not open.
+    // Opens the timetable of "CourseFilePath". A file that is gone is reported with its
+    // path; one that cannot be opened is explained as the Open command does, naming the
+    // file. The setting is kept for a read-only file, so that the next start tries again,
+    // and emptied for any other file that does not open.
     void ReopenLastCourse();
 
     // The save dialog in which the user names a new file for the open timetable; empty

@@ -1,9 +1,18 @@
 #include "controls/course_file_dlg.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeView>
 
+#include <algorithm>
 #include <utility>
 
+#include "controls/core/file_list_texts.h"
+#include "platform/date_time.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -11,6 +20,65 @@ CCourseFileDlg::Seam& TheSeam() {
     static CCourseFileDlg::Seam seam;
     return seam;
 }
+
+// The file list's size, type and date columns in the program's texts; Qt words them in
+// the system's locale. Sorting still follows the file system model's own values.
+class CourseFileListTexts : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        switch (index.column()) {
+        case 1: return files->isDir(file) ? QString() : ToQString(FileSizeText(files->size(file)));
+        case 2: {
+            const std::string type = FileTypeName(ToStdString(files->fileName(file.siblingAtColumn(0))), files->isDir(file));
+            return type.empty() ? QIdentityProxyModel::data(index, role) : QVariant(ToQString(type));
+        }
+        default: {
+            const QDateTime t = files->lastModified(file);
+            if (!t.isValid()) return QString();
+            return ToQString(FileTimeText(DateTime::FromFields(t.date().year(), t.date().month(), t.date().day(),
+                                                               t.time().hour(), t.time().minute())));
+        }
+        }
+    }
+};
+
+// Widens the file list's columns to their widest texts (the name column to about 24
+// characters) and the list to all of them, so that nothing in them is cut or scrolled.
+void FitCourseFileColumns(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list || !list->model()) return;
+    QHeaderView* header = list->header();
+    const QFontMetrics cell(list->font());
+    const QFontMetrics title(header->font());
+    const int cellPad = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) +
+                        cell.averageCharWidth();
+    const int titlePad = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                         list->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
+                         title.averageCharWidth();
+    const FileColumnSamples samples = WidestFileTexts();
+    const std::vector<std::string>* texts[] = {nullptr, &samples.size, &samples.type, &samples.date};
+    int total = 0;
+    for (int column = 0; column < 4 && column < header->count(); ++column) {
+        int want = title.horizontalAdvance(list->model()->headerData(column, Qt::Horizontal).toString()) + titlePad;
+        if (column == 0) {
+            want = std::max(want, cell.horizontalAdvance(QString(24, QChar(0x8BFE))) + list->iconSize().width() +
+                                      list->indentation() + cellPad);
+        } else {
+            for (const std::string& text : *texts[column])
+                want = std::max(want, cell.horizontalAdvance(ToQString(text)) + cellPad);
+        }
+        header->resizeSection(column, std::max(header->sectionSize(column), want));
+        total += header->sectionSize(column);
+    }
+    list->setMinimumWidth(total + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width());
+}
+
 }  // namespace
 
 QStringList ConvertFileFilter(const std::string& filter) {
@@ -65,6 +133,8 @@ void CCourseFileDlg::Configure(QFileDialog& dialog) const {
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型:"));
+    if (!dynamic_cast<CourseFileListTexts*>(dialog.proxyModel())) dialog.setProxyModel(new CourseFileListTexts(&dialog));
+    FitCourseFileColumns(dialog);
 }
 
 CCourseFileDlg::Result CCourseFileDlg::DoModal() {

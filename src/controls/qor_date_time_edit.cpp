@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QMouseEvent>
 
+#include "platform/qt/program_locale.h"
+
 namespace {
 
 // Selects the section the text cursor stands in once a click into the text is over. A
@@ -31,12 +33,10 @@ private:
     QDateTimeEdit& edit_;
 };
 
-// The calendar popup names months and weekdays in the program's language, not the user's.
-QLocale ProgramLocale() { return QLocale(QLocale::Chinese, QLocale::China); }
-
 }  // namespace
 
 CQorDateEdit::CQorDateEdit(QWidget* parent) : QDateEdit(QDate::currentDate(), parent) {
+    // The calendar popup names months and weekdays in the program's language, not the user's.
     setLocale(ProgramLocale());
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);

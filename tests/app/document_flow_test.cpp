@@ -227,8 +227,9 @@ TEST_F(DocumentFlowTest, FailedSaveOnExitKeepsTheProgramAndTheChanges) {
     fs::remove(course);
 }
 
-// A damaged timetable remembered from the last run: the start tells once and forgets it,
-// so the start after is clean; opening it by hand tells the same, then that it failed.
+// A damaged timetable remembered from the last run: the start tells why and which file,
+// and forgets it, so the start after is clean; opening it by hand tells why, then that it
+// failed.
 TEST_F(DocumentFlowTest, ADamagedTimetableNeitherStopsTheStartNorOpens) {
     const fs::path atStart = dir / "坏的课节.qh";
     CourseFileBuilder(atStart).SampleRows(1).Exec("INSERT INTO TimesliceInfo (ts) VALUES (-32)").Finish();
@@ -240,7 +241,8 @@ TEST_F(DocumentFlowTest, ADamagedTimetableNeitherStopsTheStartNorOpens) {
     ASSERT_TRUE(app->InitInstance());
     ASSERT_NE(app->MainFrame(), nullptr);
     EXPECT_TRUE(app->MainFrame()->isVisible());
-    EXPECT_EQ(Texts(), std::vector<std::string>{"课程表文件数据有误,无法打开."});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"课程表文件数据有误,无法打开.",
+                                                 "打开课程表没有成功!\r\n" + atStart.string()}));
     EXPECT_EQ(SettingsStore().CourseFilePath(), "");
     EXPECT_FALSE(g_pCourseDoc->IsOpen());
     EXPECT_EQ(ReadFileBytes(atStart), startBytes);

@@ -241,12 +241,17 @@ TEST_F(FileCommandsTest, ReopenAtStartForgetsAFileThatIsGone) {
     EXPECT_TRUE(doc.open);
     EXPECT_EQ(settings.CourseFilePath(), P("last.qh"));
 
+    // Gone: said once, with its path, and forgotten.
     doc.CloseCourseFile();
     fs::remove(dir / "last.qh");
     commands.ReopenLastCourse();
     EXPECT_FALSE(doc.open);
     EXPECT_EQ(settings.CourseFilePath(), "");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"上次打开的课程表文件不存在:\r\n" + P("last.qh")});
     EXPECT_EQ(host.waitDepth, 0);
+    host.Clear();
+    commands.ReopenLastCourse();
+    EXPECT_TRUE(host.messages.empty());
 }
 
 }  // namespace

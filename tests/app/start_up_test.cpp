@@ -1,15 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 #include <filesystem>
 
@@ -77,18 +88,40 @@ TEST(SingleInstance, SecondCopyAsksTheFirstToComeForwardAndHearsItsAnswer) {
     EXPECT_EQ(SingleInstance::SendActivate(KeyIn(dir, "c").serverName), SingleInstance::Answer::NoAnswer);
 }
 
-// A copy that holds the socket but never answers (stopped, or hanging): the later start
-// waits out its bound and then tells the user, with no window of its own to own the box.
-TEST(SingleInstance, ACopyThatNeverAnswersIsReportedAfterTheBound) {
+// The next whole line from `socket`, running the event loop for it (bounded); empty when
+// none comes.
+QByteArray ReadAnswerLine(QLocalSocket& socket) {
+    for (int i = 0; i < 1000 && !socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState; ++i)
+        QTest::qWait(10);
+    return socket.canReadLine() ? socket.readLine().trimmed() : QByteArray();
+}
+
+// Runs the event loop until `done` holds (bounded); false when it never does.
+bool ProcessEventsUntilDone(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(10);
+    return done();
+}
+
+// A later start waits for the running copy's answer up to its bound: an answer that comes
+// late within the bound is heard; a copy that holds the socket but never answers (stopped,
+// or hanging) is reported once the bound is over, with no window of its own to own the box.
+TEST(SingleInstance, AnAnswerWithinTheBoundIsHeardAndSilenceIsReported) {
     TempDir dir;
-    QLocalServer silent;
-    ASSERT_TRUE(silent.listen(KeyIn(dir, "a").serverName));
     ScriptedHost recorder;
     recorder.Install();
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(SingleInstance::CallRunningCopy(silent.fullServerName()), SingleInstance::Answer::NoAnswer);
-    EXPECT_GE(clock.elapsed(), SingleInstance::kAnswerTimeoutMs);
+
+    QLocalServer late;
+    ASSERT_TRUE(late.listen(KeyIn(dir, "late").serverName));
+    QObject::connect(&late, &QLocalServer::newConnection, [&late] {
+        QLocalSocket* socket = late.nextPendingConnection();
+        QTimer::singleShot(300, socket, [socket] { socket->write("shown\n"); });
+    });
+    EXPECT_EQ(SingleInstance::CallRunningCopy(late.fullServerName(), 10000), SingleInstance::Answer::Shown);
+    EXPECT_TRUE(recorder.messages.empty());
+
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(KeyIn(dir, "silent").serverName));
+    EXPECT_EQ(SingleInstance::CallRunningCopy(silent.fullServerName(), 100), SingleInstance::Answer::NoAnswer);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, "青禾智编已经在运行,但没有响应。请关闭已经运行的青禾智编后再启动。");
     EXPECT_EQ(recorder.messages[0].caption, "");  // the program's title
@@ -96,7 +129,71 @@ TEST(SingleInstance, ACopyThatNeverAnswersIsReportedAfterTheBound) {
     EXPECT_EQ(recorder.messages[0].owner, MsgOwner::None);
 }
 
-TEST(SingleInstance, LockIsFreedWithItsOwnerAndDefaultKeyIsPerUser) {
+// A copy with no window yet because it is still starting says so, and the later start
+// waits for its window within the bound; past the bound it ends without a word.
+TEST(SingleInstance, ACopyThatIsStartingAnswersOnceItsWindowIsUp) {
+    TempDir dir;
+    const SingleInstance::Key key = KeyIn(dir, "a");
+    ScriptedHost recorder;
+    recorder.Install();
+    SingleInstance first(key);
+    ASSERT_TRUE(first.Claim());
+    bool windowUp = false;
+    int activations = 0;
+    first.SetActivateHandler([&] {
+        ++activations;
+        return windowUp;
+    });
+
+    first.SetStarting(true);
+    QTimer::singleShot(200, &first, [&] {
+        windowUp = true;
+        first.SetStarting(false);
+    });
+    EXPECT_EQ(SingleInstance::CallRunningCopy(key.serverName, 10000), SingleInstance::Answer::Shown);
+    EXPECT_EQ(activations, 2);  // asked, then shown once the start was over
+    EXPECT_TRUE(recorder.messages.empty());
+
+    windowUp = false;
+    first.SetStarting(true);
+    EXPECT_EQ(SingleInstance::CallRunningCopy(key.serverName, 100), SingleInstance::Answer::Starting);
+    EXPECT_TRUE(recorder.messages.empty());
+    // A start that ends without a window answers the requests it kept so.
+    QLocalSocket kept;
+    kept.connectToServer(key.serverName);
+    ASSERT_TRUE(kept.waitForConnected(2000));
+    kept.write("activate\n");
+    EXPECT_EQ(ReadAnswerLine(kept), "starting");
+    first.SetStarting(false);
+    EXPECT_EQ(ReadAnswerLine(kept), "nowindow");
+}
+
+// Clients that connect and say nothing are closed after the bound, and never so many stay
+// open that a real request is kept out.
+TEST(SingleInstance, SilentClientsAreClosedAndCannotCrowdOutARequest) {
+    TempDir dir;
+    const SingleInstance::Key key = KeyIn(dir, "a");
+    SingleInstance first(key);
+    ASSERT_TRUE(first.Claim());
+    first.SetRequestTimeoutMs(100);
+    first.SetActivateHandler([] { return true; });
+
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 3 * SingleInstance::kMaxConnections; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(key.serverName);
+        ASSERT_TRUE(silent.back()->waitForConnected(2000));
+        if (i % 2) silent.back()->write("activ");  // half a line
+    }
+    EXPECT_EQ(SingleInstance::SendActivate(key.serverName, 10000), SingleInstance::Answer::Shown);
+    EXPECT_TRUE(ProcessEventsUntilDone([&] {
+        return std::all_of(silent.begin(), silent.end(),
+                           [](const auto& s) { return s->state() == QLocalSocket::UnconnectedState; });
+    }));
+    EXPECT_EQ(SingleInstance::SendActivate(key.serverName, 10000), SingleInstance::Answer::Shown);
+}
+
+TEST(SingleInstance, LockIsFreedWithItsOwner) {
     TempDir dir;
     const SingleInstance::Key key = KeyIn(dir, "a");
     {
@@ -105,10 +202,61 @@ TEST(SingleInstance, LockIsFreedWithItsOwnerAndDefaultKeyIsPerUser) {
     }
     SingleInstance next(key);
     EXPECT_TRUE(next.Claim());
+}
 
-    const SingleInstance::Key a = SingleInstance::DefaultKey();
-    EXPECT_EQ(a.serverName, SingleInstance::DefaultKey().serverName);
-    EXPECT_TRUE(a.lockPath.endsWith(a.serverName + QStringLiteral(".lock")));
+// Sets (or, for nullptr, removes) an environment variable for the scope.
+class ScopedInstanceEnv {
+public:
+    ScopedInstanceEnv(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
+        old_ = qgetenv(name);
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedInstanceEnv() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// Starts of one user from a desktop session and from a terminal differ in their temp and
+// runtime folders: they must still meet at one lock and one socket, in a folder of the
+// user's own that nobody else may enter.
+TEST(SingleInstance, EveryEnvironmentOfOneUserFindsTheSameLockAndSocket) {
+    TempDir a, b;
+    const auto key = SingleInstance::DefaultKey();
+    ASSERT_TRUE(key);
+    const QFileInfo lock(key->lockPath), socket(key->serverName);
+    EXPECT_TRUE(socket.isAbsolute());
+    EXPECT_EQ(lock.absolutePath(), socket.absolutePath());
+    struct stat folder {};
+    ASSERT_EQ(::lstat(QFile::encodeName(lock.absolutePath()).constData(), &folder), 0);
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_uid, ::getuid());
+    EXPECT_EQ(folder.st_mode & 077, 0u);
+
+    struct Case {
+        const char* tmp;
+        const char* runtime;
+    };
+    const std::string at = a.path().string(), bt = b.path().string();
+    for (const Case& c : {Case{at.c_str(), at.c_str()}, Case{bt.c_str(), at.c_str()}, Case{at.c_str(), bt.c_str()},
+                          Case{nullptr, nullptr}}) {
+        SCOPED_TRACE(std::string(c.tmp ? c.tmp : "-") + " " + (c.runtime ? c.runtime : "-"));
+        const ScopedInstanceEnv tmp("TMPDIR", c.tmp), runtime("XDG_RUNTIME_DIR", c.runtime);
+        const auto here = SingleInstance::DefaultKey();
+        ASSERT_TRUE(here);
+        EXPECT_EQ(here->lockPath, key->lockPath);
+        EXPECT_EQ(here->serverName, key->serverName);
+    }
 }
 
 // Start-up in a program directory of the test's own, as the current directory.
@@ -197,10 +345,15 @@ TEST_F(StartUpTest, WithUsersTheLogInComesFirst) {
     EXPECT_FALSE(app->InitInstance());
     EXPECT_EQ(app->MainFrame(), nullptr);
 
-    // Logged in: the main window, with the user's name and type kept.
+    // Logged in: the main window, with the user's name and type kept. A second start
+    // meanwhile hears that this one is starting, and that its window is shown once it is.
     bool mainFrameDuringLogIn = true;
+    QLocalSocket early;
     SetModalRunner([&](QDialog& d) {
         mainFrameDuringLogIn = app->MainFrame() != nullptr;
+        early.connectToServer(KeyIn(dir, "app").serverName);
+        early.write("activate\n");
+        EXPECT_EQ(ReadAnswerLine(early), "starting");
         auto& login = dynamic_cast<CUserDengluDlg&>(d);
         login.NameEdit()->setText(QStringLiteral("管理员甲"));
         login.PasswordEdit()->setText(QStringLiteral("pw"));
@@ -211,6 +364,7 @@ TEST_F(StartUpTest, WithUsersTheLogInComesFirst) {
     SetModalRunner(nullptr);
     EXPECT_FALSE(mainFrameDuringLogIn);
     EXPECT_TRUE(app->MainFrame()->isVisible());
+    EXPECT_EQ(ReadAnswerLine(early), "shown");
     EXPECT_EQ(g_CurrentUser.name, "管理员甲");
     EXPECT_EQ(g_CurrentUser.type, 1);
     EXPECT_TRUE(recorder.messages.empty());
@@ -233,9 +387,9 @@ private:
     const CCourseApp& app_;
 };
 
-// A remembered timetable that is there but cannot be opened: the start says why, once and
-// with the main window up, as the Open command does. A read-only one is remembered for the
-// next start; a file that is not a timetable is forgotten.
+// A remembered timetable that cannot be opened: the start names it and says why, once and
+// with the main window up. A read-only one is remembered for the next start; a file that
+// is not a timetable, or is gone, is forgotten, and the next start says nothing.
 TEST_F(StartUpTest, ARememberedTimetableThatCannotBeOpenedIsExplained) {
     namespace fs = std::filesystem;
     fs::copy_file(fs::path(QH_PROGRAM_DIR) / "User.dat", dir / "User.dat");
@@ -252,28 +406,39 @@ TEST_F(StartUpTest, ARememberedTimetableThatCannotBeOpenedIsExplained) {
         const char* name;
         fs::path file;
         std::string text;
+        std::string caption;
         bool kept;
     };
+    const fs::path gone = dir / "搬走了.qh";
     const Case cases[] = {
-        {"not a timetable", notes, "打开课程表没有成功!\r\n该文件不是课程表文件.", false},
-        {"read-only", readOnly.path(), "打开课程表没有成功!\r\n该文件是只读的(只读文件或只读磁盘),不能打开.", true},
+        {"gone", gone, "上次打开的课程表文件不存在:\r\n" + gone.string(), "", false},
+        {"not a timetable", notes, "打开课程表没有成功!\r\n" + notes.string() + "\r\n该文件不是课程表文件.", "错误", false},
+        {"read-only", readOnly.path(),
+         "打开课程表没有成功!\r\n" + readOnly.path().string() + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开.",
+         "错误", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!readOnly.ok() && c.kept) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
-        const std::string bytes = ReadFileBytes(c.file);
+        const std::string bytes = fs::exists(c.file) ? ReadFileBytes(c.file) : "";
         SettingsStore().SetCourseFilePath(c.file.string());
         host.Clear();
         host.windowUp.clear();
         ASSERT_TRUE(app->InitInstance());
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].text, c.text);
-        EXPECT_EQ(host.messages[0].caption, "错误");
+        EXPECT_EQ(host.messages[0].caption, c.caption);
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
         EXPECT_EQ(host.windowUp, std::vector<bool>{true});
         EXPECT_FALSE(app->Document()->IsOpen());
         EXPECT_EQ(SettingsStore().CourseFilePath(), c.kept ? c.file.string() : "");
-        EXPECT_EQ(ReadFileBytes(c.file), bytes);
+        if (fs::exists(c.file)) EXPECT_EQ(ReadFileBytes(c.file), bytes);
+        app->MainFrame()->close();
+        if (c.kept) continue;
+        // The next start has nothing to try and says nothing.
+        host.Clear();
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_TRUE(host.messages.empty());
         app->MainFrame()->close();
     }
 }
@@ -350,6 +515,75 @@ TEST_F(FileDialogTest, QtsOwnTextsAreChinese) {
     ASSERT_NE(view, nullptr);
     EXPECT_NE(view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     dialog.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/file_dialog.png"));
+    dialog.hide();
+}
+
+// The file list names the program's files in Chinese, with sizes and dates in fixed forms,
+// and opens wide enough that every column shows its texts whole.
+TEST_F(FileDialogTest, TheFileListShowsTypesSizesAndDatesWholeInChinese) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    WriteFileBytes(dir / "2025学年第一学期课程表.qh", std::string(20 * 1024 + 500, 'x'));
+    WriteFileBytes(dir / "教师信息.xlsx", std::string(3 * 1024 * 1024, 'x'));
+    WriteFileBytes(dir / "说明.txt", "plain");
+    fs::create_directory(dir / "资料");
+    const QDateTime modified(QDate(2025, 12, 13), QTime(14, 5));
+    for (const char* name : {"2025学年第一学期课程表.qh", "教师信息.xlsx", "说明.txt"}) {
+        QFile file(QString::fromStdString((dir / name).string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    struct Row {
+        QString name, size, type, date;
+    };
+    const Row rows[] = {
+        {QStringLiteral("2025学年第一学期课程表.qh"), QStringLiteral("21 KB"), QStringLiteral("课程表文件"),
+         QStringLiteral("2025-12-13 14:05")},
+        {QStringLiteral("教师信息.xlsx"), QStringLiteral("3.0 MB"), QStringLiteral("Excel 工作簿"),
+         QStringLiteral("2025-12-13 14:05")},
+        {QStringLiteral("说明.txt"), QStringLiteral("5 字节"), QStringLiteral("纯文本文档"),
+         QStringLiteral("2025-12-13 14:05")},
+        {QStringLiteral("资料"), QString(), QStringLiteral("文件夹"), {}},
+    };
+
+    QFileDialog dialog;
+    CCourseFileDlg open(true, "*.qh", "", "所有文件(*.*)|*.*|");
+    open.m_strInitialDir = dir.path().string();
+    open.Configure(dialog);
+    dialog.show();
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* model = list->model();
+    const auto cell = [&](int row, int column) {
+        return model->index(row, column, list->rootIndex()).data().toString();
+    };
+    // The folder is read in the background; its files' types and dates come last.
+    ASSERT_TRUE(ProcessEventsUntilDone([&] {
+        if (model->rowCount(list->rootIndex()) != 4) return false;
+        for (int r = 0; r < 4; ++r)
+            if (cell(r, 2).isEmpty()) return false;
+        return true;
+    }));
+    const QFontMetrics fm(list->font());
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    QHeaderView* header = list->header();
+    for (const Row& want : rows) {
+        SCOPED_TRACE(want.name.toStdString());
+        int r = 0;
+        while (r < 4 && cell(r, 0) != want.name) ++r;
+        ASSERT_LT(r, 4);
+        EXPECT_EQ(cell(r, 1), want.size);
+        EXPECT_EQ(cell(r, 2), want.type);
+        if (!want.date.isEmpty()) EXPECT_EQ(cell(r, 3), want.date);
+        for (int c = 0; c < 4; ++c) {
+            const int room = header->sectionSize(c) - margins - (c == 0 ? list->iconSize().width() + 4 : 0);
+            EXPECT_LE(fm.horizontalAdvance(cell(r, c)), room) << "column " << c << ": " << cell(r, c).toStdString();
+        }
+    }
+    // Every column lies inside the list: nothing to scroll to.
+    EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), list->viewport()->width());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    dialog.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/file_dialog_list.png"));
     dialog.hide();
 }
 
