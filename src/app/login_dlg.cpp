@@ -50,7 +50,11 @@ void CUserDengluDlg::OnOK() {
     }
     const std::string name = ToStdString(name_->text());
     std::string password = ToStdString(password_->text());
-    const LoginCheck check = CheckLogin(users_, name, password);
+    LoginCheck check;
+    {
+        const WaitCursorGuard wait;
+        check = CheckLogin(users_, name, password);
+    }
     if (!password.empty()) sodium_memzero(password.data(), password.size());
     if (check != LoginCheck::Ok) {
         HostMessage(LoginCheckText(check));

@@ -139,7 +139,11 @@ void CUserInfoDlg::AddUser() {
         return;
     }
     Wipe(confirm);
-    const std::optional<std::string> hash = HashPassword(password);
+    std::optional<std::string> hash;
+    {
+        const WaitCursorGuard wait;
+        hash = HashPassword(password);
+    }
     if (!hash) {
         HostMessage("密码加密失败,用户没有增加!", {}, MsgButtons::Ok, MsgIcon::Exclamation);
         return;

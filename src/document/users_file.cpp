@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -25,6 +26,94 @@ const TableDef kUserInfo{"UserInfo", kUserColumns, kUserKey};
 bool SodiumReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;
+}
+
+// What crypto_pwhash_str writes: "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$<salt>$<hash>",
+// salt and hash in unpadded base64 of these lengths.
+constexpr std::size_t kHashSaltChars = 22;  // 16 bytes
+constexpr std::size_t kHashValueChars = 43; // 32 bytes
+
+struct StoredHashCost {
+    std::uint64_t memoryKiB = 0, passes = 0, lanes = 0;
+};
+
+bool TakeText(std::string_view& s, std::string_view text) {
+    if (s.substr(0, text.size()) != text) return false;
+    s.remove_prefix(text.size());
+    return true;
+}
+
+// A decimal number without leading zeros; a huge one saturates.
+bool TakeNumber(std::string_view& s, std::uint64_t& value) {
+    std::size_t n = 0;
+    value = 0;
+    for (; n < s.size() && s[n] >= '0' && s[n] <= '9'; ++n) {
+        const auto digit = static_cast<std::uint64_t>(s[n] - '0');
+        value = value > (UINT64_MAX - digit) / 10 ? UINT64_MAX : value * 10 + digit;
+    }
+    if (n == 0 || (s[0] == '0' && n > 1)) return false;
+    s.remove_prefix(n);
+    return true;
+}
+
+bool TakeBase64(std::string_view& s, std::size_t length) {
+    if (s.size() < length) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = s[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'))
+            return false;
+    }
+    s.remove_prefix(length);
+    return true;
+}
+
+// The settings of a stored password hash of this program's kind; nothing for any other
+// value, which is a password kept in the clear.
+std::optional<StoredHashCost> ParsePasswordHash(std::string_view s) {
+    StoredHashCost cost;
+    if (TakeText(s, "$argon2id$v=19$m=") && TakeNumber(s, cost.memoryKiB) && TakeText(s, ",t=") &&
+        TakeNumber(s, cost.passes) && TakeText(s, ",p=") && TakeNumber(s, cost.lanes) && TakeText(s, "$") &&
+        TakeBase64(s, kHashSaltChars) && TakeText(s, "$") && TakeBase64(s, kHashValueChars) && s.empty())
+        return cost;
+    return std::nullopt;
+}
+
+// Checking a hash costs what its own settings ask: more than the program hashes with is
+// never run.
+bool WithinOwnHashCost(const StoredHashCost& cost) {
+    return cost.passes <= crypto_pwhash_OPSLIMIT_INTERACTIVE &&
+           cost.memoryKiB <= crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 && cost.lanes == 1;
+}
+
+// Equality of two secrets in a time that does not tell where they differ.
+bool SameSecret(std::string_view a, std::string_view b) {
+    std::array<unsigned char, crypto_generichash_BYTES> da{}, db{};
+    crypto_generichash(da.data(), da.size(), reinterpret_cast<const unsigned char*>(a.data()), a.size(), nullptr, 0);
+    crypto_generichash(db.data(), db.size(), reinterpret_cast<const unsigned char*>(b.data()), b.size(), nullptr, 0);
+    return sodium_memcmp(da.data(), db.data(), da.size()) == 0;
+}
+
+// A stored row whose password was kept in the clear, and the hash that replaces it.
+struct ClearPasswordHash {
+    std::size_t row;  // in the working list
+    std::string name, clear, hash;
+};
+
+// Hashes the clear passwords of the `working` rows that a save leaves as they are stored.
+std::vector<ClearPasswordHash> HashClearPasswords(const UserList& working, const UserList& inserts,
+                                                  const UserList& updates, Host& host) {
+    std::vector<ClearPasswordHash> out;
+    std::optional<WaitCursorGuard> wait;
+    for (std::size_t row = 0; row < working.size(); ++row) {
+        const jgUserInfo& u = working[row];
+        if (ParsePasswordHash(u.Parword) || UserListHasName(inserts, u.name) || UserListHasName(updates, u.name))
+            continue;
+        if (!wait) wait.emplace(host);
+        std::string clear = u.Parword;
+        // Out of memory: the row stays as it is until a later save.
+        if (std::optional<std::string> hash = HashPassword(clear)) out.push_back({row, u.name, u.Parword, std::move(*hash)});
+    }
+    return out;
 }
 
 // First index whose name is <= `name` in the descending list.
@@ -113,10 +202,11 @@ std::optional<std::string> HashPassword(std::string& password) {
     return out;
 }
 
-bool VerifyPassword(const std::string& storedHash, std::string_view typed) {
+bool VerifyPassword(const std::string& stored, std::string_view typed) {
     if (!SodiumReady()) return false;
-    if (storedHash.size() >= crypto_pwhash_STRBYTES || storedHash.rfind("$argon2", 0) != 0) return false;
-    return crypto_pwhash_str_verify(storedHash.c_str(), typed.data(), typed.size()) == 0;
+    const std::optional<StoredHashCost> cost = ParsePasswordHash(stored);
+    if (!cost) return SameSecret(stored, typed);
+    return WithinOwnHashCost(*cost) && crypto_pwhash_str_verify(stored.c_str(), typed.data(), typed.size()) == 0;
 }
 
 LoginCheck CheckLogin(const UserList& users, std::string_view name, std::string_view password) {
@@ -198,6 +288,7 @@ UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& h
         if (now && *now != *file_) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
     }
     bool changed = false;
+    const std::vector<ClearPasswordHash> hashed = HashClearPasswords(working_, inserts_, updates_, host);
     UsersFileResult result = WithConnection(file, host, [&](Db& db) {
         db.Exec("BEGIN IMMEDIATE");
         if (file_ && db.FileChangeCounter() != file_->changeCounter) {
@@ -221,6 +312,14 @@ UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& h
                 upd.Bind(1, u.Parword).Bind(2, u.type).Bind(3, u.name).Run();
                 upd.Reset();
             }
+            // Only the row that holds the password hashed (a name may stand in two rows; an
+            // empty password may be read from NULL).
+            DbStatement rehash =
+                db.Prepare("UPDATE UserInfo SET Parword=?1 WHERE Name=?2 AND IFNULL(Parword,'')=?3");
+            for (const ClearPasswordHash& h : hashed) {
+                rehash.Bind(1, h.hash).Bind(2, h.name).Bind(3, h.clear).Run();
+                rehash.Reset();
+            }
         } catch (...) {
             try {
                 db.Exec("ROLLBACK");
@@ -235,6 +334,7 @@ UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& h
     // The header swaps at least were this session's own writes.
     if (result.file) file_ = result.file;
     if (result.ok()) {
+        for (const ClearPasswordHash& h : hashed) working_[h.row].Parword = h.hash;
         stored_.clear();
         for (const jgUserInfo& u : working_) AddUserSorted(stored_, u);
         inserts_.clear();

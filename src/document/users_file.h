@@ -13,7 +13,8 @@
 #include "platform/host.h"
 
 // The users file "User.dat": table UserInfo(Name, Parword, Type), signed at rest like a
-// timetable file. Passwords are kept only as Argon2id hashes.
+// timetable file. Passwords are written only as Argon2id hashes; a row that still holds
+// its password in the clear is read as such, and the next save stores its hash.
 
 // Table UserInfo as the template generator creates it.
 const TableDef& UserInfoTable();
@@ -43,8 +44,10 @@ std::string UserTypeText(int type);
 // Hashes `password` (crypto_pwhash_str, Argon2id, interactive limits) and wipes it;
 // nothing when hashing fails (out of memory).
 std::optional<std::string> HashPassword(std::string& password);
-// True when `typed` matches the stored hash; a stored value that is no hash never matches.
-bool VerifyPassword(const std::string& storedHash, std::string_view typed);
+// True when `typed` matches the stored password. A value in the form HashPassword writes is
+// a hash, checked only when its settings cost no more than the program's own; any other
+// value is the password itself, compared in constant time.
+bool VerifyPassword(const std::string& stored, std::string_view typed);
 
 // The log-in check of a typed name and password.
 enum class LoginCheck { Ok, EmptyName, UnknownUser, WrongPassword };
@@ -86,8 +89,9 @@ public:
     // Deletes the named users from the working list.
     void Delete(const std::vector<std::string>& names);
 
-    // Runs the pending changes in one transaction. The lists change only when it commits.
-    // A file changed on disk since it was read is not written (ChangedOnDisk).
+    // Runs the pending changes in one transaction, with the hashes of the stored passwords
+    // still in the clear (a wait cursor while they are hashed). The lists change only when
+    // it commits. A file changed on disk since it was read is not written (ChangedOnDisk).
     UsersFileResult Save(const std::filesystem::path& file, Host& host = CurrentHost());
 
     const UserList& Stored() const { return stored_; }

@@ -40,12 +40,16 @@ protected:
     }
     // Stores one user with the given password.
     void StoreUser(const std::string& name, int type, std::string password) {
+        StoreRow(name, type, *HashPassword(password));
+    }
+    // Stores one row as it is given.
+    void StoreRow(const std::string& name, int type, const std::string& parword) {
         UserEditSession s;
         s.Reset({});
         jgUserInfo u;
         u.name = name;
         u.type = type;
-        u.Parword = *HashPassword(password);
+        u.Parword = parword;
         s.Add(u);
         ASSERT_TRUE(s.Save(file, host).ok());
     }
@@ -101,6 +105,47 @@ TEST_F(UsersDialogTest, LogInChecksNameAndPassword) {
     EXPECT_EQ(dialog.Result().type, 1);
     EXPECT_TRUE(dialog.Result().Parword.empty());
     EXPECT_TRUE(dialog.PasswordEdit()->text().isEmpty());
+}
+
+// A users file that keeps a password in the clear: the log-in takes it and leaves the file
+// alone; the next save of the user management stores its hash.
+TEST_F(UsersDialogTest, APasswordInTheClearLogsInAndManagementStoresItsHash) {
+    using Event = ScriptedHost::Event;
+    StoreRow("教务", 1, "Klartext-77");
+    const std::string before = ReadFileBytes(file);
+    auto logIn = [&](const char* password) {
+        CUserDengluDlg dialog;
+        EXPECT_EQ(dialog.Prepare(), CUserDengluDlg::Start::Ask);
+        host.Clear();
+        dialog.NameEdit()->setText(QStringLiteral("教务"));
+        dialog.PasswordEdit()->setText(QString::fromUtf8(password));
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    };
+    EXPECT_FALSE(logIn("klartext-77"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "密码不正确!");
+    // The check runs under a wait cursor, and the message comes after it.
+    EXPECT_EQ(host.events, (std::vector{Event::BeginWait, Event::EndWait, Event::Message}));
+    EXPECT_TRUE(logIn("Klartext-77"));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.events, (std::vector{Event::BeginWait, Event::EndWait}));
+    EXPECT_EQ(ReadFileBytes(file), before);
+
+    {
+        CUserInfoDlg dialog;
+        host.Clear();
+        dialog.SaveUserList();
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(host.events, (std::vector{Event::BeginWait, Event::EndWait}));
+    }
+    EXPECT_EQ(ReadFileBytes(file).find("Klartext-77"), std::string::npos);
+    UserList inFile;
+    ASSERT_TRUE(LoadUsers(file, inFile, host).ok());
+    ASSERT_EQ(inFile.size(), 1u);
+    EXPECT_EQ(inFile[0].Parword.rfind("$argon2id$", 0), 0u);
+    EXPECT_TRUE(logIn("Klartext-77"));
+    EXPECT_FALSE(logIn(inFile[0].Parword.c_str()));
 }
 
 TEST_F(UsersDialogTest, LogInFailsOnAForeignFile) {
@@ -167,6 +212,7 @@ TEST_F(UsersDialogTest, ManagementAddsDeletesAndSaves) {
     dialog.TypeBox()->setCurrentIndex(2);
     dialog.AddUser();
     EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.events, (std::vector{ScriptedHost::Event::BeginWait, ScriptedHost::Event::EndWait}));
     EXPECT_TRUE(dialog.PasswordEdit()->text().isEmpty());
     EXPECT_EQ(Column(dialog.List(), 0), (std::vector<QString>{"a老师", "b老师"}));
     EXPECT_EQ(Column(dialog.List(), 1), (std::vector<QString>{"******", "******"}));

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <array>
 
 #include "document/file_signature.h"
 #include "document/users_file.h"
@@ -61,9 +64,63 @@ TEST(Passwords, HashVerifyAndWipe) {
     EXPECT_TRUE(VerifyPassword(*hash, "秘密 pass"));
     EXPECT_FALSE(VerifyPassword(*hash, "秘密 Pass"));
     EXPECT_FALSE(VerifyPassword(*hash, ""));
-    // A value stored in the clear never verifies, not even against itself.
-    EXPECT_FALSE(VerifyPassword("secret", "secret"));
-    EXPECT_FALSE(VerifyPassword("", ""));
+    // A hash is never taken for the password itself.
+    EXPECT_FALSE(VerifyPassword(*hash, *hash));
+}
+
+// A hash made with the given settings.
+std::string HashWith(std::string_view password, unsigned long long passes, std::size_t memory) {
+    std::array<char, crypto_pwhash_STRBYTES> out{};
+    EXPECT_EQ(crypto_pwhash_str(out.data(), password.data(), password.size(), passes, memory), 0);
+    return out.data();
+}
+
+// `hash` with its settings replaced.
+std::string WithSettings(const std::string& hash, std::string_view settings) {
+    const std::size_t m = hash.find("m=");
+    return hash.substr(0, m) + std::string(settings) + hash.substr(hash.find('$', m));
+}
+
+TEST(Passwords, AnyOtherStoredValueIsAPasswordInTheClear) {
+    std::string typed = "pw";
+    const std::string hash = *HashPassword(typed);
+    struct Case {
+        std::string stored, typed;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"secret", "secret", true},
+        {"secret", "Secret", false},
+        {"secret", "secret ", false},
+        {"secret", "secre", false},
+        {"", "", true},
+        {"", "x", false},
+        {"密码", "密码", true},
+        {std::string(4000, 'x'), std::string(4000, 'x'), true},
+        // Near misses of a hash: a value that only looks like one is the password itself.
+        {"$argon2id$test", "$argon2id$test", true},
+        {hash.substr(0, hash.size() - 1), hash.substr(0, hash.size() - 1), true},
+        {hash.substr(0, hash.size() - 1), "pw", false},
+        {hash + "=", hash + "=", true},
+        {WithSettings(hash, "m=065536,t=2,p=1"), WithSettings(hash, "m=065536,t=2,p=1"), true},
+        {"$argon2i" + hash.substr(9), "$argon2i" + hash.substr(9), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VerifyPassword(c.stored, c.typed), c.matches) << c.stored << " / " << c.typed;
+}
+
+TEST(Passwords, HashesAskingMoreThanTheProgramsCostAreRefusedUnchecked) {
+    // Right hashes of "pw", one step above the program's passes or memory.
+    EXPECT_FALSE(VerifyPassword(HashWith("pw", crypto_pwhash_OPSLIMIT_INTERACTIVE + 1, crypto_pwhash_MEMLIMIT_INTERACTIVE), "pw"));
+    EXPECT_FALSE(VerifyPassword(HashWith("pw", crypto_pwhash_OPSLIMIT_INTERACTIVE, 2 * crypto_pwhash_MEMLIMIT_INTERACTIVE), "pw"));
+    // Checked as they stand, these would run for hours or ask for terabytes.
+    const std::string own = HashWith("pw", crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    for (const char* settings : {"m=65536,t=4294967295,p=1", "m=4294967295,t=2,p=1", "m=65536,t=99999999999999999999999,p=1",
+                                 "m=65536,t=2,p=4"})
+        EXPECT_FALSE(VerifyPassword(WithSettings(own, settings), "pw")) << settings;
+    // At or below the program's own cost, a hash is checked.
+    EXPECT_TRUE(VerifyPassword(own, "pw"));
+    EXPECT_TRUE(VerifyPassword(HashWith("pw", crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), "pw"));
 }
 
 // A signed users file with the given rows.
@@ -80,6 +137,16 @@ protected:
         s.Reset({});
         for (const auto& u : users) s.Add(u);
         ASSERT_TRUE(s.Save(file, host).ok());
+    }
+    // Runs `sql` on the file as another program would.
+    void ExecRaw(const std::string& sql) {
+        ASSERT_EQ(WriteJetHeader(file), 1);
+        {
+            Db db(file);
+            db.Exec(sql);
+            db.Close();
+        }
+        ASSERT_EQ(SignFileInPlace(file), 0);
     }
     UserList Load() {
         UserList users;
@@ -248,6 +315,54 @@ TEST_F(UsersFileTest, AFileReplacedSinceItWasReadIsNotWritten) {
     EXPECT_EQ(s.PendingDeletes().size(), 1u);
     EXPECT_EQ(s.Stored().size(), 3u);
     EXPECT_TRUE(host.messages.empty());
+}
+
+// A users file that keeps its passwords in the clear.
+TEST_F(UsersFileTest, PasswordsInTheClearLogInAndTheNextSaveStoresTheirHashes) {
+    std::string typed = "hashed-丙";
+    const std::string hashed = *HashPassword(typed);
+    typed = "new-丁";
+    const std::string newHash = *HashPassword(typed);
+    Seed({User("甲", 1, "Klartext-甲1"), User("丙", 0, hashed), User("丁", 3, "Klartext-丁4"),
+          User("戊", 0, "Klartext-戊5")});
+    ExecRaw("INSERT INTO UserInfo(Name, Parword, Type) VALUES('乙', NULL, 2)");
+    UserList users;
+    const UsersFileResult read = LoadUsers(file, users, host);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(CheckLogin(users, "甲", "Klartext-甲1"), LoginCheck::Ok);
+    EXPECT_EQ(CheckLogin(users, "甲", "klartext-甲1"), LoginCheck::WrongPassword);
+    EXPECT_EQ(CheckLogin(users, "乙", ""), LoginCheck::Ok);
+    EXPECT_EQ(CheckLogin(users, "乙", " "), LoginCheck::WrongPassword);
+    EXPECT_EQ(CheckLogin(users, "丙", "hashed-丙"), LoginCheck::Ok);
+
+    // One user given a new password and one deleted in the session: those are stored as
+    // the session has them; the others keep their passwords, hashed.
+    UserEditSession s;
+    s.Reset(users, read.file);
+    s.Add(User("丁", 3, newHash));
+    s.Delete({"戊"});
+    host.Clear();
+    ASSERT_TRUE(s.Save(file, host).ok());
+    EXPECT_EQ(host.events, (std::vector{ScriptedHost::Event::BeginWait, ScriptedHost::Event::EndWait}));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ReadFileBytes(file).find("Klartext"), std::string::npos);
+    // The session holds the hashes: a second save has nothing to hash and changes no row.
+    const std::string saved = ReadFileBytes(file);
+    host.Clear();
+    ASSERT_TRUE(s.Save(file, host).ok());
+    EXPECT_TRUE(host.events.empty());
+    EXPECT_TRUE(ReadFileBytes(file) == saved);
+
+    const UserList after = Load();
+    ASSERT_EQ(Names(after), (std::vector<std::string>{"甲", "乙", "丙", "丁"}));
+    for (const jgUserInfo& u : {after[0], after[1]}) EXPECT_EQ(u.Parword.rfind("$argon2id$v=19$", 0), 0u) << u.name;
+    EXPECT_EQ(after[2].Parword, hashed);
+    EXPECT_EQ(after[3].Parword, newHash);
+    EXPECT_EQ(CheckLogin(after, "甲", "Klartext-甲1"), LoginCheck::Ok);
+    EXPECT_EQ(CheckLogin(after, "甲", after[0].Parword), LoginCheck::WrongPassword);
+    EXPECT_EQ(CheckLogin(after, "乙", ""), LoginCheck::Ok);
+    EXPECT_EQ(after[0].type, 1);
+    EXPECT_EQ(s.Stored()[0].Parword, after[0].Parword);
 }
 
 TEST_F(UsersFileTest, TypedPasswordNeverReachesTheFile) {

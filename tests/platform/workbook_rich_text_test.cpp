@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/workbook/rich_string_writer.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbook_reader.h"
+#include "support/library_rich_strings.h"
 #include "support/openpyxl_check.h"
 #include "support/temp_dir.h"
 
@@ -85,8 +87,6 @@ int FilesCreatedIn(const TempDir& tmpdir, const std::function<void()>& save) {
     return created;
 }
 
-}  // namespace
-
 TEST(WorkbookRichText, SameFileAsTheLibrarysOwnWriter) {
     TempDir dir;
     ExpectSameFileBothWays(RichSample(), dir, "sample");
@@ -160,20 +160,24 @@ TEST(WorkbookRichText, LengthLimitIsTheLibrarys) {
     EXPECT_FALSE(std::filesystem::exists(tooLong));
 }
 
+// Rows of rich text cells.
+Workbook RichCells(int n) {
+    Workbook wb = Workbook::create();
+    for (int row = 1; row <= n; ++row) {
+        wb.setText(row, 1, "语文\n张三" + std::to_string(row));
+        wb.setCharactersFont(row, 1, 1, 2, FontSpec{{}, 14.0, true});
+    }
+    return wb;
+}
+
+}  // namespace
+
 TEST(WorkbookRichText, NoTemporaryFilePerCell) {
     // libxlsxwriter puts its temporary files in TMPDIR: count those a save creates there.
-    auto richCells = [](int n) {
-        Workbook wb = Workbook::create();
-        for (int row = 1; row <= n; ++row) {
-            wb.setText(row, 1, "语文\n张三" + std::to_string(row));
-            wb.setCharactersFont(row, 1, 1, 2, FontSpec{{}, 14.0, true});
-        }
-        return wb;
-    };
     TempDir out;
     TempDir tmp;
-    const Workbook few = richCells(2);
-    const Workbook many = richCells(300);
+    const Workbook few = RichCells(2);
+    const Workbook many = RichCells(300);
     const int forFew = FilesCreatedIn(tmp, [&] { ASSERT_FALSE(few.save((out / "few.xlsx").string())); });
     const int forMany = FilesCreatedIn(tmp, [&] { ASSERT_FALSE(many.save((out / "many.xlsx").string())); });
     // The package's parts still go through temporary files: the count shows the watch works.
@@ -184,4 +188,26 @@ TEST(WorkbookRichText, NoTemporaryFilePerCell) {
     const auto sheet = ReadFirstSheet((out / "many.xlsx").string(), &error);
     ASSERT_TRUE(sheet) << WorkbookErrorText(error);
     EXPECT_EQ(sheet->at(300, 1).Get<std::string>(), "语文\n张三300");
+}
+
+// A library of another release than the headers': every rich cell goes through the
+// library's own call (a temporary file each), and the file is the same.
+TEST(WorkbookRichText, AnotherLoadedLibraryReleaseGetsTheLibrarysOwnWriter) {
+    EXPECT_TRUE(RichStringWriter::LibraryIsBuiltVersion());
+    TempDir out;
+    TempDir tmp;
+    const Workbook few = RichCells(2);
+    const Workbook many = RichCells(300);
+    const std::string ours = (out / "ours.xlsx").string();
+    ASSERT_FALSE(many.save(ours));
+    {
+        const LoadedXlsxVersion other(OtherXlsxVersion());
+        EXPECT_FALSE(RichStringWriter::LibraryIsBuiltVersion());
+        const int forFew = FilesCreatedIn(tmp, [&] { ASSERT_FALSE(few.save((out / "few.xlsx").string())); });
+        const int forMany = FilesCreatedIn(tmp, [&] { ASSERT_FALSE(many.save((out / "library.xlsx").string())); });
+        EXPECT_GE(forMany, forFew + 298);
+    }
+    EXPECT_TRUE(RichStringWriter::LibraryIsBuiltVersion());
+    const PythonRun run = RunXlsxPartsComparison(out.path(), ours, (out / "library.xlsx").string());
+    EXPECT_EQ(run.rc, 0) << run.output;
 }

@@ -5,8 +5,13 @@
 #include <xlsxwriter/utility.h>
 #include <xlsxwriter/xmlwriter.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+
+// The release whose internals this writer was checked against, byte for byte, by the
+// tests; another one needs that review again (the build's package check pins it too).
+static_assert(LXW_VERSION_ID == 114, "libxlsxwriter headers of another release than 1.1.4");
 
 namespace {
 
@@ -14,7 +19,18 @@ namespace {
 // text it applies to the fragments' XML.
 constexpr std::size_t kLibraryStringMax = 32767;
 
+std::atomic<std::uint16_t> g_loadedVersionForTesting{0};
+
 }  // namespace
+
+bool RichStringWriter::LibraryIsBuiltVersion() {
+    const std::uint16_t forTesting = g_loadedVersionForTesting.load(std::memory_order_relaxed);
+    return (forTesting ? forTesting : lxw_version_id()) == LXW_VERSION_ID;
+}
+
+void RichStringWriter::SetLoadedVersionForTesting(std::uint16_t versionId) {
+    g_loadedVersionForTesting.store(versionId, std::memory_order_relaxed);
+}
 
 RichStringWriter::~RichStringWriter() {
     if (stream_) std::fclose(stream_);
@@ -59,7 +75,7 @@ const char* RichStringWriter::Build(lxw_rich_string_tuple** fragments) {
 lxw_error RichStringWriter::Write(lxw_row_t row, lxw_col_t col, lxw_rich_string_tuple** fragments,
                                   lxw_format* format) {
     // Inline strings of constant-memory mode stay with the library.
-    if (ws_->optimize) return worksheet_write_rich_string(ws_, row, col, fragments, format);
+    if (unavailable_ || ws_->optimize) return worksheet_write_rich_string(ws_, row, col, fragments, format);
     // The library's refusals, in its order.
     if (row >= LXW_ROW_MAX || col >= LXW_COL_MAX) return LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
     std::size_t count = 0;

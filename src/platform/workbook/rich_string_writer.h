@@ -4,23 +4,34 @@
 // fragment writers fill one in-memory stream, reused for every cell of a save, and
 // enters the result into the shared-string table as the library would. The saved file
 // is the same byte for byte. Include only where libxlsxwriter is linked.
+//
+// Those fragment writers and struct fields are the library's internals, as they are in
+// the release the program is built and tested with; a different release loaded at run
+// time (an update under the same soname) gets the library's own call for every cell.
 #include <xlsxwriter.h>
 #include <xlsxwriter/styles.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 class RichStringWriter {
 public:
-    explicit RichStringWriter(lxw_worksheet* ws) : ws_(ws) {}
+    explicit RichStringWriter(lxw_worksheet* ws) : ws_(ws), unavailable_(!LibraryIsBuiltVersion()) {}
     ~RichStringWriter();
     RichStringWriter(const RichStringWriter&) = delete;
     RichStringWriter& operator=(const RichStringWriter&) = delete;
 
     // worksheet_write_rich_string's contract and result; `fragments` ends with nullptr.
     // Any number of fragments is taken (the library's 8-bit counter refuses 255 and never
-    // returns from more). Without an in-memory stream the library's own call writes the cell.
+    // returns from more). Without an in-memory stream, or with another release of the
+    // library loaded, the library's own call writes the cell.
     lxw_error Write(lxw_row_t row, lxw_col_t col, lxw_rich_string_tuple** fragments, lxw_format* format);
+
+    // Whether the loaded library is the release of the headers the program was built with.
+    static bool LibraryIsBuiltVersion();
+    // Tests: the version id taken for the loaded library's (0: the library's own again).
+    static void SetLoadedVersionForTesting(std::uint16_t versionId);
 
 private:
     // The fragments' XML in the stream, NUL-terminated; nullptr when no stream.
@@ -32,5 +43,5 @@ private:
     FILE* stream_ = nullptr;
     char* buffer_ = nullptr;  // open_memstream's, valid after a flush
     std::size_t size_ = 0;
-    bool unavailable_ = false;
+    bool unavailable_;  // the library's own call writes every cell
 };

@@ -162,10 +162,7 @@ public:
     const std::map<std::uint64_t, Cell>& cells() const { return cells_; }
 
 private:
-    friend std::optional<WorkbookError> SaveWithLibraryRichStrings(const Workbook& wb, const std::string& path);
-
     Workbook() = default;
-    std::optional<WorkbookError> write(const std::string& path, bool libraryRichStrings) const;
     Cell& at(int row, int col);
     const Cell* find(int row, int col) const;
     template <class F> void forEach(const CellRange& r, F f);
@@ -176,7 +173,3 @@ private:
     std::map<int, double> rowHeights_;
     std::optional<CellPos> freeze_;
 };
-
-// Tests only: save() with libxlsxwriter's own rich-text writer, a temporary file per rich
-// cell; the reference the in-memory writer must match byte for byte.
-std::optional<WorkbookError> SaveWithLibraryRichStrings(const Workbook& wb, const std::string& path);

@@ -77,8 +77,7 @@ bool IsDefault(const CellStyle& s) { return s == CellStyle(); }
 
 class Writer {
 public:
-    Writer(lxw_workbook* wb, lxw_worksheet* ws, bool libraryRichStrings)
-        : wb_(wb), ws_(ws), libraryRichStrings_(libraryRichStrings), rich_(ws) {}
+    Writer(lxw_workbook* wb, lxw_worksheet* ws) : wb_(wb), ws_(ws), rich_(ws) {}
 
     // The format of a cell, or nullptr for the default one.
     lxw_format* CellFormat(const CellStyle& s) {
@@ -196,9 +195,7 @@ public:
             ptrs.push_back(&tuples[i]);
         }
         ptrs.push_back(nullptr);
-        lxw_format* const format = CellFormat(cell.style);
-        if (libraryRichStrings_) return worksheet_write_rich_string(ws_, row, col, ptrs.data(), format);
-        return rich_.Write(row, col, ptrs.data(), format);
+        return rich_.Write(row, col, ptrs.data(), CellFormat(cell.style));
     }
 
     // A format could not be created (the cell went out with the default one).
@@ -222,7 +219,6 @@ private:
 
     lxw_workbook* wb_;
     lxw_worksheet* ws_;
-    bool libraryRichStrings_;
     RichStringWriter rich_;
     std::unordered_map<std::string, lxw_format*> formats_;
     bool failed_ = false;
@@ -234,13 +230,7 @@ WorkbookError SaveError(const std::string& path, std::string description, std::s
 
 }  // namespace
 
-std::optional<WorkbookError> Workbook::save(const std::string& path) const { return write(path, false); }
-
-std::optional<WorkbookError> SaveWithLibraryRichStrings(const Workbook& wb, const std::string& path) {
-    return wb.write(path, true);
-}
-
-std::optional<WorkbookError> Workbook::write(const std::string& path, bool libraryRichStrings) const {
+std::optional<WorkbookError> Workbook::save(const std::string& path) const {
     namespace fs = std::filesystem;
     const fs::path target(path);
     fs::path dir = target.parent_path();
@@ -310,7 +300,7 @@ std::optional<WorkbookError> Workbook::write(const std::string& path, bool libra
         }
     }
     if (!err) {
-        Writer w(wb, ws, libraryRichStrings);
+        Writer w(wb, ws);
         for (const auto& [key, cell] : cells_) {
             const int row = static_cast<int>(key >> 16);
             const int col = static_cast<int>(key & 0xFFFF);

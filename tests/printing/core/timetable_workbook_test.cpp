@@ -12,6 +12,7 @@
 #include "printing/core/timetable_workbook.h"
 #include "printing/print_school.h"
 #include "support/fake_measurer.h"
+#include "support/library_rich_strings.h"
 #include "support/openpyxl_check.h"
 #include "support/temp_dir.h"
 
