@@ -507,7 +507,7 @@ TEST_F(DocumentFlowTest, OpenSaysWhyAFileIsRefused) {
     };
     const Case cases[] = {
         {"truncated", whole.substr(0, 1024),
-         {"ADO访问出错:SQLite database disk image is malformed", refused}},
+         {"文件已损坏,其中的数据无法读取.\nADO访问出错:SQLite database disk image is malformed", refused}},
         {"random bytes", noise, {notOurs}},
         {"empty", "", {notOurs}},
     };
