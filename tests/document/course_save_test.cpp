@@ -591,7 +591,7 @@ TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
         const fs::path folder = c.path.parent_path();
         const std::set<std::string> before = NamesIn(folder);
         EXPECT_EQ(SaveWholeTo(c.path), 0);
-        EXPECT_EQ(Texts(), (std::vector<std::string>{kChangedQuestion, c.reason}));
+        ASSERT_EQ(Texts(), (std::vector<std::string>{kChangedQuestion, c.reason}));
         EXPECT_EQ(host.messages.back().caption, "错误提示");
         EXPECT_FALSE(doc.SaveDeclined());
         EXPECT_EQ(NamesIn(folder), before);
@@ -662,7 +662,7 @@ TEST_F(WholeSaveTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {
         host.Clear();
         host.Answer(MsgResult::No);
         EXPECT_EQ(doc.SaveCourseFile(), 0);
-        EXPECT_EQ(Texts(), std::vector<std::string>{question});
+        ASSERT_EQ(Texts(), std::vector<std::string>{question});
         EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNo);
         EXPECT_TRUE(doc.SaveDeclined());
         EXPECT_EQ(doc.IsChanged(), 1);
