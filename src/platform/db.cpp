@@ -68,7 +68,7 @@ DbError DbError::NoSuchTable(std::string_view name) {
 }
 
 std::string DbError::UserText() const {
-    std::string text = std::string(DbErrorExplanation(code)) + "\nADO访问出错:" + source + " " + description;
+    std::string text = std::string(DbErrorExplanation(PrimaryCode())) + "\nADO访问出错:" + source + " " + description;
     // sqlite3 often describes an error with its code's own text: say it once.
     if (description != message) text += "\n" + message;
     return text;
