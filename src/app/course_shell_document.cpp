@@ -14,4 +14,6 @@ int CourseShellDocument::OpenCourseFile(const std::string& path) { return doc_.O
 
 int CourseShellDocument::SaveCourseFile() { return doc_.SaveCourseFile(); }
 
+bool CourseShellDocument::SaveDeclined() const { return doc_.SaveDeclined(); }
+
 void CourseShellDocument::CloseCourseFile() { doc_.CloseCourseFile(); }

@@ -14,6 +14,7 @@ public:
     std::string FilePath() const override;
     int OpenCourseFile(const std::string& path) override;
     int SaveCourseFile() override;
+    bool SaveDeclined() const override;
     void CloseCourseFile() override;
 
     CCourseDoc& Document() const { return doc_; }

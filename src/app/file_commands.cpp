@@ -121,7 +121,7 @@ void CFileCommands::OnSaveCourse() {
         WaitCursorGuard wait;
         saved = doc ? doc->SaveCourseFile() : 0;
     }
-    if (!saved) HostMessage("保存失败!");
+    if (!saved && !(doc && doc->SaveDeclined())) HostMessage("保存失败!");
 }
 
 void CFileCommands::OnBackupCourse() {
@@ -174,7 +174,7 @@ bool CFileCommands::CanClose() {
     case MsgResult::Yes:
         if (doc->SaveCourseFile()) return true;
         // The changes stay, and so does the program.
-        HostMessage("保存失败!");
+        if (!doc->SaveDeclined()) HostMessage("保存失败!");
         return false;
     case MsgResult::No: return true;
     default: return false;

@@ -13,6 +13,8 @@ public:
     // 1 on success, 0 on failure (the document has told the user why).
     virtual int OpenCourseFile(const std::string& path) = 0;
     virtual int SaveCourseFile() = 0;
+    // The last save wrote nothing because the user declined to save elsewhere: no failure to report.
+    virtual bool SaveDeclined() const = 0;
     // Closes the view windows and the timetable; asks about unsaved changes and may be
     // cancelled there, leaving the timetable open.
     virtual void CloseCourseFile() = 0;

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -288,12 +290,19 @@ public:
     // then makes the working rows the stored rows and clears the changed flag. Returns 1
     // on success; 0 with nothing open, when the file cannot be written, or after a
     // database error (shown once), which leaves the file and the document as they were.
-    // A file that someone else changed or replaced since this document last wrote it is
-    // never written: the host asks whether to save the whole timetable as a new file
-    // instead. Yes and a path chosen: every working row goes into a fresh copy of the
-    // template there, which becomes the open file (1 when that succeeded). No or Cancel:
-    // 0, with every pending change and the changed flag kept.
+    // A file that someone else changed or replaced since this document last wrote it, or
+    // that can no longer be written, is never written: the host asks whether to save the
+    // whole timetable as a new file instead. Yes and a path chosen: every working row goes
+    // into a fresh copy of the template there, which becomes the open file (1 when that
+    // succeeded; a failure says why). No or Cancel: 0, with every pending change and the
+    // changed flag kept, and SaveDeclined() true.
     int SaveCourseFile();
+    // The last SaveCourseFile wrote nothing because the user declined the new file: there
+    // is nothing more to tell.
+    bool SaveDeclined() const { return saveDeclined_; }
+    // Tests only: runs between the save's first look at the open file and its write lock,
+    // where another program's write can still slip in.
+    static void SetBeforeSaveLockForTesting(std::function<void()> hook);
     // Closes the main document's views and, when it has changes, asks whether to save
     // them. Returns 1 when the timetable is closed and the document empty; 0 when nothing
     // is open, on Cancel, or when the save fails (the timetable stays open with its changes).
@@ -493,13 +502,14 @@ private:
     struct Loader;
 
     // ---- helpers of the save ----
-    enum class SaveOutcome { Saved, Failed, FileChanged };
-    // The incremental save into the open file, unless the file changed on disk.
+    enum class SaveOutcome { Saved, Failed, FileChanged, ReadOnly };
+    // The incremental save into the open file, unless the file changed on disk or can no
+    // longer be written.
     SaveOutcome SavePendingChanges();
-    // Asks, lets the user choose a new file and writes the whole timetable there.
-    int SaveWholeToNewFile();
+    // Says `reason`, asks, lets the user choose a new file and writes the whole timetable there.
+    int SaveWholeToNewFile(std::string_view reason);
     // Every working row into a fresh copy of the template at `path`, which becomes the
-    // open file. 0 (the file at `path` untouched) on failure.
+    // open file. 0 (the file at `path` untouched) on failure, after saying why.
     int WriteWholeFile(const std::string& path);
     // Notes the open file's state after a write of this document's own.
     void RememberFile();
@@ -518,6 +528,7 @@ private:
     Host* host_ = nullptr;
     // The open file as this document last left it; nothing while no file is open.
     std::optional<FileFingerprint> fileFingerprint_;
+    bool saveDeclined_ = false;
 };
 
 // The program's main document; set once at start-up (tests set it too). May be null.

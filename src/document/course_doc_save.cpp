@@ -1,17 +1,17 @@
-// Saving, closing and copying a timetable document.
+// Saving into the open file, closing and copying a timetable document.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "document/course_doc.h"
+#include "document/course_save_statements.h"
 #include "document/file_signature.h"
-#include "platform/globals.h"
+#include "platform/file_replace.h"
 
 namespace {
 
@@ -583,15 +583,6 @@ void CopyAllSaved(CourseDocData& next, const CourseDocData& d, std::index_sequen
     (CopySaved<static_cast<CourseTable>(I + 1)>(next, d), ...);
 }
 
-void RollbackQuietly(Db& db) noexcept {
-    if (!db.IsOpen() || sqlite3_get_autocommit(db.Handle())) return;
-    try {
-        db.Exec("ROLLBACK");
-    } catch (...) {
-        // the first error is the one reported
-    }
-}
-
 // The school row, then every table's passes over its pending lists.
 void WriteChanges(Db& db, const CourseDocData& d) {
     SaveWriter w(db);
@@ -619,6 +610,25 @@ void CopyAllAsInserts(CourseDocData& whole, const CourseDocData& d, std::index_s
     (CopyAsInserts<static_cast<CourseTable>(I + 1)>(whole, d), ...);
 }
 
+}  // namespace
+
+namespace course_save {
+
+// A save writes in one transaction; once its pages outgrow sqlite3's page cache (2 MiB
+// by default) they spill into the file mid-transaction, and the time grows faster than
+// the rows. 16 MiB holds the whole transaction of a school of some 3,000 classes; pages
+// are taken only as the transaction touches them.
+void HoldWholeTransaction(Db& db) { db.Exec("PRAGMA cache_size=-16384"); }
+
+void RollbackQuietly(Db& db) noexcept {
+    if (!db.IsOpen() || sqlite3_get_autocommit(db.Handle())) return;
+    try {
+        db.Exec("ROLLBACK");
+    } catch (...) {
+        // the first error is the one reported
+    }
+}
+
 void WriteWholeTimetable(Db& db, const CourseDocData& d) {
     for (const TableDef& t : CourseTables()) db.Exec("DELETE FROM " + QuoteIdentifier(t.name));
     CourseDocData whole;
@@ -627,26 +637,19 @@ void WriteWholeTimetable(Db& db, const CourseDocData& d) {
     WriteChanges(db, whole);
 }
 
-// A save writes in one transaction; once its pages outgrow sqlite3's page cache (2 MiB
-// by default) they spill into the file mid-transaction, and the time grows faster than
-// the rows. 16 MiB holds the whole transaction of a school of some 3,000 classes; pages
-// are taken only as the transaction touches them.
-void HoldWholeTransaction(Db& db) { db.Exec("PRAGMA cache_size=-16384"); }
+}  // namespace course_save
 
-constexpr const char* kFileChangedText =
-    "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n是否把当前课程表完整保存为一个新的课程表文件?";
+namespace {
 
-// A fresh hidden file beside `target`, for writing the target's next content; empty when
-// none can be made.
-std::filesystem::path MakeFileBeside(const std::filesystem::path& target) {
-    std::string name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return {};
-    ::close(fd);
-    return name;
+// Tests only: runs between the save's first look at the file and its write lock.
+std::function<void()>& BeforeSaveLockHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 }  // namespace
+
+void CCourseDoc::SetBeforeSaveLockForTesting(std::function<void()> hook) { BeforeSaveLockHook() = std::move(hook); }
 
 void CCourseDoc::CommitSavedChanges() {
     CourseDocData next;
@@ -659,11 +662,13 @@ void CCourseDoc::CommitSavedChanges() {
 
 int CCourseDoc::SaveCourseFile() {
     CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
+    doc.saveDeclined_ = false;
     if (doc.filePath_.empty()) return 0;
     switch (doc.SavePendingChanges()) {
     case SaveOutcome::Saved: return 1;
     case SaveOutcome::Failed: return 0;
-    case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile();
+    case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile(kCourseFileChangedText);
+    case SaveOutcome::ReadOnly: return doc.SaveWholeToNewFile(kCourseFileReadOnlyText);
     }
     return 0;
 }
@@ -671,30 +676,34 @@ int CCourseDoc::SaveCourseFile() {
 CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
     const std::filesystem::path file(filePath_);
     // Before the first byte is written, the header swap included.
-    if (!fileFingerprint_ || TakeFileFingerprint(file) != fileFingerprint_) return SaveOutcome::FileChanged;
+    if (!FileUnchangedSince(file, fileFingerprint_)) return SaveOutcome::FileChanged;
     Host& h = host();
     SignedFileConnection c(file, h);
-    if (!c.HeaderRestored()) return SaveOutcome::Failed;
+    if (!c.HeaderRestored())
+        return DiagnoseCourseFile(file) == CourseFileProblem::ReadOnly ? SaveOutcome::ReadOnly : SaveOutcome::Failed;
     bool committed = false;
     bool replaced = false;
+    bool readOnly = false;
     try {
         Db& db = c.Connect();
-        if (!db.IsReadOnly()) {
+        readOnly = db.IsReadOnly();
+        if (!readOnly) {
             try {
                 sqlite3_busy_timeout(db.Handle(), 2000);
-                HoldWholeTransaction(db);
+                course_save::HoldWholeTransaction(db);
+                if (BeforeSaveLockHook()) BeforeSaveLockHook()();
                 db.Exec("BEGIN IMMEDIATE");
                 // Once more under the write lock: a file put in place since the check above.
-                if (db.FileChangeCounter() != fileFingerprint_->changeCounter) {
+                if (!FileUnchangedSince(db, fileFingerprint_)) {
                     replaced = true;
-                    RollbackQuietly(db);
+                    course_save::RollbackQuietly(db);
                 } else {
                     WriteChanges(db, data_);
                     db.Exec("COMMIT");
                     committed = true;
                 }
             } catch (const DbError&) {
-                RollbackQuietly(db);
+                course_save::RollbackQuietly(db);
                 throw;
             }
         }
@@ -716,74 +725,11 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
     if (replaced) return SaveOutcome::FileChanged;
     // The header swaps at least were this document's own writes.
     RememberFile();
-    return committed && closed && signedOk ? SaveOutcome::Saved : SaveOutcome::Failed;
-}
-
-int CCourseDoc::SaveWholeToNewFile() {
-    Host& h = host();
-    if (h.MessageBox(kFileChangedText, "错误提示", MsgButtons::YesNo, MsgIcon::Exclamation, MsgOwner::MainWindow) !=
-        MsgResult::Yes)
-        return 0;
-    const std::string path = h.ChooseNewCourseFile();
-    if (path.empty()) return 0;
-    return WriteWholeFile(path);
-}
-
-int CCourseDoc::WriteWholeFile(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target = fs::absolute(fs::path(path), ec);
-    if (ec) return 0;
-    const fs::path templ = g_strAppDir / "source" / "source.qh";
-    if (fs::exists(target, ec) && fs::equivalent(target, templ, ec)) return 0;  // never over the template
-    // Written beside the target and renamed over it once complete: a failure leaves
-    // whatever lies at the target as it was.
-    const fs::path part = MakeFileBeside(target);
-    if (part.empty()) return 0;
-    const auto discard = [&part] {
-        std::error_code ignored;
-        fs::remove(part, ignored);
-    };
-    if (!fs::copy_file(templ, part, fs::copy_options::overwrite_existing, ec) || ec) {
-        discard();
-        return 0;
-    }
-    fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-    Host& h = host();
-    int written = 0;
-    {
-        SignedFileConnection c(part, h);
-        if (!c.HeaderRestored()) {
-            discard();
-            return 0;
-        }
-        try {
-            Db& db = c.Connect();
-            try {
-                HoldWholeTransaction(db);
-                db.Exec("BEGIN IMMEDIATE");
-                WriteWholeTimetable(db, data_);
-                db.Exec("COMMIT");
-            } catch (const DbError&) {
-                RollbackQuietly(db);
-                throw;
-            }
-            c.Disconnect();
-            written = c.Sign();
-        } catch (const DbError& e) {
-            ShowDbError(e, h);
-        }
-    }
-    if (written) fs::rename(part, target, ec);
-    if (!written || ec) {
-        discard();
-        return 0;
-    }
-    CommitSavedChanges();
-    filePath_ = path;
-    RememberFile();
-    h.CourseFileMoved(path);
-    return 1;
+    if (readOnly) return SaveOutcome::ReadOnly;
+    if (!committed || !closed || !signedOk) return SaveOutcome::Failed;
+    // A whole save into this file may have been killed before; its part files go now.
+    RemoveStalePartFiles(file);
+    return SaveOutcome::Saved;
 }
 
 int CCourseDoc::CloseCourseFile() {

@@ -74,6 +74,14 @@ std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& 
     return f;
 }
 
+bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known) {
+    return known && TakeFileFingerprint(file) == known;
+}
+
+bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known) {
+    return known && db.FileChangeCounter() == known->changeCounter;
+}
+
 int WriteJetHeader(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);
     if (!fd.valid()) return 0;

@@ -59,6 +59,14 @@ struct FileFingerprint {
 // connection to the file is open.
 std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file);
 
+// The one check before the program writes into a file it read: true only when the file
+// was read (`known`) and lies as the program last left it. A file never read, or gone or
+// unreadable now, is never written over without asking.
+bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known);
+// The same check once more through a connection that holds the write lock: SQLite's
+// change counter as the program last left it.
+bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known);
+
 // Puts the SQLite header back before a connection. Returns 0 without a message when
 // the file cannot be opened for writing (missing, read-only, a folder) or carries
 // neither the signature nor the SQLite header (a short file included); 1 otherwise.

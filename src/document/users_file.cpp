@@ -281,17 +281,13 @@ void UserEditSession::Delete(const std::vector<std::string>& names) {
 }
 
 UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& host) {
-    // Before the first byte is written, and once more under the write lock. A file that is
-    // gone is left to the connection, which reports it.
-    if (file_) {
-        const std::optional<FileFingerprint> now = TakeFileFingerprint(file);
-        if (now && *now != *file_) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
-    }
+    // Before the first byte is written, and once more under the write lock.
+    if (!FileUnchangedSince(file, file_)) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
     bool changed = false;
     const std::vector<ClearPasswordHash> hashed = HashClearPasswords(working_, inserts_, updates_, host);
     UsersFileResult result = WithConnection(file, host, [&](Db& db) {
         db.Exec("BEGIN IMMEDIATE");
-        if (file_ && db.FileChangeCounter() != file_->changeCounter) {
+        if (!FileUnchangedSince(db, file_)) {
             changed = true;
             db.Exec("ROLLBACK");
             return;

@@ -80,7 +80,7 @@ UsersFileResult LoadUsers(const std::filesystem::path& file, UserList& users, Ho
 class UserEditSession {
 public:
     // Takes the users as they are stored, and the file as it was read (LoadUsers' result);
-    // without it the next save checks nothing.
+    // without it the file counts as never read, and no save writes it.
     void Reset(UserList stored, std::optional<FileFingerprint> file = std::nullopt);
 
     // Adds a user (its password already hashed). A name added before replaces the earlier
@@ -91,7 +91,8 @@ public:
 
     // Runs the pending changes in one transaction, with the hashes of the stored passwords
     // still in the clear (a wait cursor while they are hashed). The lists change only when
-    // it commits. A file changed on disk since it was read is not written (ChangedOnDisk).
+    // it commits. A file changed on disk since it was read, or never read, is not written
+    // (ChangedOnDisk).
     UsersFileResult Save(const std::filesystem::path& file, Host& host = CurrentHost());
 
     const UserList& Stored() const { return stored_; }

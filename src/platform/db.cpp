@@ -68,9 +68,26 @@ DbError DbError::NoSuchTable(std::string_view name) {
 }
 
 std::string DbError::UserText() const {
+    std::string text = std::string(DbErrorExplanation(PrimaryCode())) + "\nADO访问出错:" + source + " " + description;
     // sqlite3 often describes an error with its code's own text: say it once.
-    if (description == message) return "ADO访问出错:" + source + " " + description;
-    return "ADO访问出错:" + source + " " + description + "\n" + message;
+    if (description != message) text += "\n" + message;
+    return text;
+}
+
+std::string_view DbErrorExplanation(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_CORRUPT: return "文件已损坏,其中的数据无法读取.";
+    case SQLITE_NOTADB: return "该文件不是本程序的数据文件,或已严重损坏.";
+    case SQLITE_FULL: return "磁盘已满,数据没有写入.请腾出磁盘空间后再试.";
+    case SQLITE_IOERR: return "读写磁盘时出错(磁盘故障或网络中断).";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "文件正被其他程序使用,请稍后再试.";
+    case SQLITE_READONLY: return "文件是只读的,不能写入.";
+    case SQLITE_CANTOPEN: return "无法打开文件(文件不存在,没有权限,或所在文件夹不能写入).";
+    case SQLITE_CONSTRAINT: return "数据与文件中已有的数据冲突(例如重复的记录),没有写入.";
+    case SQLITE_TOOBIG: return "数据太大,超出了文件能保存的限度.";
+    default: return "读写数据文件时出错.";
+    }
 }
 
 void ShowDbError(const DbError& e, Host& host) {

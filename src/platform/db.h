@@ -27,9 +27,12 @@ public:
     static DbError NoSuchTable(std::string_view name);
 
     const char* what() const noexcept override { return what_.c_str(); }
-    // The text the user sees: "ADO访问出错:" source " " description "\n" message; without
-    // the second line when the description is the message.
+    // The text the user sees: what the error means (DbErrorExplanation), a line break, then
+    // for support "ADO访问出错:" source " " description "\n" message, without that last
+    // line when the description is the message.
     std::string UserText() const;
+    // SQLite's primary result code (the low byte of the extended one).
+    int PrimaryCode() const { return code & 0xFF; }
 
     std::string source;
     std::string description;
@@ -39,6 +42,10 @@ public:
 private:
     std::string what_;
 };
+
+// A short sentence for the user on what an error of SQLite result `code` (primary or
+// extended) means; a general one for the codes without their own.
+std::string_view DbErrorExplanation(int code);
 
 // Shows the error as the document reports database errors: caption "错误提示",
 // exclamation icon, OK button, no owner.

@@ -1,18 +1,12 @@
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "platform/file_replace.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -131,43 +125,6 @@ std::string CutToUtf16Units(std::string_view s, std::size_t units) {
     return std::string(s.substr(0, pos));
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Writes `content` to a new file beside `target` and renames it over `target`.
-bool ReplaceFileAtomically(const fs::path& target, std::string_view content) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    struct stat old {};
-    const bool hadOld = ::stat(target.c_str(), &old) == 0;
-
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder / ("." + target.filename().string() + ".tmp" + FormatInt(::getpid()) + "_" +
-                         FormatInt(counter.fetch_add(1)));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, content);
-    if (ok && hadOld) ::fchmod(fd, old.st_mode & 07777);
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
-
 // The line end to put after a last line that had none: a text ending in a lone CR would
 // turn a plain "\n" into "\r\n" and lose that CR from its value.
 std::string EndAfter(std::string_view text, const std::string& eol) {
@@ -262,5 +219,5 @@ bool WriteProfileString(const fs::path& path, std::string_view section, std::str
     std::string out;
     out.reserve(content.size() + keyLine.size() + section.size() + 8);
     for (const Line& line : lines) out += line.text + line.end;
-    return ReplaceFileAtomically(target, out);
+    return ReplaceFileContent(target, out) == 0;
 }

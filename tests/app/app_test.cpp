@@ -92,7 +92,7 @@ TEST(ExceptionGuard, NamedFaultsShowTheirOwnTextOthersAreInternalErrors) {
          "课程表数据有误: 课程 00009 的科目 S99 不存在.", "错误提示"},
         {[] { throw InvalidArgException("index out of range"); }, "程序内部错误: index out of range", "青禾智编2.0"},
         {[] { throw DbError("SQLite", "database is locked", "database is locked", 5); },
-         "ADO访问出错:SQLite database is locked", "错误提示"},
+         "文件正被其他程序使用,请稍后再试.\nADO访问出错:SQLite database is locked", "错误提示"},
         {[] { throw 42; }, "发生未知错误。", "青禾智编2.0"},
     };
     for (const auto& c : cases) {

@@ -222,8 +222,9 @@ TEST_F(DocumentFlowTest, FailedSaveOnExitKeepsTheProgramAndTheChanges) {
     EXPECT_TRUE(g_pCourseDoc->IsOpen());
     EXPECT_TRUE(g_pCourseDoc->IsChanged());
     EXPECT_EQ(g_pCourseDoc->WorkingSchool().info.SchoolJiancheng, "改动");
-    ASSERT_FALSE(Texts().empty());
-    EXPECT_EQ(Texts().back(), "保存失败!");
+    // The user chose not to save: nothing more is said.
+    ASSERT_EQ(Texts().size(), 3u);
+    EXPECT_EQ(Texts().back().rfind("课程表文件在打开后被其他程序修改或替换", 0), 0u);
     fs::remove(course);
 }
 
@@ -300,10 +301,11 @@ TEST_F(DocumentFlowTest, ASaveIntoAReplacedFileGoesToANewFile) {
         files.pop_front();
         return f;
     });
+    // No: the user chose, so no failure follows the question.
     host.Clear();
     host.Answer(MsgResult::No);
     frame->OnCommand(IDM_SAVE);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{question, "保存失败!"}));
+    EXPECT_EQ(Texts(), std::vector<std::string>{question});
     EXPECT_TRUE(captions.empty());
     EXPECT_TRUE(g_pCourseDoc->IsChanged());
 
@@ -329,6 +331,44 @@ TEST_F(DocumentFlowTest, ASaveIntoAReplacedFileGoesToANewFile) {
     EXPECT_EQ(fs::path(g_pCourseDoc->FilePath()), renamed);
     EXPECT_EQ(g_pCourseDoc->WorkingSchool().info.SchoolJiancheng, "甲中");
     EXPECT_EQ(Texts().size(), 1u);  // the question on leaving
+}
+
+// A timetable made read-only while open (its folder remounted read-only, or its mode
+// changed): 保存 says so and offers the new file; the next start reopens that file.
+TEST_F(DocumentFlowTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = app->MainFrame();
+    fs::create_directories(dir / "共享");
+    const fs::path course = dir / "共享" / "甲.qh";
+    files = {course.string()};
+    frame->OnCommand(IDM_NEW);
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    g_pCourseDoc->SetSchoolJiancheng("甲中");
+    const std::string before = ReadFileBytes(course);
+    const ReadOnlyInPlace readOnly(course);
+    if (!readOnly.ok()) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
+
+    const std::string question =
+        "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.\r\n是否把当前课程表完整保存为一个新的课程表文件?";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        host.Clear();
+        host.Answer(MsgResult::No);
+        frame->OnCommand(IDM_SAVE);
+        EXPECT_EQ(Texts(), std::vector<std::string>{question});
+        EXPECT_TRUE(g_pCourseDoc->IsChanged());
+    }
+
+    const fs::path saved = dir / "甲-新.qh";
+    host.Clear();
+    host.Answer(MsgResult::Yes);
+    files = {saved.string()};
+    frame->OnCommand(IDM_SAVE);
+    EXPECT_EQ(Texts(), std::vector<std::string>{question});
+    EXPECT_FALSE(g_pCourseDoc->IsChanged());
+    EXPECT_EQ(fs::path(g_pCourseDoc->FilePath()), saved);
+    EXPECT_EQ(SettingsStore().CourseFilePath(), saved.string());
+    EXPECT_EQ(ReadFileBytes(course), before);
+    EXPECT_EQ(StoredJiancheng(saved, dir.path()), "甲中");
 }
 
 // Fails the test on Qt's warning about a key claimed twice.
@@ -509,7 +549,7 @@ TEST_F(DocumentFlowTest, OpenSaysWhyAFileIsRefused) {
     };
     const Case cases[] = {
         {"truncated", whole.substr(0, 1024),
-         {"ADO访问出错:SQLite database disk image is malformed", refused}},
+         {"文件已损坏,其中的数据无法读取.\nADO访问出错:SQLite database disk image is malformed", refused}},
         {"random bytes", noise, {notOurs}},
         {"empty", "", {notOurs}},
     };

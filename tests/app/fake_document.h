@@ -50,6 +50,7 @@ public:
         modified = false;
         return 1;
     }
+    bool SaveDeclined() const override { return false; }
     void CloseCourseFile() override {
         calls.push_back("close");
         if (!open) return;

@@ -335,7 +335,9 @@ TEST_F(StartUpTest, WithUsersTheLogInComesFirst) {
     std::filesystem::copy_file(std::filesystem::path(QH_PROGRAM_DIR) / "User.dat", dir / "User.dat");
     {
         UserEditSession users;
-        users.Reset({});
+        UserList stored;
+        const UsersFileResult read = LoadUsers(dir / "User.dat", stored, recorder);
+        users.Reset(stored, read.file);
         std::string password = "pw";
         users.Add({"管理员甲", 1, *HashPassword(password)});
         ASSERT_TRUE(users.Save(dir / "User.dat", recorder).ok());

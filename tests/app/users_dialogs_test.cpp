@@ -45,7 +45,9 @@ protected:
     // Stores one row as it is given.
     void StoreRow(const std::string& name, int type, const std::string& parword) {
         UserEditSession s;
-        s.Reset({});
+        UserList stored;
+        const UsersFileResult read = LoadUsers(file, stored, host);
+        s.Reset(stored, read.file);
         jgUserInfo u;
         u.name = name;
         u.type = type;
@@ -247,27 +249,22 @@ TEST_F(UsersDialogTest, ManagementReportsAFileThatIsGone) {
     dialog.AddUser();
     ASSERT_EQ(dialog.Session().PendingInserts().size(), 1u);
 
+    // Gone, or another file in its place: refused as a file the dialog did not read.
+    const std::string changed = "用户文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n请关闭用户管理后重新打开.";
     fs::remove(file);
-    host.Clear();
-    dialog.SaveUserList();
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "不能连接数据库:");
-    EXPECT_EQ(host.messages[0].caption, "错误");
-    EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(dialog.Session().PendingInserts().size(), 1u);
-    EXPECT_FALSE(fs::exists(file));
-
-    // Another file in its place: refused as one the dialog did not read.
-    WriteFileBytes(file, "foreign header bytes");
-    host.Clear();
-    dialog.SaveUserList();
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text,
-              "用户文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n请关闭用户管理后重新打开.");
-    EXPECT_EQ(host.messages[0].caption, "错误提示");
-    EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(ReadFileBytes(file), "foreign header bytes");
-    EXPECT_EQ(dialog.Session().PendingInserts().size(), 1u);
+    for (const char* bytes : {"", "foreign header bytes"}) {
+        SCOPED_TRACE(bytes);
+        if (*bytes) WriteFileBytes(file, bytes);
+        host.Clear();
+        dialog.SaveUserList();
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, changed);
+        EXPECT_EQ(host.messages[0].caption, "错误提示");
+        EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(dialog.Session().PendingInserts().size(), 1u);
+        if (*bytes) EXPECT_EQ(ReadFileBytes(file), bytes);
+        else EXPECT_FALSE(fs::exists(file));
+    }
 
     // Opening on a missing file tells so and shows an empty list.
     fs::remove(file);

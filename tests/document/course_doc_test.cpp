@@ -177,7 +177,8 @@ TEST_F(CourseDocTest, SignedFileWithAForeignBodyFailsAtConnect) {
     WriteFileBytes(file, bytes);
     EXPECT_EQ(doc.OpenCourseFile(file.string()), 0);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text.rfind("ADO访问出错:SQLite ", 0), 0u) << host.messages[0].text;
+    EXPECT_EQ(host.messages[0].text.rfind("该文件不是本程序的数据文件,或已严重损坏.\nADO访问出错:SQLite ", 0), 0u)
+        << host.messages[0].text;
     EXPECT_EQ(host.messages[0].caption, "错误提示");
     EXPECT_EQ(ReadFileBytes(file), bytes);
     EXPECT_EQ(doc.IsOpen(), 0);
@@ -325,7 +326,7 @@ TEST_F(CourseDocTest, MissingTableStopsTheLoadAndTheOpenFails) {
 
     EXPECT_EQ(Load(file), 0);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
+    EXPECT_EQ(host.messages[0].text, "读写数据文件时出错.\nADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
     // The tables are checked before any row is read: nothing is loaded.
     ForEachGroupTable([&]<CourseTable T>() {
         const std::vector<int> n = BlockCounts<T>(doc.Data());
@@ -350,7 +351,7 @@ TEST_F(CourseDocTest, MissingColumnFailsOnTheFirstRowOfItsTable) {
     CourseFileBuilder(file).SampleRows(1).DropColumn(kDaike, "zhouci").Finish();
     EXPECT_EQ(Load(file), 0);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite no such column: zhouci\nSQL logic error");
+    EXPECT_EQ(host.messages[0].text, "读写数据文件时出错.\nADO访问出错:SQLite no such column: zhouci\nSQL logic error");
     EXPECT_EQ(BlockCounts<kDaike>(doc.Data())[0], 0);
     EXPECT_EQ(BlockCounts<kDaike>(doc.Data())[1], 0);
     EXPECT_EQ(BlockCounts<kCourseAll>(doc.Data())[1], 1);

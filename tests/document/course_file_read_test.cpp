@@ -91,7 +91,7 @@ TEST_F(CourseFileReadTest, SignedFileWithAForeignBodyFailsAtConnect) {
     WriteFileBytes(file, bytes);
     EXPECT_EQ(ReadCourseFile(file, appDir.path(), sink, host), 0);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite file is not a database");
+    EXPECT_EQ(host.messages[0].text, "该文件不是本程序的数据文件,或已严重损坏.\nADO访问出错:SQLite file is not a database");
     EXPECT_EQ(host.messages[0].caption, "错误提示");
     EXPECT_EQ(ReadFileBytes(file), bytes);
 }
@@ -116,7 +116,7 @@ TEST_F(CourseFileReadTest, FailedReadGivesZeroAndTheFileIsSignedAgain) {
     CourseFileBuilder(file).SampleRows(1).DropTable(kFangjia).Finish();
     EXPECT_EQ(ReadCourseFile(file, appDir.path(), sink, host), 0);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
+    EXPECT_EQ(host.messages[0].text, "读写数据文件时出错.\nADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
     EXPECT_EQ(sink.tables, 0);
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
 }
@@ -177,7 +177,7 @@ TEST_F(CourseFileReadTest, AViewInPlaceOfATableIsRefusedPromptly) {
     const std::string before = ReadFileBytes(file);
     EXPECT_EQ(ReadCourseFile(file, appDir.path(), sink, host), 0);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
+    EXPECT_EQ(host.messages[0].text, "读写数据文件时出错.\nADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
     EXPECT_EQ(sink.tables, 0);
     EXPECT_EQ(ReadFileBytes(file), before);
 }

@@ -75,7 +75,7 @@ TEST_F(CourseLoaderTest, MissingTableStopsTheReadWithOneMessage) {
     RecordingSink sink;
     EXPECT_EQ(ReadCourseTables(b.db(), sink, host), 0);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
+    EXPECT_EQ(host.messages[0].text, "读写数据文件时出错.\nADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
     EXPECT_EQ(host.messages[0].caption, "错误提示");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
@@ -90,7 +90,7 @@ TEST_F(CourseLoaderTest, MissingColumnFailsOnTheFirstRowOfItsTable) {
     RecordingSink sink;
     EXPECT_EQ(ReadCourseTables(b.db(), sink, host), 0);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "ADO访问出错:SQLite no such column: zhouci\nSQL logic error");
+    EXPECT_EQ(host.messages[0].text, "读写数据文件时出错.\nADO访问出错:SQLite no such column: zhouci\nSQL logic error");
     EXPECT_EQ(sink.rows[kDaike], 0);
     EXPECT_EQ(sink.done.back(), kCourseAll);
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/read_only_file.h"
 #include "support/school_builder.h"
 #include "support/school_file.h"
 #include "support/scripted_host.h"
@@ -432,17 +437,18 @@ TEST_F(CourseSaveTest, AFileReplacedWhileOpenIsNeverWrittenInto) {
     doc.DeleteGradeInfo(doc.Data().GradeInfo.working.GetById("000"), 1);
     ASSERT_EQ(doc.Data().BanjiInfo.deletes.GetCount(), 2);
 
-    // No, Yes and the dialog cancelled, Yes and a file that cannot be made: nothing
-    // written, every change kept.
+    // No, Yes and the dialog cancelled (the user's choice), Yes and a file that cannot be
+    // made (said why): nothing written, every change kept.
     struct Refusal {
         const char* name;
         MsgResult answer;
         std::optional<std::string> path;
+        std::optional<std::string> reason;
     };
     const Refusal refusals[] = {
-        {"no", MsgResult::No, std::nullopt},
-        {"cancelled dialog", MsgResult::Yes, ""},
-        {"missing folder", MsgResult::Yes, (dir / "无此文件夹" / "新.qh").string()},
+        {"no", MsgResult::No, std::nullopt, std::nullopt},
+        {"cancelled dialog", MsgResult::Yes, "", std::nullopt},
+        {"missing folder", MsgResult::Yes, (dir / "无此文件夹" / "新.qh").string(), "这个文件夹不存在,请选择其他位置."},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -450,13 +456,15 @@ TEST_F(CourseSaveTest, AFileReplacedWhileOpenIsNeverWrittenInto) {
         host.Answer(r.answer);
         if (r.path) host.AnswerFile(*r.path);
         EXPECT_EQ(doc.SaveCourseFile(), 0);
-        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(doc.SaveDeclined(), !r.reason);
+        ASSERT_EQ(host.messages.size(), r.reason ? 2u : 1u);
         EXPECT_EQ(host.messages[0].text,
                   "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n"
                   "是否把当前课程表完整保存为一个新的课程表文件?");
         EXPECT_EQ(host.messages[0].caption, "错误提示");
         EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNo);
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
+        if (r.reason) EXPECT_EQ(host.messages[1].text, *r.reason);
         EXPECT_EQ(host.PendingAnswers(), 0u);
         EXPECT_EQ(ReadFileBytes(file), replacement);
         EXPECT_EQ(doc.IsChanged(), 1);
@@ -498,6 +506,200 @@ TEST_F(CourseSaveTest, AFileReplacedWhileOpenIsNeverWrittenInto) {
     ASSERT_EQ(doc.OpenCourseFile(saved.string()), 1);
     EXPECT_EQ(doc.WorkingSchool().info.SchoolJiancheng, "三中");
     EXPECT_EQ(doc.Data().CourseAll.working.GetCount(), 4);
+}
+
+// ---- the whole save ----
+
+std::set<std::string> NamesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+fs::perms ModeOf(const fs::path& file) { return fs::status(file).permissions() & fs::perms::mask; }
+
+const std::string kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
+const std::string kChangedQuestion =
+    "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n" + kSaveWholeQuestion;
+
+class WholeSaveTest : public CourseSaveTest {
+protected:
+    void SetUp() override {
+        CourseSaveTest::SetUp();
+        fs::create_directories(appDir / "source");
+        fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", Template());
+    }
+    fs::path Template() const { return appDir / "source" / "source.qh"; }
+    // A small school opened from `at`, with a change not yet saved.
+    void OpenChanged(const fs::path& at) {
+        SchoolDoc school;
+        BuildGrades(school, 2);
+        WriteSchoolFile(at, school);
+        file = at;
+        ASSERT_EQ(doc.OpenCourseFile(at.string()), 1);
+        doc.SetSchoolJiancheng("一中");
+    }
+    // Another program's copy over the open file; its bytes.
+    std::string ReplaceOpenFile() {
+        fs::copy_file(Template(), file, fs::copy_options::overwrite_existing);
+        return ReadFileBytes(file);
+    }
+    // Yes to the new-file question and `path` in the dialog.
+    int SaveWholeTo(const fs::path& path) {
+        host.Clear();
+        host.Answer(MsgResult::Yes);
+        host.AnswerFile(path.string());
+        return doc.SaveCourseFile();
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const auto& m : host.messages) out.push_back(m.text);
+        return out;
+    }
+};
+
+// Each place the whole save cannot write says why; nothing is written anywhere, and the
+// changes stay for another try.
+TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
+    OpenChanged(dir / "甲.qh");
+    const std::string replacement = ReplaceOpenFile();
+    const ReadOnlyCopy readOnly(Template(), dir / "ro", "只读.qh");
+    const SmallDiskFolder smallDisk(dir / "small", 64 * 1024);
+    fs::path lockedFolder = dir / "ro";
+    if (::geteuid() != 0) {
+        lockedFolder = dir / "locked";
+        fs::create_directory(lockedFolder);
+        fs::permissions(lockedFolder, fs::perms(0555));
+    }
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::string reason;
+        bool possible;
+    };
+    const Case cases[] = {
+        {"the program's template", Template(), "不能保存到程序的模板文件,请选择其他位置.", true},
+        {"a read-only file", readOnly.path(), "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.", readOnly.ok()},
+        {"a folder that cannot be written", lockedFolder / "新.qh",
+         "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.", readOnly.ok()},
+        {"a full disk", dir / "small" / "新.qh", "磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置.",
+         smallDisk.ok()},
+    };
+    for (const Case& c : cases) {
+        if (!c.possible) continue;  // root without mounts
+        SCOPED_TRACE(c.name);
+        const fs::path folder = c.path.parent_path();
+        const std::set<std::string> before = NamesIn(folder);
+        EXPECT_EQ(SaveWholeTo(c.path), 0);
+        ASSERT_EQ(Texts(), (std::vector<std::string>{kChangedQuestion, c.reason}));
+        EXPECT_EQ(host.messages.back().caption, "错误提示");
+        EXPECT_FALSE(doc.SaveDeclined());
+        EXPECT_EQ(NamesIn(folder), before);
+        EXPECT_EQ(ReadFileBytes(file), replacement);
+        EXPECT_EQ(doc.FilePath(), file.string());
+        EXPECT_EQ(doc.IsChanged(), 1);
+        EXPECT_TRUE(host.movedTo.empty());
+    }
+    EXPECT_EQ(ReadFileBytes(Template()), ReadFileBytes(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh"));
+    if (::geteuid() != 0) fs::permissions(lockedFolder, fs::perms(0755));
+}
+
+// A shared file stays shared when the whole save replaces it; a new file gets the usual mode.
+TEST_F(WholeSaveTest, AFileItReplacesKeepsItsMode) {
+    OpenChanged(dir / "甲.qh");
+    ReplaceOpenFile();
+    const fs::path shared = dir / "共享.qh";
+    fs::copy_file(Template(), shared);
+    fs::permissions(shared, fs::perms(0664));
+    ASSERT_EQ(SaveWholeTo(shared), 1);
+    EXPECT_EQ(ModeOf(shared), fs::perms(0664));
+    EXPECT_EQ(doc.FilePath(), shared.string());
+    file = shared;
+    ExpectFileHoldsWorkingRows();
+
+    ReplaceOpenFile();
+    const mode_t old = ::umask(022);
+    const int saved = SaveWholeTo(dir / "新.qh");
+    ::umask(old);
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(ModeOf(dir / "新.qh"), fs::perms(0644));
+}
+
+// A save killed half-way leaves its part file and journal beside the target: the next
+// save of that target, whole or into the open file, clears them.
+TEST_F(WholeSaveTest, PartFilesOfAKilledSaveGoWithTheNextSave) {
+    OpenChanged(dir / "甲.qh");
+    ReplaceOpenFile();
+    const auto leaveParts = [&](const std::string& target, const std::string& suffix) {
+        for (const std::string name : {"." + target + "." + suffix, "." + target + "." + suffix + "-journal"}) {
+            WriteFileBytes(dir / name, "part");
+            fs::last_write_time(dir / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        }
+    };
+    leaveParts("新.qh", "k1LLed");
+    ASSERT_EQ(SaveWholeTo(dir / "新.qh"), 1);
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"甲.qh", "新.qh"}));
+
+    leaveParts("新.qh", "Again2");
+    doc.SetSchoolJiancheng("二中");
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"甲.qh", "新.qh"}));
+}
+
+// A file made read-only while open (its folder remounted read-only, or its mode changed):
+// the save says so and offers the whole save into a new file, as for a replaced file.
+TEST_F(WholeSaveTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {
+    fs::create_directories(dir / "共享");
+    OpenChanged(dir / "共享" / "甲.qh");
+    const fs::path opened = file;
+    const std::string before = ReadFileBytes(opened);
+    const ReadOnlyInPlace readOnly(opened);
+    if (!readOnly.ok()) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
+    const std::string question = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.\r\n" + kSaveWholeQuestion;
+
+    // No, as often as asked: nothing written, the changes kept.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        ASSERT_EQ(Texts(), std::vector<std::string>{question});
+        EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(doc.SaveDeclined());
+        EXPECT_EQ(doc.IsChanged(), 1);
+        EXPECT_EQ(ReadFileBytes(opened), before);
+    }
+
+    const fs::path saved = dir / "另存.qh";
+    ASSERT_EQ(SaveWholeTo(saved), 1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
+    EXPECT_EQ(doc.FilePath(), saved.string());
+    EXPECT_EQ(ReadFileBytes(opened), before);
+    file = saved;
+    ExpectFileHoldsWorkingRows();
+    EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
+}
+
+// Another program's write between the save's first look at the file and its write lock is
+// caught under the lock: nothing of the save goes in, and the new-file question follows.
+TEST_F(WholeSaveTest, AWriteThatSlipsInBeforeTheLockIsCaughtUnderIt) {
+    OpenChanged(dir / "甲.qh");
+    struct Hook {
+        explicit Hook(std::function<void()> f) { CCourseDoc::SetBeforeSaveLockForTesting(std::move(f)); }
+        ~Hook() { CCourseDoc::SetBeforeSaveLockForTesting(nullptr); }
+    } const hook([&] {
+        Db other(file);  // the save's own connection has put the database header back
+        other.Exec("INSERT INTO SubjectInfo(ID,quancheng,jiancheng,type) VALUES('099','别的程序','别',1)");
+        other.Close();
+    });
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{kChangedQuestion});
+    EXPECT_TRUE(doc.SaveDeclined());
+    EXPECT_EQ(doc.IsChanged(), 1);
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+    EXPECT_EQ(Count("SubjectInfo WHERE ID='099'"), 1);
+    EXPECT_NE(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
 }
 
 // ---- closing ----

@@ -193,7 +193,7 @@ TEST_F(HeaderSwapTest, ConnectionGuardSignsOnEveryFailurePath) {
             c.Connect();
             FAIL() << "connected to a file that is no database";
         } catch (const DbError& e) {
-            EXPECT_EQ(e.UserText(), "ADO访问出错:SQLite file is not a database");
+            EXPECT_EQ(e.UserText(), "该文件不是本程序的数据文件,或已严重损坏.\nADO访问出错:SQLite file is not a database");
         }
     }
     EXPECT_EQ(ReadFileBytes(fake), fakeBytes);

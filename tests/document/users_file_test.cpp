@@ -132,9 +132,16 @@ protected:
         CreateDatabaseFile(file, UsersFileTables());
         ASSERT_EQ(SignFileInPlace(file), 0);
     }
+    // Starts `s` on the file as it is read now.
+    void ReadInto(UserEditSession& s) {
+        UserList stored;
+        const UsersFileResult read = LoadUsers(file, stored, host);
+        ASSERT_TRUE(read.ok());
+        s.Reset(stored, read.file);
+    }
     void Seed(const UserList& users) {
         UserEditSession s;
-        s.Reset({});
+        ReadInto(s);
         for (const auto& u : users) s.Add(u);
         ASSERT_TRUE(s.Save(file, host).ok());
     }
@@ -187,9 +194,9 @@ TEST_F(UsersFileTest, UnreachableFilesAreRefusedAndNeverWritten) {
     WriteFileBytes(file, foreign);
     EXPECT_EQ(LoadUsers(file, users, host).status, UsersFileStatus::NotConnected);
     UserEditSession s;
-    s.Reset({});
+    s.Reset(users);
     s.Add(User("a"));
-    EXPECT_EQ(s.Save(file, host).status, UsersFileStatus::NotConnected);
+    EXPECT_EQ(s.Save(file, host).status, UsersFileStatus::ChangedOnDisk) << "never read, never written";
     EXPECT_EQ(ReadFileBytes(file), foreign);
     EXPECT_EQ(s.PendingInserts().size(), 1u) << "a failed save keeps the lists";
 }
@@ -198,7 +205,7 @@ TEST_F(UsersFileTest, AddDeleteAndSave) {
     Seed({User("王老师", 1, "$argon2id$h1"), User("李老师", 2, "$argon2id$h2")});
     EXPECT_TRUE(Signed());
     UserEditSession s;
-    s.Reset(Load());
+    ReadInto(s);
     ASSERT_EQ(Names(s.Stored()), (std::vector<std::string>{"王老师", "李老师"}));
 
     // A stored name added again is one update and stays one row.
@@ -239,7 +246,7 @@ TEST_F(UsersFileTest, AddDeleteAndSave) {
 TEST_F(UsersFileTest, QuotesInNamesTouchNoOtherRow) {
     Seed({User("name"), User("a\"b"), User("other")});
     UserEditSession s;
-    s.Reset(Load());
+    ReadInto(s);
     s.Delete({"name"});
     s.Add(User("a\"b", 2, "$argon2id$\"x"));
     ASSERT_TRUE(s.Save(file, host).ok());
@@ -268,7 +275,7 @@ TEST_F(UsersFileTest, FailedSaveLeavesFileAndListsUnchanged) {
     const std::string before = ReadFileBytes(file);
 
     UserEditSession s;
-    s.Reset(Load());
+    ReadInto(s);
     s.Delete({"甲"});
     s.Add(User("好"));
     s.Add(User("bad"));
@@ -291,7 +298,9 @@ TEST_F(UsersFileTest, AFileReplacedSinceItWasReadIsNotWritten) {
     fs::copy_file(file, other);
     {
         UserEditSession more;
-        more.Reset({});
+        UserList stored;
+        const UsersFileResult read = LoadUsers(other, stored, host);
+        more.Reset(stored, read.file);
         more.Add(User("乙"));
         ASSERT_TRUE(more.Save(other, host).ok());
     }
@@ -363,6 +372,31 @@ TEST_F(UsersFileTest, PasswordsInTheClearLogInAndTheNextSaveStoresTheirHashes) {
     EXPECT_EQ(CheckLogin(after, "乙", ""), LoginCheck::Ok);
     EXPECT_EQ(after[0].type, 1);
     EXPECT_EQ(s.Stored()[0].Parword, after[0].Parword);
+}
+
+// One rule with the timetable: a file is written only as the session read it. Without
+// the read, or with the file gone since, nothing is written.
+TEST_F(UsersFileTest, AFileNeverReadOrGoneSinceIsNotWritten) {
+    Seed({User("甲")});
+    const std::string before = ReadFileBytes(file);
+    UserEditSession s;
+    s.Reset(Load());
+    s.Add(User("乙"));
+    EXPECT_EQ(s.Save(file, host).status, UsersFileStatus::ChangedOnDisk);
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(s.PendingInserts().size(), 1u);
+
+    UserList users;
+    const UsersFileResult read = LoadUsers(file, users, host);
+    s.Reset(users, read.file);
+    s.Add(User("乙"));
+    fs::rename(file, dir / "moved.dat");
+    EXPECT_EQ(s.Save(file, host).status, UsersFileStatus::ChangedOnDisk);
+    EXPECT_FALSE(fs::exists(file));
+    fs::rename(dir / "moved.dat", file);
+    ASSERT_TRUE(s.Save(file, host).ok());
+    EXPECT_EQ(Names(Load()), (std::vector<std::string>{"甲", "乙"}));
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(UsersFileTest, TypedPasswordNeverReachesTheFile) {

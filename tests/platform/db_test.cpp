@@ -45,7 +45,7 @@ TEST_F(DbTest, FileThatIsNoDatabaseFailsAtOpenWithTheUserText) {
         FAIL() << "opened a text file";
     } catch (const DbError& e) {
         EXPECT_EQ(e.code, SQLITE_NOTADB);
-        EXPECT_EQ(e.UserText(), "ADO访问出错:SQLite file is not a database");
+        EXPECT_EQ(e.UserText(), "该文件不是本程序的数据文件,或已严重损坏.\nADO访问出错:SQLite file is not a database");
     }
     EXPECT_EQ(ReadFileBytes(file), text);
 }
@@ -141,7 +141,7 @@ TEST_F(DbTest, MissingColumnFailsOnlyWhenARowIsRead) {
         FAIL() << "read a missing column";
     } catch (const DbError& e) {
         EXPECT_EQ(e.description, "no such column: zhouci");
-        EXPECT_EQ(e.UserText(), "ADO访问出错:SQLite no such column: zhouci\nSQL logic error");
+        EXPECT_EQ(e.UserText(), "读写数据文件时出错.\nADO访问出错:SQLite no such column: zhouci\nSQL logic error");
     }
 }
 
@@ -164,6 +164,63 @@ TEST_F(DbTest, ErrorsCarryExtendedCodes) {
     }
 }
 
+// The user reads first what the error means, by SQLite's primary code (an extended code
+// counts as its primary one); SQLite's own words follow for support.
+TEST(DbErrorText, SaysWhatTheErrorMeansBeforeSQLitesWords) {
+    struct Case {
+        int code;
+        const char* meaning;
+    };
+    const Case cases[] = {
+        {SQLITE_CORRUPT, "文件已损坏,其中的数据无法读取."},
+        {SQLITE_CORRUPT_INDEX, "文件已损坏,其中的数据无法读取."},
+        {SQLITE_NOTADB, "该文件不是本程序的数据文件,或已严重损坏."},
+        {SQLITE_FULL, "磁盘已满,数据没有写入.请腾出磁盘空间后再试."},
+        {SQLITE_IOERR, "读写磁盘时出错(磁盘故障或网络中断)."},
+        {SQLITE_IOERR_SHORT_READ, "读写磁盘时出错(磁盘故障或网络中断)."},
+        {SQLITE_BUSY, "文件正被其他程序使用,请稍后再试."},
+        {SQLITE_LOCKED, "文件正被其他程序使用,请稍后再试."},
+        {SQLITE_READONLY_DBMOVED, "文件是只读的,不能写入."},
+        {SQLITE_CANTOPEN, "无法打开文件(文件不存在,没有权限,或所在文件夹不能写入)."},
+        {SQLITE_CONSTRAINT_UNIQUE, "数据与文件中已有的数据冲突(例如重复的记录),没有写入."},
+        {SQLITE_TOOBIG, "数据太大,超出了文件能保存的限度."},
+        {SQLITE_ERROR, "读写数据文件时出错."},
+        {SQLITE_NOMEM, "读写数据文件时出错."},
+        {SQLITE_PERM, "读写数据文件时出错."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const DbError e("SQLite", "what SQLite says", sqlite3_errstr(c.code), c.code);
+        EXPECT_EQ(e.UserText(), std::string(c.meaning) + "\nADO访问出错:SQLite what SQLite says\n" + sqlite3_errstr(c.code));
+    }
+}
+
+// A damaged file, as a user meets it.
+TEST_F(DbTest, ADamagedFileIsExplainedFirst) {
+    const auto file = MakeDb();
+    {
+        Db db(file);
+        db.Exec(R"(CREATE TABLE "Big" ("v" TEXT))");
+        db.Exec(R"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)
+                   INSERT INTO "Big" SELECT printf('%0200d', i) FROM n)");
+        db.Close();
+    }
+    std::string bytes = ReadFileBytes(file);
+    ASSERT_GT(bytes.size(), 40000u);
+    for (std::size_t i = 8192; i < 40000; ++i) bytes[i] = static_cast<char>(0xA5);
+    WriteFileBytes(file, bytes);
+    try {
+        Db db(file);
+        DbStatement s = db.Prepare(R"(SELECT COUNT(*), MAX("v") FROM "Big")");
+        while (s.Step()) {
+        }
+        FAIL() << "read a damaged file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code & 0xFF, SQLITE_CORRUPT);
+        EXPECT_EQ(e.UserText(), "文件已损坏,其中的数据无法读取.\nADO访问出错:SQLite database disk image is malformed");
+    }
+}
+
 TEST_F(DbTest, CloseWithALiveStatementFailsButReleasesTheConnection) {
     Db db(MakeDb());
     DbStatement s = db.Prepare(R"(SELECT * FROM "T")");
@@ -182,7 +239,7 @@ TEST_F(DbTest, ErrorIsShownAsTheDocumentReportsIt) {
     ShowDbError(DbError("SQLite", "no such table: Fangjia", "SQL logic error", SQLITE_ERROR), host);
     ASSERT_EQ(host.messages.size(), 1u);
     const auto& m = host.messages[0];
-    EXPECT_EQ(m.text, "ADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
+    EXPECT_EQ(m.text, "读写数据文件时出错.\nADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
     EXPECT_EQ(m.caption, "错误提示");
     EXPECT_EQ(m.buttons, MsgButtons::Ok);
     EXPECT_EQ(m.icon, MsgIcon::Exclamation);

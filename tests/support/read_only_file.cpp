@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +25,41 @@ ReadOnlyCopy::ReadOnlyCopy(const fs::path& source, const fs::path& folder, const
     if (std::system(mount.c_str()) != 0) return;
     mountedAt_ = folder.string();
     path_ = folder / name;
+}
+
+ReadOnlyInPlace::ReadOnlyInPlace(const fs::path& file) : file_(file) {
+    if (::geteuid() != 0) {
+        std::error_code ec;
+        fs::permissions(file_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove, ec);
+        ok_ = !ec;
+        return;
+    }
+    const std::string folder = file_.parent_path().string();
+    if (std::system(("mount --bind '" + folder + "' '" + folder + "' 2>/dev/null").c_str()) != 0) return;
+    mountedAt_ = folder;
+    ok_ = std::system(("mount -o remount,bind,ro '" + folder + "' 2>/dev/null").c_str()) == 0;
+}
+
+ReadOnlyInPlace::~ReadOnlyInPlace() {
+    if (!mountedAt_.empty()) {
+        (void)std::system(("umount '" + mountedAt_ + "'").c_str());
+    } else if (ok_) {
+        std::error_code ec;
+        fs::permissions(file_, fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+}
+
+SmallDiskFolder::SmallDiskFolder(const fs::path& folder, std::size_t bytes) {
+    fs::create_directories(folder);
+    if (::geteuid() != 0) return;
+    const std::string mount =
+        "mount -t tmpfs -o size=" + std::to_string(bytes) + " tmpfs '" + folder.string() + "' 2>/dev/null";
+    if (std::system(mount.c_str()) == 0) mountedAt_ = folder.string();
+}
+
+SmallDiskFolder::~SmallDiskFolder() {
+    if (!mountedAt_.empty()) (void)std::system(("umount '" + mountedAt_ + "'").c_str());
 }
 
 ReadOnlyCopy::~ReadOnlyCopy() {

@@ -1,19 +1,16 @@
 // Workbook::save: resolves the per-cell styles into deduplicated formats and writes
-// the sheet with libxlsxwriter into a temporary file that replaces the target.
-#include <fcntl.h>
-#include <unistd.h>
+// the sheet with libxlsxwriter into a part file that replaces the target.
 #include <xlsxwriter.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <set>
 #include <unordered_map>
 
 #include "platform/c_locale.h"
+#include "platform/file_replace.h"
 #include "platform/format.h"
 #include "platform/text.h"
 #include "platform/workbook/rich_string_writer.h"
@@ -233,22 +230,10 @@ WorkbookError SaveError(const std::string& path, std::string description, std::s
 std::optional<WorkbookError> Workbook::save(const std::string& path) const {
     namespace fs = std::filesystem;
     const fs::path target(path);
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    // A new, uniquely named file beside the target, created with the usual mode.
-    std::string tmp;
-    int fd = -1;
-    std::random_device seed;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        tmp = (dir / ("." + target.filename().string() + "." + FormatInt(seed() % 1000000000u) + ".tmp")).string();
-        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return SaveError(path, "", std::strerror(errno));
-    close(fd);
-
+    // libxlsxwriter writes the part file by name and has closed it when workbook_close returns.
+    FileReplacement part(target);
+    if (part.Error()) return SaveError(path, "", std::strerror(part.Error()));
     auto fail = [&](std::string description, std::string system) {
-        unlink(tmp.c_str());
         return SaveError(path, std::move(description), std::move(system));
     };
 
@@ -257,7 +242,7 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
     std::optional<ScopedCLocale> cLocale(std::in_place);
     lxw_workbook_options options{};
     options.constant_memory = 0;
-    lxw_workbook* wb = workbook_new_opt(tmp.c_str(), &options);
+    lxw_workbook* wb = workbook_new_opt(part.PartPath().c_str(), &options);
     if (!wb) return fail("", lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
     if (!ws) {
@@ -328,16 +313,6 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
     cLocale.reset();
     if (err) return fail(where, lxw_strerror(err));
     if (closeErr) return fail("", lxw_strerror(closeErr));
-    fd = open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || fsync(fd) != 0) {
-        const int e = errno;
-        if (fd >= 0) close(fd);
-        return fail("", std::strerror(e));
-    }
-    close(fd);
-    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
-        const int e = errno;
-        return fail("", std::strerror(e));
-    }
+    if (const int e = part.Commit()) return fail("", std::strerror(e));
     return std::nullopt;
 }

@@ -1,0 +1,148 @@
+// The whole save: every working row into a fresh copy of the template at a new place,
+// which becomes the open file.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "document/course_doc.h"
+#include "document/course_save_statements.h"
+#include "document/file_signature.h"
+#include "platform/file_head.h"
+#include "platform/file_replace.h"
+#include "platform/format.h"
+#include "platform/globals.h"
+
+namespace {
+
+constexpr std::string_view kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
+constexpr std::string_view kTemplateRefusedText = "不能保存到程序的模板文件,请选择其他位置.";
+constexpr std::string_view kTemplateUnreadableText = "不能读取程序的模板文件,请重新安装本程序.";
+
+// Why nothing could be written at the chosen place, from the errno of the step that failed.
+std::string WholeSaveFailureText(int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.";
+    case ENOSPC:
+    case EDQUOT: return "磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置.";
+    case ENOENT:
+    case ENOTDIR: return "这个文件夹不存在,请选择其他位置.";
+    default: return "不能保存到这个位置(错误代码:" + FormatInt(err) + "),请选择其他位置.";
+    }
+}
+
+void ShowWholeSaveProblem(Host& h, std::string_view text) {
+    h.MessageBox(text, "错误提示", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::MainWindow);
+}
+
+// Copies the template's bytes into the part; 0 or the errno of the failed write, -1 when
+// the template cannot be read.
+int CopyTemplateInto(const std::filesystem::path& templ, int part) {
+    UniqueFd in(::open(templ.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) return -1;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) return 0;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(part, buffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return errno;
+            done += w;
+        }
+    }
+}
+
+// An existing file this user may not write: a read-only file is not replaced.
+bool ExistsReadOnly(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return false;
+    return ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+}
+
+}  // namespace
+
+int CCourseDoc::SaveWholeToNewFile(std::string_view reason) {
+    Host& h = host();
+    const std::string question = std::string(reason) + "\r\n" + std::string(kSaveWholeQuestion);
+    if (h.MessageBox(question, "错误提示", MsgButtons::YesNo, MsgIcon::Exclamation, MsgOwner::MainWindow) !=
+        MsgResult::Yes) {
+        saveDeclined_ = true;
+        return 0;
+    }
+    const std::string path = h.ChooseNewCourseFile();
+    if (path.empty()) {
+        saveDeclined_ = true;
+        return 0;
+    }
+    return WriteWholeFile(path);
+}
+
+int CCourseDoc::WriteWholeFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    Host& h = host();
+    std::error_code ec;
+    const fs::path target = fs::absolute(fs::path(path), ec);
+    if (ec) {
+        ShowWholeSaveProblem(h, WholeSaveFailureText(ec.value()));
+        return 0;
+    }
+    const fs::path templ = g_strAppDir / "source" / "source.qh";
+    if (fs::exists(target, ec) && fs::equivalent(target, templ, ec)) {
+        ShowWholeSaveProblem(h, kTemplateRefusedText);
+        return 0;
+    }
+    if (ExistsReadOnly(target)) {
+        ShowWholeSaveProblem(h, kCourseFileReadOnlyText);
+        return 0;
+    }
+    // Whatever lies at the target stays as it was until the complete file replaces it.
+    FileReplacement part(target);
+    if (part.Error()) {
+        ShowWholeSaveProblem(h, WholeSaveFailureText(part.Error()));
+        return 0;
+    }
+    if (const int err = CopyTemplateInto(templ, part.PartFd())) {
+        ShowWholeSaveProblem(h, err < 0 ? std::string(kTemplateUnreadableText) : WholeSaveFailureText(err));
+        return 0;
+    }
+    int written = 0;
+    {
+        SignedFileConnection c(part.PartPath(), h);
+        if (!c.HeaderRestored()) return 0;
+        try {
+            Db& db = c.Connect();
+            try {
+                course_save::HoldWholeTransaction(db);
+                db.Exec("BEGIN IMMEDIATE");
+                course_save::WriteWholeTimetable(db, data_);
+                db.Exec("COMMIT");
+            } catch (const DbError&) {
+                course_save::RollbackQuietly(db);
+                throw;
+            }
+            c.Disconnect();
+            written = c.Sign();
+        } catch (const DbError& e) {
+            ShowDbError(e, h);
+        }
+    }
+    if (!written) return 0;
+    if (const int err = part.Commit()) {
+        ShowWholeSaveProblem(h, WholeSaveFailureText(err));
+        return 0;
+    }
+    CommitSavedChanges();
+    filePath_ = path;
+    RememberFile();
+    h.CourseFileMoved(path);
+    return 1;
+}

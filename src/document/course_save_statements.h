@@ -1,0 +1,23 @@
+#pragma once
+#include <string_view>
+
+class Db;
+struct CourseDocData;
+
+// What the save into the open file and the whole save into a new file share.
+namespace course_save {
+
+// Sizes the page cache so that a whole save's transaction stays in memory.
+void HoldWholeTransaction(Db& db);
+// Rolls back an open transaction without a word: the first error is the one reported.
+void RollbackQuietly(Db& db) noexcept;
+// Every working row of `d` into the file, whose rows are deleted first.
+void WriteWholeTimetable(Db& db, const CourseDocData& d);
+
+}  // namespace course_save
+
+// Why the open file cannot take the save; each is followed by the question whether to
+// save the whole timetable as a new file.
+inline constexpr std::string_view kCourseFileChangedText =
+    "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.";
+inline constexpr std::string_view kCourseFileReadOnlyText = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.";
