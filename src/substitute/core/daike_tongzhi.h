@@ -24,6 +24,7 @@ struct tagDAIKETONGZHIWENDANG {
     int xuhao = 0;  // place in the title line, written by the page-area layout only
     int cx = 0;
     int cy = 0;
+    bool gap = false;  // spacing between the items of a lesson line, which the layout may narrow
 
     // A text that is exactly "\n" or "\r".
     bool IsLineBreak() const { return text == "\n" || text == "\r"; }
@@ -48,13 +49,16 @@ struct DAIKETONGZHIYEMIAN {
     void Layout(const TextMeasurer& m);
     // Lays the blocks out inside `area`: the title centred on the top line, the body
     // flowing from the left edge and wrapping at the right one, the last two lines flush
-    // right 30 inside the right edge. Only positions and extents change.
+    // right 30 inside the right edge. Only positions and extents change. A body line never
+    // breaks inside a number or a date (unless one alone is wider than the area); a line
+    // with gaps that is wider than the area narrows them, down to one space each, and when
+    // it still has to wrap, it wraps after a gap.
     void Layout(const TextMeasurer& m, const Rect& area);
 
     // Empties the blocks and zeroes the reserved ints; the area stays.
     void Clear();
-    // Appends one block per code point of `piece`, each in `font`.
-    void Append(const std::string& piece, const LogFont& font);
+    // Appends one block per code point of `piece`, each in `font`, marked as a gap or not.
+    void Append(const std::string& piece, const LogFont& font, bool gap = false);
 
 private:
     void LayoutIn(const TextMeasurer& m, const Rect& area, bool number);
