@@ -309,3 +309,12 @@ PageGeometry NoticeGeometry(const COURSEBIAOYEMIAN& settings, int dpiX, int dpiY
     if (swapForOpening) std::swap(sheet.width, sheet.height);
     return PageRectFor(sheet, dpiX, dpiY);
 }
+
+Rect NoticePreviewArea(const Rect& pageArea, int pageWidth, int shownWidth) {
+    if (shownWidth >= pageWidth || shownWidth <= 0 || pageWidth <= 0) return pageArea;
+    constexpr int kPreviewMargin = 10;
+    Rect area = pageArea;
+    area.left = std::min(pageArea.left, kPreviewMargin);
+    area.right = std::max(area.left, shownWidth - std::min(pageWidth - pageArea.right, kPreviewMargin));
+    return area;
+}

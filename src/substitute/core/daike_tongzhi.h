@@ -106,5 +106,10 @@ inline constexpr const char* kTongzhiMismatchText = "合并打印时代课教师
 // width comes from the height field and the height from the width field.
 PageGeometry NoticeGeometry(const COURSEBIAOYEMIAN& settings, int dpiX, int dpiY, bool swapForOpening);
 
+// The text area the preview lays a page out in when it shows `shownWidth` pixels of a page
+// `pageWidth` wide: the page's own area when the whole width shows, else one across the
+// shown width with side margins of at most 10, so that the text wraps inside the preview.
+Rect NoticePreviewArea(const Rect& pageArea, int pageWidth, int shownWidth);
+
 // The sheet the page is laid out for, in millimetres, exchanged like NoticeGeometry.
 PaperSize NoticeSheet(const COURSEBIAOYEMIAN& settings, bool swapForOpening);

@@ -338,8 +338,8 @@ TEST_F(DaikeTongzhiBuild, LessonLinesStayWholeWhereTheyFit) {
         return line;
     };
 
-    // A4 upright and turned: one line each.
-    for (const Rect& area : {portrait, Rect{75, 75, 1047, 718}}) {
+    // A4 upright and turned, and a preview narrower than the page: one line each.
+    for (const Rect& area : {portrait, Rect{75, 75, 1047, 718}, NoticePreviewArea(portrait, 793, 660)}) {
         const DAIKETONGZHIYEMIAN page = layOut(area);
         for (int k = 0; k < 3; ++k) {
             const auto line = lessonLine(page, k);
@@ -393,6 +393,14 @@ TEST(DaikeTongzhiGeometry, OpeningAndAfterTheDialog) {
     EXPECT_EQ(mixed.H, 2245);
     EXPECT_EQ(mixed.page.left, 37);
     EXPECT_EQ(mixed.page.top, 226);
+
+    // The preview's area: the page's while the whole width shows (or nothing is shown yet),
+    // else across what shows, with margins of at most 10.
+    const Rect page = open.page;
+    EXPECT_EQ(NoticePreviewArea(page, 793, 793), page);
+    EXPECT_EQ(NoticePreviewArea(page, 793, 0), page);
+    EXPECT_EQ(NoticePreviewArea(page, 793, 500), (Rect{10, 75, 490, 1047}));
+    EXPECT_EQ(NoticePreviewArea(Rect{5, 75, 790, 1047}, 793, 500), (Rect{5, 75, 497, 1047}));
 }
 
 }  // namespace
