@@ -83,7 +83,7 @@ void CDaikeView::InitTongzhi() {
 
 void CDaikeView::ApplyTongzhiGeometry() {
     const PageGeometry g = NoticeGeometry(m_tongzhiYemian, m_preview->DpiX(), m_preview->DpiY(), m_yemianAtOpening);
-    m_preview->SetScrollSizes(g.W, g.H);
+    m_preview->SetPaperSize(g.W, g.H);
     m_preview->SetMargins(g.page.left, g.page.top, g.page.right, g.page.bottom);
 }
 

@@ -265,6 +265,41 @@ TEST_F(DaikeTongzhiView, FormKeepsTheGroupsAtTheBottomAndStretchesThePreview) {
     }
 }
 
+TEST_F(DaikeTongzhiView, PreviewLaysTheNoticeOutForTheWidthItShows) {
+    Select({0, 1, 2});
+    view->ShuaxinButton()->click();
+    CPrintDaikeTongzhiCtrl* preview = view->Preview();
+    const Rect paper{75, 75, 718, 1047};
+
+    // Narrower than the paper: every character within the shown width, no sideways scrolling.
+    view->resize(1400, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    const int shown = preview->viewport()->width();
+    ASSERT_LT(shown, 793);
+    EXPECT_LE(preview->TotalSize().width(), shown);
+    for (const tagDAIKETONGZHIWENDANG& b : preview->GetYemian().wendang)
+        EXPECT_LE(b.x + b.cx, shown) << b.text << " at " << b.x;
+    EXPECT_EQ(preview->GetYemian().Area(), paper);  // what the prints lay out in
+
+    // As wide as the paper: the page as printed, the school line flush right.
+    view->resize(2400, 900);
+    QCoreApplication::processEvents();
+    ASSERT_GE(preview->viewport()->width(), 793);
+    EXPECT_EQ(preview->ShownArea(), paper);
+    EXPECT_EQ(preview->TotalSize(), QSize(793, 1122));
+    const DAIKETONGZHIYEMIAN page = preview->GetYemian();
+    EXPECT_EQ(page.wendang.back().x + page.wendang.back().cx, 718 - 30);
+
+    // A new notice in a narrow preview wraps inside it too.
+    view->resize(1400, 700);
+    QCoreApplication::processEvents();
+    Select({1});
+    for (const tagDAIKETONGZHIWENDANG& b : preview->GetYemian().wendang)
+        EXPECT_LE(b.x + b.cx, preview->viewport()->width()) << b.text;
+    EXPECT_EQ(Shown(*view).find("代课通知\r\n李四 老师\r\n"), 0u);
+}
+
 TEST_F(DaikeTongzhiView, Screenshot) {
     Select({0, 1, 2});
     view->ShuaxinButton()->click();

@@ -1,6 +1,7 @@
 #pragma once
 // A measurer without fonts: every UTF-16 unit is w wide and a text is h high, with
-// h = |lfHeight| and w = lfWidth when that is not 0, else h.
+// h = |lfHeight| and w = lfWidth when that is not 0, else h. With halfWidthAscii, ASCII
+// characters are w / 2 wide, as in the Chinese fonts.
 #include <cstdlib>
 
 #include "platform/drawing.h"
@@ -14,12 +15,20 @@ public:
         ++calls;
         const int h = std::abs(font.lfHeight);
         const int w = font.lfWidth != 0 ? std::abs(font.lfWidth) : h;
-        return TextExtent{static_cast<int>(Utf16Length(utf8)) * w, h};
+        if (!halfWidthAscii) return TextExtent{static_cast<int>(Utf16Length(utf8)) * w, h};
+        int width = 0;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const std::size_t start = pos;
+            Utf8Next(utf8, pos);
+            width += pos - start == 1 ? w / 2 : static_cast<int>(Utf16Length(utf8.substr(start, pos - start))) * w;
+        }
+        return TextExtent{width, h};
     }
     int DpiX() const override { return dpiX_; }
     int DpiY() const override { return dpiY_; }
 
     mutable int calls = 0;  // Measure calls so far
+    bool halfWidthAscii = false;
 
 private:
     int dpiX_;

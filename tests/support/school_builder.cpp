@@ -248,3 +248,9 @@ SchoolDoc& SchoolDoc::Daike(const std::string& qTeacher, const std::string& dTea
     InsertBoth(data_.Daike, r);
     return *this;
 }
+
+SchoolDoc& SchoolDoc::Holiday(const DateTime& riqi, Timeslice ts, const std::string& banji,
+                              const std::string& yuanyin) {
+    InsertBoth(data_.Fangjia, jgFangjia{riqi, ts, yuanyin, banji, {}});
+    return *this;
+}

@@ -61,6 +61,8 @@ public:
     // the lesson of `qTeacher` at `ts` on `riqi`, for leave of type `xingzhi` (an ID).
     SchoolDoc& Daike(const std::string& qTeacher, const std::string& dTeacher, const std::string& banji,
                      const std::string& subject, const DateTime& riqi, Timeslice ts, const std::string& xingzhi);
+    // A holiday record: class `banji` has no lesson at `ts` on `riqi`.
+    SchoolDoc& Holiday(const DateTime& riqi, Timeslice ts, const std::string& banji, const std::string& yuanyin = {});
 };
 
 // A slot: day, period, half-day.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "document/timeslice_text.h"
 #include "platform/format.h"
@@ -15,6 +16,47 @@ TextExtent MeasureBlock(const TextMeasurer& m, const LogFont& font, std::string_
     LogFont f = font;
     f.lfWidth = 0;
     return m.Measure(f, text);
+}
+
+bool IsAsciiDigit(const std::string& text) { return text.size() == 1 && text[0] >= '0' && text[0] <= '9'; }
+
+// Whether a line may end between two blocks: not inside a number, nor inside a date such as
+// "2025年9月15日" or "-1年-1月-1日".
+bool MayBreakBetween(const std::string& before, const std::string& after) {
+    const bool afterDigit = IsAsciiDigit(after);
+    if (IsAsciiDigit(before)) return !(afterDigit || after == "年" || after == "月" || after == "日");
+    if (before == "年" || before == "月") return !(afterDigit || after == "-");
+    if (before == "-") return !afterDigit;
+    return true;
+}
+
+// Narrows the gaps among blocks [from, to) one space at a time, always in the widest gap
+// (the first of equals), until their widths fit `room` or every gap is one space wide.
+// A narrowed space keeps its place with no width.
+void NarrowGapsToFit(const std::vector<tagDAIKETONGZHIWENDANG>& blocks, std::vector<TextExtent>& ext, int from,
+                     int to, long long room) {
+    long long width = 0;
+    for (int i = from; i < to; ++i) width += ext[static_cast<std::size_t>(i)].cx;
+    struct Gap {
+        int first;
+        int spaces;  // still wide
+    };
+    std::vector<Gap> gaps;
+    for (int i = from; i < to; ++i) {
+        if (!blocks[static_cast<std::size_t>(i)].gap) continue;
+        if (i > from && blocks[static_cast<std::size_t>(i - 1)].gap) ++gaps.back().spaces;
+        else gaps.push_back({i, 1});
+    }
+    while (width > room) {
+        Gap* widest = nullptr;
+        for (Gap& g : gaps)
+            if (g.spaces > 1 && (!widest || g.spaces > widest->spaces)) widest = &g;
+        if (!widest) return;
+        --widest->spaces;
+        TextExtent& e = ext[static_cast<std::size_t>(widest->first + widest->spaces)];
+        width -= e.cx;
+        e.cx = 0;
+    }
 }
 
 LogFont NoticeFont(int height, const char* face, bool underline) {
@@ -52,7 +94,7 @@ void DAIKETONGZHIYEMIAN::Clear() {
     reserved2 = 0;
 }
 
-void DAIKETONGZHIYEMIAN::Append(const std::string& piece, const LogFont& font) {
+void DAIKETONGZHIYEMIAN::Append(const std::string& piece, const LogFont& font, bool gap) {
     std::size_t pos = 0;
     while (pos < piece.size()) {
         const std::size_t start = pos;
@@ -60,6 +102,7 @@ void DAIKETONGZHIYEMIAN::Append(const std::string& piece, const LogFont& font) {
         tagDAIKETONGZHIWENDANG block;
         block.text = piece.substr(start, pos - start);
         block.font = font;
+        block.gap = gap;
         wendang.push_back(std::move(block));
     }
 }
@@ -107,25 +150,54 @@ void DAIKETONGZHIYEMIAN::LayoutIn(const TextMeasurer& m, const Rect& area, bool 
     }
 
     // Body: flows from the left edge; a line break or a block past the right edge starts
-    // the next line, and the line break itself is placed there.
+    // the next line, and the line break itself is placed there. A number, a date or an item
+    // of a lesson line that would cross the edge moves whole to the next line.
     if (firstBreak < count) {
+        std::vector<TextExtent> ext(static_cast<std::size_t>(count));
+        for (int i = firstBreak + 1; i < count; ++i)
+            ext[static_cast<std::size_t>(i)] = MeasureBlock(m, wendang[i].font, wendang[i].text);
+        const long long room = static_cast<long long>(area.right) - area.left;
+        std::vector<char> inLessonLine(static_cast<std::size_t>(count), 0);  // a line with gaps
+        for (int from = firstBreak + 1; from < count;) {
+            int to = from + 1;
+            while (to < count && !wendang[to].IsLineBreak()) ++to;
+            NarrowGapsToFit(wendang, ext, from, to, room);
+            const bool gaps = std::any_of(wendang.begin() + from, wendang.begin() + to,
+                                          [](const tagDAIKETONGZHIWENDANG& b) { return b.gap; });
+            std::fill(inLessonLine.begin() + from, inLessonLine.begin() + to, gaps ? 1 : 0);
+            from = to;
+        }
+        // A lesson line that has to wrap does so after one of its gaps, keeping its items whole.
+        const auto mayBreakBefore = [&](int i) {
+            return MayBreakBetween(wendang[i - 1].text, wendang[i].text) &&
+                   (!inLessonLine[static_cast<std::size_t>(i)] || wendang[i - 1].gap);
+        };
         y = Add(area.top, lineHeight);
         x = area.left;
         lineHeight = 0;
         ++hang;
+        int lineStart = firstBreak + 1;  // the first block of the line being filled
         for (int i = firstBreak + 1; i < count; ++i) {
-            tagDAIKETONGZHIWENDANG& b = wendang[i];
-            const TextExtent e = MeasureBlock(m, b.font, b.text);
-            lineHeight = std::max(lineHeight, e.cy);
-            if (static_cast<long long>(x) + e.cx > area.right || b.IsLineBreak()) {
+            const bool lineBreak = wendang[i].IsLineBreak();
+            lineHeight = std::max(lineHeight, ext[static_cast<std::size_t>(i)].cy);
+            if (static_cast<long long>(x) + ext[static_cast<std::size_t>(i)].cx > area.right || lineBreak) {
+                if (!lineBreak) {
+                    // Back to where the number, date or item begins; each step back starts
+                    // the next line further on, so the walk ends.
+                    int from = i;
+                    while (from > lineStart && !mayBreakBefore(from)) --from;
+                    if (from > lineStart) i = from;
+                }
                 y = Add(y, lineHeight);
                 x = area.left;
                 lineHeight = 0;
                 ++hang;
+                lineStart = i;
             }
-            place(b, x, y, e);
+            tagDAIKETONGZHIWENDANG& b = wendang[i];
+            place(b, x, y, ext[static_cast<std::size_t>(i)]);
             if (number) b.hang = hang;
-            x = Add(x, e.cx);
+            x = Add(x, b.cx);
         }
     }
 
@@ -211,9 +283,15 @@ std::optional<std::string> MakeHebingTongzhi(DAIKETONGZHIYEMIAN& page, const Dai
         if (r.DTeacher != first.DTeacher || r.qTeacher != first.qTeacher || r.xingzhi != first.xingzhi ||
             r.yuanyin != first.yuanyin)
             return std::string(kTongzhiMismatchText);
-        page.Append("      " + r.banji + "    " + GetTimesliceText(r.ts, ctx.school) + "    " + r.subject + "    " +
-                        DateText(r.riqi) + "\n",
-                    f.lesson);
+        // The spaces are gaps: a line too wide for the page narrows them first.
+        page.Append("      ", f.lesson, true);
+        page.Append(r.banji, f.lesson);
+        page.Append("    ", f.lesson, true);
+        page.Append(GetTimesliceText(r.ts, ctx.school), f.lesson);
+        page.Append("    ", f.lesson, true);
+        page.Append(r.subject, f.lesson);
+        page.Append("    ", f.lesson, true);
+        page.Append(DateText(r.riqi) + "\n", f.lesson);
     }
     page.Append("共计:", f.body);
     page.Append(FormatInt(n), f.item);
@@ -230,4 +308,13 @@ PageGeometry NoticeGeometry(const COURSEBIAOYEMIAN& settings, int dpiX, int dpiY
     COURSEBIAOYEMIAN sheet = settings;
     if (swapForOpening) std::swap(sheet.width, sheet.height);
     return PageRectFor(sheet, dpiX, dpiY);
+}
+
+Rect NoticePreviewArea(const Rect& pageArea, int pageWidth, int shownWidth) {
+    if (shownWidth >= pageWidth || shownWidth <= 0 || pageWidth <= 0) return pageArea;
+    constexpr int kPreviewMargin = 10;
+    Rect area = pageArea;
+    area.left = std::min(pageArea.left, kPreviewMargin);
+    area.right = std::max(area.left, shownWidth - std::min(pageWidth - pageArea.right, kPreviewMargin));
+    return area;
 }

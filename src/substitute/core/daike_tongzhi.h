@@ -24,6 +24,7 @@ struct tagDAIKETONGZHIWENDANG {
     int xuhao = 0;  // place in the title line, written by the page-area layout only
     int cx = 0;
     int cy = 0;
+    bool gap = false;  // spacing between the items of a lesson line, which the layout may narrow
 
     // A text that is exactly "\n" or "\r".
     bool IsLineBreak() const { return text == "\n" || text == "\r"; }
@@ -48,13 +49,16 @@ struct DAIKETONGZHIYEMIAN {
     void Layout(const TextMeasurer& m);
     // Lays the blocks out inside `area`: the title centred on the top line, the body
     // flowing from the left edge and wrapping at the right one, the last two lines flush
-    // right 30 inside the right edge. Only positions and extents change.
+    // right 30 inside the right edge. Only positions and extents change. A body line never
+    // breaks inside a number or a date (unless one alone is wider than the area); a line
+    // with gaps that is wider than the area narrows them, down to one space each, and when
+    // it still has to wrap, it wraps after a gap.
     void Layout(const TextMeasurer& m, const Rect& area);
 
     // Empties the blocks and zeroes the reserved ints; the area stays.
     void Clear();
-    // Appends one block per code point of `piece`, each in `font`.
-    void Append(const std::string& piece, const LogFont& font);
+    // Appends one block per code point of `piece`, each in `font`, marked as a gap or not.
+    void Append(const std::string& piece, const LogFont& font, bool gap = false);
 
 private:
     void LayoutIn(const TextMeasurer& m, const Rect& area, bool number);
@@ -101,6 +105,11 @@ inline constexpr const char* kTongzhiMismatchText = "合并打印时代课教师
 // The canvas and text area of the notice page on a device. At opening (swapForOpening) the
 // width comes from the height field and the height from the width field.
 PageGeometry NoticeGeometry(const COURSEBIAOYEMIAN& settings, int dpiX, int dpiY, bool swapForOpening);
+
+// The text area the preview lays a page out in when it shows `shownWidth` pixels of a page
+// `pageWidth` wide: the page's own area when the whole width shows, else one across the
+// shown width with side margins of at most 10, so that the text wraps inside the preview.
+Rect NoticePreviewArea(const Rect& pageArea, int pageWidth, int shownWidth);
 
 // The sheet the page is laid out for, in millimetres, exchanged like NoticeGeometry.
 PaperSize NoticeSheet(const COURSEBIAOYEMIAN& settings, bool swapForOpening);

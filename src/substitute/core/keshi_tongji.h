@@ -43,7 +43,9 @@ double HebanWeight(int c, double x, int formula);
 // One row per chosen teacher, in the pinyin order of their full names. Every date from the
 // start to the end date (both reduced to their dates) is mapped onto the school cycle; each
 // slot where the teacher (by ID) has lessons adds the weight of the first one. An end
-// before the start gives rows of zeros.
+// before the start gives rows of zeros. Counted by the cycle's days and week parities,
+// looking records up only on the dates that holiday and substitute records fall on; the
+// sums are those of adding every date in turn.
 std::vector<jgKejieTongji> TongjiKeshi(const CourseAllIndex& courses, const FangjiaIndex& fangjia,
                                        const DaikeIndex& daike, const SchoolStructure& school,
                                        const KeshiTongjiCanshu& canshu, const TeacherInfoIndex& chosen);

@@ -120,6 +120,32 @@ TEST(DaikeTongzhiPage, EdgeShapes) {
     EXPECT_EQ(sample.GetWendang(0).text, "A");
 }
 
+TEST(DaikeTongzhiPage, NeverBreaksInsideADateOrANumber) {
+    // The code points first..last of each text stay on one line, wherever the edge falls.
+    const struct {
+        const char* text;
+        int first, last;
+    } cases[] = {{"2025年9月15日", 0, 9},  {"2025年12月1日", 0, 9}, {"2025年10月10日", 0, 10},
+                 {"-1年-1月-1日", 0, 8},   {"高一(10)班", 3, 4},    {"共计:12节", 3, 4}};
+    for (const auto& c : cases)
+        for (int lead = 0; lead < 15; ++lead) {
+            DAIKETONGZHIYEMIAN page =
+                PageOf({{"T\n" + std::string(static_cast<std::size_t>(lead), 'x') + c.text + "\nS\nD", 10}},
+                       Rect{0, 0, 150, 1000});
+            page.Layout(FakeMeasurer());
+            const int at = 2 + lead + c.first;
+            for (int i = at; i <= 2 + lead + c.last; ++i)
+                EXPECT_EQ(page.wendang[i].y, page.wendang[at].y) << c.text << " after " << lead;
+            for (const tagDAIKETONGZHIWENDANG& b : page.wendang) EXPECT_LE(b.x + b.cx, 150) << c.text << lead;
+        }
+
+    // A number wider than the area still breaks, at the edge.
+    DAIKETONGZHIYEMIAN wide = PageOf({{"T\n1234567890123\nS\nD", 10}});
+    wide.Layout(FakeMeasurer());
+    EXPECT_EQ(At(wide, 11), P(90, 10));
+    EXPECT_EQ(At(wide, 12), P(0, 20));
+}
+
 TEST(DaikeTongzhiPage, DrawsScaledAndJoinsTheText) {
     DAIKETONGZHIYEMIAN page = Sample();
     page.Layout(FakeMeasurer());
@@ -283,6 +309,66 @@ TEST_F(DaikeTongzhiBuild, MergedNoticeAndRefusals) {
     EXPECT_EQ(differing([](jgDaike& r) { r.beizhu = "x"; }), std::nullopt);
 }
 
+TEST_F(DaikeTongzhiBuild, LessonLinesStayWholeWhereTheyFit) {
+    // A large school's longer texts with two-digit months and days, in fonts whose ASCII
+    // characters are half as wide.
+    DaikeIndex records;
+    for (const auto& [month, day] : {std::pair{9, 15}, std::pair{10, 12}, std::pair{12, 25}}) {
+        jgDaike r = Rec(2, Ts(3, 4, 2));
+        r.banji = "高一(10)班", r.subject = "信息技术", r.riqi = DateTime::FromFields(2025, month, day);
+        records.Insert(r);
+    }
+    FakeMeasurer measurer;
+    measurer.halfWidthAscii = true;
+    const Rect portrait{75, 75, 718, 1047};
+    const auto layOut = [&](const Rect& area) {
+        DAIKETONGZHIYEMIAN page;
+        EXPECT_EQ(MakeHebingTongzhi(page, records, ctx), std::nullopt);
+        page.Layout(measurer, area);
+        return page;
+    };
+    // The blocks of lesson line k: from the line break that starts it to the next one.
+    const auto lessonLine = [](const DAIKETONGZHIYEMIAN& page, int k) {
+        std::vector<tagDAIKETONGZHIWENDANG> line;
+        int seen = 0;
+        for (const tagDAIKETONGZHIWENDANG& b : page.wendang) {
+            if (b.IsLineBreak()) ++seen;
+            if (seen == 3 + k) line.push_back(b);
+        }
+        return line;
+    };
+
+    // A4 upright and turned, and a preview narrower than the page: one line each.
+    for (const Rect& area : {portrait, Rect{75, 75, 1047, 718}, NoticePreviewArea(portrait, 793, 660)}) {
+        const DAIKETONGZHIYEMIAN page = layOut(area);
+        for (int k = 0; k < 3; ++k) {
+            const auto line = lessonLine(page, k);
+            ASSERT_GT(line.size(), 30u);
+            for (const tagDAIKETONGZHIWENDANG& b : line) {
+                EXPECT_EQ(b.y, line.front().y) << area.right << " line " << k << " at " << b.text;
+                EXPECT_LE(b.x + b.cx, area.right);
+            }
+        }
+        // The text is the notice's; only the spacing was narrowed, and only where needed.
+        EXPECT_NE(JoinNoticeText(page).find("      高一(10)班    星期三下午第4节    信息技术    2025年12月25日\r\n"),
+                  std::string::npos);
+        const bool roomy = area.right - area.left > 800;
+        for (const tagDAIKETONGZHIWENDANG& b : lessonLine(page, 0))
+            if (b.gap && roomy) EXPECT_GT(b.cx, 0);
+    }
+
+    // Too narrow even with single spaces: the line wraps after a gap, each item whole.
+    const DAIKETONGZHIYEMIAN narrow = layOut(Rect{10, 75, 330, 1047});
+    for (int k = 0; k < 3; ++k) {
+        const auto line = lessonLine(narrow, k);
+        EXPECT_NE(line.front().y, line.back().y);
+        for (std::size_t i = 2; i < line.size(); ++i) {
+            if (!line[i].gap && !line[i - 1].gap) EXPECT_EQ(line[i].y, line[i - 1].y) << k << " " << line[i].text;
+            EXPECT_LE(line[i].x + line[i].cx, 330);
+        }
+    }
+}
+
 TEST(DaikeTongzhiGeometry, OpeningAndAfterTheDialog) {
     // The view's settings: 297 x 210, margins 20, A4, turned to portrait at opening.
     COURSEBIAOYEMIAN y;
@@ -307,6 +393,14 @@ TEST(DaikeTongzhiGeometry, OpeningAndAfterTheDialog) {
     EXPECT_EQ(mixed.H, 2245);
     EXPECT_EQ(mixed.page.left, 37);
     EXPECT_EQ(mixed.page.top, 226);
+
+    // The preview's area: the page's while the whole width shows (or nothing is shown yet),
+    // else across what shows, with margins of at most 10.
+    const Rect page = open.page;
+    EXPECT_EQ(NoticePreviewArea(page, 793, 793), page);
+    EXPECT_EQ(NoticePreviewArea(page, 793, 0), page);
+    EXPECT_EQ(NoticePreviewArea(page, 793, 500), (Rect{10, 75, 490, 1047}));
+    EXPECT_EQ(NoticePreviewArea(Rect{5, 75, 790, 1047}, 793, 500), (Rect{5, 75, 497, 1047}));
 }
 
 }  // namespace

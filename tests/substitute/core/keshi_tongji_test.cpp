@@ -4,10 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/format.h"
 #include "platform/profile.h"
 #include "printing/core/print_math.h"
 #include "substitute/core/keshi_tongji.h"
 #include "substitute/core/statistics_coefficient.h"
+#include "support/keshi_tongji_walk.h"
 #include "support/school_builder.h"
 #include "support/temp_dir.h"
 
@@ -153,6 +155,151 @@ TEST_F(KeshiTongjiTest, DateRanges) {
     canshu.qishi_riqi = D(8, 20);
     canshu.jieshu_riqi = D(9, 6);
     EXPECT_DOUBLE_EQ(Count().zongjieshu, 5);
+}
+
+// Four teachers over a cycle of 5 days (periods 1 + 4 + 4 + 2) from 2024-09-02. 张三 has
+// ordinary lessons in every half-day, a lesson combined over three classes, an odd-week and
+// an even-week lesson and an odd/even pair in one slot; 李四 ordinary lessons and one
+// combined over two classes; 赵六 a "combined" lesson of a single class and one lesson a
+// day; 王五 none. Holidays of one class and of the whole school, of one period and of whole
+// days, and substitute records, some of them on holidays, before the term or off midnight.
+class KeshiTongjiWeeksTest : public ::testing::Test {
+protected:
+    KeshiTongjiWeeksTest() {
+        doc.Week(5, 1, 4, 4, 2).Grade("001");
+        for (const char* c : kClasses) doc.Class(c);
+        doc.Subject("01").Teacher("T01", "张三").Teacher("T02", "李四").Teacher("T03", "王五");
+        doc.Teacher("T04", "赵六");
+        doc.Mut().workingSchool.info.KaixueRiqi = D(2024, 9, 2);
+        int id = 0;
+        const auto lesson = [&](const char* banji, const char* teacher, Timeslice ts, int type = 1, int ds = 0) {
+            jgCourseAll l;
+            l.id = FormatZeroPadded(++id, 5), l.banji = banji, l.subject = "01", l.teacher = teacher;
+            l.ts = ts, l.type = type, l.ds = ds;
+            doc.Lesson(l);
+        };
+        lesson("00101", "T01", Ts(1, 1, 1));
+        lesson("00101", "T01", Ts(2, 1, 0));
+        lesson("00102", "T01", Ts(3, 2, 3));
+        for (const char* c : {"00101", "00102", "00103"}) lesson(c, "T01", Ts(4, 2, 2), 2);
+        lesson("00102", "T01", Ts(5, 1, 1), 3, 1);
+        lesson("00103", "T01", Ts(5, 2, 1), 3, 2);
+        lesson("00101", "T01", Ts(1, 3, 2), 3, 1);
+        lesson("00104", "T01", Ts(1, 3, 2), 3, 2);
+        lesson("00103", "T02", Ts(1, 1, 1));
+        lesson("00104", "T02", Ts(2, 4, 2));
+        for (const char* c : {"00103", "00104"}) lesson(c, "T02", Ts(3, 1, 1), 2);
+        lesson("00104", "T02", Ts(4, 1, 0));
+        lesson("00102", "T04", Ts(2, 2, 1), 2);
+        for (int d = 1; d <= 5; ++d) lesson("00104", "T04", Ts(d, 3, 1));
+
+        HolidaySlot(On(1, 1), 1, 1, "00101");                                 // one class, one period
+        for (const char* c : kClasses) HolidaySlot(On(3, 4), 2, 2, c);        // whole school, one period
+        HolidayDay(On(4, 1), "00104");                                        // one class, a whole day
+        for (int k = 0; k < 7; ++k)
+            for (const char* c : kClasses) HolidayDay(On(7, 3).AddDays(k), c);  // whole school, 7 days
+        HolidaySlot(On(2, 1), 3, 2, "00104");  // the even half of the pair, in an even week
+        HolidaySlot(On(5, 1), 3, 2, "00101");  // the odd half, in an odd week
+        doc.Holiday(On(1, 2), Ts(1, 1, 1), "00101");  // another day's slot: none
+        doc.Holiday(DateTime::FromFields(2024, 9, 3, 10, 0, 0), Ts(2, 1, 0), "00101");  // off midnight: none
+
+        const auto away = [&](const char* teacher, const DateTime& riqi, Timeslice ts) {
+            doc.Daike(teacher, "代课", "", "", riqi, ts, "");
+        };
+        away("张三", On(1, 2), Ts(2, 1, 0));
+        away("张三", On(3, 4), Ts(4, 2, 2));  // on the whole-school holiday
+        away("张三", On(2, 1), Ts(1, 3, 2));
+        away("张三", D(2024, 8, 28), Ts(3, 2, 3));  // before the term
+        away("张三", DateTime::FromFields(2024, 9, 20, 8, 0, 0), Ts(4, 2, 2));  // off midnight
+        away("李四", On(1, 3), Ts(3, 1, 1));
+        away("李四", On(10, 4), Ts(4, 1, 0));
+        away("赵六", On(7, 4), Ts(4, 3, 1));  // inside the holiday days
+        away("赵六", On(40, 2), Ts(2, 2, 1));
+        away("钱七", On(1, 2), Ts(2, 1, 0));
+        for (int i = 0; i < doc.Mut().TeacherInfo.working.GetCount(); ++i)
+            chosen.Insert(doc.Mut().TeacherInfo.working.GetAt(i));
+    }
+    static DateTime D(int y, int m, int d) { return DateTime::FromFields(y, m, d); }
+    // Day `day` of week `week` of the term.
+    static DateTime On(int week, int day) { return D(2024, 9, 2).AddDays((week - 1) * 5 + day - 1); }
+    // A holiday in the slot of the date's own cycle day.
+    void HolidaySlot(const DateTime& date, int period, int wubie, const char* banji) {
+        doc.Holiday(date, Ts(doc.GetSchoolInfo().GetDayOfCycle(date), period, wubie), banji);
+    }
+    void HolidayDay(const DateTime& date, const char* banji) {
+        for (int h = 0; h < 4; ++h)
+            for (int p = 1; p <= doc.GetSchoolInfo().GetKejieNum(h); ++p) HolidaySlot(date, p, h, banji);
+    }
+    std::vector<jgKejieTongji> Count(const KeshiTongjiCanshu& c) {
+        return TongjiKeshi(doc.Mut().CourseAll.working, doc.Mut().Fangjia.working, doc.Mut().Daike.working,
+                           doc.GetSchoolInfo(), c, chosen);
+    }
+    std::vector<jgKejieTongji> Walk(const KeshiTongjiCanshu& c) {
+        return TongjiKeshiDayByDay(doc.Mut().CourseAll.working, doc.Mut().Fangjia.working, doc.Mut().Daike.working,
+                                   doc.GetSchoolInfo(), c, chosen);
+    }
+
+    static constexpr const char* kClasses[] = {"00101", "00102", "00103", "00104"};
+    SchoolDoc doc;
+    TeacherInfoIndex chosen;
+};
+
+TEST_F(KeshiTongjiWeeksTest, CountsEqualTheDateByDateWalk) {
+    const struct {
+        DateTime from, to;
+    } ranges[] = {
+        {D(2024, 8, 28), On(22, 3)},                                    // across the term start
+        {On(6, 4), On(9, 2)},                                           // across the holiday days
+        {On(7, 5), On(7, 5)},                                           // one holiday
+        {DateTime::FromFields(2024, 9, 3, 14, 0, 0), D(2026, 6, 10)},   // long, from an afternoon
+        {D(2024, 9, 10), D(2024, 9, 9)},                                // the end before the start
+    };
+    const struct {
+        double xishu;
+        int fangshi, fangjia, daike;
+    } settings[] = {{0.5, kHebanMinusOne, 1, 1},  {0.57, kHebanMinusOne, 1, 1}, {0.1, kHebanPlusOne, 1, 1},
+                    {1.0, kHebanPlain, 1, 0},     {-0.3, kHebanPlain, 0, 1},    {0.57, 2099, 0, 0},
+                    {0.1, kHebanMinusOne, 1, 0}};
+    for (const auto& r : ranges)
+        for (const auto& s : settings) {
+            KeshiTongjiCanshu c;
+            c.qishi_riqi = r.from, c.jieshu_riqi = r.to;
+            c.heban_xishu = s.xishu, c.heban_fangshi = s.fangshi, c.fangjia = s.fangjia, c.daike = s.daike;
+            const auto fast = Count(c);
+            const auto walk = Walk(c);
+            ASSERT_EQ(fast.size(), walk.size());
+            for (std::size_t t = 0; t < fast.size(); ++t) {
+                const std::string where = r.from.Format("%Y-%m-%d") + ".." + r.to.Format("%Y-%m-%d") + " " +
+                                          walk[t].teacher + " x=" + FormatFixed(s.xishu, 2) + " " +
+                                          FormatInt(s.fangshi) + " " + FormatInt(s.fangjia) + FormatInt(s.daike);
+                EXPECT_EQ(fast[t].teacher, walk[t].teacher) << where;
+                EXPECT_EQ(fast[t].zhengke, walk[t].zhengke) << where;
+                EXPECT_EQ(fast[t].zaodu, walk[t].zaodu) << where;
+                EXPECT_EQ(fast[t].wanzixi, walk[t].wanzixi) << where;
+                EXPECT_EQ(fast[t].zongjieshu, walk[t].zongjieshu) << where;
+                EXPECT_EQ(TongjiListTexts(fast[t]), TongjiListTexts(walk[t])) << where;
+            }
+        }
+}
+
+TEST_F(KeshiTongjiWeeksTest, HolidaysAndSubstitutesOfTheFixtureCount) {
+    // The records above change the counts, so the comparison covers their adjustments.
+    KeshiTongjiCanshu c;
+    c.qishi_riqi = D(2024, 8, 28), c.jieshu_riqi = On(22, 3), c.heban_xishu = 0.5;
+    const auto both = Count(c);
+    c.fangjia = 0;
+    const auto noHolidays = Count(c);
+    c.daike = 0;
+    const auto neither = Count(c);
+    ASSERT_EQ(both.size(), 4u);
+    for (std::size_t t = 0; t < both.size(); ++t) {
+        if (both[t].teacher == "王五") {
+            EXPECT_EQ(neither[t].zongjieshu, 0);
+            continue;
+        }
+        EXPECT_LT(both[t].zongjieshu, noHolidays[t].zongjieshu) << both[t].teacher;
+        EXPECT_LT(noHolidays[t].zongjieshu, neither[t].zongjieshu) << both[t].teacher;
+    }
 }
 
 TEST(KeshiTongjiCore, CombinedWeightAndShownValues) {
