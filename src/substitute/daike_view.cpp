@@ -220,14 +220,16 @@ void CDaikeView::FilterDaike() {
 void CDaikeView::FillDaikeList() {
     if (!m_pDoc) return;
     TakeRowTextTables();
-    const QSignalBlocker block(m_list);
     m_list->ResetRows(m_shown.GetCount());
+    DropUnlistedPreview();
 }
 
 void CDaikeView::ApplyDaikeChange(bool added, const DaikeChange& change) {
+    if (!added && DaikeDeleteRefilters(change.records.size(), m_shown.GetCount())) {
+        FilterDaike();
+        return;
+    }
     TakeRowTextTables();
-    // Rows that come and go select nothing: the preview stays as it is.
-    const QSignalBlocker block(m_list);
     const DaikeIndex& working = m_pDoc->Data().Daike.working;
     for (const jgDaike& rec : change.records) {
         const int row = added ? AddShownDaike(m_shown, m_filter, rec) : DeleteShownDaike(m_shown, working, rec);
@@ -241,6 +243,7 @@ void CDaikeView::ApplyDaikeChange(bool added, const DaikeChange& change) {
         else
             m_list->RemoveRow(row);
     }
+    DropUnlistedPreview();
 }
 
 void CDaikeView::TakeRowTextTables() {
