@@ -8,11 +8,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <algorithm>
 
 #include "controls/add_daike_course_button.h"
 #include "controls/add_daike_course_ctrl.h"
+#include "controls/control_geometry.h"
 #include "controls/modal.h"
 #include "controls/qor_button.h"
 #include "controls/qor_virtual_list_ctrl.h"
@@ -273,6 +276,35 @@ TEST_F(DaikeViewTest, DeletingManyRowsListsWhatAFilterPassLists) {
     fresh.OnInitialUpdate();
     EXPECT_EQ(ListRows(*view), ListRows(fresh));
     EXPECT_TRUE(view->List()->SelectedRows().empty());
+}
+
+// Names as long as schools give them show whole in the two teacher filters; a name past
+// twelve characters is the filter's tooltip while it is chosen.
+TEST_F(DaikeViewTest, TeacherFiltersShowTheChosenNameWhole) {
+    const std::string tooLong = "阿卜杜热合曼·买买提江·艾力";
+    doc.Teacher("0003", "T-G6-Geography-04", "").Teacher("0004", "阿卜杜热合曼", "").Teacher("0005", tooLong, "");
+    Open();
+    for (QComboBox* combo : {view->DTeacherCombo(), view->QTeacherCombo()}) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.subControls = QStyle::SC_All;
+        const int field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width();
+        const int most = qor::kNameListMostChars * combo->fontMetrics().horizontalAdvance(QChar(0x4E2D));
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setCurrentIndex(i);
+            const QString name = combo->itemText(i);
+            SCOPED_TRACE(name.toStdString());
+            const int advance = combo->fontMetrics().horizontalAdvance(name);
+            if (advance <= most) {
+                EXPECT_TRUE(qor::EntryShowsWhole(advance, field)) << advance << " px in " << field;
+                EXPECT_EQ(combo->toolTip(), QString());
+            } else {
+                EXPECT_EQ(combo->toolTip(), name);
+            }
+        }
+        EXPECT_GE(combo->findText(QString::fromStdString(tooLong)), 0);
+    }
 }
 
 TEST_F(DaikeViewTest, ScrollsBelowItsMinimumCanvasOnly) {
