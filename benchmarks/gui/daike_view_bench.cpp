@@ -1,6 +1,7 @@
 // The substitute view (代课管理) on a 72-class school, offscreen: opening it, reading an
-// exchange sheet of 5,000 to 40,000 new records through 导入, and adding one record through
-// the add dialog's path with 40,000 records listed.
+// exchange sheet of 5,000 to 40,000 new records through 导入, adding one record through
+// the add dialog's path with 40,000 records listed, and 删除 of 500 to all 40,000 listed
+// records next to its baseline, the same deletes followed by one filter pass.
 //   build/benchmarks/gui_benchmarks --benchmark_filter=DaikeView
 // Counter peak_MB: the process's resident peak (VmHWM) over the measured step, reset just
 // before it once the heap has handed its free pages back (so that memory the rounds before
@@ -9,7 +10,9 @@
 #include <malloc.h>
 
 #include <QDateEdit>
+#include <QItemSelectionModel>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -219,5 +222,78 @@ void BM_DaikeViewAddOne(benchmark::State& state) {
     state.counters["rows"] = open.View().List()->GetItemCount();
 }
 BENCHMARK(BM_DaikeViewAddOne)->Name("DaikeView/AddOneTo40000")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Selects `n` rows as one shift-click does: a run from a quarter of the way down, or all.
+void SelectRun(CQorVirtualListCtrl& list, int n) {
+    const int count = list.GetItemCount();
+    const int first = n >= count ? 0 : std::min(count / 4, count - n);
+    const int last = std::min(count, first + n) - 1;
+    const QItemSelection run(list.model()->index(first, 0), list.model()->index(last, list.ColumnCount() - 1));
+    list.selectionModel()->select(run, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// 删除 with `n` of the 40,000 listed rows selected (40,000: all): the deletes through the
+// document and the list brought up to date by the hint. Each round opens the school afresh.
+void BM_DaikeViewDeleteMany(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::filesystem::path& school = TheFiles().School(40000);
+    int rows = 0;
+    for (auto _ : state) {
+        OpenSchool open(school);
+        if (!open.Opened()) {
+            state.SkipWithError("the school did not open");
+            return;
+        }
+        SelectRun(*open.View().List(), n);
+        const auto t0 = Clock::now();
+        open.View().OnBnClickedShanchu();
+        const auto t1 = Clock::now();
+        rows = open.View().List()->GetItemCount();
+        if (rows != 40000 - n) state.SkipWithError("rows left after the delete");
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_DaikeViewDeleteMany)
+    ->Name("DaikeView/DeleteMany")
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(40000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The baseline of DeleteMany: the same records collected and deleted through the document
+// without a hint, then one filter pass.
+void BM_DaikeViewDeletesThenRefilter(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::filesystem::path& school = TheFiles().School(40000);
+    int rows = 0;
+    for (auto _ : state) {
+        OpenSchool open(school);
+        if (!open.Opened()) {
+            state.SkipWithError("the school did not open");
+            return;
+        }
+        SelectRun(*open.View().List(), n);
+        const auto t0 = Clock::now();
+        const DaikeIndex victims = open.View().GetSelectedDaike();
+        for (int i = 0; i < victims.GetCount(); ++i) open.Doc().DeleteDaike(victims.GetAt(i), 0);
+        open.View().FilterDaike();
+        const auto t1 = Clock::now();
+        rows = open.View().List()->GetItemCount();
+        if (rows != 40000 - n) state.SkipWithError("rows left after the delete");
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_DaikeViewDeletesThenRefilter)
+    ->Name("DaikeView/DeletesThenRefilter")
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(40000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

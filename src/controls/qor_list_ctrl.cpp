@@ -89,6 +89,15 @@ void CQorListCtrl::SetNameColumn(int column) {
     for (int r = 0; r < rowCount(); ++r) FitCell(r, column);
 }
 
+void CQorListCtrl::changeEvent(QEvent* e) {
+    QTableWidget::changeEvent(e);
+    if (e->type() != QEvent::FontChange) return;
+    for (const auto& [column, width] : m_nameColumns) {
+        setColumnWidth(column, width);
+        MarkCutCells(column);
+    }
+}
+
 int CQorListCtrl::ColumnsWidth() const { return qor::ReportColumnsWidth(*this, columnCount()); }
 
 void CQorListCtrl::FitCell(int row, int column) {

@@ -50,7 +50,8 @@ public:
     // Switches painting off during a refill.
     void SetRedraw(bool on);
     // Makes `column` a column of names: it widens to its widest text, up to
-    // kNameListMostChars, and takes its own width again when every row is deleted.
+    // kNameListMostChars, and takes its own width again when every row is deleted; a new
+    // font measures it again.
     void SetNameColumn(int column);
     // The widths of the columns together.
     int ColumnsWidth() const;
@@ -64,6 +65,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void ApplyRowHeight(int h);

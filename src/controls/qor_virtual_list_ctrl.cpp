@@ -75,11 +75,21 @@ CQorVirtualListCtrl::CQorVirtualListCtrl(QWidget* parent)
     setModel(m_model);
     qor::SetUpReportList(*this, *m_header);
     ApplyRowHeight(30);
+    // While rows come and go the selection model speaks in the old numbering: TakeInRows
+    // notes the moves and speaks afterwards.
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
-                if (current.isValid() && current.row() != previous.row()) Q_EMIT RowSelected(current.row());
+                if (m_changing)
+                    m_currentMoved = true;
+                else if (current.isValid() && current.row() != previous.row())
+                    Q_EMIT RowSelected(current.row());
             });
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT SelectionChanged(); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_changing)
+            m_selectionMoved = true;
+        else
+            Q_EMIT SelectionChanged();
+    });
     connect(m_header, &QHeaderView::sectionClicked, this, &CQorVirtualListCtrl::HeaderClicked);
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { Q_EMIT RowDoubleClicked(index.row()); });
@@ -121,10 +131,8 @@ Qt::Alignment CQorVirtualListCtrl::CellAlignment(int column) const {
 
 void CQorVirtualListCtrl::SetNameColumn(int column) {
     if (column < 0 || column >= ColumnCount() || m_nameColumns.count(column)) return;
-    NameColumn& names = m_nameColumns[column];
-    names.ownWidth = columnWidth(column);
-    for (int r = 0; r < GetItemCount(); ++r) names.Add(r, NameAdvance(GetItemText(r, column)));
-    FitNameColumns();
+    m_nameColumns[column] = columnWidth(column);
+    for (int r = 0; r < GetItemCount(); ++r) WidenNameColumns(r);
 }
 
 int CQorVirtualListCtrl::NameAdvance(const QString& text) {
@@ -136,52 +144,66 @@ int CQorVirtualListCtrl::NameAdvance(const QString& text) {
 }
 
 void CQorVirtualListCtrl::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange) m_nameAdvances.clear();
     QTableView::changeEvent(e);
+    if (e->type() != QEvent::FontChange) return;
+    m_nameAdvances.clear();
+    FitNameColumns();
 }
 
-void CQorVirtualListCtrl::NameColumn::Add(int row, int advance) {
-    advances.insert(advances.begin() + row, advance);
-    ++counts[advance];
-}
-
-void CQorVirtualListCtrl::NameColumn::Remove(int row) {
-    const auto at = advances.begin() + row;
-    if (--counts[*at] == 0) counts.erase(*at);
-    advances.erase(at);
+void CQorVirtualListCtrl::WidenNameColumns(int row) {
+    const QFontMetrics fm(font());
+    for (const auto& names : m_nameColumns) {
+        const int column = names.first;
+        const int width = qor::NameColumnWidth(NameAdvance(GetItemText(row, column)), columnWidth(column), fm);
+        if (width != columnWidth(column)) setColumnWidth(column, width);
+    }
 }
 
 void CQorVirtualListCtrl::FitNameColumns() {
     const QFontMetrics fm(font());
-    for (const auto& [column, names] : m_nameColumns)
-        setColumnWidth(column, names.counts.empty()
-                                   ? names.ownWidth
-                                   : qor::NameColumnWidth(names.counts.rbegin()->first, names.ownWidth, fm));
+    for (const auto& [column, ownWidth] : m_nameColumns) {
+        int widest = 0;
+        for (int r = 0; r < GetItemCount(); ++r) widest = std::max(widest, NameAdvance(GetItemText(r, column)));
+        setColumnWidth(column, qor::NameColumnWidth(widest, ownWidth, fm));
+    }
+}
+
+void CQorVirtualListCtrl::TakeInRows(const std::function<void()>& change) {
+    struct Done {
+        bool& changing;
+        ~Done() { changing = false; }
+    } done{m_changing};
+    m_changing = true;
+    m_currentMoved = false;
+    m_selectionMoved = false;
+    change();
+    const bool currentMoved = m_currentMoved;
+    const bool selectionMoved = m_selectionMoved;
+    m_changing = false;
+    const QModelIndex current = currentIndex();
+    if (currentMoved && current.isValid()) Q_EMIT RowSelected(current.row());
+    if (selectionMoved) Q_EMIT SelectionChanged();
 }
 
 void CQorVirtualListCtrl::ResetRows(int count) {
-    m_model->Reset(count);
-    m_nameAdvances.clear();
-    for (auto& [column, names] : m_nameColumns) {
-        names.advances.clear();
-        names.counts.clear();
-        for (int r = 0; r < count; ++r) names.Add(r, NameAdvance(GetItemText(r, column)));
-    }
-    FitNameColumns();
+    TakeInRows([&] {
+        m_model->Reset(count);
+        m_nameAdvances.clear();
+        FitNameColumns();
+    });
 }
 
 void CQorVirtualListCtrl::InsertRow(int row) {
     row = std::clamp(row, 0, GetItemCount());
-    m_model->Insert(row);
-    for (auto& [column, names] : m_nameColumns) names.Add(row, NameAdvance(GetItemText(row, column)));
-    FitNameColumns();
+    TakeInRows([&] {
+        m_model->Insert(row);
+        WidenNameColumns(row);
+    });
 }
 
 void CQorVirtualListCtrl::RemoveRow(int row) {
     if (row < 0 || row >= GetItemCount()) return;
-    m_model->Remove(row);
-    for (auto& [column, names] : m_nameColumns) names.Remove(row);
-    FitNameColumns();
+    TakeInRows([&] { m_model->Remove(row); });
 }
 
 int CQorVirtualListCtrl::GetItemCount() const { return m_model->rowCount(); }

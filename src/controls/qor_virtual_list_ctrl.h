@@ -7,7 +7,10 @@
 // and cut cells with their whole text as tooltip.
 //
 // The owner changes its rows first and then says so: ResetRows for new rows throughout,
-// InsertRow and RemoveRow for one row, which keep the selection of the other rows.
+// InsertRow and RemoveRow for one row, which keep the selection of the other rows. While the
+// list takes such a change in, RowSelected and SelectionChanged wait: each is sent once
+// after it, with the rows' new numbering, if the change moved the current row or the
+// selection, so that a listener only ever meets row numbers of the owner's rows.
 #include <QHash>
 #include <QTableView>
 #include <functional>
@@ -32,8 +35,9 @@ public:
     // Appends a column; alignment applies to its header and, from the second column on, its cells.
     int AddColumn(const QString& title, int width, Qt::Alignment alignment = Qt::AlignLeft);
     int ColumnCount() const;
-    // Makes `column` a column of names: it is as wide as its widest text needs, up to
-    // kNameListMostChars, and never narrower than its own width.
+    // Makes `column` a column of names: it widens to its widest text, up to
+    // kNameListMostChars, and takes its own width again when new rows come throughout; a new
+    // font measures it again.
     void SetNameColumn(int column);
 
     // The owner's rows are now `count` new ones; the selection is cleared.
@@ -68,19 +72,15 @@ private:
 
     void ApplyRowHeight(int h);
     Qt::Alignment CellAlignment(int column) const;
-    // The widths of a name column's texts, row by row and counted by width.
-    struct NameColumn {
-        int ownWidth = 0;
-        std::vector<int> advances;
-        std::map<int, int> counts;
-        void Add(int row, int advance);
-        void Remove(int row);
-    };
-
     // Width of a name in the list's font, measured once per name.
     int NameAdvance(const QString& text);
-    // Each name column takes the width its widest text needs.
+    // Each name column widens for the name in `row`.
+    void WidenNameColumns(int row);
+    // Each name column takes its own width and widens for every row.
     void FitNameColumns();
+    // Runs a change of the rows with RowSelected and SelectionChanged held back, then sends
+    // the ones the change called for.
+    void TakeInRows(const std::function<void()>& change);
 
     CQorCHeaderCtrl* m_header;
     Model* m_model;
@@ -89,6 +89,10 @@ private:
     int m_rowHeight = 30;
     std::vector<QString> m_titles;
     std::vector<Qt::Alignment> m_columnAlignment;
-    std::map<int, NameColumn> m_nameColumns;
+    std::map<int, int> m_nameColumns;  // column -> its own width
     QHash<QString, int> m_nameAdvances;
+    // While a change of rows is taken in: whether it moved the current row, the selection.
+    bool m_changing = false;
+    bool m_currentMoved = false;
+    bool m_selectionMoved = false;
 };

@@ -20,7 +20,8 @@
 //
 // TrackAddMany adds records as TrackAdd on each in turn (a record that raises leaves those
 // before it added): a run of records whose keys S lacks only ever goes into W and I, so
-// each run takes one bulk insert there where the table has one; a stored key takes TrackAdd.
+// each run takes one bulk insert there where the table has one, built beside W and I and
+// then swapped in, so that a failure leaves both as they were; a stored key takes TrackAdd.
 //
 // Each table class is adapted by TrackTraits<Table>: the record type, a membership test by
 // key, insert, removal and replacement of the row of a key that the table holds, and
@@ -28,6 +29,7 @@
 // InsertMany, the rows of Insert on each record in turn. The two combined lesson tables
 // (Hebanke, Danshuangke) move head and member rows as units and are not adapted here.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/course_doc.h"
@@ -363,16 +365,21 @@ void TrackAddMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Tabl
     auto insertRun = [&](std::size_t from, std::size_t to) {
         if (from == to) return;
         if constexpr (requires(Table& t) { Tr::InsertMany(t, recs); }) {
-            sink.changed = 1;
+            Table working = g.working;
+            Table inserts = g.inserts;
             if (from == 0 && to == recs.size()) {
-                Tr::InsertMany(g.working, recs);
-                Tr::InsertMany(g.inserts, recs);
+                Tr::InsertMany(working, recs);
+                Tr::InsertMany(inserts, recs);
             } else {
                 const std::vector<Rec> run(recs.begin() + static_cast<std::ptrdiff_t>(from),
                                            recs.begin() + static_cast<std::ptrdiff_t>(to));
-                Tr::InsertMany(g.working, run);
-                Tr::InsertMany(g.inserts, run);
+                Tr::InsertMany(working, run);
+                Tr::InsertMany(inserts, run);
             }
+            using std::swap;
+            swap(g.working, working);
+            swap(g.inserts, inserts);
+            sink.changed = 1;
         } else {
             for (std::size_t k = from; k < to; ++k) TrackAdd(g, recs[k], sink, 0, 0);
         }

@@ -260,20 +260,18 @@ int DaikeIndex::Contains(const jgDaike& rec) const { return Find(rec.qTeacher, r
 int DaikeIndex::Delete(const jgDaike& rec) {
     const int i = Find(rec.qTeacher, rec.riqi, rec.ts);
     if (i < 0) return -1;
+    // The substitute order holds the very record the search met; another record of the same
+    // fields (a key held twice) is not it.
     const Row stored = Rows(kByQTeacher)[static_cast<std::size_t>(i)];
     std::vector<Row>& subs = rows_[kByDTeacher];
+    const int first = FindFirstByDTeacher(stored->DTeacher);
+    if (first < 0) return -1;
     const int n = static_cast<int>(subs.size());
-    int j = FindFirstByDTeacher(stored->DTeacher);
-    if (j < 0) return -1;
-    auto at = [&](int k) -> const jgDaike& { return *subs[static_cast<std::size_t>(k)]; };
-    auto sameTeacher = [&](int k) { return at(k).DTeacher == stored->DTeacher; };
-    while (j < n && sameTeacher(j) && !(at(j).riqi == stored->riqi)) ++j;
-    for (; j < n && sameTeacher(j) && at(j).riqi == stored->riqi; ++j) {
-        if (at(j).qTeacher == stored->qTeacher && at(j).ts.GetCode() == stored->ts.GetCode()) {
-            EraseAtChecked(rows_[kByQTeacher], i);
-            EraseAtChecked(subs, j);
-            return j;
-        }
+    for (int j = first; j < n && subs[static_cast<std::size_t>(j)]->DTeacher == stored->DTeacher; ++j) {
+        if (subs[static_cast<std::size_t>(j)] != stored) continue;
+        EraseAtChecked(rows_[kByQTeacher], i);
+        EraseAtChecked(subs, j);
+        return j;
     }
     return -1;
 }
@@ -309,8 +307,8 @@ int DaikeIndex::FindLastByQTeacher(const std::string& teacher) const { return Fi
 int DaikeIndex::FindFirstByDTeacher(const std::string& teacher) const { return FindFirstIn(kByDTeacher, teacher); }
 int DaikeIndex::FindLastByDTeacher(const std::string& teacher) const { return FindLastIn(kByDTeacher, teacher); }
 
-jgDaike DaikeIndex::GetAt(int i) const { return *CheckedAt(Rows(kByQTeacher), i); }
-jgDaike DaikeIndex::GetAtByDTeacher(int i) const { return *CheckedAt(Rows(kByDTeacher), i); }
+const jgDaike& DaikeIndex::GetAt(int i) const { return *CheckedAt(Rows(kByQTeacher), i); }
+const jgDaike& DaikeIndex::GetAtByDTeacher(int i) const { return *CheckedAt(Rows(kByDTeacher), i); }
 int DaikeIndex::GetCount() const { return static_cast<int>(Rows(kByQTeacher).size()); }
 
 double DaikeIndex::Count(int order, const std::string& teacher, const std::string& xingzhi, double coefficient,

@@ -25,9 +25,8 @@ public:
     // The rows that `keep` keeps, as inserting them one by one in the substitute order gives
     // (a filter that copies no record).
     DaikeIndex Select(const std::function<bool(const jgDaike&)>& keep) const;
-    // Removes the row of the record's qTeacher, riqi and slot from both arrays when it is
-    // found in both and returns its index in the substitute order; otherwise changes nothing
-    // and returns -1.
+    // Removes the record that the search for `rec`'s qTeacher, riqi and slot meets from both
+    // arrays and returns its index in the substitute order; -1 and no change when none is met.
     int Delete(const jgDaike& rec);
     int Contains(const jgDaike& rec) const;
     // Whether `rec` (not held) has one place among the rows in both orders, whenever it comes
@@ -44,8 +43,9 @@ public:
     int FindFirstByDTeacher(const std::string& teacher) const;
     int FindLastByDTeacher(const std::string& teacher) const;
 
-    jgDaike GetAt(int i) const;            // absent-teacher order
-    jgDaike GetAtByDTeacher(int i) const;  // substitute order
+    // The held record; the reference lasts while this table or a copy of it holds the record.
+    const jgDaike& GetAt(int i) const;            // absent-teacher order
+    const jgDaike& GetAtByDTeacher(int i) const;  // substitute order
     int GetCount() const;
 
     // Weighted lessons that the teacher missed / took over, over every row of the

@@ -10,6 +10,7 @@
 
 #include "controls/exception_guard.h"
 #include "controls/modal.h"
+#include "controls/name_combo_fit.h"
 #include "controls/qor_button.h"
 #include "controls/qor_date_time_edit.h"
 #include "controls/qor_virtual_list_ctrl.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr int kMinWidth = 1366;
 constexpr int kMinHeight = 480;
 constexpr int kCustomData = -200;
+constexpr int kFilterWidth = 120;
 
 // A row's item data: the record's key.
 QVariant KeyData(const jgDaike& r) {
@@ -74,11 +76,12 @@ CDaikeView::CDaikeView(QWidget* parent)
         filters->addWidget(w);
         filters->addSpacing(12);
     };
-    addField("代课教师", m_dTeacher, 120);
-    addField("请假教师", m_qTeacher, 120);
-    addField("代课性质", m_xingzhi, 120);
-    addField("起始日期", m_startEdit, 120);
-    addField("结束日期", m_endEdit, 120);
+    addField("代课教师", m_dTeacher, kFilterWidth);
+    addField("请假教师", m_qTeacher, kFilterWidth);
+    addField("代课性质", m_xingzhi, kFilterWidth);
+    addField("起始日期", m_startEdit, kFilterWidth);
+    addField("结束日期", m_endEdit, kFilterWidth);
+    for (QComboBox* c : {m_dTeacher, m_qTeacher}) qor::TipCutNameChoice(*c);
     filters->addStretch(1);
 
     auto* group = new QGroupBox(QStringLiteral("数据操作"), Content());
@@ -165,6 +168,7 @@ void CDaikeView::FillTeacherCombos() {
         FillNameCombo(*c, teachers, NameFillOrder::ByPinyin, QStringLiteral("全部"));
         const QSignalBlocker block(c);
         c->setCurrentIndex(0);
+        qor::FitNameCombo(*c, kFilterWidth);
     }
     FilterDaike();
 }
@@ -220,14 +224,16 @@ void CDaikeView::FilterDaike() {
 void CDaikeView::FillDaikeList() {
     if (!m_pDoc) return;
     TakeRowTextTables();
-    const QSignalBlocker block(m_list);
     m_list->ResetRows(m_shown.GetCount());
+    DropUnlistedPreview();
 }
 
 void CDaikeView::ApplyDaikeChange(bool added, const DaikeChange& change) {
+    if (!added && DaikeDeleteRefilters(change.records.size(), m_shown.GetCount())) {
+        FilterDaike();
+        return;
+    }
     TakeRowTextTables();
-    // Rows that come and go select nothing: the preview stays as it is.
-    const QSignalBlocker block(m_list);
     const DaikeIndex& working = m_pDoc->Data().Daike.working;
     for (const jgDaike& rec : change.records) {
         const int row = added ? AddShownDaike(m_shown, m_filter, rec) : DeleteShownDaike(m_shown, working, rec);
@@ -241,6 +247,7 @@ void CDaikeView::ApplyDaikeChange(bool added, const DaikeChange& change) {
         else
             m_list->RemoveRow(row);
     }
+    DropUnlistedPreview();
 }
 
 void CDaikeView::TakeRowTextTables() {

@@ -94,8 +94,10 @@ Q_SIGNALS:
 private:
     void OnDateChanged(bool start);
     // Takes the added or deleted records of a Daike hint into the shown records and the list
-    // row by row, or filters again where only that gives the same list.
+    // row by row, or filters again where only that gives the same list or many records went.
     void ApplyDaikeChange(bool added, const DaikeChange& change);
+    // Empties the preview when a record of its notice is no longer listed.
+    void DropUnlistedPreview();
     // The school and leave types that the row texts read, as the document holds them now.
     void TakeRowTextTables();
     QString RowText(int row, int column) const;
@@ -129,6 +131,7 @@ private:
     QingjiaXingzhiIndex m_types;
 
     CPrintDaikeTongzhiCtrl* m_preview = nullptr;
+    DaikeIndex m_previewed;  // the records of the preview's notice
     QDateEdit* m_printDate = nullptr;
     CQorButton* m_zhutiao = nullptr;
     CQorButton* m_hebing = nullptr;

@@ -109,6 +109,15 @@ void CDaikeView::GengxinTongzhi() {
         return;
     }
     m_preview->SetYemian(page);
+    m_previewed = selected;
+}
+
+void CDaikeView::DropUnlistedPreview() {
+    if (m_previewed.GetCount() == 0 || ListsEvery(m_shown, m_previewed)) return;
+    DAIKETONGZHIYEMIAN page = m_preview->GetYemian();
+    page.Clear();
+    m_preview->SetYemian(page);
+    m_previewed = DaikeIndex();
 }
 
 void CDaikeView::OnBnClickedYemianShezhi() {

@@ -103,15 +103,58 @@ TEST_F(VirtualListTest, NameColumnsWidenToTheirNamesAndCutCellsShowTheirTextAsTo
     // A column made wide enough shows its cells whole: the tooltip goes.
     list.setColumnWidth(1, 600);
     EXPECT_EQ(tip(0, 1), QString());
-    // The widest name gone, the column is as wide as the names left need, as after new rows.
+    // The widest name gone, the column stays as it grew; new rows throughout measure it afresh.
     rows.Remove(1);
     list.RemoveRow(1);
+    EXPECT_EQ(list.columnWidth(0),
+              qor::kNameListMostChars * fm.horizontalAdvance(QChar(0x4E2D)) + 2 * qor::kListEntryMargin);
+    list.ResetRows(4);
     EXPECT_EQ(list.columnWidth(0), fm.horizontalAdvance(rows.names[0]) + 2 * qor::kListEntryMargin);
     rows.Remove(0);
-    list.RemoveRow(0);
-    EXPECT_EQ(list.columnWidth(0), 60);
     list.ResetRows(3);
     EXPECT_EQ(list.columnWidth(0), 60);
+}
+
+// While a row is taken out, Qt's selection model moves the current row and the selection in
+// the old numbering. A listener hears only row numbers of rows the owner has at that moment,
+// and the last row it is handed is the one that ends current.
+TEST_F(VirtualListTest, RemovingTheCurrentRowHandsOnlyRowsTheOwnerHas) {
+    struct Case {
+        int rows;
+        int removed;
+        bool single;
+    };
+    std::vector<Case> cases;
+    for (bool single : {false, true}) {
+        for (int removed : {0, 1}) cases.push_back({2, removed, single});
+        for (int removed : {0, 2, 3}) cases.push_back({4, removed, single});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, row " << c.removed << " taken out"
+                                        << (c.single ? ", single selection" : ""));
+        CQorVirtualListCtrl owned;
+        Rows owner;
+        owned.AddColumn("教师", 60);
+        owner.Attach(owned);
+        for (int r = 0; r < c.rows; ++r) owner.Insert(r, QString(QChar(u'A' + r)), r);
+        owned.ResetRows(c.rows);
+        owned.SetSingleSelection(c.single);
+        owned.SelectRow(c.removed);
+        std::vector<int> handed;
+        QObject::connect(&owned, &CQorVirtualListCtrl::RowSelected, [&](int row) {
+            EXPECT_LT(row, static_cast<int>(owner.ids.size()));
+            handed.push_back(row);
+        });
+        QObject::connect(&owned, &CQorVirtualListCtrl::SelectionChanged, [&] {
+            for (int row : owned.SelectedRows()) EXPECT_LT(row, static_cast<int>(owner.ids.size()));
+            EXPECT_EQ(owned.GetItemCount(), static_cast<int>(owner.ids.size()));
+        });
+        owner.Remove(c.removed);
+        owned.RemoveRow(c.removed);
+        ASSERT_FALSE(handed.empty());
+        EXPECT_EQ(handed.back(), owned.currentIndex().row());
+        for (int row : owned.SelectedRows()) EXPECT_LT(row, owned.GetItemCount());
+    }
 }
 
 TEST_F(VirtualListTest, RowsAre30UntilResizedThenFollowTheFontAndColoursAreTheReportLists) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,29 @@
 #include "document/values.h"
 #include "support/course_doc_rows.h"
 #include "support/scripted_host.h"
+
+// A table with a bulk insert that fails on the call `failAt` (counted from 0), as a failed
+// allocation would.
+struct BulkFailingTable {
+    std::vector<int> rows;
+    static inline int calls = 0;
+    static inline int failAt = -1;
+};
+
+template <>
+struct TrackTraits<BulkFailingTable> {
+    using Rec = int;
+    static constexpr bool kDeleteMissingRaises = false;
+    static constexpr bool kUpdateMissingRaises = false;
+    static bool Has(const BulkFailingTable& t, int r) { return std::count(t.rows.begin(), t.rows.end(), r) > 0; }
+    static void Insert(BulkFailingTable& t, int r) { t.rows.push_back(r); }
+    static void Remove(BulkFailingTable& t, int r) { std::erase(t.rows, r); }
+    static void Replace(BulkFailingTable&, int) {}
+    static void InsertMany(BulkFailingTable& t, const std::vector<int>& recs) {
+        if (BulkFailingTable::calls++ == BulkFailingTable::failAt) throw std::bad_alloc();
+        t.rows.insert(t.rows.end(), recs.begin(), recs.end());
+    }
+};
 
 namespace {
 
@@ -246,6 +271,25 @@ TYPED_TEST(ChangeTrackingTest, AddManyIsAddOfEachInTurn) {
     EXPECT_THROW(for (const auto& r : refused) TrackAdd(twinGroup, r, twin.Sink(), 0, 0), InvalidArgException);
     EXPECT_EQ(this->Snap(), Snapshot<TestFixture::T>(twin.D()));
     EXPECT_EQ(this->Texts(this->G().inserts).size(), 5u);
+}
+
+// A bulk insert that fails into the working rows or into the pending inserts leaves both
+// as they were, and the document unchanged.
+TEST(TrackAddManyFailure, LeavesTheWorkingRowsAndPendingInsertsAsTheyWere) {
+    for (int failAt : {0, 1}) {
+        SCOPED_TRACE(failAt);
+        ScriptedHost host;
+        int changed = 0;
+        TableBlocks<BulkFailingTable> g;
+        g.stored.rows = g.working.rows = {1, 2};
+        BulkFailingTable::calls = 0;
+        BulkFailingTable::failAt = failAt;
+        EXPECT_THROW(TrackAddMany(g, std::vector<int>{5, 6}, ChangeSink{changed, host}), std::bad_alloc);
+        EXPECT_EQ(g.working.rows, (std::vector<int>{1, 2}));
+        EXPECT_TRUE(g.inserts.rows.empty());
+        EXPECT_EQ(changed, 0);
+    }
+    BulkFailingTable::failAt = -1;
 }
 
 TEST(DocumentWriters, SchoolFieldsMarkTheChangeAndSendTheirHints) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,39 @@ TEST(DaikeIndex, DeleteNeedsBothCopies) {
     EXPECT_EQ(t.GetAtByDTeacher(0).qTeacher, "赵");
     EXPECT_EQ(t.Delete(Dk("王", "李", kDay1, 101)), -1);  // absent: nothing happens
     EXPECT_EQ(t.GetCount(), 1);
+}
+
+// A file may hold two records of one key (and one substitute): a delete takes the record its
+// search meets out of both orders, whichever of the two the caller read, and from whichever
+// order. The bisection on the absent teacher meets the second of the pair first.
+TEST(DaikeIndex, DeleteOfAKeyHeldTwiceTakesOneRecordFromBothOrders) {
+    const auto rows = [](const DaikeIndex& t, bool byD) {
+        std::multiset<std::string> out;
+        for (int i = 0; i < t.GetCount(); ++i) out.insert((byD ? t.GetAtByDTeacher(i) : t.GetAt(i)).banji);
+        return out;
+    };
+    for (bool byD : {false, true})
+        for (const char* banji : {"甲", "乙"}) {
+            SCOPED_TRACE(std::string(byD ? "substitute order, " : "absent order, ") + banji);
+            DaikeIndex t;
+            jgDaike first = Dk("王", "李", kDay1, 101);
+            first.banji = "甲";
+            jgDaike second = first;
+            second.banji = "乙";
+            jgDaike other = Dk("王", "张", kDay2, 102);
+            other.banji = "丙";
+            t.Insert(first);
+            t.Insert(second);
+            t.Insert(other);
+            int at = -1;
+            for (int i = 0; i < t.GetCount(); ++i)
+                if ((byD ? t.GetAtByDTeacher(i) : t.GetAt(i)).banji == banji) at = i;
+            const jgDaike victim = byD ? t.GetAtByDTeacher(at) : t.GetAt(at);
+            EXPECT_GE(t.Delete(victim), 1);  // the pair stands after 张's row
+            ASSERT_EQ(t.GetCount(), 2);
+            EXPECT_EQ(rows(t, false), rows(t, true));
+            EXPECT_EQ(rows(t, false).count("丙"), 1u);
+        }
 }
 
 // Copies and selections hold the same records, yet keep their rows when the table changes.

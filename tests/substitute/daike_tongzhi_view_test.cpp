@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
@@ -155,6 +156,36 @@ TEST_F(DaikeTongzhiView, PreviewFollowsTheSelectionAndCopies) {
     view->ShuaxinButton()->click();
     EXPECT_EQ(LastMessage(), "请选择至少两条记录.");
     EXPECT_EQ(Shown(*view), merged);
+}
+
+// The preview shows no record that the list no longer lists: a filter that hides it or a
+// delete empties the preview; a filter that keeps it listed keeps it.
+TEST_F(DaikeTongzhiView, PreviewShowsOnlyListedRecords) {
+    const auto choose = [&](QComboBox& combo, const QString& text) {
+        combo.setCurrentIndex(combo.findText(text));
+        Q_EMIT combo.activated(combo.currentIndex());
+    };
+    Select({0});
+    ASSERT_EQ(Shown(*view), kSingle);
+    choose(*view->DTeacherCombo(), QStringLiteral("李四"));
+    EXPECT_EQ(Shown(*view), kSingle);
+    choose(*view->DTeacherCombo(), QStringLiteral("王五"));
+    EXPECT_EQ(Shown(*view), "");
+    EXPECT_EQ(view->Preview()->GetYemian().Area(), (Rect{75, 75, 718, 1047}));
+
+    choose(*view->DTeacherCombo(), QStringLiteral("全部"));
+    Select({0});
+    ASSERT_EQ(Shown(*view), kSingle);
+    view->OnBnClickedShanchu();
+    ASSERT_EQ(view->List()->GetItemCount(), 3);
+    EXPECT_EQ(Shown(*view), "");
+    // A merged notice goes with any of its records.
+    Select({0, 1});
+    view->ShuaxinButton()->click();
+    ASSERT_NE(Shown(*view).find("共计:2节"), std::string::npos);
+    view->List()->clearSelection();
+    doc.DeleteDaike(view->ShownDaike().GetAtByDTeacher(1), 1);
+    EXPECT_EQ(Shown(*view), "");
 }
 
 TEST_F(DaikeTongzhiView, PageSetupLaysThePageOutAgain) {

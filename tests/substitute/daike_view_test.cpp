@@ -8,11 +8,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <algorithm>
 
 #include "controls/add_daike_course_button.h"
 #include "controls/add_daike_course_ctrl.h"
+#include "controls/control_geometry.h"
 #include "controls/modal.h"
 #include "controls/qor_button.h"
 #include "controls/qor_virtual_list_ctrl.h"
@@ -20,6 +23,7 @@
 #include "document/course_doc_hint.h"
 #include "substitute/add_daike_dlg.h"
 #include "substitute/core/daike_add.h"
+#include "substitute/core/daike_list.h"
 #include "substitute/daike_view.h"
 #include "substitute/select_qingjia_xingzhi_dlg.h"
 #include "support/qt/view_test_host.h"
@@ -77,6 +81,16 @@ protected:
     std::vector<std::string> Column(int c) const {
         std::vector<std::string> out;
         for (int r = 0; r < view->List()->GetItemCount(); ++r) out.push_back(view->List()->GetItemText(r, c).toStdString());
+        return out;
+    }
+    // The list's rows as the user reads them, each after its item data's absent teacher.
+    static std::vector<std::string> ListRows(const CDaikeView& v) {
+        std::vector<std::string> out;
+        for (int r = 0; r < v.List()->GetItemCount(); ++r) {
+            std::string row = v.List()->GetItemData(r).toList().value(0).toString().toStdString();
+            for (int c = 0; c < v.List()->ColumnCount(); ++c) row += "|" + v.List()->GetItemText(r, c).toStdString();
+            out.push_back(row);
+        }
         return out;
     }
     static std::vector<std::string> Items(const QListWidget& l) {
@@ -195,15 +209,6 @@ TEST_F(DaikeViewTest, OneRecordAddedOrDeletedChangesTheListAsAFilterPassWould) {
         Record(d % 2 ? "Ann" : "Bob", d % 3 ? "Cid" : "Bob", DateTime::FromFields(2024, 9, d), Ts(1, d % 4 + 1, 1),
                d == 6 ? "001" : "000");
     Open();
-    const auto rows = [](const CDaikeView& v) {
-        std::vector<std::string> out;
-        for (int r = 0; r < v.List()->GetItemCount(); ++r) {
-            std::string row = v.List()->GetItemData(r).toList().value(0).toString().toStdString();
-            for (int c = 0; c < v.List()->ColumnCount(); ++c) row += "|" + v.List()->GetItemText(r, c).toStdString();
-            out.push_back(row);
-        }
-        return out;
-    };
     const auto selected = [&] {
         std::vector<std::string> out;
         for (const DaikeKey& k : view->SelectedKeys())
@@ -249,8 +254,56 @@ TEST_F(DaikeViewTest, OneRecordAddedOrDeletedChangesTheListAsAFilterPassWould) {
         step.act();
         CDaikeView fresh;
         fresh.OnInitialUpdate();
-        EXPECT_EQ(rows(*view), rows(fresh));
+        EXPECT_EQ(ListRows(*view), ListRows(fresh));
         EXPECT_EQ(selected(), step.refilters ? std::vector<std::string>{} : keep);
+    }
+}
+
+// 删除 of more rows than the list takes out one by one: the list shows what a new filter
+// pass shows, and the rows that stay are not selected.
+TEST_F(DaikeViewTest, DeletingManyRowsListsWhatAFilterPassLists) {
+    for (int k = 0; k < 90; ++k)
+        Record(k % 3 ? "Ann" : "Bob", k % 2 ? "Cid" : "Bob", DateTime::FromFields(2024, 9, 2).AddDays(k / 4),
+               Ts(k % 4 + 1, k % 3 + 1, 1), k % 5 ? "000" : "001");
+    Open();
+    ASSERT_EQ(view->List()->GetItemCount(), 90);
+    for (int r = 10; r < 70; r += r % 7 ? 1 : 2) view->List()->SelectRow(r, false);
+    const std::size_t selected = view->List()->SelectedRows().size();
+    ASSERT_TRUE(DaikeDeleteRefilters(selected, 90));
+    view->OnBnClickedShanchu();
+    EXPECT_EQ(doc.Data().Daike.working.GetCount(), 90 - static_cast<int>(selected));
+    CDaikeView fresh;
+    fresh.OnInitialUpdate();
+    EXPECT_EQ(ListRows(*view), ListRows(fresh));
+    EXPECT_TRUE(view->List()->SelectedRows().empty());
+}
+
+// Names as long as schools give them show whole in the two teacher filters; a name past
+// twelve characters is the filter's tooltip while it is chosen.
+TEST_F(DaikeViewTest, TeacherFiltersShowTheChosenNameWhole) {
+    const std::string tooLong = "阿卜杜热合曼·买买提江·艾力";
+    doc.Teacher("0003", "T-G6-Geography-04", "").Teacher("0004", "阿卜杜热合曼", "").Teacher("0005", tooLong, "");
+    Open();
+    for (QComboBox* combo : {view->DTeacherCombo(), view->QTeacherCombo()}) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.subControls = QStyle::SC_All;
+        const int field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width();
+        const int most = qor::kNameListMostChars * combo->fontMetrics().horizontalAdvance(QChar(0x4E2D));
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setCurrentIndex(i);
+            const QString name = combo->itemText(i);
+            SCOPED_TRACE(name.toStdString());
+            const int advance = combo->fontMetrics().horizontalAdvance(name);
+            if (advance <= most) {
+                EXPECT_TRUE(qor::EntryShowsWhole(advance, field)) << advance << " px in " << field;
+                EXPECT_EQ(combo->toolTip(), QString());
+            } else {
+                EXPECT_EQ(combo->toolTip(), name);
+            }
+        }
+        EXPECT_GE(combo->findText(QString::fromStdString(tooLong)), 0);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "substitute/core/daike_list.h"
 
+#include <algorithm>
+
 #include "document/timeslice_text.h"
 #include "platform/format.h"
 
@@ -32,6 +34,34 @@ int DeleteShownDaike(DaikeIndex& shown, const DaikeIndex& working, const jgDaike
     const jgDaike held = shown.GetAt(i);
     const int row = shown.Delete(held);
     return row >= 0 && shown.HasFixedPlace(held) ? row : kDaikeRefilter;
+}
+
+bool DaikeDeleteRefilters(std::size_t deleted, int listed) {
+    constexpr std::size_t kFewDozen = 36;
+    return deleted > std::max(kFewDozen, static_cast<std::size_t>(std::max(listed, 0) / 100));
+}
+
+namespace {
+
+bool SameDaike(const jgDaike& a, const jgDaike& b) {
+    return a.qTeacher == b.qTeacher && a.DTeacher == b.DTeacher && a.riqi == b.riqi &&
+           a.ts.GetCode() == b.ts.GetCode() && a.banji == b.banji && a.subject == b.subject &&
+           a.yuanyin == b.yuanyin && a.beizhu == b.beizhu && a.xingzhi == b.xingzhi && a.banjiNum == b.banjiNum &&
+           a.zhouci == b.zhouci;
+}
+
+}  // namespace
+
+bool ListsEvery(const DaikeIndex& shown, const DaikeIndex& records) {
+    for (int i = 0; i < records.GetCount(); ++i) {
+        const jgDaike& rec = records.GetAt(i);
+        bool listed = false;
+        const int first = shown.FindFirstByQTeacher(rec.qTeacher);
+        for (int k = first; !listed && k >= 0 && k < shown.GetCount() && shown.GetAt(k).qTeacher == rec.qTeacher; ++k)
+            listed = SameDaike(shown.GetAt(k), rec);
+        if (!listed) return false;
+    }
+    return true;
 }
 
 std::string DaikeRowText(const jgDaike& rec, int column, const SchoolStructure& school,

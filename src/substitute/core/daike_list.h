@@ -1,6 +1,7 @@
 #pragma once
 // The substitute-record list: which records pass the filters, the texts of their rows,
 // the records of the selected rows, and the leave types ticked in the picker.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,14 @@ DaikeIndex FilterDaike(const DaikeIndex& all, const DaikeFilter& filter);
 inline constexpr int kDaikeRefilter = -2;
 int AddShownDaike(DaikeIndex& shown, const DaikeFilter& filter, const jgDaike& rec);
 int DeleteShownDaike(DaikeIndex& shown, const DaikeIndex& working, const jgDaike& rec);
+
+// Whether the list takes a delete of `deleted` records by a new filter pass rather than row
+// by row: past a few dozen records and past 1 % of the `listed` rows, where one pass costs
+// less than finding and taking out each row.
+bool DaikeDeleteRefilters(std::size_t deleted, int listed);
+
+// Whether `shown` still lists each of `records`: a row with all the record's fields.
+bool ListsEvery(const DaikeIndex& shown, const DaikeIndex& records);
 
 // The list's columns: substitute, absent teacher, slot + class + subject, reason, date,
 // leave type (empty when its ID is unknown), week, remark.
