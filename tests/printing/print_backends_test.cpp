@@ -16,6 +16,7 @@
 #include "printing/core/print_settings.h"
 #include "printing/core/course_fill.h"
 #include "support/file_bytes.h"
+#include "support/recording_canvas.h"
 #include "support/school_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -252,8 +253,8 @@ TEST_F(PrintServiceTest, ClassPageOnScreenAndInPdf) {
     CPrintCourseDoc page;
     page.ChushiHuaBiao(doc.WorkingSchool(), screen.page.left, screen.page.top, screen.page.right, screen.page.bottom);
     PrintCourseB(doc, "10101", page);
-    page.RecalcKejieLayout();
     const QtMeasurer m(nullptr, 96, 96);
+    page.RecalcKejieLayout(LeastCellLine(m, 96));
     page.FitFonts(m);
     for (const STR3_RCT& b : {page.GetKejie(l.ts).text[0]})
         for (int i = 0; i < 3; ++i) EXPECT_LE(m.Measure(b.lf[i], b.str[i]).cx, b.rct[i].Width()) << b.str[i];
@@ -275,8 +276,16 @@ TEST_F(PrintServiceTest, ClassPageOnScreenAndInPdf) {
     const PageGeometry printer = PageRectFor(sheet, job->DpiX(), job->DpiY());
     CPrintCourseDoc copy = page;
     copy.RecalcLayout(printer.page.left, printer.page.top, printer.page.right, printer.page.bottom);
-    copy.RecalcKejieLayout();
+    copy.RecalcKejieLayout(LeastCellLine(m, job->DpiY()));
     DrawCourseBiao(job->GetCanvas(), copy, copy.canshu, job->DpiY() / 96.0);
+    // The teacher and the room under the subject print in characters of 6 pt or more.
+    RecordingCanvas printed;
+    DrawCourseBiao(printed, copy, copy.canshu, job->DpiY() / 96.0);
+    for (const char* under : {"张三", "[实验楼101]"}) {
+        const RecordingCanvas::Call* call = printed.FindText(under);
+        ASSERT_NE(call, nullptr) << under;
+        EXPECT_GE(FontFromLogFont(call->font).pixelSize(), 6 * job->DpiY() / 72) << under;
+    }
     ASSERT_TRUE(job->End());
     const std::string bytes = ReadFileBytes(path);
     const std::regex pageObject(R"(/Type\s*/Page[^s])");
