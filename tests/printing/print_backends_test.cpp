@@ -232,6 +232,44 @@ TEST_F(PrintServiceTest, ChooserCancelAndFailure) {
     EXPECT_FALSE(std::filesystem::exists(partial));
 }
 
+// Pages that went into a PDF instead of to a printer: the user is told once where the file
+// is, whatever the number of pages; an aborted job and a headless run say nothing.
+TEST_F(PrintServiceTest, APdfJobSaysOnceWhereItsFileIs) {
+    ScriptedHost host;
+    host.Install();
+    const std::string path = (dir / "所有班级课表.pdf").string();
+    PrintService::ForcePdf(path);
+    auto job = PrintService::Begin(PrintJobSpec{"所有班级课表", 297, 210, true}, nullptr);
+    ASSERT_NE(job, nullptr);
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0) ASSERT_TRUE(job->NewPage());
+        job->GetCanvas().Line(0, 0, 100, 100);
+    }
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_TRUE(job->End());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(path), std::string::npos);
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    host.Clear();
+    auto aborted = PrintService::Begin(PrintJobSpec{"x", 297, 210, true}, nullptr);
+    ASSERT_NE(aborted, nullptr);
+    aborted->Abort();
+    EXPECT_TRUE(host.messages.empty());
+
+    const TempDir out;
+    setenv(kExportDirVariable, out.path().c_str(), 1);
+    PrintService::ForcePdf();
+    auto headless = PrintService::Begin(PrintJobSpec{"作息时间表", 210, 297, false}, nullptr);
+    unsetenv(kExportDirVariable);
+    ASSERT_NE(headless, nullptr);
+    headless->GetCanvas().Line(0, 0, 10, 10);
+    ASSERT_TRUE(headless->End());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(std::filesystem::exists(out / "作息时间表.pdf"));
+}
+
 // A filled class page: fitted on the pinned screen, drawn on an image at 96 dpi and
 // printed into a PDF at 600 dpi with the font scale.
 TEST_F(PrintServiceTest, ClassPageOnScreenAndInPdf) {
