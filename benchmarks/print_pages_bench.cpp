@@ -40,10 +40,10 @@ void BM_PrintPagesOfEveryClass(benchmark::State& state) {
             for (int i = 0; i < classes.GetCount(); ++i) {
                 PrintCourseB(doc, classes.GetAt(i).ID, page);
                 page.RecalcLayout(screen.page.left, screen.page.top, screen.page.right, screen.page.bottom);
-                page.RecalcKejieLayout();
+                page.RecalcKejieLayout(LeastCellLine(measurer, 96));
                 page.FitFonts(measurer);
                 page.RecalcLayout(printer.page.left, printer.page.top, printer.page.right, printer.page.bottom);
-                page.RecalcKejieLayout();
+                page.RecalcKejieLayout(LeastCellLine(measurer, 600));
                 RecordingCanvas canvas;
                 DrawCourseBiao(canvas, page, page.canshu, 600.0 / 96.0);
                 benchmark::DoNotOptimize(canvas.calls.size());

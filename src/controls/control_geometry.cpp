@@ -1,6 +1,7 @@
 #include "controls/control_geometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -143,8 +144,9 @@ RadioGeometry RadioLayout(QSize client) {
         g.circle = QRect(h / 2, 0, h, h);
         band = QRect(h / 2, 0, w - h / 2, h);
     } else {
-        g.circle = QRect(0, 7, 15, 15);
-        band = QRect(0, 7, w, 15);
+        // Circle and text centred down the client, as the check box centres its own.
+        g.circle = QRect(0, (h - 15) / 2, 15, 15);
+        band = QRect(0, 0, w, h);
     }
     g.text = band.translated(20, 0);
     int inset = g.circle.width() / 4;
@@ -160,10 +162,17 @@ QRect ButtonTextBand(QSize client) { return QRect(QPoint(0, 0), client).adjusted
 int CaptionWidth(int titleAdvance, int lineHeight) { return titleAdvance + 4 * (lineHeight + 8) + 16; }
 
 int CentredLineHeight(int lineHeight, int ascent, int inkTop, int inkBottom) {
-    for (int h = 1;; ++h) {
-        const int baseline = (h - lineHeight) / 2 + ascent;
-        if (baseline + inkTop >= 0 && baseline + inkBottom <= h - 1) return h;
+    // With the band 2k px taller than the line, the baseline sits k px lower: both ink
+    // rows are inside once k reaches the larger of the two shortfalls, so the least
+    // height lies at or below that bound.
+    const long long k = std::max({0LL, -(static_cast<long long>(ascent) + inkTop),
+                                  static_cast<long long>(ascent) + inkBottom + 1 - lineHeight});
+    const long long most = std::max(1LL, lineHeight + 2 * k);
+    for (long long h = 1; h < most; ++h) {
+        const long long baseline = (h - lineHeight) / 2 + ascent;
+        if (baseline + inkTop >= 0 && baseline + inkBottom <= h - 1) return static_cast<int>(h);
     }
+    return static_cast<int>(std::min<long long>(most, INT_MAX));
 }
 
 int TextBandHeight(const QFontMetrics& fm, const QString& text) {
@@ -243,11 +252,8 @@ QPoint PlaceApart(QRect wanted, const std::vector<QRect>& taken, QRect screen, i
 }
 
 QSize RadioSizeForText(int advance, int lineHeight, int ascent, int inkTop, int inkBottom) {
-    for (int h = 1;; ++h) {
-        const QRect band = RadioLayout(QSize(advance, h)).text;
-        const int baseline = band.top() + (band.height() - lineHeight) / 2 + ascent;
-        if (baseline + inkTop >= 0 && baseline + inkBottom <= h - 1) return {band.left() + advance, h};
-    }
+    const int h = std::max(16, CentredLineHeight(lineHeight, ascent, inkTop, inkBottom));
+    return {RadioLayout(QSize(advance, h)).text.left() + advance, h};
 }
 
 bool EntryShowsWhole(int entry, int room) { return entry + 2 * kListEntryMargin <= room; }

@@ -66,7 +66,8 @@ double ClampSpinValue(double v, double minimum, double maximum);
 // "%.2f" without the locale.
 QString FormatSpinValue(double v);
 
-// Radio drawing geometry in a client area of the given size.
+// Radio drawing geometry in a client area of the given size: below 16 px the circle fills
+// the height; from 16 px the 15 px circle and the text are centred down the client.
 struct RadioGeometry {
     QRect circle;
     QRect text;
@@ -75,7 +76,7 @@ struct RadioGeometry {
 RadioGeometry RadioLayout(QSize client);
 // Least size of a radio button whose text, `advance` px wide, keeps all its ink inside
 // the button where RadioLayout puts it: the font's line height and ascent, and the ink's
-// top and bottom rows from the baseline.
+// top and bottom rows from the baseline. Never lower than 16 px.
 QSize RadioSizeForText(int advance, int lineHeight, int ascent, int inkTop, int inkBottom);
 
 // Where a check box draws its text: the client area moved 20 px right, past the box.

@@ -10,7 +10,7 @@
 #include "controls/qor_draw.h"
 #include "document/style_settings.h"
 
-CQorDialog::CQorDialog(QWidget* parent) : QDialog(parent) {}
+CQorDialog::CQorDialog(QWidget* parent) : QDialog(parent) { qor::FollowThemeText(*this); }
 
 CQorDialog::~CQorDialog() = default;
 

@@ -1,8 +1,11 @@
 #include "controls/qor_draw.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPalette>
+#include <QWidget>
 #include <cstdlib>
 
 #include "controls/control_geometry.h"
@@ -37,6 +40,25 @@ void PaintTwoPartGradient(QPainter& p, const QRect& rect, COLORREF top, COLORREF
 void PaintThemeBackground(QPainter& p, const QRect& rect, COLORREF c1, COLORREF c2) {
     PaintTwoPartGradient(p, rect, Lighten(c1, 0.6), c1, c2,
                          BackgroundSplit(rect.top() + rect.height()) - rect.top());
+}
+
+namespace {
+constexpr const char* kFollowsThemeText = "qorFollowsThemeText";
+}  // namespace
+
+void FollowThemeText(QWidget& window) {
+    QPalette pal = window.palette();
+    const QColor text = ToQColor(g_ZhutiInfo.text_color);
+    // Disabled labels keep the palette's grey.
+    pal.setColor(QPalette::Active, QPalette::WindowText, text);
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, text);
+    window.setPalette(pal);
+    window.setProperty(kFollowsThemeText, true);
+}
+
+void FollowThemeTextEverywhere() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->property(kFollowsThemeText).toBool()) FollowThemeText(*w);
 }
 
 QFont SongtiFont(int pointSize) {

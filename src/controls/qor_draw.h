@@ -9,6 +9,7 @@
 #include "platform/qt/qt_fonts.h"
 
 class QPainter;
+class QWidget;
 
 namespace qor {
 
@@ -23,6 +24,12 @@ void PaintTwoPartGradient(QPainter& p, const QRect& rect, COLORREF top, COLORREF
 void PaintThemeBackground(QPainter& p, const QRect& rect, COLORREF c1, COLORREF c2);
 
 using ::InstallFontSubstitutions;
+
+// Gives the labels of a dialog or view (and its check boxes and radio buttons) the theme
+// text colour: the window's palette carries it to every child. Again for every window so
+// marked after the theme changed.
+void FollowThemeText(QWidget& window);
+void FollowThemeTextEverywhere();
 
 // 宋体 at a point size.
 QFont SongtiFont(int pointSize = 12);

@@ -14,6 +14,7 @@ CQorFormView::CQorFormView(QWidget* parent)
     // The gradient is painted by the viewport; the form and the viewport stay transparent.
     m_content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    qor::FollowThemeText(*this);
     m_tooltip->Create(this);
     m_tooltip->RelayFrom(this);
 }

@@ -30,7 +30,7 @@ void CQorStatic::SetText(const QString& text) {
 void CQorStatic::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(font());
-    p.setPen(qor::ToQColor(g_ZhutiInfo.text_color));
+    p.setPen(palette().color(QPalette::WindowText));
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 }
 
@@ -51,9 +51,10 @@ void CQorColorStatic::paintEvent(QPaintEvent*) {
 
 namespace {
 
+// In the font and colour of the labels beside it.
 void DrawOptionText(QPainter& p, const QWidget& w, const QRect& band, const QString& text) {
     p.setFont(w.font());
-    p.setPen(qor::ToQColor(g_ZhutiInfo.text_color));
+    p.setPen(w.palette().color(QPalette::WindowText));
     p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
@@ -66,11 +67,9 @@ QSize CheckBoxSizeHint(const QWidget& w, const QString& text) {
 
 }  // namespace
 
-CQorCheckBox::CQorCheckBox(QWidget* parent) : QCheckBox(parent) { setFont(qor::SongtiFont(12)); }
+CQorCheckBox::CQorCheckBox(QWidget* parent) : QCheckBox(parent) {}
 
-CQorCheckBox::CQorCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
-    setFont(qor::SongtiFont(12));
-}
+CQorCheckBox::CQorCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
 
 void CQorCheckBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -89,11 +88,9 @@ bool CQorCheckBox::hitButton(const QPoint& pos) const { return rect().contains(p
 
 // --- CQorRadio
 
-CQorRadio::CQorRadio(QWidget* parent) : QRadioButton(parent) { setFont(qor::SongtiFont(12)); }
+CQorRadio::CQorRadio(QWidget* parent) : QRadioButton(parent) {}
 
-CQorRadio::CQorRadio(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
-    setFont(qor::SongtiFont(12));
-}
+CQorRadio::CQorRadio(const QString& text, QWidget* parent) : QRadioButton(text, parent) {}
 
 void CQorRadio::paintEvent(QPaintEvent*) {
     const qor::RadioGeometry g = qor::RadioLayout(size());

@@ -8,7 +8,8 @@
 
 #include "document/style_settings.h"
 
-// Transparent label: one line, left-aligned, vertically centred, in the theme text colour.
+// Transparent label: one line, left-aligned, vertically centred, in the colour of its
+// window's labels (the theme text colour in the program's dialogs and views).
 class CQorStatic : public QLabel {
     Q_OBJECT
 public:
@@ -34,8 +35,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// Check box with its box at the left edge and the text 20 px right of it, in 宋体
-// 12 pt and the theme text colour.
+// Check box with its box at the left edge and the text 20 px right of it, in the font and
+// colour of its window's labels.
 class CQorCheckBox : public QCheckBox {
     Q_OBJECT
 public:
@@ -50,7 +51,8 @@ protected:
 };
 
 // Radio button: a white circle with a green dot when checked, the text 20 px right of
-// it. Radios with the same parent are exclusive.
+// it in the font and colour of its window's labels. Radios with the same parent are
+// exclusive.
 class CQorRadio : public QRadioButton {
     Q_OBJECT
 public:

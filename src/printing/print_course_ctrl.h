@@ -25,6 +25,8 @@ public:
     int DpiX() const;
     int DpiY() const;
     QtMeasurer Measurer() const { return QtMeasurer(nullptr, DpiX(), DpiY()); }
+    // The least height of a cell line under the subject on the screen.
+    int LeastCellLine() const { return ::LeastCellLine(Measurer(), DpiY()); }
 
 protected:
     void OnDraw(QPainter& painter) override;

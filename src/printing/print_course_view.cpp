@@ -328,7 +328,7 @@ void CPrintCourseView::HighlightShown() {
 }
 
 void CPrintCourseView::RefreshPage() {
-    m_preview->Page().RecalcKejieLayout();
+    m_preview->Page().RecalcKejieLayout(m_preview->LeastCellLine());
     m_preview->FitFonts();
     m_preview->Canvas()->update();
 }
@@ -350,7 +350,7 @@ void CPrintCourseView::ApplyBiaoCanshu(const std::string& term, const DateTime& 
     page.futitle.date = date;
     page.bili = bili;
     page.RecalcLayout(page.page.left, page.page.top, page.page.right, page.page.bottom);
-    page.RecalcKejieLayout();
+    page.RecalcKejieLayout(m_preview->LeastCellLine());
     page.zhutitle.str = m_pDoc->GetSchoolInfo().info.SchoolName + term;
     m_font = font;
     page.font = font;
@@ -455,6 +455,7 @@ void CPrintCourseView::PrintToPrinter() {
     if (!job) return;
     const PageGeometry g = PageRectFor(m_yemian, job->DpiX(), job->DpiY());
     const double scale = m_preview->DpiY() > 0 ? static_cast<double>(job->DpiY()) / m_preview->DpiY() : 1.0;
+    const int leastLine = LeastCellLine(m_preview->Measurer(), job->DpiY());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !job->NewPage()) {
             job->Abort();
@@ -462,7 +463,7 @@ void CPrintCourseView::PrintToPrinter() {
         }
         CPrintCourseDoc& page = pages[i];
         page.RecalcLayout(g.page.left, g.page.top, g.page.right, g.page.bottom);
-        page.RecalcKejieLayout();
+        page.RecalcKejieLayout(leastLine);
         DrawCourseBiao(job->GetCanvas(), page, m_canshu, scale);
     }
     job->End();

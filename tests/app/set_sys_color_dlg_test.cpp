@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -11,6 +12,7 @@
 
 #include "controls/course_file_dlg.h"
 #include "controls/color_chooser.h"
+#include "controls/qor_dialog.h"
 #include "controls/qor_small_controls.h"
 #include "platform/globals.h"
 #include "support/scripted_host.h"
@@ -92,6 +94,21 @@ TEST_F(SysColorTest, EachChoiceTakesEffectAtOnceAndOnlyOkSaves) {
     EXPECT_EQ(g_ZhutiInfo.main_bk_bmp, "/typed/by/hand.bmp");
     EXPECT_EQ(g_ZhutiInfo.FormBKColor1, chosen.FormBKColor1);
     EXPECT_EQ(g_ZhutiInfo.text_color, chosen.text_color);
+}
+
+// The labels, check boxes and radios of a window already open take a new text colour at once.
+TEST_F(SysColorTest, ANewTextColourReachesTheLabelsOfOpenWindows) {
+    CQorDialog open;
+    auto* plain = new QLabel(QStringLiteral("代课日期"), &open);
+    auto* own = new CQorStatic(QStringLiteral("班级"), &open);
+    auto* box = new CQorCheckBox(QStringLiteral("同班级"), &open);
+    auto* radio = new CQorRadio(QStringLiteral("横向"), &open);
+    CSetSYSColorDlg d;
+    SetColorChooser([](COLORREF) { return std::optional<COLORREF>(RGB(250, 240, 10)); });
+    Click(d, 1065);
+    for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(own), static_cast<QWidget*>(box),
+                       static_cast<QWidget*>(radio)})
+        EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(250, 240, 10)) << w->metaObject()->className();
 }
 
 TEST_F(SysColorTest, PictureMustExistAndEscapeKeepsTheDialogOpen) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+
 #include "controls/control_geometry.h"
 
 using namespace qor;
@@ -117,10 +120,12 @@ TEST(ControlGeometry, RadioGeometry) {
     EXPECT_EQ(small.text.left(), 6 + 20);
     EXPECT_EQ(small.dot, QRect(9, 3, 6, 6));
 
+    // From 16 px the circle and the text are centred down the client.
     const RadioGeometry tall = RadioLayout(QSize(100, 30));
     EXPECT_EQ(tall.circle, QRect(0, 7, 15, 15));
-    EXPECT_EQ(tall.text, QRect(20, 7, 100, 15));
+    EXPECT_EQ(tall.text, QRect(20, 0, 100, 30));
     EXPECT_EQ(tall.dot, QRect(3, 10, 9, 9));
+    EXPECT_EQ(RadioLayout(QSize(100, 61)).circle, QRect(0, 23, 15, 15));
 
     // A quarter of 1 or less shrinks by 2.
     EXPECT_EQ(RadioLayout(QSize(20, 6)).dot, QRect(5, 2, 2, 2));
@@ -132,26 +137,42 @@ TEST(ControlGeometry, ListRowHeightFromFont) {
     EXPECT_EQ(ListRowHeight(20), 30);
 }
 
-TEST(ControlGeometry, TextBandsKeepTheInkOfACentredLine) {
-    // A 23-px line with an 18-px ascent whose ink runs 15 above to 3 below the baseline.
-    const int h = CentredLineHeight(23, 18, -15, 3);
-    EXPECT_EQ(h, 21);
-    const auto inkInside = [](int band) {
-        const int baseline = (band - 23) / 2 + 18;
-        return baseline - 15 >= 0 && baseline + 3 <= band - 1;
-    };
-    EXPECT_TRUE(inkInside(h));
-    EXPECT_FALSE(inkInside(h - 1));
-    // A radio draws its text in a band 7 px down: it needs more height than a check box.
-    const QSize radio = RadioSizeForText(40, 23, 18, -15, 3);
-    EXPECT_EQ(radio.width(), 20 + 40);
-    EXPECT_GT(radio.height(), h);
-    const QRect band = RadioLayout(radio).text;
-    EXPECT_LE(band.top() + (band.height() - 23) / 2 + 18 + 3, radio.height() - 1);
-    EXPECT_EQ(CheckBoxTextBand(QSize(100, 20)), QRect(20, 0, 80, 20));
-    EXPECT_EQ(ButtonTextBand(QSize(60, 24)), QRect(5, 5, 50, 14));
-    EXPECT_EQ(ButtonSizeForText(48, 19), QSize(48 + 18, 19 + 10));
-    EXPECT_EQ(CaptionWidth(100, 17), 100 + 4 * 25 + 16);
+// The ink of `text` drawn as the controls draw it: one line centred down `band`.
+QRect InkInBand(const QFontMetrics& fm, const QString& text, const QRect& band) {
+    const int top = band.top() + (band.height() - fm.height()) / 2;
+    return fm.tightBoundingRect(text).translated(band.left(), top + fm.ascent());
+}
+
+TEST(ControlGeometry, OptionsAndButtonsKeepTheInkOfTheirTextAtEveryFontSize) {
+    // Line heights from about 10 to 60 px, in the program's own face and a Latin one.
+    const QString text = QStringLiteral("任有当前年级Ag");
+    for (const QString& family : {QApplication::font().family(), QStringLiteral("DejaVu Sans")})
+        for (int pixels = 8; pixels <= 46; pixels += 2) {
+            QFont font(family);
+            font.setPixelSize(pixels);
+            const QFontMetrics fm(font);
+            SCOPED_TRACE(QStringLiteral("%1 %2 px, line %3").arg(family).arg(pixels).arg(fm.height()).toStdString());
+            const int advance = fm.horizontalAdvance(text);
+            const QRect glyphs = fm.tightBoundingRect(text);
+
+            const QSize radio = RadioSizeForText(advance, fm.height(), fm.ascent(), glyphs.top(), glyphs.bottom());
+            const RadioGeometry g = RadioLayout(radio);
+            const QRect radioInk = InkInBand(fm, text, g.text);
+            EXPECT_GE(radioInk.top(), 0);
+            EXPECT_LE(radioInk.bottom(), radio.height() - 1);
+            EXPECT_LE(g.text.left() + advance, radio.width());
+            EXPECT_TRUE(QRect(QPoint(), radio).contains(g.circle));
+
+            const int band = CentredLineHeight(fm.height(), fm.ascent(), glyphs.top(), glyphs.bottom());
+            const QRect boxInk = InkInBand(fm, text, CheckBoxTextBand(QSize(20 + advance, band)));
+            EXPECT_GE(boxInk.top(), 0);
+            EXPECT_LE(boxInk.bottom(), band - 1);
+
+            const QSize button = ButtonSizeForText(advance, TextBandHeight(fm, text));
+            const QRect buttonInk = InkInBand(fm, text, ButtonTextBand(button));
+            EXPECT_GE(buttonInk.top(), 5);
+            EXPECT_LE(buttonInk.bottom(), button.height() - 6);
+        }
 }
 
 TEST(ControlGeometry, RowsGrowToTheirTextsAndMakeWay) {

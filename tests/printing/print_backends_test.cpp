@@ -16,6 +16,7 @@
 #include "printing/core/print_settings.h"
 #include "printing/core/course_fill.h"
 #include "support/file_bytes.h"
+#include "support/recording_canvas.h"
 #include "support/school_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -231,6 +232,44 @@ TEST_F(PrintServiceTest, ChooserCancelAndFailure) {
     EXPECT_FALSE(std::filesystem::exists(partial));
 }
 
+// Pages that went into a PDF instead of to a printer: the user is told once where the file
+// is, whatever the number of pages; an aborted job and a headless run say nothing.
+TEST_F(PrintServiceTest, APdfJobSaysOnceWhereItsFileIs) {
+    ScriptedHost host;
+    host.Install();
+    const std::string path = (dir / "所有班级课表.pdf").string();
+    PrintService::ForcePdf(path);
+    auto job = PrintService::Begin(PrintJobSpec{"所有班级课表", 297, 210, true}, nullptr);
+    ASSERT_NE(job, nullptr);
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0) ASSERT_TRUE(job->NewPage());
+        job->GetCanvas().Line(0, 0, 100, 100);
+    }
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_TRUE(job->End());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(path), std::string::npos);
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    host.Clear();
+    auto aborted = PrintService::Begin(PrintJobSpec{"x", 297, 210, true}, nullptr);
+    ASSERT_NE(aborted, nullptr);
+    aborted->Abort();
+    EXPECT_TRUE(host.messages.empty());
+
+    const TempDir out;
+    setenv(kExportDirVariable, out.path().c_str(), 1);
+    PrintService::ForcePdf();
+    auto headless = PrintService::Begin(PrintJobSpec{"作息时间表", 210, 297, false}, nullptr);
+    unsetenv(kExportDirVariable);
+    ASSERT_NE(headless, nullptr);
+    headless->GetCanvas().Line(0, 0, 10, 10);
+    ASSERT_TRUE(headless->End());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(std::filesystem::exists(out / "作息时间表.pdf"));
+}
+
 // A filled class page: fitted on the pinned screen, drawn on an image at 96 dpi and
 // printed into a PDF at 600 dpi with the font scale.
 TEST_F(PrintServiceTest, ClassPageOnScreenAndInPdf) {
@@ -252,8 +291,8 @@ TEST_F(PrintServiceTest, ClassPageOnScreenAndInPdf) {
     CPrintCourseDoc page;
     page.ChushiHuaBiao(doc.WorkingSchool(), screen.page.left, screen.page.top, screen.page.right, screen.page.bottom);
     PrintCourseB(doc, "10101", page);
-    page.RecalcKejieLayout();
     const QtMeasurer m(nullptr, 96, 96);
+    page.RecalcKejieLayout(LeastCellLine(m, 96));
     page.FitFonts(m);
     for (const STR3_RCT& b : {page.GetKejie(l.ts).text[0]})
         for (int i = 0; i < 3; ++i) EXPECT_LE(m.Measure(b.lf[i], b.str[i]).cx, b.rct[i].Width()) << b.str[i];
@@ -275,8 +314,16 @@ TEST_F(PrintServiceTest, ClassPageOnScreenAndInPdf) {
     const PageGeometry printer = PageRectFor(sheet, job->DpiX(), job->DpiY());
     CPrintCourseDoc copy = page;
     copy.RecalcLayout(printer.page.left, printer.page.top, printer.page.right, printer.page.bottom);
-    copy.RecalcKejieLayout();
+    copy.RecalcKejieLayout(LeastCellLine(m, job->DpiY()));
     DrawCourseBiao(job->GetCanvas(), copy, copy.canshu, job->DpiY() / 96.0);
+    // The teacher and the room under the subject print in characters of 6 pt or more.
+    RecordingCanvas printed;
+    DrawCourseBiao(printed, copy, copy.canshu, job->DpiY() / 96.0);
+    for (const char* under : {"张三", "[实验楼101]"}) {
+        const RecordingCanvas::Call* call = printed.FindText(under);
+        ASSERT_NE(call, nullptr) << under;
+        EXPECT_GE(FontFromLogFont(call->font).pixelSize(), 6 * job->DpiY() / 72) << under;
+    }
     ASSERT_TRUE(job->End());
     const std::string bytes = ReadFileBytes(path);
     const std::regex pageObject(R"(/Type\s*/Page[^s])");

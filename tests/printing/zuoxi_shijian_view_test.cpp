@@ -313,7 +313,9 @@ TEST_F(ZuoxiViewFlow, PrintsOneA4PageToPdf) {
     PrintService::ForcePdf(pdf.string());
     view->PrintButton()->click();
     ASSERT_TRUE(fs::exists(pdf));
-    EXPECT_TRUE(program.host.messages.empty());
+    // The one message says where the page went.
+    ASSERT_EQ(program.host.messages.size(), 1u);
+    EXPECT_NE(program.host.messages[0].text.find(pdf.string()), std::string::npos);
     const QString text = PdfText(pdf);
     for (const char* expected : {"明德中学作息时间表", "起执行", "早读课", "07:40－08:25", "45", "午睡后", "14:00－14:40",
                                  "40"})

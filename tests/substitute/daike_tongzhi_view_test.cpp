@@ -249,7 +249,9 @@ TEST_F(DaikeTongzhiView, PrintsIntoPdfAndRefusesFirst) {
     PrintService::ForcePdf(each.string());
     host.Clear();
     view->ZhutiaoButton()->click();
-    EXPECT_TRUE(host.messages.empty()) << LastMessage();
+    // Three pages, one message saying where they went.
+    ASSERT_EQ(host.messages.size(), 1u) << LastMessage();
+    EXPECT_NE(LastMessage().find(each.string()), std::string::npos) << LastMessage();
     ASSERT_TRUE(fs::exists(each));
     const QString info = PdfInfo(each);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3")))) << info.toStdString();

@@ -44,28 +44,43 @@ QPageSize SheetSize(double widthMm, double heightMm) {
 
 void ShowFailure(const std::string& deviceName) { HostMessage("打印失败: " + deviceName, {}, MsgButtons::Ok, MsgIcon::Exclamation); }
 
+struct PdfTarget {
+    std::string path;
+    bool headless = false;  // chosen by QH_EXPORT_DIR: nobody to tell
+};
+
 // The PDF file for a job, or nothing after a cancel.
-std::optional<std::string> ChoosePdf(const PrintJobSpec& request, QWidget* parent) {
+std::optional<PdfTarget> ChoosePdf(const PrintJobSpec& request, QWidget* parent) {
     const Route& route = CurrentRoute();
-    if (route.fixedPath) return route.fixedPath;
+    std::optional<std::string> path;
+    bool headless = false;
     const std::string name = PrintService::DefaultPdfName(request.jobName);
-    if (route.chooser) return route.chooser->chooseTarget(name);
-    if (const auto folder = HeadlessExportFolder()) {
+    if (route.fixedPath) {
+        path = route.fixedPath;
+    } else if (route.chooser) {
+        path = route.chooser->chooseTarget(name);
+    } else if (const auto folder = HeadlessExportFolder()) {
         FolderTargetChooser chooser(*folder);
-        return chooser.chooseTarget(name);
+        path = chooser.chooseTarget(name);
+        headless = true;
+    } else {
+        SaveDialogTargetChooser chooser(parent, {}, QStringLiteral("PDF文件(*.pdf)"), QStringLiteral("pdf"));
+        path = chooser.chooseTarget(name);
     }
-    SaveDialogTargetChooser chooser(parent, {}, QStringLiteral("PDF文件(*.pdf)"), QStringLiteral("pdf"));
-    return chooser.chooseTarget(name);
+    if (!path) return std::nullopt;
+    return PdfTarget{*path, headless};
 }
 
 }  // namespace
 
-PrintJob::PrintJob(std::unique_ptr<QPrinter> printer, std::string pdfPath, std::string deviceName, bool fullPage)
+PrintJob::PrintJob(std::unique_ptr<QPrinter> printer, std::string pdfPath, std::string deviceName, bool fullPage,
+                   bool tellPdf)
     : printer_(std::move(printer)),
       painter_(std::make_unique<QPainter>()),
       pdfPath_(std::move(pdfPath)),
       deviceName_(std::move(deviceName)),
-      fullPage_(fullPage) {}
+      fullPage_(fullPage),
+      tellPdf_(tellPdf) {}
 
 PrintJob::~PrintJob() {
     if (open_) Abort();
@@ -93,6 +108,8 @@ bool PrintJob::End() {
         if (!pdfPath_.empty()) QFile::remove(ToQString(pdfPath_));
         return false;
     }
+    // Nothing went to paper: the user learns where the pages are.
+    if (tellPdf_) HostMessage(PdfWrittenText(pdfPath_), {}, MsgButtons::Ok, MsgIcon::Information);
     return true;
 }
 
@@ -112,10 +129,12 @@ std::unique_ptr<PrintJob> PrintService::Begin(const PrintJobSpec& request, QWidg
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     std::string pdfPath;
     std::string deviceName;
+    bool tellPdf = false;
     if (toPdf) {
         const auto target = ChoosePdf(request, parent);
         if (!target) return nullptr;
-        pdfPath = *target;
+        pdfPath = target->path;
+        tellPdf = !target->headless;
         deviceName = pdfPath;
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(ToQString(pdfPath));
@@ -132,7 +151,7 @@ std::unique_ptr<PrintJob> PrintService::Begin(const PrintJobSpec& request, QWidg
     printer->setPageLayout(QPageLayout(SheetSize(request.widthMm, request.heightMm), orientation, QMarginsF(0, 0, 0, 0),
                                        QPageLayout::Millimeter));
 
-    std::unique_ptr<PrintJob> job(new PrintJob(std::move(printer), pdfPath, deviceName, request.fullPage));
+    std::unique_ptr<PrintJob> job(new PrintJob(std::move(printer), pdfPath, deviceName, request.fullPage, tellPdf));
     if (!job->painter_->begin(job->printer_.get())) {
         ShowFailure(deviceName);
         if (!pdfPath.empty()) QFile::remove(ToQString(pdfPath));
@@ -158,6 +177,8 @@ void PrintService::ForcePdf(const std::string& path) {
 }
 
 void PrintService::Reset() { CurrentRoute() = Route{}; }
+
+std::string PdfWrittenText(const std::string& path) { return "没有可用的打印机,已打印到PDF文件:\r\n" + path; }
 
 std::string PrintService::DefaultPdfName(const std::string& jobName) {
     std::string name;

@@ -1,6 +1,7 @@
 #pragma once
 // Printing on the default printer, or, where there is none, into a PDF file the user
-// chooses. A job prints on a sheet of the size the page was laid out for.
+// chooses; a job that ends there says once where the file is (not in a headless run that
+// QH_EXPORT_DIR routes). A job prints on a sheet of the size the page was laid out for.
 #include <QString>
 
 #include <memory>
@@ -38,7 +39,8 @@ public:
     Canvas& GetCanvas();
     // Starts the next page; false when the device refuses.
     bool NewPage();
-    // Finishes the job; false (after a message) when the device fails.
+    // Finishes the job; false (after a message) when the device fails. A PDF written for
+    // the user is named in an information message.
     bool End();
     // Drops the job; a partly written PDF file is deleted.
     void Abort();
@@ -47,7 +49,8 @@ public:
 
 private:
     friend class PrintService;
-    PrintJob(std::unique_ptr<QPrinter> printer, std::string pdfPath, std::string deviceName, bool fullPage);
+    PrintJob(std::unique_ptr<QPrinter> printer, std::string pdfPath, std::string deviceName, bool fullPage,
+             bool tellPdf);
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
@@ -55,8 +58,12 @@ private:
     std::string pdfPath_;
     std::string deviceName_;
     bool fullPage_;
+    bool tellPdf_;
     bool open_ = false;
 };
+
+// The message after a job went into the PDF file `path` instead of to a printer.
+std::string PdfWrittenText(const std::string& path);
 
 class PrintService {
 public:

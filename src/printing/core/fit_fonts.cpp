@@ -117,6 +117,17 @@ double Width(const Rect& r) { return static_cast<double>(r.right) - r.left; }
 
 }  // namespace
 
+int LeastCellLine(const TextMeasurer& screen, int dpiY) {
+    const int screenDpi = screen.DpiY();
+    if (screenDpi <= 0 || dpiY <= 0) return 0;
+    // The cell height of heading characters 6 pt high; rule A gives a line 0.8 of its height.
+    const LogFont six = MakeFont(FontKind::Heading, -static_cast<int>(std::lround(6.0 * screenDpi / 72.0)));
+    const int cell = screen.Measure(six, "国").cy;
+    if (cell <= 0) return 0;
+    const long long over = 4LL * screenDpi;
+    return T(static_cast<double>((5LL * cell * dpiY + over - 1) / over));
+}
+
 void CPrintCourseDoc::FitFonts(const TextMeasurer& measurer) {
     const Fitter fit(measurer);
     const bool user = font.zidong == 0;

@@ -1,5 +1,6 @@
 #include "printing/core/print_course_doc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/format.h"
@@ -17,6 +18,10 @@ constexpr Rect kHidden{};
 void ClearRects(STR3_RCT& block) {
     for (Rect& r : block.rct) r = kHidden;
 }
+
+// Height of one of `below` lines under the subject in a block K high: its share, raised
+// to `least` as far as a subject line no lower than these lines still fits above them.
+int LineUnderSubject(int share, int K, int below, int least) { return std::max(share, std::min(least, K / (below + 1))); }
 
 }  // namespace
 
@@ -162,7 +167,7 @@ void CPrintCourseDoc::RecalcLayout(int left, int top, int right, int bottom) {
     }
 }
 
-void CPrintCourseDoc::LayoutBlock(STR3_RCT& block, const Rect& box, int K, int wubie) const {
+void CPrintCourseDoc::LayoutBlock(STR3_RCT& block, const Rect& box, int K, int wubie, int leastLine) const {
     const int x0 = box.left, y0 = box.top, x1 = box.right, y1 = box.bottom;
     const bool third = !block.str[2].empty();
     Rect* line = block.rct;
@@ -171,7 +176,7 @@ void CPrintCourseDoc::LayoutBlock(STR3_RCT& block, const Rect& box, int K, int w
             line[0] = Rect{x0, Add(y0, S(K / 6.0)), x1, Add(y1, -static_cast<std::int64_t>(S(K / 6.0)))};
             line[1] = line[2] = kHidden;
         } else {
-            const int mid = Add(y0, S(2.0 * K / 3.0));
+            const int mid = Add(y1, -static_cast<std::int64_t>(LineUnderSubject(K - S(2.0 * K / 3.0), K, 1, leastLine)));
             line[0] = Rect{x0, y0, x1, mid};
             line[2] = Rect{x0, mid, x1, y1};
             line[1] = kHidden;
@@ -187,20 +192,22 @@ void CPrintCourseDoc::LayoutBlock(STR3_RCT& block, const Rect& box, int K, int w
             line[0] = kHidden;
         }
     } else if (!third) {
-        const int mid = Add(y1, -static_cast<std::int64_t>(S(K / 3.0)));
+        const int mid = Add(y1, -static_cast<std::int64_t>(LineUnderSubject(S(K / 3.0), K, 1, leastLine)));
         line[0] = Rect{x0, y0, x1, mid};
         line[1] = Rect{x0, mid, x1, y1};
         line[2] = kHidden;
     } else {
-        const int mid = Add(y1, -static_cast<std::int64_t>(S(K / 2.0)));
-        const int low = Add(mid, S(K / 4.0));
+        const int secondLine = LineUnderSubject(S(K / 4.0), K, 2, leastLine);
+        const int thirdLine = LineUnderSubject(S(K / 2.0) - S(K / 4.0), K, 2, leastLine);
+        const int mid = Add(y1, -(static_cast<std::int64_t>(secondLine) + thirdLine));
+        const int low = Add(mid, secondLine);
         line[0] = Rect{x0, y0, x1, mid};
         line[1] = Rect{x0, mid, x1, low};
         line[2] = Rect{x0, low, x1, y1};
     }
 }
 
-void CPrintCourseDoc::RecalcKejieLayout() {
+void CPrintCourseDoc::RecalcKejieLayout(int leastLine) {
     for (COURSEBIAOKEJIE& cell : kejie) {
         if (cell.type < 1 || cell.type > 4) continue;
         const Rect& r = cell.rct;
@@ -212,12 +219,12 @@ void CPrintCourseDoc::RecalcKejieLayout() {
         switch (cell.type) {
         case 1:
         case 2:
-            LayoutBlock(cell.text[0], inner, K, cell.wubie);
+            LayoutBlock(cell.text[0], inner, K, cell.wubie, leastLine);
             break;
         case 3: {
             const int mid = static_cast<int>(inner.left + (static_cast<std::int64_t>(inner.right) - inner.left) / 2);
-            LayoutBlock(cell.text[0], Rect{inner.left, inner.top, mid, inner.bottom}, K, cell.wubie);
-            LayoutBlock(cell.text[1], Rect{mid, inner.top, inner.right, inner.bottom}, K, cell.wubie);
+            LayoutBlock(cell.text[0], Rect{inner.left, inner.top, mid, inner.bottom}, K, cell.wubie, leastLine);
+            LayoutBlock(cell.text[1], Rect{mid, inner.top, inner.right, inner.bottom}, K, cell.wubie, leastLine);
             break;
         }
         case 4: {
@@ -226,9 +233,11 @@ void CPrintCourseDoc::RecalcKejieLayout() {
                 line[0] = Rect{r.left, Add(r.top, S(K / 6.0)), r.right, Add(r.bottom, -static_cast<std::int64_t>(S(K / 6.0)))};
                 line[2] = kHidden;
             } else {
-                const int mid = Add(r.top, S(2.0 * K / 3.0));
+                const int bottom = Add(r.bottom, -static_cast<std::int64_t>(my));
+                const int share = Add(bottom, -static_cast<std::int64_t>(Add(r.top, S(2.0 * K / 3.0))));
+                const int mid = Add(bottom, -static_cast<std::int64_t>(LineUnderSubject(share, K, 1, leastLine)));
                 line[0] = Rect{r.left, r.top, r.right, mid};
-                line[2] = Rect{r.left, mid, r.right, Add(r.bottom, -static_cast<std::int64_t>(my))};
+                line[2] = Rect{r.left, mid, r.right, bottom};
             }
             line[1] = kHidden;
             break;

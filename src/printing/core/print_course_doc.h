@@ -5,7 +5,8 @@
 // Calling order: ChushiHuaBiao for the school and the page rectangle; the filler gives
 // the subtitle and every cell its texts (SetKejieText); RecalcKejieLayout; FitFonts on
 // the screen's measurer; DrawCourseBiao. Printing lays a copy out again in printer pixels
-// (RecalcLayout, RecalcKejieLayout) and draws it with a font scale.
+// (RecalcLayout, RecalcKejieLayout with the least line in printer pixels) and draws it
+// with a font scale.
 //
 // Rectangles are in the device units of the last layout, counted from the paper's corner.
 #include <string>
@@ -109,8 +110,10 @@ public:
     void ChushiHuaBiao(const SchoolStructure& s, int left, int top, int right, int bottom);
     // Stores the page rectangle and computes every rectangle but the cells' text lines.
     void RecalcLayout(int left, int top, int right, int bottom);
-    // Places the text lines inside every cell of type 1 to 4.
-    void RecalcKejieLayout();
+    // Places the text lines inside every cell of type 1 to 4. A line under the subject is
+    // at least `leastLine` device units high (LeastCellLine) where the cell holds such lines
+    // under a subject line no lower than they are; 0 keeps the lines' plain shares.
+    void RecalcKejieLayout(int leastLine);
     // Chooses every font of the page whose text is not empty.
     void FitFonts(const TextMeasurer& m);
 
@@ -139,8 +142,12 @@ public:
 
 private:
     int Count(int wubie) const { return static_cast<int>(wubieCol[wubie].rows.size()); }
-    void LayoutBlock(STR3_RCT& block, const Rect& box, int K, int wubie) const;
+    void LayoutBlock(STR3_RCT& block, const Rect& box, int K, int wubie, int leastLine) const;
 };
+
+// The height, in device units of `dpiY`, of a cell line for which FitFonts chooses a
+// heading font of at least 6 pt, measured on the screen whose fonts FitFonts uses.
+int LeastCellLine(const TextMeasurer& screen, int dpiY);
 
 // Draws the page. `flags` decide the subtitle's total and subjects; `scale` multiplies
 // every font height (the printer's vertical DPI over the screen's when printing).

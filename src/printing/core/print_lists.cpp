@@ -109,9 +109,10 @@ std::vector<CPrintCourseDoc> CollectPages(const CCourseDoc& doc, const CPrintCou
         return pages;
     }
     CPrintCourseDoc work = shown;
+    const int leastLine = LeastCellLine(screen, screen.DpiY());
     for (const std::string& id : PrintAllIds(doc, kind, listIds)) {
         FillPageFor(doc, kind, id, work);
-        work.RecalcKejieLayout();
+        work.RecalcKejieLayout(leastLine);
         work.FitFonts(screen);
         pages.push_back(work);
     }

@@ -64,7 +64,7 @@ TEST(DegenerateLayout, NoCrashAndEmptyLayout) {
             k.text[0].str[0] = "语文";
             k.text[0].str[1] = "张三";
         }
-        p.RecalcKejieLayout();
+        p.RecalcKejieLayout(0);
         FakeMeasurer m;
         p.FitFonts(m);
         RecordingCanvas canvas;

@@ -69,7 +69,7 @@ TEST(DrawCourseBiao, TableOfABuiltPage) {
     CPrintCourseDoc p = BuiltPage(2, 1, 2, 0, 0);
     const STR3_RCT pair[2] = {Block("语文", "张三(单)"), Block("数学", "李四(双)")};
     p.SetKejieText(Timeslice{1, 1, 1}, pair, 3);
-    p.RecalcKejieLayout();
+    p.RecalcKejieLayout(0);
     FakeMeasurer m;
     p.FitFonts(m);
     RecordingCanvas c;
@@ -119,6 +119,49 @@ TEST(DrawCourseBiao, PrinterScaleMultipliesHeights) {
     EXPECT_EQ(c.FindText("课程表")->font.lfHeight, 200);
     EXPECT_EQ(c.FindText("课程表")->font.lfWidth, 0);
     EXPECT_EQ(c.FindText("语文")->font.lfHeight, 100);
+}
+
+// A class's page on A4 with as many periods a day as schools give, fitted on the screen
+// and printed at 600 dpi: where the cell is high enough, the teacher and the room under
+// the subject print at 6 pt or more; where it is not, they are never larger than the
+// subject. Every line's font stays inside its line.
+TEST(DrawCourseBiao, LinesUnderTheSubjectPrintAtSixPointsWhereTheCellAllows) {
+    const struct {
+        int z, m, a, e;
+        bool room;
+        bool sixPoints;
+    } cases[] = {
+        {1, 4, 4, 2, false, true}, {1, 4, 4, 2, true, true},  {1, 5, 4, 3, false, true},
+        {1, 5, 4, 3, true, true},  {2, 5, 5, 4, true, true},  {2, 6, 6, 6, false, true},
+        {2, 6, 6, 6, true, false},
+    };
+    const FakeMeasurer screen;
+    const int sixAt600 = 6 * 600 / 72;  // the fake font's cell height is its character height
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.z + c.m + c.a + c.e << " periods, room " << c.room);
+        CPrintCourseDoc page = BuiltPage(5, c.z, c.m, c.a, c.e);
+        const STR3_RCT lesson[2] = {Block("语文", "张三", c.room ? "[101]" : "")};
+        page.SetKejieText(Timeslice{1, 1, 1}, lesson, 1);
+        page.RecalcKejieLayout(LeastCellLine(screen, 96));
+        page.FitFonts(screen);
+
+        const PageGeometry printer = PageRectFor(COURSEBIAOYEMIAN{}, 600, 600);
+        page.RecalcLayout(printer.page.left, printer.page.top, printer.page.right, printer.page.bottom);
+        page.RecalcKejieLayout(LeastCellLine(screen, 600));
+        RecordingCanvas printed;
+        DrawCourseBiao(printed, page, page.canshu, 600.0 / 96.0);
+        const RecordingCanvas::Call* subject = printed.FindText("语文");
+        ASSERT_NE(subject, nullptr);
+        std::vector<const RecordingCanvas::Call*> under = {printed.FindText("张三")};
+        if (c.room) under.push_back(printed.FindText("[101]"));
+        for (const RecordingCanvas::Call* line : under) {
+            ASSERT_NE(line, nullptr);
+            if (c.sixPoints) EXPECT_GE(line->font.lfHeight, sixAt600) << line->text;
+            EXPECT_LE(line->font.lfHeight, subject->font.lfHeight) << line->text;
+        }
+        for (const RecordingCanvas::Call* line : {subject, under.front(), under.back()})
+            EXPECT_LE(line->font.lfHeight, line->rect.Height()) << line->text;
+    }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(KejieLayout, BlockRules) {
         CPrintCourseDoc p = OneCell(c.wubie, 1, Block("语文", "张三", c.third ? "[101]" : ""));
         p.canshu.onlysubject = c.onlysubject;
         p.canshu.wanzixiteacher = c.wanzixi;
-        p.RecalcKejieLayout();
+        p.RecalcKejieLayout(0);
         EXPECT_EQ(p.kejie[0].text[0].rct[0], c.l0);
         EXPECT_EQ(p.kejie[0].text[0].rct[1], c.l1);
         EXPECT_EQ(p.kejie[0].text[0].rct[2], c.l2);
@@ -52,7 +52,7 @@ TEST(KejieLayout, BlockRules) {
 
 TEST(KejieLayout, OddEvenHalvesAreIndependent) {
     CPrintCourseDoc p = OneCell(1, 3, Block("语文", "张三(单)", "[101]"), Block("数学", "李四(双)"));
-    p.RecalcKejieLayout();
+    p.RecalcKejieLayout(0);
     const STR3_RCT& odd = p.kejie[0].text[0];
     const STR3_RCT& even = p.kejie[0].text[1];
     EXPECT_EQ(odd.rct[0], (Rect{4, 2, 100, 61}));
@@ -64,12 +64,12 @@ TEST(KejieLayout, OddEvenHalvesAreIndependent) {
 
 TEST(KejieLayout, SelfStudyUsesTheWholeCell) {
     CPrintCourseDoc p = OneCell(1, 4, Block("自习"));
-    p.RecalcKejieLayout();
+    p.RecalcKejieLayout(0);
     EXPECT_EQ(p.kejie[0].text[0].rct[0], (Rect{0, 18, 200, 102}));
     EXPECT_EQ(p.kejie[0].text[0].rct[1], kHidden);
 
     CPrintCourseDoc q = OneCell(1, 4, Block("自习", "", "[101]"));
-    q.RecalcKejieLayout();
+    q.RecalcKejieLayout(0);
     EXPECT_EQ(q.kejie[0].text[0].rct[0], (Rect{0, 0, 200, 76}));
     EXPECT_EQ(q.kejie[0].text[0].rct[2], (Rect{0, 76, 200, 118}));
 }
@@ -78,7 +78,7 @@ TEST(KejieLayout, EmptyCellsKeepTheirLines) {
     STR3_RCT b = Block("x");
     b.rct[0] = Rect{1, 2, 3, 4};
     CPrintCourseDoc p = OneCell(1, 0, b);
-    p.RecalcKejieLayout();
+    p.RecalcKejieLayout(0);
     EXPECT_EQ(p.kejie[0].text[0].rct[0], (Rect{1, 2, 3, 4}));
 }
 

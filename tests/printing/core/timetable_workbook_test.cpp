@@ -39,7 +39,7 @@ LogFont Font(int height, const std::string& face = "宋体", int weight = 400) {
 // The fixture page, cells laid out and fonts fitted, 96 dpi.
 CPrintCourseDoc FittedPage(int days, int z, int m, int a, int e) {
     CPrintCourseDoc page = BuiltPage(days, z, m, a, e);
-    page.RecalcKejieLayout();
+    page.RecalcKejieLayout(0);
     page.FitFonts(FakeMeasurer());
     return page;
 }
@@ -222,7 +222,7 @@ TEST(TimetableWorkbook, TwoPagesSavedAndReadBack) {
     blocks[0].str[1] = "张三";
     first.futitle.name = "  班级: 一班";
     first.SetKejieText(Timeslice{1, 1, 1}, blocks, 1);
-    first.RecalcKejieLayout();
+    first.RecalcKejieLayout(0);
     first.FitFonts(FakeMeasurer());
     CPrintCourseDoc second = first;
     second.futitle.name = "  班级: 二班";
@@ -230,7 +230,7 @@ TEST(TimetableWorkbook, TwoPagesSavedAndReadBack) {
     second.SetKejieText(Timeslice{1, 1, 1}, blocks, 1);
     blocks[0].str[0] = "英语";
     second.SetKejieText(Timeslice{5, 4, 2}, blocks, 1);
-    second.RecalcKejieLayout();
+    second.RecalcKejieLayout(0);
     second.FitFonts(FakeMeasurer());
 
     Workbook wb = Workbook::create();
