@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include <QFont>
 #include <QFontMetrics>
@@ -220,35 +224,88 @@ QRect FollowContents(QRect frame, const std::vector<QRect>& before, const std::v
     return out;
 }
 
-QPoint PlaceApart(QRect wanted, const std::vector<QRect>& taken, QRect screen, int gap) {
-    const auto covers = [&](const QRect& r) {
-        for (const QRect& t : taken)
-            if (t.intersects(r)) return true;
-        return false;
+namespace {
+
+// Area of `r` under the rectangles, each counted on its own.
+long long AreaUnder(const QRect& r, const std::vector<QRect>& rects) {
+    long long area = 0;
+    for (const QRect& t : rects) {
+        const QRect part = r.intersected(t);
+        if (!part.isEmpty()) area += static_cast<long long>(part.width()) * part.height();
+    }
+    return area;
+}
+
+// Where a floating window `length` long may start along one axis of a screen running from
+// `first` to `last`: where it would, at either screen edge, and `gap` before or after each
+// span of `near` and of `others` (at most a few dozen of the latter, evenly chosen, so that a
+// window of many controls keeps the search short); each moved onto the screen, none twice.
+std::vector<int> FloatingStops(int wanted, int length, int first, int last, int gap,
+                               const std::vector<std::pair<int, int>>& near,
+                               const std::vector<std::pair<int, int>>& others) {
+    const int most = std::max(first, last + 1 - length);
+    const auto onScreen = [&](int v) { return std::clamp(v, first, most); };
+    const auto beside = [&](const std::vector<std::pair<int, int>>& spans) {
+        std::vector<int> out;
+        for (const auto& [from, to] : spans) {
+            out.push_back(onScreen(from - gap - length));
+            out.push_back(onScreen(to + 1 + gap));
+        }
+        return out;
     };
-    if (!covers(wanted)) return wanted.topLeft();
-    const auto onScreen = [&](const QRect& r) {
-        const QRect part = r.intersected(screen);
-        return static_cast<long long>(part.width()) * part.height();
-    };
-    std::optional<QPoint> best;
-    long long bestArea = -1;
+    std::vector<int> candidates = {onScreen(wanted), first, most};
+    for (int v : beside(near)) candidates.push_back(v);
+    std::vector<int> rest = beside(others);
+    std::sort(rest.begin(), rest.end());
+    rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
+    constexpr std::size_t kMostStops = 48;
+    const std::size_t step = rest.size() / kMostStops + 1;
+    for (std::size_t i = 0; i < rest.size(); i += step) candidates.push_back(rest[i]);
+    std::vector<int> stops;
+    for (int v : candidates)
+        if (std::find(stops.begin(), stops.end(), v) == stops.end()) stops.push_back(v);
+    return stops;
+}
+
+}  // namespace
+
+QPoint PlaceFloating(QRect wanted, QRect served, const std::vector<QRect>& controls, const std::vector<QRect>& taken,
+                     QRect screen, int gap) {
+    std::vector<std::pair<int, int>> nearX = {{served.left(), served.right()}};
+    std::vector<std::pair<int, int>> nearY = {{served.top(), served.bottom()}};
     for (const QRect& t : taken) {
-        const QPoint places[] = {{t.left() - gap - wanted.width(), t.top()},
-                                 {t.right() + 1 + gap, t.top()},
-                                 {wanted.left(), t.bottom() + 1 + gap},
-                                 {wanted.left(), t.top() - gap - wanted.height()}};
-        for (const QPoint& p : places) {
-            const QRect r(p, wanted.size());
-            if (covers(r)) continue;
-            if (screen.contains(r)) return p;
-            if (onScreen(r) > bestArea) {
-                bestArea = onScreen(r);
-                best = p;
+        nearX.emplace_back(t.left(), t.right());
+        nearY.emplace_back(t.top(), t.bottom());
+    }
+    std::vector<std::pair<int, int>> controlX, controlY;
+    for (const QRect& c : controls) {
+        controlX.emplace_back(c.left(), c.right());
+        controlY.emplace_back(c.top(), c.bottom());
+    }
+    const std::vector<int> xs =
+        FloatingStops(wanted.left(), wanted.width(), screen.left(), screen.right(), gap, nearX, controlX);
+    const std::vector<int> ys =
+        FloatingStops(wanted.top(), wanted.height(), screen.top(), screen.bottom(), gap, nearY, controlY);
+    const auto at = [&](int x, int y) { return QRect(QPoint(x, y), wanted.size()); };
+    const QRect onScreen = at(xs.front(), ys.front());
+    if (AreaUnder(onScreen, controls) == 0 && AreaUnder(onScreen, taken) == 0) return onScreen.topLeft();
+
+    const std::vector<QRect> servedOnly = {served};
+    using Cost = std::tuple<long long, long long, long long, long long>;
+    std::optional<Cost> best;
+    QPoint place = onScreen.topLeft();
+    for (int y : ys)
+        for (int x : xs) {
+            const QRect r = at(x, y);
+            const Cost cost{AreaUnder(r, taken), AreaUnder(r, controls), AreaUnder(r, servedOnly),
+                            std::abs(static_cast<long long>(x) - wanted.left()) +
+                                std::abs(static_cast<long long>(y) - wanted.top())};
+            if (!best || cost < *best) {
+                best = cost;
+                place = r.topLeft();
             }
         }
-    }
-    return best.value_or(wanted.topLeft());
+    return place;
 }
 
 QSize RadioSizeForText(int advance, int lineHeight, int ascent, int inkTop, int inkBottom) {

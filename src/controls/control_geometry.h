@@ -105,12 +105,15 @@ std::vector<QRect> FlowRow(const std::vector<QRect>& placed, const std::vector<Q
 // old margin right of the rightmost.
 QRect FollowContents(QRect frame, const std::vector<QRect>& before, const std::vector<QRect>& after);
 
-// Where a floating window at `wanted` goes so that it covers none of the `taken` ones:
-// where it is when it covers none; otherwise, of the places `gap` px beside a taken
-// window (left of it, right of it, below it, above it, taken windows in order) that
-// cover none, the first that lies wholly on `screen`, or else the one with the most of
-// it on the screen; where it is when every such place covers a taken window.
-QPoint PlaceApart(QRect wanted, const std::vector<QRect>& taken, QRect screen, int gap);
+// Where a floating window goes, in screen coordinates: `wanted` is its frame where it would
+// open, `served` the window it serves, `controls` that window's controls, `taken` the other
+// floating windows and `screen` the screen's work area. It opens where it would (moved onto
+// the screen) when it covers no control and no other floating window there; otherwise at the
+// place on the screen, `gap` px beside the served window, a control or a floating window or
+// at a screen edge, that covers the least of the other floating windows, then of the
+// controls, then of the served window, and of those the nearest to where it would open.
+QPoint PlaceFloating(QRect wanted, QRect served, const std::vector<QRect>& controls, const std::vector<QRect>& taken,
+                     QRect screen, int gap);
 
 // Room a list box leaves between an entry's text and each side of its viewport.
 inline constexpr int kListEntryMargin = 4;

@@ -1,8 +1,10 @@
 #include "controls/display_min_biao_ctrl.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QMenu>
 
+#include "controls/control_geometry.h"
 #include "controls/core/mini_timetable.h"
 #include "controls/guanli_xiaokebiao.h"
 #include "controls/menu_exec.h"
@@ -47,3 +49,10 @@ void CDisplayMinBiaoCtrl::OnMenuCommand(int command) {
 }
 
 void CDisplayMinBiaoCtrl::closeEvent(QCloseEvent* e) { e->accept(); }
+
+void CDisplayMinBiaoCtrl::changeEvent(QEvent* e) {
+    QorWeeklyGridWnd::changeEvent(e);
+    if (e->type() != QEvent::WindowTitleChange) return;
+    const QFontMetrics fm(font());
+    setMinimumWidth(qor::CaptionWidth(fm.horizontalAdvance(windowTitle()), fm.height()));
+}

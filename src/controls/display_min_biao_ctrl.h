@@ -2,7 +2,7 @@
 // A mini timetable: the compact read-only weekly timetable of one class, teacher or
 // classroom in a floating tool window. Its cells relay nothing; a right press on a
 // lesson offers to open the mini timetable of that lesson's class, teacher or classroom
-// through the manager. Closing the window deletes it.
+// through the manager. Closing the window deletes it. It is never narrower than its caption.
 #include <QPointer>
 
 #include "controls/display_course_button.h"
@@ -29,6 +29,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void OnCellEvent(const CellEvent& e);

@@ -2,6 +2,7 @@
 
 #include "controls/core/cell_texts.h"
 #include "controls/display_min_biao_ctrl.h"
+#include "controls/floating_window.h"
 #include "document/course_doc.h"
 
 CGuanliXiaokebiao::~CGuanliXiaokebiao() { CloseAll(); }
@@ -53,7 +54,6 @@ void CGuanliXiaokebiao::Show(const std::string& key, int kind) {
         if (CDisplayMinBiaoCtrl* w = entries[found].window) {
             w->showNormal();
             w->raise();
-            w->activateWindow();
             return;
         }
         entries.erase(entries.begin() + found);
@@ -72,7 +72,9 @@ void CGuanliXiaokebiao::Show(const std::string& key, int kind) {
     w->setWindowTitle(QString::fromStdString(name + " 的课表"));
     w->ChushiHuaCtrl(school);
     const MiniSize size = MiniWindowSize(kind, school.xingqi.GetCount(), w->GetCtrlHeight(school, 45));
-    w->setGeometry(m_next.x, m_next.y, size.width, size.height);
+    // Never so small that the school's days or periods scroll.
+    w->setGeometry(QRect(QPoint(m_next.x, m_next.y), QSize(size.width, size.height).expandedTo(w->LeastSize())));
+    if (owner) qor::MakeFloating(*w, *owner);
     w->show();
     entries.push_back(CDisplayMinBiao{w, name, key});
     Fill(kind, static_cast<int>(entries.size()) - 1);
@@ -95,7 +97,6 @@ void CGuanliXiaokebiao::ReplaceTeacherXiaokebiao(const std::string& key) {
     w->setWindowTitle(QString::fromStdString(name + " 老师的课程表"));
     w->showNormal();
     w->raise();
-    w->activateWindow();
 }
 
 void CGuanliXiaokebiao::Fill(int kind, int index) {

@@ -1,8 +1,8 @@
 #pragma once
 // Opens, cascades, refills and closes the mini timetables of one host window: class,
-// teacher and classroom windows, each kept with the name and key it shows. A window the
-// user closed stays in its array as a dead entry (null pointer) until the manager next
-// touches that entry.
+// teacher and classroom windows, each kept with the name and key it shows and floating for
+// the host window (controls/floating_window.h). A window the user closed stays in its
+// array as a dead entry (null pointer) until the manager next touches that entry.
 #include <QPointer>
 #include <string>
 #include <vector>

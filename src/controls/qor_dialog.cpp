@@ -1,12 +1,11 @@
 #include "controls/qor_dialog.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 #include "controls/control_geometry.h"
+#include "controls/floating_window.h"
 #include "controls/qor_draw.h"
 #include "document/style_settings.h"
 
@@ -32,8 +31,9 @@ void CQorDialog::showEvent(QShowEvent* e) {
     if (!m_shown) {
         m_shown = true;
         KeepCaptionAndLayout();
+        // A modeless dialog floats for the window that opened it.
+        if (!isModal() && parentWidget() && !qor::ServedWindow(*this)) qor::MakeFloating(*this, *parentWidget());
     }
-    if (!isModal() && parentWidget()) StandApart();
 }
 
 void CQorDialog::KeepCaptionAndLayout() {
@@ -43,19 +43,6 @@ void CQorDialog::KeepCaptionAndLayout() {
     if (maximumWidth() < caption) setMaximumWidth(caption);
     if (minimumWidth() < caption) setMinimumWidth(caption);
     if (width() < caption) resize(caption, height());
-}
-
-void CQorDialog::StandApart() {
-    QWidget* home = parentWidget()->window();
-    std::vector<QRect> taken;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        if (w == this || w == home || !w->isVisible() || type == Qt::ToolTip || type == Qt::Popup) continue;
-        if (w->parentWidget() && w->parentWidget()->window() == home) taken.push_back(w->frameGeometry());
-    }
-    const QScreen* s = screen();
-    if (taken.empty() || !s) return;
-    move(qor::PlaceApart(frameGeometry(), taken, s->availableGeometry(), 10));
 }
 
 void CQorDialog::keyPressEvent(QKeyEvent* e) {

@@ -5,8 +5,8 @@
 // buttons, check boxes and radios. Enter (or the default button's own accept) calls
 // OnOK, Esc and the close box call OnCancel; derived dialogs may refuse either.
 // A dialog is never narrower than its caption, one without a layout never smaller than
-// it first shows, and a modeless one opens beside the floating windows already open
-// over the same main window rather than on top of them.
+// it first shows, and a modeless one floats for the window that opened it
+// (controls/floating_window.h).
 class CQorDialog : public QDialog {
     Q_OBJECT
 public:
@@ -28,7 +28,6 @@ protected:
 
 private:
     void KeepCaptionAndLayout();
-    void StandApart();
 
     bool m_shown = false;
 };

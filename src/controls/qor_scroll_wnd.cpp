@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "controls/control_geometry.h"
+#include "controls/floating_window.h"
 
 class QorScrollWnd::CanvasWidget : public QWidget {
 public:
@@ -142,6 +143,7 @@ bool QorScrollWnd::CreatePopup(const QString& title, QWidget* owner, const QRect
                          Qt::WindowCloseButtonHint);
     setWindowTitle(title);
     setGeometry(rect);
+    if (owner) qor::MakeFloating(*this, *owner);
     return true;
 }
 

@@ -42,7 +42,7 @@ public:
     void UpdateBars();
 
     // Makes this a top-level captioned window with minimise, maximise and close, owned
-    // by owner.
+    // by owner and floating for it.
     bool CreatePopup(const QString& title, QWidget* owner, const QRect& rect);
 
     virtual void OnInitialUpdate();

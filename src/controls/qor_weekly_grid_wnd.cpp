@@ -12,6 +12,10 @@ int QorWeeklyGridWnd::LeastWidth() const {
            style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
+QSize QorWeeklyGridWnd::LeastSize() const {
+    return {LeastWidth(), m_grid.CanvasFor(QSize(0, 0)).height() + 2 * frameWidth()};
+}
+
 QorWeeklyGridWnd::QorWeeklyGridWnd(GridMinimum minimum, QWidget* parent)
     : QorScrollWnd(parent), m_grid(minimum) {}
 

@@ -33,6 +33,9 @@ public:
     // The least width at which the whole grid shows without scrolling sideways: the
     // grid's smallest canvas, the frame and room for the vertical scroll bar.
     int LeastWidth() const;
+    // The least size at which the whole grid shows: LeastWidth() by the grid's smallest
+    // canvas and the frame.
+    QSize LeastSize() const;
     const WeeklyGrid& Grid() const { return m_grid; }
 
 protected:

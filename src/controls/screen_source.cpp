@@ -15,6 +15,11 @@ public:
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().size() : QSize(1024, 768);
     }
+    QRect WorkArea(QPoint near) const override {
+        const QScreen* s = QGuiApplication::screenAt(near);
+        if (!s) s = QGuiApplication::primaryScreen();
+        return s ? s->availableGeometry() : ScreenSource::WorkArea(near);
+    }
 };
 
 std::shared_ptr<ScreenSource>& Slot() {
@@ -23,6 +28,8 @@ std::shared_ptr<ScreenSource>& Slot() {
 }
 
 }  // namespace
+
+QRect ScreenSource::WorkArea(QPoint) const { return QRect(QPoint(0, 0), ScreenSize()); }
 
 const ScreenSource& CurrentScreenSource() {
     static RealScreen real;

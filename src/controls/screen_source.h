@@ -1,5 +1,6 @@
 #pragma once
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <memory>
 
@@ -11,6 +12,8 @@ public:
     virtual ~ScreenSource() = default;
     virtual QPoint CursorPos() const = 0;
     virtual QSize ScreenSize() const = 0;
+    // The part of the screen at `near` that windows may take (without task bars).
+    virtual QRect WorkArea(QPoint near) const;
 };
 
 // The process's source (the real cursor and primary screen unless replaced).

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "controls/exception_guard.h"
+#include "controls/floating_window.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
 
@@ -28,6 +29,8 @@ CPianJiankaoDlg::CPianJiankaoDlg(CCourseDoc& doc, QWidget* parent)
     setSizeGripEnabled(true);
     setMinimumSize(640, 480);
     resize(640, 480);
+    // Modal, but the arrangement fills the table of the view that opened it: it stands beside it.
+    if (parent) qor::MakeFloating(*this, *parent);
 
     grade_ = new CQorCheckBox(QStringLiteral("优先安排任有当前年级、当前考试科目的教师"), this);
     subject_ = new CQorCheckBox(QStringLiteral("优先安排任有当前考试科目的教师"), this);

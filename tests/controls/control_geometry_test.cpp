@@ -217,20 +217,50 @@ TEST(ControlGeometry, NameListsWidenToTheirWidestEntryUpToTheCap) {
 TEST(ControlGeometry, FloatingWindowsOpenBesideOneAnother) {
     const QRect screen(0, 0, 1600, 1000);
     const QRect open(1000, 100, 300, 400);
+    const auto place = [&](QRect wanted, const std::vector<QRect>& taken) {
+        return PlaceFloating(wanted, QRect(), {}, taken, screen, 10);
+    };
     // Clear of the open one: it stays.
-    EXPECT_EQ(PlaceApart(QRect(100, 100, 300, 400), {open}, screen, 10), QPoint(100, 100));
-    // On top of it: left of it.
-    EXPECT_EQ(PlaceApart(QRect(950, 150, 300, 400), {open}, screen, 10), QPoint(690, 100));
+    EXPECT_EQ(place(QRect(100, 100, 300, 400), {open}), QPoint(100, 100));
+    // On top of it: left of it, as high as it asked.
+    EXPECT_EQ(place(QRect(950, 150, 300, 400), {open}), QPoint(690, 150));
     // No room on the left: right of it.
-    EXPECT_EQ(PlaceApart(QRect(100, 150, 300, 400), {QRect(50, 100, 300, 400)}, screen, 10), QPoint(360, 100));
-    // Beside the first: left runs off the screen, right is the second's; below it is free
-    // (at the column it asked for).
+    EXPECT_EQ(place(QRect(100, 150, 300, 400), {QRect(50, 100, 300, 400)}), QPoint(360, 150));
+    // Beside the first runs off the screen or onto the second: right of the second.
     const QRect first(10, 100, 300, 400);
     const QRect second(320, 100, 300, 400);
-    EXPECT_EQ(PlaceApart(QRect(320, 100, 300, 400), {first, second}, screen, 10), QPoint(320, 510));
-    // A screen too small for any place wholly on it: the place with most of it on the screen.
-    EXPECT_EQ(PlaceApart(QRect(0, 0, 300, 300), {QRect(0, 0, 300, 300)}, QRect(0, 0, 400, 400), 10),
-              QPoint(310, 0));
+    EXPECT_EQ(place(QRect(320, 100, 300, 400), {first, second}), QPoint(630, 100));
+    // A screen too small to stand apart: on the screen, over as little of the other as it can.
+    EXPECT_EQ(PlaceFloating(QRect(0, 0, 300, 300), QRect(), {}, {QRect(0, 0, 300, 300)}, QRect(0, 0, 400, 400), 10),
+              QPoint(100, 100));
+}
+
+TEST(ControlGeometry, FloatingWindowsLeaveTheControlsOfTheWindowTheyServe) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect button(10, 10, 100, 30);
+    // Where it would open covers no control: it stays, over the served window or not.
+    EXPECT_EQ(PlaceFloating(QRect(500, 300, 300, 200), QRect(0, 0, 1200, 1000), {button}, {}, screen, 10),
+              QPoint(500, 300));
+    // Partly off the screen: moved onto it.
+    EXPECT_EQ(PlaceFloating(QRect(1500, -20, 300, 200), QRect(0, 0, 1200, 1000), {button}, {}, screen, 10),
+              QPoint(1300, 0));
+    // Over a control: beside the served window, as high as it asked.
+    EXPECT_EQ(PlaceFloating(QRect(20, 20, 300, 200), QRect(0, 0, 1200, 1000), {button}, {}, screen, 10),
+              QPoint(1210, 20));
+    // The served window fills the screen: where it covers no control, the one nearest.
+    const QRect grid(0, 100, 1200, 900);
+    const QRect tool(1300, 10, 100, 30);
+    EXPECT_EQ(PlaceFloating(QRect(0, 0, 400, 300), screen, {grid, tool}, {}, screen, 10), QPoint(1200, 50));
+    // Every place covers a control: where it covers the least of them.
+    EXPECT_EQ(PlaceFloating(QRect(0, 0, 400, 300), screen, {button, QRect(0, 100, 1600, 900)}, {}, screen, 10),
+              QPoint(120, 0));
+    // Other floating windows come first: it covers a control rather than one of them.
+    EXPECT_EQ(PlaceFloating(QRect(0, 0, 400, 300), screen, {button, QRect(0, 100, 1600, 900)},
+                            {QRect(110, 0, 1490, 95)}, screen, 10),
+              QPoint(0, 105));
+    // Larger than the screen: at its top left.
+    EXPECT_EQ(PlaceFloating(QRect(300, 300, 2000, 1200), QRect(0, 0, 800, 600), {button}, {}, screen, 10),
+              QPoint(0, 0));
 }
 
 }  // namespace

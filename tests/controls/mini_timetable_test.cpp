@@ -1,5 +1,6 @@
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 
 #include "controls/display_min_biao_ctrl.h"
 #include "controls/guanli_xiaokebiao.h"
@@ -69,7 +70,13 @@ TEST_F(MiniTest, MinimumCanvasAndFill) {
     EXPECT_TRUE(w->windowFlags() & Qt::Tool);
     EXPECT_EQ(w->windowTitle(), "1班 的课表");
     EXPECT_EQ(manager.banjis[0].name, "1班");
-    EXPECT_EQ(w->geometry(), QRect(40, 60, 473, 454 + 30));
+    // At the cascade's place, as large as the school's days and periods need to show whole.
+    EXPECT_EQ(w->geometry().topLeft(), QPoint(40, 60));
+    EXPECT_GE(w->width(), 473);
+    EXPECT_GE(w->height(), 454 + 30);
+    QApplication::processEvents();
+    EXPECT_EQ(w->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(w->verticalScrollBar()->maximum(), 0);
     w->resize(200, 200);
     QApplication::processEvents();
     // Below its minimum it scrolls over 80-px days after a head column that keeps its
@@ -147,12 +154,11 @@ TEST_F(MiniTest, ShowRaisesWithoutRefillAndReopensAfterClose) {
     EXPECT_EQ(manager.banjis.size(), 1u);
 }
 
-TEST_F(MiniTest, CascadeGengxinAllAndReplace) {
-    const QPoint want[] = {{40, 60}, {70, 110}, {100, 10}, {130, 60}, {160, 110}, {190, 10}, {10, 60}, {40, 110}};
-    for (int i = 0; i < 8; ++i) {
-        manager.ShowBanjiXiaokebiao("C" + std::to_string(i + 1));
-        EXPECT_EQ(manager.banjis[i].window->geometry().topLeft(), want[i]);
-    }
+TEST_F(MiniTest, OpenApartGengxinAllAndReplace) {
+    // The first opens at the cascade's place; the next, whose place would cover it, beside it.
+    for (int i = 0; i < 8; ++i) manager.ShowBanjiXiaokebiao("C" + std::to_string(i + 1));
+    EXPECT_EQ(manager.banjis[0].window->geometry().topLeft(), QPoint(40, 60));
+    EXPECT_FALSE(manager.banjis[1].window->frameGeometry().intersects(manager.banjis[0].window->frameGeometry()));
     UserCloses(manager.banjis[2].window);
     UserCloses(manager.banjis[5].window);
     manager.GengxinAll();

@@ -5,21 +5,30 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
+#include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "app/command_table.h"
 #include "app/mdi_area.h"
 #include "controls/add_daike_course_ctrl.h"
+#include "controls/guanli_xiaokebiao.h"
+#include "controls/qor_list_ctrl.h"
 #include "controls/qor_button.h"
 #include "controls/modal.h"
+#include "controls/screen_source.h"
 #include "document/course_doc.h"
 #include "platform/qt/qt_text.h"
 #include "scheduling/tiaoke_view.h"
+#include "substitute/add_daike_dlg.h"
 #include "substitute/check_teacher_view.h"
 #include "substitute/daike_view.h"
 #include "support/qt/program_fixture.h"
@@ -76,7 +85,16 @@ const std::map<int, std::vector<Opener>>& ViewOpeners() {
         {IDM_PRINTCOURSE, {ClickButton("设置表参数"), ClickButton("页面设置")}},
         {IDM_KESHITONGJI, {ClickButton("设置统计参数")}},
         {IDM_DAIKE,
-         {ClickButton("增加"), ClickButton("统计参数"), ClickButton("页面设置"),
+         {ClickButton("增加"),
+          {"增加代课/代课教师",
+           [](QWidget& v) {
+               // The substitute's mini timetable.
+               QListWidget* list = static_cast<CDaikeView&>(v).AddDialog()->DaikeTeacherList();
+               if (list->count() == 0) return false;
+               list->setCurrentRow(0);
+               return true;
+           }},
+          ClickButton("统计参数"), ClickButton("页面设置"),
           ChooseEntry(
               "请假性质", [](QWidget& v) { return static_cast<CDaikeView&>(v).XingzhiCombo(); }, "自定义...",
               [](QWidget& v) { static_cast<CDaikeView&>(v).OnCbnSelchangeXingzhi(); })}},
@@ -84,7 +102,12 @@ const std::map<int, std::vector<Opener>>& ViewOpeners() {
          {ChooseEntry(
               "班级", [](QWidget& v) { return static_cast<CTiaokeView&>(v).BanjiChooser(); }, "初一(1)班",
               [](QWidget&) {}),
-          ClickButton("取舍限制"), ClickButton("查看变动")}},
+          ClickButton("取舍限制"), ClickButton("查看变动"),
+          {"查看班级课表", [](QWidget& v) {
+               CGuanliXiaokebiao& minis = static_cast<CTiaokeView&>(v).Xiaokebiao();
+               minis.ShowBanjiXiaokebiao("00101");
+               return minis.banjis.size() == 1;
+           }}}},
         {IDM_TEACHERXUANKE, {ClickButton("显示工作量"), ClickButton("显示总任课")}},
         {IDM_KAOCHANGTEACHER, {ClickButton("编排监考表")}},
         {IDM_CHECKTEACHER,
@@ -95,6 +118,13 @@ const std::map<int, std::vector<Opener>>& ViewOpeners() {
                if (i < 0) return false;
                view.Picker()->buttons[static_cast<std::size_t>(i)]->selected = 1;
                view.CheckButton()->click();
+               return true;
+           }},
+          {"空闲教师", [](QWidget& v) {
+               // A free teacher's mini timetable.
+               CQorListCtrl* list = static_cast<CCheckTeacherView&>(v).WukeList();
+               if (list->GetItemCount() == 0) return false;
+               list->SelectRow(0);
                return true;
            }}}},
     };
@@ -126,11 +156,29 @@ std::set<QWidget*> VisibleWindows() {
     return out;
 }
 
+class WalkScreen : public qor::ScreenSource {
+public:
+    explicit WalkScreen(QRect area) : area_(area) {}
+    QPoint CursorPos() const override { return QCursor::pos(); }
+    QSize ScreenSize() const override { return area_.size(); }
+    QRect WorkArea(QPoint) const override { return area_; }
+
+private:
+    QRect area_;
+};
+
 class Walker {
 public:
     explicit Walker(const WindowWalk& walk) : walk_(walk) {}
 
     void Run() {
+        qor::SetScreenSource(std::make_shared<WalkScreen>(walk_.screen));
+        RunOnScreen();
+        qor::SetScreenSource(nullptr);
+    }
+
+private:
+    void RunOnScreen() {
         ProgramFixture program;
         SchoolDoc school;
         BuildNamedSchool(school);
@@ -153,7 +201,6 @@ public:
         SetModalRunner(nullptr);
     }
 
-private:
     void Visit(const QString& name, QWidget& w, bool dialog, bool minimum) {
         ++visited_;
         if (walk_.visit) walk_.visit({name, &w, dialog, minimum});
@@ -212,8 +259,13 @@ private:
         std::vector<QWidget*> floating;
         for (QWidget* w : VisibleWindows())
             if (!before.count(w)) floating.push_back(w);
+        // An iconified one (the pool of unplaced lessons) as the user opens it.
+        for (QWidget* w : floating)
+            if (w->isMinimized()) w->showNormal();
+        SettleEvents();
         if (walk_.floating) walk_.floating(title, floating);
         for (QWidget* w : floating) VisitWindow(Joined(title, w->windowTitle()), *w);
+        if (walk_.servedAway) SendServedAway(frame, c.id, title, floating);
         for (QWidget* w : floating) w->hide();
 
         if (auto* form = qobject_cast<QScrollArea*>(&view); form && form->widget()) {
@@ -227,6 +279,45 @@ private:
         sub->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SettleEvents();
+    }
+
+    // Closes and opens again each floating dialog of the view, then brings another view in
+    // front and closes it again, telling whether each floating window followed.
+    void SendServedAway(CMainFrame& frame, int viewId, const QString& title, const std::vector<QWidget*>& floating) {
+        std::vector<QPointer<QWidget>> windows(floating.begin(), floating.end());
+        const auto shown = [&] {
+            std::vector<bool> out;
+            for (const QPointer<QWidget>& w : windows) out.push_back(w && w->isVisible());
+            return out;
+        };
+        const auto report = [&](const std::vector<bool>& away, const std::vector<bool>& back, auto&& which) {
+            for (std::size_t i = 0; i < windows.size(); ++i)
+                if (windows[i] && which(*windows[i]))
+                    walk_.servedAway(Joined(title, windows[i]->windowTitle()), away[i], back[i]);
+        };
+        for (QWidget* dialog : floating) {
+            const auto servesDialog = [dialog](const QWidget& w) { return w.parentWidget() == dialog; };
+            if (std::none_of(floating.begin(), floating.end(), [&](QWidget* w) { return servesDialog(*w); })) continue;
+            dialog->close();
+            SettleEvents();
+            const std::vector<bool> away = shown();
+            dialog->show();
+            SettleEvents();
+            report(away, shown(), servesDialog);
+        }
+        const CommandInfo* other = nullptr;
+        for (const CommandInfo& c : CommandTable())
+            if (c.kind == CommandKind::View && c.id != viewId && !other) other = &c;
+        if (!other) return;
+        frame.OnCommand(other->id);
+        SettleEvents();
+        const std::vector<bool> away = shown();
+        if (QMdiSubWindow* front = frame.MdiArea()->activeSubWindow(); front && front->windowTitle() != title) {
+            front->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        SettleEvents();
+        report(away, shown(), [](const QWidget&) { return true; });
     }
 
     const WindowWalk& walk_;

@@ -1,7 +1,8 @@
 #pragma once
 // Every window a user meets from the ribbon, for checks that must hold for all of them:
 // the working view of each view command, every dialog that view opens and the dialog of
-// each dialog command, on a small school with real names in a 1600 x 1000 main window.
+// each dialog command, on a small school with real names in a 1600 x 1000 main window on a
+// screen it fills (or a larger one the walk gives).
 // Each window is shown offscreen at its default size and again at its minimum size (a
 // view: its form as small as it gets before it scrolls; a dialog: resized to nothing and
 // held by its minimum), and handed to the visitor each time. Modal dialogs are shown
@@ -10,7 +11,9 @@
 //   WindowWalk walk;
 //   walk.visit = [](const WalkedWindow& w) { ... look at w.widget ... };
 //   walk.floating = [](const QString& view, const std::vector<QWidget*>& windows) { ... };
+//   walk.servedAway = [](const QString& window, bool shownWhileAway, bool shownWhenBack) { ... };
 //   WalkEveryWindow(walk);
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -27,9 +30,16 @@ struct WalkedWindow {
 };
 
 struct WindowWalk {
+    // The screen's work area that windows open on.
+    QRect screen{0, 0, 1600, 1000};
     std::function<void(const WalkedWindow&)> visit;
-    // The floating windows one view shows together, each at its own place on the screen.
+    // The floating windows one view shows together, each at its own place on the screen (an
+    // iconified one opened, as the user opens it).
     std::function<void(const QString& view, const std::vector<QWidget*>& windows)> floating;
+    // Each of those floating windows once the window it serves has gone out of sight (a
+    // floating dialog closed, the view behind another view) and once that window is back:
+    // whether it was shown each time.
+    std::function<void(const QString& window, bool shownWhileAway, bool shownWhenBack)> servedAway;
 };
 
 // Starts the program on the walk's school and visits every window; failures to reach a

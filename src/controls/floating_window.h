@@ -1,0 +1,20 @@
+#pragma once
+// A floating window (a tool window, a pool, a modeless dialog) serves one window, a view or a
+// dialog, and stays up beside it while the user works there:
+// - it opens where it covers none of that window's controls and no other floating window
+//   (qor::PlaceFloating: beside the window it serves on the screen, else where it covers the
+//   least of its controls);
+// - it shows without taking the focus, unless it is modal;
+// - it hides when the window it serves closes or goes behind another view, and comes back
+//   with it.
+class QWidget;
+
+namespace qor {
+
+// Makes `window`, a window of its own, float for `served` from its next show on; a shown
+// window is placed at once.
+void MakeFloating(QWidget& window, QWidget& served);
+// The window that `window` floats for; nullptr for a window that does not float.
+QWidget* ServedWindow(const QWidget& window);
+
+}  // namespace qor

@@ -1,0 +1,149 @@
+// A floating window and the window it serves: where it opens, whether it takes the focus,
+// and how it follows that window out of sight and back.
+#include <QDialog>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "controls/floating_window.h"
+#include "grid_test_support.h"
+
+namespace {
+
+// On the fixture's 1920 x 1080 screen.
+class FloatingWindowTest : public GridTest {};
+
+void SettleFloatingEvents() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+QRect RectOnScreen(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+
+// A dialog with one large button at its left and a tool window of it, not yet shown, that
+// would open over the button.
+struct DialogAndTool {
+    DialogAndTool() {
+        dialog.setGeometry(300, 200, 600, 400);
+        button->setGeometry(10, 10, 200, 380);
+        dialog.show();
+        SettleFloatingEvents();
+        tool->setGeometry(dialog.geometry().left() + 50, dialog.geometry().top() + 50, 300, 200);
+        qor::MakeFloating(*tool, dialog);
+    }
+    QDialog dialog;
+    QPushButton* button = new QPushButton(QStringLiteral("确定"), &dialog);
+    QWidget* tool = new QWidget(&dialog, Qt::Tool);
+};
+
+TEST_F(FloatingWindowTest, OpensClearOfTheControlsOfTheWindowItServesWithoutTheFocus) {
+    DialogAndTool w;
+    w.tool->show();
+    SettleFloatingEvents();
+    EXPECT_EQ(qor::ServedWindow(*w.tool), &w.dialog);
+    EXPECT_EQ(qor::ServedWindow(w.dialog), nullptr);
+    EXPECT_FALSE(w.tool->frameGeometry().intersects(RectOnScreen(*w.button)));
+    EXPECT_TRUE(w.tool->testAttribute(Qt::WA_ShowWithoutActivating));
+
+    // A modal one takes the focus as modal dialogs do.
+    QDialog modal(&w.dialog);
+    qor::MakeFloating(modal, w.dialog);
+    modal.setModal(true);
+    modal.show();
+    EXPECT_FALSE(modal.testAttribute(Qt::WA_ShowWithoutActivating));
+    modal.hide();
+}
+
+TEST_F(FloatingWindowTest, OverAWindowThatFillsTheScreenGoesWhereItCoversLeast) {
+    // A table over the whole screen shows two columns; right of them it shows nothing.
+    QDialog dialog;
+    dialog.setGeometry(0, 0, 1920, 1080);
+    auto* table = new QTableWidget(3, 2, &dialog);
+    table->setGeometry(dialog.rect());
+    table->setColumnWidth(0, 100);
+    table->setColumnWidth(1, 100);
+    table->horizontalHeader()->setStretchLastSection(false);
+    dialog.show();
+    SettleFloatingEvents();
+    auto* tool = new QWidget(&dialog, Qt::Tool);
+    tool->setGeometry(100, 100, 400, 300);
+    qor::MakeFloating(*tool, dialog);
+    tool->show();
+    SettleFloatingEvents();
+    const QRect columns(table->viewport()->mapToGlobal(QPoint(0, 0)),
+                        QSize(table->horizontalHeader()->length(), table->viewport()->height()));
+    EXPECT_FALSE(tool->frameGeometry().intersects(columns));
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(tool->frameGeometry()));
+}
+
+TEST_F(FloatingWindowTest, HidesWhileTheDialogItServesIsClosedAndComesBackWithIt) {
+    DialogAndTool w;
+    w.tool->show();
+    SettleFloatingEvents();
+    const QPoint placed = w.tool->pos();
+    w.dialog.hide();
+    SettleFloatingEvents();
+    EXPECT_FALSE(w.tool->isVisible());
+    w.dialog.show();
+    SettleFloatingEvents();
+    EXPECT_TRUE(w.tool->isVisible());
+    EXPECT_EQ(w.tool->pos(), placed);
+
+    // Shown while the dialog is closed, it waits for the dialog.
+    w.dialog.hide();
+    w.tool->hide();
+    w.tool->show();
+    SettleFloatingEvents();
+    EXPECT_FALSE(w.tool->isVisible());
+    w.dialog.show();
+    SettleFloatingEvents();
+    EXPECT_TRUE(w.tool->isVisible());
+
+    // Closed by its owner, it stays closed when the dialog comes back.
+    w.tool->hide();
+    w.dialog.hide();
+    w.dialog.show();
+    SettleFloatingEvents();
+    EXPECT_FALSE(w.tool->isVisible());
+}
+
+TEST_F(FloatingWindowTest, HidesWhileItsViewIsBehindAnotherAndGoesWithIt) {
+    QMdiArea area;
+    area.setViewMode(QMdiArea::TabbedView);
+    area.resize(800, 600);
+    area.show();
+    auto* view = new QWidget;
+    QPointer<QMdiSubWindow> own = area.addSubWindow(view);
+    own->showMaximized();
+    QMdiSubWindow* other = area.addSubWindow(new QWidget);
+    other->showMaximized();
+    area.setActiveSubWindow(own);
+    SettleFloatingEvents();
+    QPointer<QWidget> tool = new QWidget(view, Qt::Tool);
+    tool->resize(200, 150);
+    qor::MakeFloating(*tool, *view);
+    tool->show();
+    SettleFloatingEvents();
+    EXPECT_TRUE(tool->isVisible());
+
+    area.setActiveSubWindow(other);
+    SettleFloatingEvents();
+    EXPECT_FALSE(tool->isVisible());
+    area.setActiveSubWindow(own);
+    SettleFloatingEvents();
+    EXPECT_TRUE(tool->isVisible());
+    // Another view closed brings its own back in front.
+    area.setActiveSubWindow(other);
+    other->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SettleFloatingEvents();
+    EXPECT_TRUE(tool->isVisible());
+
+    own->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tool.isNull());
+}
+
+}  // namespace
