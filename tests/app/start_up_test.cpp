@@ -434,7 +434,9 @@ TEST_F(StartUpTest, ARememberedTimetableThatCannotBeOpenedIsExplained) {
         EXPECT_EQ(host.windowUp, std::vector<bool>{true});
         EXPECT_FALSE(app->Document()->IsOpen());
         EXPECT_EQ(SettingsStore().CourseFilePath(), c.kept ? c.file.string() : "");
-        if (fs::exists(c.file)) EXPECT_EQ(ReadFileBytes(c.file), bytes);
+        if (fs::exists(c.file)) {
+            EXPECT_EQ(ReadFileBytes(c.file), bytes);
+        }
         app->MainFrame()->close();
         if (c.kept) continue;
         // The next start has nothing to try and says nothing.
@@ -576,7 +578,9 @@ TEST_F(FileDialogTest, TheFileListShowsTypesSizesAndDatesWholeInChinese) {
         ASSERT_LT(r, 4);
         EXPECT_EQ(cell(r, 1), want.size);
         EXPECT_EQ(cell(r, 2), want.type);
-        if (!want.date.isEmpty()) EXPECT_EQ(cell(r, 3), want.date);
+        if (!want.date.isEmpty()) {
+            EXPECT_EQ(cell(r, 3), want.date);
+        }
         for (int c = 0; c < 4; ++c) {
             const int room = header->sectionSize(c) - margins - (c == 0 ? list->iconSize().width() + 4 : 0);
             EXPECT_LE(fm.horizontalAdvance(cell(r, c)), room) << "column " << c << ": " << cell(r, c).toStdString();

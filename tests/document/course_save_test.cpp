@@ -464,7 +464,9 @@ TEST_F(CourseSaveTest, AFileReplacedWhileOpenIsNeverWrittenInto) {
         EXPECT_EQ(host.messages[0].caption, "错误提示");
         EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNo);
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
-        if (r.reason) EXPECT_EQ(host.messages[1].text, *r.reason);
+        if (r.reason) {
+            EXPECT_EQ(host.messages[1].text, *r.reason);
+        }
         EXPECT_EQ(host.PendingAnswers(), 0u);
         EXPECT_EQ(ReadFileBytes(file), replacement);
         EXPECT_EQ(doc.IsChanged(), 1);
@@ -631,7 +633,7 @@ TEST_F(WholeSaveTest, PartFilesOfAKilledSaveGoWithTheNextSave) {
     OpenChanged(dir / "甲.qh");
     ReplaceOpenFile();
     const auto leaveParts = [&](const std::string& target, const std::string& suffix) {
-        for (const std::string name : {"." + target + "." + suffix, "." + target + "." + suffix + "-journal"}) {
+        for (const std::string& name : {"." + target + "." + suffix, "." + target + "." + suffix + "-journal"}) {
             WriteFileBytes(dir / name, "part");
             fs::last_write_time(dir / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
         }

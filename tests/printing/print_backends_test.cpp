@@ -242,7 +242,9 @@ TEST_F(PrintServiceTest, APdfJobSaysOnceWhereItsFileIs) {
     auto job = PrintService::Begin(PrintJobSpec{"所有班级课表", 297, 210, true}, nullptr);
     ASSERT_NE(job, nullptr);
     for (int page = 0; page < 3; ++page) {
-        if (page > 0) ASSERT_TRUE(job->NewPage());
+        if (page > 0) {
+            ASSERT_TRUE(job->NewPage());
+        }
         job->GetCanvas().Line(0, 0, 100, 100);
     }
     EXPECT_TRUE(host.messages.empty());

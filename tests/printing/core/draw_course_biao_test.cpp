@@ -156,7 +156,9 @@ TEST(DrawCourseBiao, LinesUnderTheSubjectPrintAtSixPointsWhereTheCellAllows) {
         if (c.room) under.push_back(printed.FindText("[101]"));
         for (const RecordingCanvas::Call* line : under) {
             ASSERT_NE(line, nullptr);
-            if (c.sixPoints) EXPECT_GE(line->font.lfHeight, sixAt600) << line->text;
+            if (c.sixPoints) {
+                EXPECT_GE(line->font.lfHeight, sixAt600) << line->text;
+            }
             EXPECT_LE(line->font.lfHeight, subject->font.lfHeight) << line->text;
         }
         for (const RecordingCanvas::Call* line : {subject, under.front(), under.back()})
