@@ -48,4 +48,28 @@ void BM_DaikeFilterAndRows(benchmark::State& state) {
 }
 BENCHMARK(BM_DaikeFilterAndRows)->Unit(benchmark::kMillisecond);
 
+// The records of the selected rows of a list of 40,000, as 删除 and the notices collect them:
+// every row selected, in the list's order.
+void BM_DaikeSelectedRows(benchmark::State& state) {
+    DaikeIndex shown;
+    std::vector<jgDaike> recs;
+    const DateTime start = DateTime::FromFields(2024, 9, 2);
+    for (int i = 0; i < 40000; ++i) {
+        jgDaike r;
+        r.qTeacher = "教师" + std::to_string(i % 600);
+        r.DTeacher = "教师" + std::to_string((i * 7 + 3) % 600);
+        r.riqi = start.AddDays(i / 600);
+        r.ts = Timeslice{i % 5 + 1, (i / 7) % 8 + 1, 1};
+        recs.push_back(r);
+    }
+    shown.InsertMany(recs);
+    std::vector<DaikeKey> keys;
+    for (int i = 0; i < shown.GetCount(); ++i) {
+        const jgDaike& r = shown.GetAtByDTeacher(i);
+        keys.push_back({r.qTeacher, r.riqi, r.ts});
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(SelectedDaike(shown, keys).GetCount());
+}
+BENCHMARK(BM_DaikeSelectedRows)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -233,6 +233,17 @@ DaikeIndex DaikeIndex::Select(const std::function<bool(const jgDaike&)>& keep) c
     return out;
 }
 
+DaikeIndex DaikeIndex::Pick(const std::vector<int>& rows) const {
+    std::vector<const Row*> picked;
+    picked.reserve(rows.size());
+    for (int i : rows) picked.push_back(&Rows(kByQTeacher).at(static_cast<std::size_t>(i)));
+    DaikeIndex out;
+    if (picked.empty()) return out;
+    for (int order : {kByQTeacher, kByDTeacher})
+        out.rows_[static_cast<std::size_t>(order)] = BulkOrder({}, picked, order);
+    return out;
+}
+
 int DaikeIndex::FindIn(int order, const std::string& teacher, const DateTime& riqi, const Timeslice& ts) const {
     const std::vector<Row>& rows = Rows(order);
     const int hit = TeacherHit(rows, order, teacher);

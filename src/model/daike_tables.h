@@ -25,6 +25,9 @@ public:
     // The rows that `keep` keeps, as inserting them one by one in the substitute order gives
     // (a filter that copies no record).
     DaikeIndex Select(const std::function<bool(const jgDaike&)>& keep) const;
+    // The rows at `rows` of the absent-teacher order, as inserting them one by one in that
+    // order gives (a selection that copies no record).
+    DaikeIndex Pick(const std::vector<int>& rows) const;
     // Removes the record that the search for `rec`'s qTeacher, riqi and slot meets from both
     // arrays and returns its index in the substitute order; -1 and no change when none is met.
     int Delete(const jgDaike& rec);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -237,6 +238,19 @@ TEST(DaikeIndex, InsertManyMatchesOneByOne) {
         for (int i = 0; i < expected.GetCount(); ++i) {
             EXPECT_EQ(selected.GetAt(i).beizhu, expected.GetAt(i).beizhu) << i;
             EXPECT_EQ(selected.GetAtByDTeacher(i).beizhu, expected.GetAtByDTeacher(i).beizhu) << i;
+        }
+        // Rows picked in any order: as inserting them one by one in that order.
+        std::vector<int> rows(static_cast<std::size_t>(single.GetCount()));
+        for (int i = 0; i < single.GetCount(); ++i) rows[static_cast<std::size_t>(i)] = i;
+        std::shuffle(rows.begin(), rows.end(), rng);
+        rows.resize(rows.size() * 2 / 3);
+        const DaikeIndex picked = single.Pick(rows);
+        DaikeIndex inOrder;
+        for (int i : rows) inOrder.Insert(single.GetAt(i));
+        ASSERT_EQ(picked.GetCount(), inOrder.GetCount());
+        for (int i = 0; i < inOrder.GetCount(); ++i) {
+            EXPECT_EQ(picked.GetAt(i).beizhu, inOrder.GetAt(i).beizhu) << i;
+            EXPECT_EQ(picked.GetAtByDTeacher(i).beizhu, inOrder.GetAtByDTeacher(i).beizhu) << i;
         }
     }
 }

@@ -389,6 +389,41 @@ TEST_F(DaikeCore, ListFilterBoundsAndRows) {
     EXPECT_EQ(sel.GetAt(0).qTeacher, "Bob");
 }
 
+// The selected rows' records: as taking, key by key, the record the key meets unless one
+// of its key is taken already, also with keys held twice, dates equal within half a second
+// and keys given more than once.
+TEST(DaikeSelection, TakesWhatOneByOneTakes) {
+    const DateTime day = DateTime::FromFields(2024, 9, 2, 8, 0, 0);
+    const std::vector<std::string> teachers = {"Ann", "Bob", "Cid"};
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 20; ++round) {
+        DaikeIndex shown;
+        for (int k = 0; k < 60; ++k) {
+            jgDaike r;
+            r.qTeacher = teachers[static_cast<std::size_t>(pick(3))];
+            r.DTeacher = teachers[static_cast<std::size_t>(pick(3))];
+            r.riqi = DateTime::FromDays(day.GetDays() + pick(3) + (pick(3) - 1) * 0.4 / 86400.0);
+            r.ts.SetCode(101 + pick(2));
+            r.beizhu = std::to_string(k);
+            shown.Insert(r);
+        }
+        std::vector<DaikeKey> keys;
+        for (int k = 0; k < 40; ++k) keys.push_back(KeyOf(shown.GetAtByDTeacher(pick(shown.GetCount()))));
+        DaikeIndex expected;
+        for (const DaikeKey& k : keys) {
+            const int i = shown.Find(k.qTeacher, k.riqi, k.ts);
+            if (i >= 0 && !expected.Contains(shown.GetAt(i))) expected.Insert(shown.GetAt(i));
+        }
+        const DaikeIndex got = SelectedDaike(shown, keys);
+        ASSERT_EQ(got.GetCount(), expected.GetCount()) << round;
+        for (int i = 0; i < expected.GetCount(); ++i) {
+            EXPECT_EQ(got.GetAt(i).beizhu, expected.GetAt(i).beizhu) << round << " " << i;
+            EXPECT_EQ(got.GetAtByDTeacher(i).beizhu, expected.GetAtByDTeacher(i).beizhu) << round << " " << i;
+        }
+    }
+}
+
 TEST_F(DaikeCore, TicksKeepOnlyExistingLeaveTypes) {
     const QingjiaXingzhiIndex types = doc.GetQingjiaXingzhiList();
     const QingjiaXingzhiIndex picked = ApplyTicks(types, {"001", "005"});
