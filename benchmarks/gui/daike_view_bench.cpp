@@ -232,9 +232,10 @@ void SelectRun(CQorVirtualListCtrl& list, int n) {
     list.selectionModel()->select(run, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-// 删除 with `n` of the 40,000 listed rows selected (40,000: all): the deletes through the
-// document and the list brought up to date by the hint. Each round opens the school afresh.
-void BM_DaikeViewDeleteMany(benchmark::State& state) {
+// Times `remove` with `n` of the 40,000 listed rows selected (40,000: all), each round on
+// the school opened afresh; the list must be left with the other rows.
+template <class Remove>
+void TimeDeleteOfSelected(benchmark::State& state, Remove remove) {
     const int n = static_cast<int>(state.range(0));
     const std::filesystem::path& school = TheFiles().School(40000);
     int rows = 0;
@@ -246,13 +247,18 @@ void BM_DaikeViewDeleteMany(benchmark::State& state) {
         }
         SelectRun(*open.View().List(), n);
         const auto t0 = Clock::now();
-        open.View().OnBnClickedShanchu();
+        remove(open);
         const auto t1 = Clock::now();
         rows = open.View().List()->GetItemCount();
         if (rows != 40000 - n) state.SkipWithError("rows left after the delete");
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     state.counters["rows"] = rows;
+}
+
+// 删除: the deletes through the document and the list brought up to date by the hint.
+void BM_DaikeViewDeleteMany(benchmark::State& state) {
+    TimeDeleteOfSelected(state, [](OpenSchool& open) { open.View().OnBnClickedShanchu(); });
 }
 BENCHMARK(BM_DaikeViewDeleteMany)
     ->Name("DaikeView/DeleteMany")
@@ -266,26 +272,11 @@ BENCHMARK(BM_DaikeViewDeleteMany)
 // The baseline of DeleteMany: the same records collected and deleted through the document
 // without a hint, then one filter pass.
 void BM_DaikeViewDeletesThenRefilter(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const std::filesystem::path& school = TheFiles().School(40000);
-    int rows = 0;
-    for (auto _ : state) {
-        OpenSchool open(school);
-        if (!open.Opened()) {
-            state.SkipWithError("the school did not open");
-            return;
-        }
-        SelectRun(*open.View().List(), n);
-        const auto t0 = Clock::now();
+    TimeDeleteOfSelected(state, [](OpenSchool& open) {
         const DaikeIndex victims = open.View().GetSelectedDaike();
         for (int i = 0; i < victims.GetCount(); ++i) open.Doc().DeleteDaike(victims.GetAt(i), 0);
         open.View().FilterDaike();
-        const auto t1 = Clock::now();
-        rows = open.View().List()->GetItemCount();
-        if (rows != 40000 - n) state.SkipWithError("rows left after the delete");
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    state.counters["rows"] = rows;
+    });
 }
 BENCHMARK(BM_DaikeViewDeletesThenRefilter)
     ->Name("DaikeView/DeletesThenRefilter")
