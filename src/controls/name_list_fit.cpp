@@ -52,7 +52,12 @@ public:
                 else
                     list->setMinimumWidth(w);
             };
-        const auto refill = [this] { Schedule(true); };
+        // What the model signals while the entries are marked comes from the marking itself
+        // and starts no new pass: a model that rebuilds itself on every tooltip set would
+        // otherwise keep the fitting running for ever.
+        const auto refill = [this] {
+            if (!marking_) Schedule(true);
+        };
         QAbstractItemModel* model = list.model();
         connect(model, &QAbstractItemModel::rowsInserted, this, refill);
         connect(model, &QAbstractItemModel::rowsRemoved, this, refill);

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QListView>
 #include <QListWidget>
+#include <QStringListModel>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -102,6 +104,38 @@ TEST(NameListClose, ListsGoWithoutTheirFittingTouchingThem) {
     delete tree;
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     EXPECT_EQ(placed, 0);
+}
+
+// A model read afresh from its source: setting a tooltip rebuilds it, and it keeps none.
+class RebuildingNames : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::ToolTipRole) return QStringListModel::setData(index, value, role);
+        ++tipsSet;
+        beginResetModel();
+        endResetModel();
+        return true;
+    }
+    int tipsSet = 0;
+};
+
+// The tooltips the fitting sets start no new fitting, whatever the model signals for them;
+// else such a model keeps it running as long as the list lives.
+TEST(NameListModel, TheTooltipsItSetsStartNoNewFitting) {
+    RebuildingNames names({"张伟", QStringLiteral("阿卜杜热合曼").repeated(3)});
+    QWidget window;
+    auto* list = new QListView(&window);
+    list->setModel(&names);
+    list->setGeometry(0, 0, 60, 200);
+    qor::KeepNamesWhole(*list, [](int) {});
+    window.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_GT(names.tipsSet, 0);
+
+    const int settled = names.tipsSet;
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_EQ(names.tipsSet, settled);
 }
 
 }  // namespace
