@@ -1,6 +1,5 @@
 // Run-time settings of the sanitizers, linked into every executable of a sanitizer build;
-// the sanitizers read them at start-up, before the environment's options. Leaks are
-// reported too, with nothing suppressed.
+// the sanitizers read them at start-up, before the environment's options.
 
 extern "C" {
 
@@ -9,5 +8,10 @@ const char* __asan_default_options() {
 }
 
 const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
+// Leaks of the libraries, never of the program's own code. libdbus, which Qt's platform
+// integration loads on a real display (not on the tests' offscreen platform), leaves a
+// buffer of its own allocated at exit.
+const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 }  // extern "C"
