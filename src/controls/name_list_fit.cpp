@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QPointer>
 #include <QStyle>
 #include <QTreeView>
 
@@ -40,7 +39,12 @@ void ForEachEntry(const QAbstractItemView& list, Visit&& visit) {
 class NameListFit : public QObject {
 public:
     NameListFit(QAbstractItemView& list, std::function<void(int)> place)
-        : QObject(&list), list_(&list), place_(std::move(place)), placedByOwner_(static_cast<bool>(place_)) {
+        : QObject(&list),
+          list_(&list),
+          watchedList_(&list),
+          watchedViewport_(list.viewport()),
+          place_(std::move(place)),
+          placedByOwner_(static_cast<bool>(place_)) {
         if (!place_)
             place_ = [list = list_](int w) {
                 if (list->minimumWidth() == list->maximumWidth())
@@ -48,7 +52,12 @@ public:
                 else
                     list->setMinimumWidth(w);
             };
-        const auto refill = [this] { Schedule(true); };
+        // What the model signals while the entries are marked comes from the marking itself
+        // and starts no new pass: a model that rebuilds itself on every tooltip set would
+        // otherwise keep the fitting running for ever.
+        const auto refill = [this] {
+            if (!marking_) Schedule(true);
+        };
         QAbstractItemModel* model = list.model();
         connect(model, &QAbstractItemModel::rowsInserted, this, refill);
         connect(model, &QAbstractItemModel::rowsRemoved, this, refill);
@@ -58,6 +67,10 @@ public:
                 [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
                     if (!marking_ && (roles.isEmpty() || roles.contains(Qt::DisplayRole))) Schedule(true);
                 });
+        // Events still arrive while the list is destroyed (its focus; its viewport's last ones
+        // after destroyed(), which comes before the children go): they are told apart by
+        // address alone, and none is handled once the list has said it goes.
+        connect(&list, &QObject::destroyed, this, [this] { listGoing_ = true; });
         list.installEventFilter(this);
         list.viewport()->installEventFilter(this);
         Schedule(true);
@@ -65,8 +78,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == list_ && event->type() == QEvent::FontChange) Schedule(true);
-        if (watched == list_->viewport() && event->type() == QEvent::Resize) Schedule(false);
+        if (listGoing_) return false;
+        if (watched == watchedList_ && event->type() == QEvent::FontChange) Schedule(true);
+        if (watched == watchedViewport_ && event->type() == QEvent::Resize) Schedule(false);
         return QObject::eventFilter(watched, event);
     }
 
@@ -96,7 +110,9 @@ private:
         marking_ = false;
     }
 
-    QPointer<QAbstractItemView> list_;
+    QAbstractItemView* list_;  // outlives this, its child
+    const QObject* watchedList_;
+    const QObject* watchedViewport_;
     std::function<void(int)> place_;
     bool placedByOwner_;
     int placed_ = -1;
@@ -104,6 +120,7 @@ private:
     bool measure_ = false;
     bool pending_ = false;
     bool marking_ = false;
+    bool listGoing_ = false;
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ constexpr double kHalfSecond = 0.5 / kSecondsPerDay;  // 5.787037037037037e-6
 constexpr double kSnapSeconds = 0.05;
 
 // Days between 1970-01-01 and a proleptic Gregorian date (Howard Hinnant's algorithm).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+constexpr long long DaysFromCivil(long long y, unsigned m, unsigned d) {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -34,7 +34,8 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
     y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
 }
 
-const long long kEpochOffset = DaysFromCivil(1899, 12, 30);  // day 0 relative to 1970-01-01
+// Constants, not computed at start-up: dates made before main (another file's constants) use them.
+constexpr long long kEpochOffset = DaysFromCivil(1899, 12, 30);  // day 0 relative to 1970-01-01
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -44,8 +45,8 @@ int DaysInMonth(int y, int m) {
 }
 
 // Day numbers (relative to 1899-12-30) of the first and one past the last allowed day.
-const long long kMinDay = DaysFromCivil(100, 1, 1) - kEpochOffset;
-const long long kEndDay = DaysFromCivil(10000, 1, 1) - kEpochOffset;
+constexpr long long kMinDay = DaysFromCivil(100, 1, 1) - kEpochOffset;
+constexpr long long kEndDay = DaysFromCivil(10000, 1, 1) - kEpochOffset;
 
 // The automation-date number as a point in time: a negative day part counts its
 // fraction forward (-1.25 is 1899-12-29 06:00, i.e. -0.75 days).

@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QListView>
 #include <QListWidget>
+#include <QStringListModel>
 #include <QStyle>
+#include <QTreeWidget>
 
 #include "controls/control_geometry.h"
 #include "controls/name_list_fit.h"
@@ -72,6 +75,67 @@ TEST_F(NameListTest, WidensOnEveryRefillAndTipsTheNamesItStillCuts) {
     EXPECT_EQ(Tips(), (QStringList{"", ""}));
     Refill({"张伟"});
     EXPECT_EQ(list->width(), 60);
+}
+
+// A view that closes destroys its lists while they are shown: each list's last events and
+// its viewport's reach the fitting while the list is half destroyed (the sanitizer build
+// stops on any call into it), and no width is handed out once the list began to go.
+TEST(NameListClose, ListsGoWithoutTheirFittingTouchingThem) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* names = new QListWidget;
+    auto* tree = new QTreeWidget;
+    row->addWidget(names);
+    row->addWidget(tree);
+    int placed = 0;
+    for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(names), static_cast<QAbstractItemView*>(tree)})
+        qor::KeepNamesWhole(*list, [&placed](int) { ++placed; });
+    names->addItems({"张伟", QStringLiteral("阿卜杜热合曼").repeated(3)});
+    auto* grade = new QTreeWidgetItem(tree, {"高一年级"});
+    new QTreeWidgetItem(grade, {QStringLiteral("高一(1)班").repeated(4)});
+    window.resize(400, 200);
+    window.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_GT(placed, 0);
+
+    names->addItem("李娜");  // a refill still to be measured when the list goes
+    placed = 0;
+    delete names;
+    delete tree;
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(placed, 0);
+}
+
+// A model read afresh from its source: setting a tooltip rebuilds it, and it keeps none.
+class RebuildingNames : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::ToolTipRole) return QStringListModel::setData(index, value, role);
+        ++tipsSet;
+        beginResetModel();
+        endResetModel();
+        return true;
+    }
+    int tipsSet = 0;
+};
+
+// The tooltips the fitting sets start no new fitting, whatever the model signals for them;
+// else such a model keeps it running as long as the list lives.
+TEST(NameListModel, TheTooltipsItSetsStartNoNewFitting) {
+    RebuildingNames names({"张伟", QStringLiteral("阿卜杜热合曼").repeated(3)});
+    QWidget window;
+    auto* list = new QListView(&window);
+    list->setModel(&names);
+    list->setGeometry(0, 0, 60, 200);
+    qor::KeepNamesWhole(*list, [](int) {});
+    window.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_GT(names.tipsSet, 0);
+
+    const int settled = names.tipsSet;
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_EQ(names.tipsSet, settled);
 }
 
 }  // namespace

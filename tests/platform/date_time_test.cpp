@@ -12,6 +12,15 @@ constexpr double kSecond = 1.0 / 86400.0;
 
 std::string Full(const DateTime& dt) { return dt.Format("%Y-%m-%d %H:%M:%S"); }
 
+// Made before main, as another file's constants are.
+const DateTime kMadeAtStartUp = DateTime::FromFields(2024, 5, 6, 8, 0, 0);
+const DateTime kDayMadeAtStartUp = DateTime::FromDays(45418.25);
+
+TEST(DateTime, DatesMadeBeforeMainAreRight) {
+    EXPECT_EQ(Full(kMadeAtStartUp), "2024-05-06 08:00:00");
+    EXPECT_EQ(Full(kDayMadeAtStartUp), "2024-05-06 06:00:00");
+}
+
 TEST(DateTime, EqualityWithinHalfASecond) {
     const DateTime a = DateTime::FromDays(40000.5);
     EXPECT_TRUE(a == DateTime::FromDays(40000.5 + 0.4 * kSecond));
