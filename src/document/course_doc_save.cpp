@@ -668,7 +668,7 @@ int CCourseDoc::SaveCourseFile() {
     case SaveOutcome::Saved: return 1;
     case SaveOutcome::Failed: return 0;
     case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile(kCourseFileChangedText);
-    case SaveOutcome::ReadOnly: return doc.SaveWholeToNewFile(kCourseFileReadOnlyText);
+    case SaveOutcome::ReadOnly: return doc.SaveWholeToNewFile(kReadOnlyFileText);
     }
     return 0;
 }

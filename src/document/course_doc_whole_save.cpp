@@ -14,7 +14,6 @@
 #include "document/file_signature.h"
 #include "platform/file_head.h"
 #include "platform/file_replace.h"
-#include "platform/format.h"
 #include "platform/globals.h"
 
 namespace {
@@ -22,20 +21,6 @@ namespace {
 constexpr std::string_view kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
 constexpr std::string_view kTemplateRefusedText = "不能保存到程序的模板文件,请选择其他位置.";
 constexpr std::string_view kTemplateUnreadableText = "不能读取程序的模板文件,请重新安装本程序.";
-
-// Why nothing could be written at the chosen place, from the errno of the step that failed.
-std::string WholeSaveFailureText(int err) {
-    switch (err) {
-    case EACCES:
-    case EPERM:
-    case EROFS: return "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.";
-    case ENOSPC:
-    case EDQUOT: return "磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置.";
-    case ENOENT:
-    case ENOTDIR: return "这个文件夹不存在,请选择其他位置.";
-    default: return "不能保存到这个位置(错误代码:" + FormatInt(err) + "),请选择其他位置.";
-    }
-}
 
 void ShowWholeSaveProblem(Host& h, std::string_view text) {
     h.MessageBox(text, "错误提示", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::MainWindow);
@@ -59,13 +44,6 @@ int CopyTemplateInto(const std::filesystem::path& templ, int part) {
             done += w;
         }
     }
-}
-
-// An existing file this user may not write: a read-only file is not replaced.
-bool ExistsReadOnly(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return false;
-    return ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
 }
 
 }  // namespace
@@ -92,7 +70,7 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
     std::error_code ec;
     const fs::path target = fs::absolute(fs::path(path), ec);
     if (ec) {
-        ShowWholeSaveProblem(h, WholeSaveFailureText(ec.value()));
+        ShowWholeSaveProblem(h, ReplaceFailureText(ec.value()));
         return 0;
     }
     const fs::path templ = g_strAppDir / "source" / "source.qh";
@@ -100,18 +78,15 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
         ShowWholeSaveProblem(h, kTemplateRefusedText);
         return 0;
     }
-    if (ExistsReadOnly(target)) {
-        ShowWholeSaveProblem(h, kCourseFileReadOnlyText);
-        return 0;
-    }
-    // Whatever lies at the target stays as it was until the complete file replaces it.
+    // Whatever lies at the target stays as it was until the complete file replaces it; a
+    // target this user may not write is refused here.
     FileReplacement part(target);
     if (part.Error()) {
-        ShowWholeSaveProblem(h, WholeSaveFailureText(part.Error()));
+        ShowWholeSaveProblem(h, ReplaceFailureText(part.Error()));
         return 0;
     }
     if (const int err = CopyTemplateInto(templ, part.PartFd())) {
-        ShowWholeSaveProblem(h, err < 0 ? std::string(kTemplateUnreadableText) : WholeSaveFailureText(err));
+        ShowWholeSaveProblem(h, err < 0 ? std::string(kTemplateUnreadableText) : ReplaceFailureText(err));
         return 0;
     }
     int written = 0;
@@ -137,7 +112,7 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
     }
     if (!written) return 0;
     if (const int err = part.Commit()) {
-        ShowWholeSaveProblem(h, WholeSaveFailureText(err));
+        ShowWholeSaveProblem(h, ReplaceFailureText(err));
         return 0;
     }
     CommitSavedChanges();

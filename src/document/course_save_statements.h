@@ -16,8 +16,7 @@ void WriteWholeTimetable(Db& db, const CourseDocData& d);
 
 }  // namespace course_save
 
-// Why the open file cannot take the save; each is followed by the question whether to
-// save the whole timetable as a new file.
+// Why the open file cannot take the save (this, or kReadOnlyFileText); each is followed
+// by the question whether to save the whole timetable as a new file.
 inline constexpr std::string_view kCourseFileChangedText =
     "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.";
-inline constexpr std::string_view kCourseFileReadOnlyText = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.";

@@ -1,23 +1,36 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "platform/format.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::string_view kPartNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Between the target's name and the letters: marks a part file as the program's own.
+constexpr std::string_view kPartNameInfix = ".~qh-part~";
 constexpr std::size_t kPartNameSuffixLength = 6;
 constexpr std::string_view kJournalSuffix = "-journal";
+// A longer target name is cut in its part's name, so that the part's journal still has a
+// name the file system takes (255 bytes).
+constexpr std::size_t kPartNameStemMax =
+    255 - 1 - kPartNameInfix.size() - kPartNameSuffixLength - kJournalSuffix.size();
+// Symbolic links followed before a target is refused as a loop.
+constexpr int kMaxLinkHops = 40;
 // A part file is locked at once after it is made; one younger than this may still be
 // on its way to its lock.
 constexpr double kUnlockedPartGraceSeconds = 10;
@@ -28,18 +41,107 @@ fs::path FolderOf(const fs::path& target) {
     return target.parent_path().empty() ? fs::path(".") : target.parent_path();
 }
 
+// The target's name as its part files carry it: cut to kPartNameStemMax bytes, never
+// inside a UTF-8 sequence.
+std::string_view PartNameStem(std::string_view targetName) {
+    if (targetName.size() <= kPartNameStemMax) return targetName;
+    std::size_t end = kPartNameStemMax;
+    while (end > 0 && (static_cast<unsigned char>(targetName[end]) & 0xC0) == 0x80) --end;
+    return targetName.substr(0, end);
+}
+
 bool IsPartNameLetter(char c) { return kPartNameLetters.find(c) != std::string_view::npos; }
 
-// ".NAME.XXXXXX" (a part file of `targetName`) or that with "-journal".
-bool MatchPartFileName(std::string_view name, std::string_view targetName, bool& journal) {
+// ".NAME.~qh-part~XXXXXX" (a part file of a target whose name is cut to `stem`) or that
+// with "-journal".
+bool MatchPartFileName(std::string_view name, std::string_view stem, bool& journal) {
     journal = name.size() > kJournalSuffix.size() && name.substr(name.size() - kJournalSuffix.size()) == kJournalSuffix;
     if (journal) name.remove_suffix(kJournalSuffix.size());
-    if (name.size() != targetName.size() + 2 + kPartNameSuffixLength) return false;
-    if (name[0] != '.' || name.substr(1, targetName.size()) != targetName || name[targetName.size() + 1] != '.')
+    const std::size_t head = 1 + stem.size() + kPartNameInfix.size();
+    if (name.size() != head + kPartNameSuffixLength) return false;
+    if (name[0] != '.' || name.substr(1, stem.size()) != stem ||
+        name.substr(1 + stem.size(), kPartNameInfix.size()) != kPartNameInfix)
         return false;
-    for (char c : name.substr(targetName.size() + 2))
+    for (char c : name.substr(head))
         if (!IsPartNameLetter(c)) return false;
     return true;
+}
+
+// The file a replacement of `target` writes: `target` itself, or the file at the end of
+// its chain of symbolic links (which need not exist); 0 or an errno (ELOOP for a loop or a
+// chain too long, EISDIR for a folder).
+int ResolveTarget(const fs::path& target, fs::path& resolved) {
+    fs::path at = target;
+    for (int hop = 0;; ++hop) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno != ENOENT) return errno;
+            break;  // a new file, or the missing file a link names
+        }
+        if (S_ISDIR(st.st_mode)) return EISDIR;
+        if (!S_ISLNK(st.st_mode)) break;
+        if (hop == kMaxLinkHops) return ELOOP;
+        std::string text(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.c_str(), text.data(), text.size());
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) >= text.size()) return ENAMETOOLONG;
+        text.resize(static_cast<std::size_t>(n));
+        const fs::path link(text);
+        if (link.is_absolute()) {
+            at = link;
+            continue;
+        }
+        // Relative to the link's own folder, taken as it really lies so the path stays short.
+        const std::unique_ptr<char, decltype(&std::free)> folder(::realpath(FolderOf(at).c_str(), nullptr), &std::free);
+        if (!folder) return errno;
+        at = fs::path(folder.get()) / link;
+    }
+    const fs::path name = at.filename();
+    if (name.empty() || name == "." || name == "..") return EISDIR;
+    resolved = at;
+    return 0;
+}
+
+// A target this user may not write, or may write but not replace: a refusal, or 0.
+int RefusalOf(const fs::path& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return 0;  // a new file
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS))
+        return kReplaceReadOnlyTarget;
+    // In a folder with the sticky bit only the file's owner, the folder's and root may
+    // rename over a file.
+    const uid_t me = ::geteuid();
+    struct stat folder {};
+    if (me != 0 && st.st_uid != me && ::stat(FolderOf(target).c_str(), &folder) == 0 &&
+        (folder.st_mode & S_ISVTX) && folder.st_uid != me)
+        return kReplaceOtherUsersTarget;
+    return 0;
+}
+
+// The mode a new file is given: 0666 less the process's umask.
+mode_t NewFileMode() {
+    mode_t mask = 0;
+    bool known = false;
+    UniqueFd status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    if (status.valid()) {
+        std::string text(4096, '\0');
+        const ssize_t n = ::read(status.get(), text.data(), text.size());
+        text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        const std::size_t at = text.find("\nUmask:");
+        if (at != std::string::npos) {
+            char* end = nullptr;
+            const unsigned long value = std::strtoul(text.c_str() + at + 7, &end, 8);
+            known = end != text.c_str() + at + 7;
+            mask = static_cast<mode_t>(value & 0777);
+        }
+    }
+    if (!known) {
+        // Only for a moment, and only stricter for a file another thread makes meanwhile.
+        mask = ::umask(077);
+        ::umask(mask);
+    }
+    return 0666 & ~mask;
 }
 
 // A write lock on the part's first byte, held by the open file description.
@@ -81,12 +183,15 @@ bool PartFileIsStale(const fs::path& part) {
     return AgeSeconds(st) >= (lock == 0 ? kUnlockedPartGraceSeconds : kAbandonedPartSeconds);
 }
 
-void RemoveStalePartFilesIn(const fs::path& folder, std::string_view targetName) {
+// `target` with its links followed already.
+void RemoveStalePartFilesOf(const fs::path& target) {
+    const std::string name = target.filename().string();
+    const std::string_view stem = PartNameStem(name);
     std::vector<fs::path> parts, journals;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
         bool journal = false;
-        if (MatchPartFileName(it->path().filename().native(), targetName, journal))
+        if (MatchPartFileName(it->path().filename().native(), stem, journal))
             (journal ? journals : parts).push_back(it->path());
     }
     for (const fs::path& part : parts) {
@@ -96,9 +201,9 @@ void RemoveStalePartFilesIn(const fs::path& folder, std::string_view targetName)
     }
     // A journal lives only while its part does.
     for (const fs::path& journal : journals) {
-        const std::string& name = journal.native();
+        const std::string& path = journal.native();
         struct stat st {};
-        if (::lstat(name.substr(0, name.size() - kJournalSuffix.size()).c_str(), &st) == 0) continue;
+        if (::lstat(path.substr(0, path.size() - kJournalSuffix.size()).c_str(), &st) == 0) continue;
         if (LstatRegular(journal, st) && AgeSeconds(st) >= kUnlockedPartGraceSeconds) ::unlink(journal.c_str());
     }
 }
@@ -117,31 +222,28 @@ bool WriteAllTo(int fd, std::string_view data) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)) {
+FileReplacement::FileReplacement(fs::path target) {
+    error_ = ResolveTarget(target, target_);
+    if (!error_) error_ = RefusalOf(target_);
+    if (error_) return;
+    RemoveStalePartFilesOf(target_);
     const fs::path folder = FolderOf(target_);
-    const std::string name = target_.filename().string();
-    RemoveStalePartFilesIn(folder, name);
+    const std::string head = "." + std::string(PartNameStem(target_.filename().string())) + std::string(kPartNameInfix);
     std::random_device seed;
     std::uniform_int_distribution<std::size_t> letter(0, kPartNameLetters.size() - 1);
     error_ = EEXIST;
     for (int attempt = 0; attempt < 100 && (error_ == EEXIST || error_ == EINTR); ++attempt) {
         std::string suffix(kPartNameSuffixLength, 'X');
         for (char& c : suffix) c = kPartNameLetters[letter(seed)];
-        const fs::path part = folder / ("." + name + "." + suffix);
-        UniqueFd fd(::open(part.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        const fs::path part = folder / (head + suffix);
+        // Readable by this user only until the commit gives it its mode.
+        UniqueFd fd(::open(part.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (!fd.valid()) {
             error_ = errno;
             continue;
         }
         // Without locks (a file system that has none) the part is judged by its age alone.
         LockPartByte(fd.get(), true);
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0) {
-            error_ = errno;
-            ::unlink(part.c_str());
-            return;
-        }
-        newFileMode_ = st.st_mode & 07777;
         part_ = part;
         fd_ = std::move(fd);
         error_ = 0;
@@ -165,7 +267,7 @@ int FileReplacement::Commit() {
     if (hadTarget && ::fstat(fd_.get(), &part) == 0 && part.st_gid != old.st_gid)
         (void)::fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid);
     int err = 0;
-    if (::fchmod(fd_.get(), hadTarget ? old.st_mode & 07777 : newFileMode_) != 0) err = errno;
+    if (::fchmod(fd_.get(), hadTarget ? old.st_mode & 07777 : NewFileMode()) != 0) err = errno;
     if (!err && ::fsync(fd_.get()) != 0) err = errno;
     if (!err && ::rename(part_.c_str(), target_.c_str()) != 0) err = errno;
     if (err) {
@@ -179,8 +281,26 @@ int FileReplacement::Commit() {
     return 0;
 }
 
+std::string ReplaceFailureText(int err) {
+    switch (err) {
+    case kReplaceReadOnlyTarget: return std::string(kReadOnlyFileText);
+    case kReplaceOtherUsersTarget: return "该文件属于其他用户,不能替换(这个文件夹只允许文件的主人替换它),请选择其他位置.";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.";
+    case ENOSPC:
+    case EDQUOT: return "磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置.";
+    case ENOENT:
+    case ENOTDIR: return "这个文件夹不存在,请选择其他位置.";
+    case EISDIR: return "这个名字是一个文件夹,请选择其他位置或名字.";
+    case ELOOP: return "这个文件的符号链接太多或绕成了环,请选择其他位置.";
+    default: return "不能保存到这个位置(错误代码:" + FormatInt(err) + "),请选择其他位置.";
+    }
+}
+
 void RemoveStalePartFiles(const fs::path& target) {
-    RemoveStalePartFilesIn(FolderOf(target), target.filename().string());
+    fs::path resolved;
+    if (ResolveTarget(target, resolved) == 0) RemoveStalePartFilesOf(resolved);
 }
 
 int ReplaceFileContent(const fs::path& target, std::string_view content) {

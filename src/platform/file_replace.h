@@ -1,20 +1,25 @@
 #pragma once
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/file_head.h"
 
 // Every file the program replaces whole (a timetable saved whole, the settings files, a
-// workbook) is written into a hidden part file beside it, ".NAME.XXXXXX", which is then
-// synced, given the target's mode (a new file keeps the usual mode) and renamed over the
-// target; the folder is synced after the rename. Until the rename the target stays as it
-// was, and a replacement that fails or is dropped removes its part file.
+// workbook) is written into a hidden part file, ".NAME.~qh-part~XXXXXX", beside the file it
+// replaces: the target itself or, for a symbolic link, the file its chain of links names
+// (the links stay; a link to a missing file makes that file). The part is readable by its
+// owner only until the commit, which syncs it, gives it the target's group and mode (a new
+// file the usual mode), renames it over the target and syncs the folder. Until the rename
+// the target stays as it was, and a replacement that fails or is dropped removes its part
+// file. A target this user may not write, or may write but not replace (another user's
+// file in a folder with the sticky bit), is refused before a part is made.
 //
 // A part file holds a lock (an open-file-description lock on its first byte, which SQLite
 // never locks) while its replacement lives. The next replacement of the same target clears
 // the part files, and their SQLite journals, that a killed save left: those it can lock
-// and that are a few seconds old, and those a day old that it cannot judge. Nothing else
-// in the folder is touched.
+// and that are a few seconds old, and those a day old that it cannot judge. Only names of
+// that form are touched: a user's ".NAME.Backup" or ".NAME.abc123" stays.
 class FileReplacement {
 public:
     // Clears the target's stale part files and makes a new, empty part file.
@@ -24,7 +29,7 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // 0, or the errno of making the part file.
+    // 0, a refusal below, or the errno of finding the target or making the part file.
     int Error() const { return error_; }
     const std::filesystem::path& PartPath() const { return part_; }
     // A descriptor of the part, open for reading and writing; -1 when none was made. It
@@ -32,26 +37,34 @@ public:
     // name (SQLite, libxlsxwriter) must be done with it by then.
     int PartFd() const { return fd_.get(); }
 
-    // Syncs the part, gives it its mode, renames it over the target and syncs the folder.
-    // 0 once the part is in place; otherwise the errno of the step that failed, and the
-    // part file is gone. A failed sync of the folder after the rename is not reported:
-    // the target is replaced by then.
+    // Syncs the part, gives it its group and mode, renames it over the target and syncs
+    // the folder. 0 once the part is in place; otherwise the errno of the step that
+    // failed, and the part file is gone. A failed sync of the folder after the rename is
+    // not reported: the target is replaced by then.
     int Commit();
 
 private:
     void Discard() noexcept;
 
-    std::filesystem::path target_;
+    std::filesystem::path target_;  // the file the rename replaces, links followed
     std::filesystem::path part_;
     UniqueFd fd_;
     int error_ = 0;
-    unsigned newFileMode_ = 0;  // the mode the part was made with
 };
+
+// Returned in place of an errno (which is positive) for a target that is refused.
+inline constexpr int kReplaceReadOnlyTarget = -1;    // exists, and this user may not write it
+inline constexpr int kReplaceOtherUsersTarget = -2;  // another user's file in a folder with the sticky bit
+
+inline constexpr std::string_view kReadOnlyFileText = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.";
+
+// Why a file could not be written at the place the user chose, from the error of a
+// replacement (an errno or a refusal above).
+std::string ReplaceFailureText(int err);
 
 // Clears the part files a killed replacement of `target` left, as a new replacement does
 // first; for a file that is also written in place.
 void RemoveStalePartFiles(const std::filesystem::path& target);
 
-// Replaces `target` with `content`; 0 or the errno of the step that failed.
+// Replaces `target` with `content`; 0, a refusal above or the errno of the step that failed.
 int ReplaceFileContent(const std::filesystem::path& target, std::string_view content);
-

@@ -18,8 +18,10 @@
 #include "document/course_rows.h"
 #include "document/file_signature.h"
 #include "document/values.h"
+#include "platform/file_replace.h"
 #include "platform/format.h"
 #include "platform/globals.h"
+#include "support/child_process.h"
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
@@ -627,22 +629,62 @@ TEST_F(WholeSaveTest, AFileItReplacesKeepsItsMode) {
     EXPECT_EQ(ModeOf(dir / "新.qh"), fs::perms(0644));
 }
 
-// A save killed half-way leaves its part file and journal beside the target: the next
-// save of that target, whole or into the open file, clears them.
+// A timetable reached through a link is saved whole into the file the link names, and
+// saved there again: the link stays.
+TEST_F(WholeSaveTest, AFileReachedThroughALinkIsSavedWhereItLies) {
+    OpenChanged(dir / "甲.qh");
+    ReplaceOpenFile();
+    fs::create_directories(dir / "同步");
+    fs::copy_file(Template(), dir / "同步" / "乙.qh");
+    const fs::path link = dir / "乙.qh";
+    fs::create_symlink(fs::path("同步") / "乙.qh", link);
+    ASSERT_EQ(SaveWholeTo(link), 1);
+    EXPECT_EQ(doc.FilePath(), link.string());
+    file = dir / "同步" / "乙.qh";
+    ExpectFileHoldsWorkingRows();
+
+    doc.SetSchoolJiancheng("二中");
+    host.Clear();
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "二中");
+    EXPECT_EQ(fs::read_symlink(link), fs::path("同步") / "乙.qh");
+    EXPECT_EQ(NamesIn(dir / "同步"), std::set<std::string>{"乙.qh"});
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"甲.qh", "乙.qh", "同步"}));
+}
+
+// A whole save killed half-way leaves its part file and SQLite's journal of it beside the
+// target: the next save of that target, whole or into the open file, clears them.
 TEST_F(WholeSaveTest, PartFilesOfAKilledSaveGoWithTheNextSave) {
     OpenChanged(dir / "甲.qh");
     ReplaceOpenFile();
-    const auto leaveParts = [&](const std::string& target, const std::string& suffix) {
-        for (const std::string& name : {"." + target + "." + suffix, "." + target + "." + suffix + "-journal"}) {
-            WriteFileBytes(dir / name, "part");
+    const auto killedSave = [&](const fs::path& target) {
+        const std::set<std::string> before = NamesIn(dir.path());
+        ASSERT_EQ(RunInChild([&] {
+                      auto* part = new FileReplacement(target);
+                      if (part->Error()) return std::string("no part");
+                      WriteFileBytes(part->PartPath(), ReadFileBytes(Template()));
+                      auto* c = new SignedFileConnection(part->PartPath(), appDir.path(), *new ScriptedHost);
+                      Db& db = c->Connect();
+                      db.Exec("BEGIN IMMEDIATE");
+                      db.Exec("INSERT INTO SubjectInfo(ID,quancheng,jiancheng,type) VALUES('099','半','半',1)");
+                      return std::string();
+                  }),
+                  "");
+        std::set<std::string> left;
+        for (const std::string& name : NamesIn(dir.path())) {
+            if (before.count(name)) continue;
+            left.insert(name);
             fs::last_write_time(dir / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
         }
+        ASSERT_EQ(left.size(), 2u);
+        EXPECT_EQ(*left.begin() + "-journal", *left.rbegin());
     };
-    leaveParts("新.qh", "k1LLed");
+    killedSave(dir / "新.qh");
     ASSERT_EQ(SaveWholeTo(dir / "新.qh"), 1);
     EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"甲.qh", "新.qh"}));
 
-    leaveParts("新.qh", "Again2");
+    killedSave(dir / "新.qh");
     doc.SetSchoolJiancheng("二中");
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"甲.qh", "新.qh"}));

@@ -8,12 +8,15 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "platform/file_replace.h"
 #include "platform/profile.h"
 #include "platform/workbook/workbook.h"
+#include "platform/workbook/workbook_error.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/read_only_file.h"
 #include "support/temp_dir.h"
@@ -30,26 +33,36 @@ std::set<std::string> NamesIn(const fs::path& folder) {
     return names;
 }
 
-void Backdate(const fs::path& file) {
-    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+void Backdate(const fs::path& file, std::chrono::hours by = std::chrono::hours(1)) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - by);
 }
 
-// Each writer that replaces a file whole.
+// Each writer that replaces a file whole: nothing when it wrote, otherwise the reason it
+// gives ("" for one that gives none).
 struct Writer {
     const char* name;
     const char* file;
-    std::function<bool(const fs::path&)> write;
+    std::function<std::optional<std::string>(const fs::path&)> write;
 };
 
 const Writer kWriters[] = {
-    {"settings", "settings.ini", [](const fs::path& f) { return WriteProfileString(f, "Ado", "Path", "x"); }},
+    {"settings", "settings.ini",
+     [](const fs::path& f) -> std::optional<std::string> {
+         if (WriteProfileString(f, "Ado", "Path", "x")) return std::nullopt;
+         return "";
+     }},
     {"workbook", "表.xlsx",
-     [](const fs::path& f) {
+     [](const fs::path& f) -> std::optional<std::string> {
          Workbook wb = Workbook::create();
          wb.setText(1, 1, "x");
-         return !wb.save(f.string());
+         if (const auto error = wb.save(f.string())) return WorkbookErrorText(*error);
+         return std::nullopt;
      }},
-    {"content", "any.dat", [](const fs::path& f) { return ReplaceFileContent(f, "x") == 0; }},
+    {"content", "any.dat",
+     [](const fs::path& f) -> std::optional<std::string> {
+         if (const int err = ReplaceFileContent(f, "x")) return ReplaceFailureText(err);
+         return std::nullopt;
+     }},
 };
 
 // A shared file stays shared, a private one private; a new file gets the usual mode.
@@ -61,49 +74,163 @@ TEST(FileReplacement, EveryWriterKeepsTheModeOfTheFileItReplaces) {
         for (const fs::perms mode : {fs::perms(0664), fs::perms(0600), fs::perms(0640)}) {
             WriteFileBytes(file, "");
             fs::permissions(file, mode);
-            ASSERT_TRUE(w.write(file));
+            ASSERT_EQ(w.write(file), std::nullopt);
             EXPECT_EQ(ModeOf(file), mode);
         }
         fs::remove(file);
         const mode_t old = ::umask(002);
-        const bool written = w.write(file);
+        const auto written = w.write(file);
         ::umask(old);
-        ASSERT_TRUE(written);
+        ASSERT_EQ(written, std::nullopt);
         EXPECT_EQ(ModeOf(file), fs::perms(0664));
         EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{w.file}) << "no part file is left behind";
     }
 }
 
-// The parts and journals a killed save left go with the next replacement of their target;
-// a part whose save still runs, one too young to judge and every other name stay.
-TEST(FileReplacement, LeftoverPartFilesAreClearedAndNothingElse) {
+// Another local user who lists the folder never reads a private file through its part:
+// the part is its owner's alone from its creation until the commit.
+TEST(FileReplacement, APartIsReadableByItsOwnerOnlyUntilTheCommit) {
+    TempDir dir;
+    const mode_t oldMask = ::umask(0);
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "a private file" : "a new file");
+        const fs::path target = dir / (exists ? "私有.qh" : "新.qh");
+        if (exists) {
+            WriteFileBytes(target, "old");
+            fs::permissions(target, fs::perms(0600));
+        }
+        FileReplacement r(target);
+        ASSERT_EQ(r.Error(), 0);
+        struct stat st {};
+        ASSERT_EQ(::lstat(r.PartPath().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u) << "made with " << std::oct << (st.st_mode & 07777);
+        ASSERT_EQ(::write(r.PartFd(), "new", 3), 3);
+        ASSERT_EQ(::fstat(r.PartFd(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u) << "written with " << std::oct << (st.st_mode & 07777);
+        ASSERT_EQ(r.Commit(), 0);
+        EXPECT_EQ(ModeOf(target), exists ? fs::perms(0600) : fs::perms(0666));
+        EXPECT_EQ(ReadFileBytes(target), "new");
+    }
+    ::umask(oldMask);
+}
+
+// A file reached through symbolic links (relative ones, a chain of them) is replaced where
+// it lies; the links stay as they were, and a link to a missing file makes that file.
+TEST(FileReplacement, AFileReachedThroughLinksIsReplacedWhereItLies) {
+    for (const Writer& w : kWriters) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
+        fs::create_directories(dir / "同步" / "课表");
+        fs::create_directories(dir / "桌面");
+        const fs::path real = dir / "同步" / "课表" / w.file;
+        WriteFileBytes(real, "old");
+        const fs::path viaRelative = dir / "桌面" / "相对";
+        const fs::path chain = dir / "桌面" / w.file;
+        fs::create_symlink(fs::path("..") / "同步" / "课表" / w.file, viaRelative);
+        fs::create_symlink(viaRelative, chain);
+
+        ASSERT_EQ(w.write(chain), std::nullopt);
+        EXPECT_TRUE(fs::is_symlink(chain));
+        EXPECT_EQ(fs::read_symlink(chain), viaRelative);
+        EXPECT_EQ(fs::read_symlink(viaRelative), fs::path("..") / "同步" / "课表" / w.file);
+        EXPECT_NE(ReadFileBytes(real), "old");
+        EXPECT_EQ(NamesIn(dir / "同步" / "课表"), std::set<std::string>{w.file});
+        EXPECT_EQ(NamesIn(dir / "桌面"), (std::set<std::string>{"相对", w.file}));
+
+        const fs::path dangling = dir / "桌面" / "新";
+        fs::create_symlink(fs::path("..") / "同步" / "新的", dangling);
+        ASSERT_EQ(w.write(dangling), std::nullopt);
+        EXPECT_TRUE(fs::is_symlink(dangling));
+        EXPECT_TRUE(fs::is_regular_file(dir / "同步" / "新的"));
+    }
+
+    // The part is made beside the file the links name, not beside the link.
+    TempDir dir;
+    fs::create_directories(dir / "real");
+    WriteFileBytes(dir / "real" / "a.ini", "old");
+    fs::create_symlink("real/a.ini", dir / "a.ini");
+    FileReplacement r(dir / "a.ini");
+    ASSERT_EQ(r.Error(), 0);
+    EXPECT_TRUE(fs::equivalent(r.PartPath().parent_path(), dir / "real"));
+}
+
+// Links that lead nowhere a file can be written: refused with the reason, nothing made.
+TEST(FileReplacement, ALinkLoopOrALinkToAFolderIsRefused) {
+    TempDir dir;
+    fs::create_symlink("环2", dir / "环1");
+    fs::create_symlink("环1", dir / "环2");
+    fs::create_directory(dir / "文件夹");
+    fs::create_symlink("文件夹", dir / "到文件夹");
+    // One link more than may be followed.
+    WriteFileBytes(dir / "链41", "end");
+    for (int i = 0; i <= 40; ++i)
+        fs::create_symlink("链" + std::to_string(i + 1), dir / ("链" + std::to_string(i)));
+    const std::set<std::string> before = NamesIn(dir.path());
+
+    struct Case {
+        const char* link;
+        int error;
+    };
+    for (const Case& c : {Case{"环1", ELOOP}, Case{"到文件夹", EISDIR}, Case{"链0", ELOOP}}) {
+        SCOPED_TRACE(c.link);
+        const int err = ReplaceFileContent(dir / c.link, "x");
+        EXPECT_EQ(err, c.error);
+        EXPECT_EQ(ReplaceFailureText(err).find("错误代码"), std::string::npos) << ReplaceFailureText(err);
+    }
+    EXPECT_EQ(NamesIn(dir.path()), before);
+    EXPECT_TRUE(NamesIn(dir / "文件夹").empty());
+    EXPECT_EQ(ReadFileBytes(dir / "链41"), "end");
+    EXPECT_EQ(ReplaceFileContent(dir / "链1", "x"), 0) << "forty links are followed";
+    EXPECT_EQ(ReadFileBytes(dir / "链41"), "x");
+}
+
+// The part of a save killed half-way, and its journal, go with the next replacement of their
+// target; a part whose save still runs, one too young to judge, and every file the user
+// made, whatever its name or age, stay.
+TEST(FileReplacement, OnlyPartFilesOfAKilledSaveAreCleared) {
     for (const Writer& w : kWriters) {
         SCOPED_TRACE(w.name);
         TempDir dir;
         const std::string n = w.file;
-        const std::set<std::string> stale = {"." + n + ".AbC123", "." + n + ".AbC123-journal",
-                                             "." + n + ".zz9ZZ9", "." + n + ".Orphan-journal"};
-        const std::set<std::string> kept = {"." + n + ".AbC12",  "." + n + ".AbC1234", "." + n + ".AbC123.bak",
-                                            "." + n + ".Ab-123", ".other.ini.AbC123",  n + ".AbC123",
-                                            "." + n + ".Live00", "." + n + ".Young0"};
-        for (const std::string& name : stale) WriteFileBytes(dir / name, "part");
-        for (const std::string& name : kept) WriteFileBytes(dir / name, "part");
-        for (const std::string& name : stale) Backdate(dir / name);
-        for (const std::string& name : kept)
-            if (name != "." + n + ".Young0") Backdate(dir / name);
-        // A save of another copy of the program that is still writing its part.
-        const int live = ::open((dir / ("." + n + ".Live00")).c_str(), O_RDWR | O_CLOEXEC);
+        const std::string part = "." + n + ".~qh-part~";
+        const std::set<std::string> users = {
+            "." + n + ".Backup", "." + n + ".abc123", "." + n + ".abc123-journal", "." + n + ".Orphan-journal",
+            part + "AbC12", part + "AbC1234", part + "AbC123.bak", part + "Ab-123", ".other.ini.~qh-part~AbC123",
+            n + ".~qh-part~AbC123"};
+        for (const std::string& name : users) {
+            WriteFileBytes(dir / name, "user");
+            Backdate(dir / name, std::chrono::hours(48));
+        }
+        // A save of another copy of the program still writing its part, and one just begun.
+        WriteFileBytes(dir / (part + "Live00"), "part");
+        WriteFileBytes(dir / (part + "Young0"), "part");
+        Backdate(dir / (part + "Live00"));
+        const int live = ::open((dir / (part + "Live00")).c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_GE(live, 0);
         struct flock lock {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
         lock.l_len = 1;
         ASSERT_EQ(::fcntl(live, F_OFD_SETLK, &lock), 0);
+        // A save killed while its part and journal were written; an orphan journal.
+        const std::set<std::string> kept = NamesIn(dir.path());
+        EXPECT_EQ(RunInChild([&] {
+                      auto* killed = new FileReplacement(dir / n);
+                      if (killed->Error()) return std::string("no part");
+                      WriteFileBytes(killed->PartPath().native() + "-journal", "journal");
+                      return std::string();
+                  }),
+                  "");
+        WriteFileBytes(dir / (part + "Orphan-journal"), "journal");
+        for (const std::string& name : NamesIn(dir.path()))
+            if (!kept.count(name)) Backdate(dir / name);
+        ASSERT_EQ(NamesIn(dir.path()).size(), kept.size() + 3);
 
-        ASSERT_TRUE(w.write(dir / n));
+        ASSERT_EQ(w.write(dir / n), std::nullopt);
         std::set<std::string> expected = kept;
         expected.insert(n);
         EXPECT_EQ(NamesIn(dir.path()), expected);
+        for (const std::string& name : users) EXPECT_EQ(ReadFileBytes(dir / name), "user") << name;
         ::close(live);
     }
 }
@@ -127,10 +254,57 @@ TEST(FileReplacement, AFailedReplacementSaysWhyAndLeavesTheTarget) {
     const ReadOnlyCopy readOnly(target, dir / "ro", "a.ini");
     if (!readOnly.ok()) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
     if (::geteuid() != 0) fs::permissions(dir / "ro", fs::perms(0555));
-    const int err = ReplaceFileContent(readOnly.path(), "new");
-    EXPECT_TRUE(err == EACCES || err == EROFS) << err;
+    EXPECT_EQ(ReplaceFileContent(readOnly.path(), "new"), kReplaceReadOnlyTarget);
     EXPECT_EQ(ReadFileBytes(readOnly.path()), "old");
     if (::geteuid() != 0) fs::permissions(dir / "ro", fs::perms(0755));
+}
+
+// A file the user may not write, though its folder is writable, and another user's file
+// the user may write but not replace (a folder with the sticky bit): every writer refuses
+// it with the reason, and the file stays as it was.
+TEST(FileReplacement, AFileTheUserMayNotReplaceIsRefusedWithTheReason) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can act as a second user here";
+    TempDir dir;
+    const fs::path own = dir / "自己的";
+    const fs::path sticky = dir / "共享";
+    fs::create_directory(own);
+    ASSERT_EQ(::chown(own.c_str(), kOtherUserId, kOtherUserId), 0);
+    fs::create_directory(sticky);
+    fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+    struct Case {
+        const char* name;
+        fs::path folder;
+        uid_t owner;
+        fs::perms mode;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a read-only file in the user's folder", own, kOtherUserId, fs::perms(0444), std::string(kReadOnlyFileText)},
+        {"another user's file in a shared folder", sticky, 0, fs::perms(0666),
+         "该文件属于其他用户,不能替换(这个文件夹只允许文件的主人替换它),请选择其他位置."},
+    };
+    for (const Case& c : cases) {
+        for (const Writer& w : kWriters) {
+            SCOPED_TRACE(std::string(c.name) + ", " + w.name);
+            const fs::path file = c.folder / w.file;
+            WriteFileBytes(file, "[Ado]\nPath=old\n");
+            ASSERT_EQ(::chown(file.c_str(), c.owner, c.owner), 0);
+            fs::permissions(file, c.mode);
+            EXPECT_EQ(RunInChild(
+                          [&]() -> std::string {
+                              const auto reason = w.write(file);
+                              if (!reason) return "written";
+                              if (!reason->empty() && reason->find(c.reason) == std::string::npos)
+                                  return "said: " + *reason;
+                              return "";
+                          },
+                          kOtherUserId),
+                      "");
+            EXPECT_EQ(ReadFileBytes(file), "[Ado]\nPath=old\n");
+            EXPECT_EQ(NamesIn(c.folder), std::set<std::string>{w.file});
+            fs::remove(file);
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <xlsxwriter.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -232,7 +231,7 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
     const fs::path target(path);
     // libxlsxwriter writes the part file by name and has closed it when workbook_close returns.
     FileReplacement part(target);
-    if (part.Error()) return SaveError(path, "", std::strerror(part.Error()));
+    if (part.Error()) return SaveError(path, "", ReplaceFailureText(part.Error()));
     auto fail = [&](std::string description, std::string system) {
         return SaveError(path, std::move(description), std::move(system));
     };
@@ -313,6 +312,6 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
     cLocale.reset();
     if (err) return fail(where, lxw_strerror(err));
     if (closeErr) return fail("", lxw_strerror(closeErr));
-    if (const int e = part.Commit()) return fail("", std::strerror(e));
+    if (const int e = part.Commit()) return fail("", ReplaceFailureText(e));
     return std::nullopt;
 }
