@@ -1,6 +1,7 @@
 // The whole save: every working row into a fresh copy of the template at a new place,
 // which becomes the open file.
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,11 @@ namespace {
 constexpr std::string_view kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
 constexpr std::string_view kTemplateRefusedText = "不能保存到程序的模板文件,请选择其他位置.";
 constexpr std::string_view kTemplateUnreadableText = "不能读取程序的模板文件,请重新安装本程序.";
+
+// A template that can be read but holds no timetable of ours.
+std::string TemplateDamagedText(const std::filesystem::path& templ) {
+    return "程序的模板文件已损坏:" + templ.string() + "\r\n请重新安装本程序.";
+}
 
 void ShowWholeSaveProblem(Host& h, std::string_view text) {
     h.MessageBox(text, "错误提示", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::MainWindow);
@@ -92,9 +98,22 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
     int written = 0;
     {
         SignedFileConnection c(part.PartPath(), h);
-        if (!c.HeaderRestored()) return 0;
+        if (!c.HeaderRestored()) {
+            ShowWholeSaveProblem(h, TemplateDamagedText(templ));
+            return 0;
+        }
         try {
-            Db& db = c.Connect();
+            Db* connected = nullptr;
+            try {
+                connected = &c.Connect();
+            } catch (const DbError& e) {
+                if (e.PrimaryCode() != SQLITE_NOTADB && e.PrimaryCode() != SQLITE_CORRUPT) throw;
+            }
+            if (!connected || !connected->HasTables(CourseTableNames())) {
+                ShowWholeSaveProblem(h, TemplateDamagedText(templ));
+                return 0;
+            }
+            Db& db = *connected;
             try {
                 course_save::HoldWholeTransaction(db);
                 db.Exec("BEGIN IMMEDIATE");

@@ -653,6 +653,46 @@ TEST_F(WholeSaveTest, AFileReachedThroughALinkIsSavedWhereItLies) {
     EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"甲.qh", "乙.qh", "同步"}));
 }
 
+// A template that can be read but is damaged is named; nothing is written, and the
+// changes stay.
+TEST_F(WholeSaveTest, ADamagedTemplateIsNamed) {
+    OpenChanged(dir / "甲.qh");
+    const std::string replacement = ReplaceOpenFile();
+    const std::string good = ReadFileBytes(Template());
+    const fs::path foreign = dir / "别的.db";
+    {
+        Db other(foreign, DbOpenMode::Create);
+        other.Exec("CREATE TABLE t(x)");
+    }
+    const fs::path missingTable = dir / "缺表.qh";
+    fs::copy_file(Template(), missingTable);
+    ExecOn(missingTable, "DROP TABLE SubjectInfo", appDir.path());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no database", std::string(4096, 'x')},
+        {"another program's database", ReadFileBytes(foreign)},
+        {"signed, but no database", kSignature + std::string(4096, 'x')},
+        {"a table missing", ReadFileBytes(missingTable)},
+    };
+    fs::remove(foreign);
+    fs::remove(missingTable);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(Template(), c.bytes);
+        const std::set<std::string> before = NamesIn(dir.path());
+        EXPECT_EQ(SaveWholeTo(dir / "新.qh"), 0);
+        EXPECT_EQ(Texts(), (std::vector<std::string>{
+                               kChangedQuestion, "程序的模板文件已损坏:" + Template().string() + "\r\n请重新安装本程序."}));
+        EXPECT_EQ(NamesIn(dir.path()), before);
+        EXPECT_EQ(ReadFileBytes(file), replacement);
+        EXPECT_EQ(doc.IsChanged(), 1);
+    }
+    WriteFileBytes(Template(), good);
+}
+
 // A whole save killed half-way leaves its part file and SQLite's journal of it beside the
 // target: the next save of that target, whole or into the open file, clears them.
 TEST_F(WholeSaveTest, PartFilesOfAKilledSaveGoWithTheNextSave) {
