@@ -589,8 +589,12 @@ TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
         {"a full disk", dir / "small" / "新.qh", "磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置.",
          smallDisk.ok()},
     };
+    std::string notTried;
     for (const Case& c : cases) {
-        if (!c.possible) continue;  // root without mounts
+        if (!c.possible) {
+            notTried += std::string(notTried.empty() ? "" : ", ") + c.name;
+            continue;
+        }
         SCOPED_TRACE(c.name);
         const fs::path folder = c.path.parent_path();
         const std::set<std::string> before = NamesIn(folder);
@@ -606,6 +610,8 @@ TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
     }
     EXPECT_EQ(ReadFileBytes(Template()), ReadFileBytes(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh"));
     if (::geteuid() != 0) fs::permissions(lockedFolder, fs::perms(0755));
+    if (!notTried.empty())
+        GTEST_SKIP() << "not tried, as no read-only folder or small disk could be mounted here: " << notTried;
 }
 
 // A shared file stays shared when the whole save replaces it; a new file gets the usual mode.
