@@ -271,17 +271,24 @@ TEST(FileReplacement, AFileTheUserMayNotReplaceIsRefusedWithTheReason) {
     ASSERT_EQ(::chown(own.c_str(), kOtherUserId, kOtherUserId), 0);
     fs::create_directory(sticky);
     fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path locked = dir / "他人的";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms(0755));
     struct Case {
         const char* name;
         fs::path folder;
         uid_t owner;
         fs::perms mode;
         std::string reason;
+        bool viaLink;  // reached through a link in the user's own folder
     };
     const Case cases[] = {
-        {"a read-only file in the user's folder", own, kOtherUserId, fs::perms(0444), std::string(kReadOnlyFileText)},
+        {"a read-only file in the user's folder", own, kOtherUserId, fs::perms(0444), std::string(kReadOnlyFileText),
+         false},
         {"another user's file in a shared folder", sticky, 0, fs::perms(0666),
-         "该文件属于其他用户,不能替换(这个文件夹只允许文件的主人替换它),请选择其他位置."},
+         "该文件属于其他用户,不能替换(这个文件夹只允许文件的主人替换它),请选择其他位置.", false},
+        {"a link into a folder the user may not write", locked, 0, fs::perms(0666),
+         "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.", true},
     };
     for (const Case& c : cases) {
         for (const Writer& w : kWriters) {
@@ -290,9 +297,11 @@ TEST(FileReplacement, AFileTheUserMayNotReplaceIsRefusedWithTheReason) {
             WriteFileBytes(file, "[Ado]\nPath=old\n");
             ASSERT_EQ(::chown(file.c_str(), c.owner, c.owner), 0);
             fs::permissions(file, c.mode);
+            const fs::path target = c.viaLink ? own / "链接" : file;
+            if (c.viaLink) fs::create_symlink(file, target);
             EXPECT_EQ(RunInChild(
                           [&]() -> std::string {
-                              const auto reason = w.write(file);
+                              const auto reason = w.write(target);
                               if (!reason) return "written";
                               if (!reason->empty() && reason->find(c.reason) == std::string::npos)
                                   return "said: " + *reason;
@@ -302,9 +311,32 @@ TEST(FileReplacement, AFileTheUserMayNotReplaceIsRefusedWithTheReason) {
                       "");
             EXPECT_EQ(ReadFileBytes(file), "[Ado]\nPath=old\n");
             EXPECT_EQ(NamesIn(c.folder), std::set<std::string>{w.file});
+            EXPECT_EQ(fs::is_symlink(target), c.viaLink);
             fs::remove(file);
+            if (c.viaLink) fs::remove(target);
         }
     }
+}
+
+// A name as long as the file system takes: its parts, and their SQLite journals, still
+// have names it takes, and the parts of a killed save are still known as its own.
+TEST(FileReplacement, ATargetOfTheLongestNameIsReplaced) {
+    TempDir dir;
+    std::string name = "a";
+    for (int i = 0; i < 84; ++i) name += "课";  // 253 bytes
+    const fs::path target = dir / name;
+    fs::path journal;
+    {
+        FileReplacement r(target);
+        ASSERT_EQ(r.Error(), 0);
+        journal = r.PartPath().native() + "-journal";
+        WriteFileBytes(journal, "journal");
+        ASSERT_EQ(r.Commit(), 0);
+    }
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{name, journal.filename().string()}));
+    Backdate(journal);
+    ASSERT_EQ(ReplaceFileContent(target, "x"), 0);
+    EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{name});
 }
 
 }  // namespace
