@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "support/read_only_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -183,12 +184,6 @@ TEST(Profile, FailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(WriteProfileString(dir / "missing" / "a.ini", "S", "k", "v"));
     EXPECT_FALSE(fs::exists(dir / "missing"));
 
-    // A name too long for the temporary file beside it: the write fails, the file stays.
-    const fs::path longName = dir / (std::string(250, 'c') + ".ini");
-    Write(longName, "[S]\nk=old\n");
-    EXPECT_FALSE(WriteProfileString(longName, "S", "k", "new"));
-    EXPECT_EQ(Read(longName), "[S]\nk=old\n");
-
     // Texts that would break the line structure are refused.
     const fs::path ini = dir / "b.ini";
     Write(ini, "[S]\nk=old\n");
@@ -198,7 +193,13 @@ TEST(Profile, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(Read(ini), "[S]\nk=old\n");
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++files;
-    EXPECT_EQ(files, 2) << "no temporary file is left behind";
+    EXPECT_EQ(files, 1) << "no temporary file is left behind";
+
+    // A file that cannot be written: the write fails, the file stays.
+    const ReadOnlyCopy readOnly(ini, dir / "ro", "a.ini");
+    if (!readOnly.ok()) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
+    EXPECT_FALSE(WriteProfileString(readOnly.path(), "S", "k", "new"));
+    EXPECT_EQ(Read(readOnly.path()), "[S]\nk=old\n");
 }
 
 }  // namespace
