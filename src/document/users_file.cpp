@@ -67,8 +67,12 @@ bool TakeBase64(std::string_view& s, std::size_t length) {
     return true;
 }
 
+// A stored value that begins with '$' is a hash; any other is a password kept in the clear
+// (empty too), as older files hold them.
+bool IsClearPassword(std::string_view stored) { return stored.empty() || stored.front() != '$'; }
+
 // The settings of a stored password hash of this program's kind; nothing for any other
-// value, which is a password kept in the clear.
+// value, a hash of another form included.
 std::optional<StoredHashCost> ParsePasswordHash(std::string_view s) {
     StoredHashCost cost;
     if (TakeText(s, "$argon2id$v=19$m=") && TakeNumber(s, cost.memoryKiB) && TakeText(s, ",t=") &&
@@ -106,7 +110,7 @@ std::vector<ClearPasswordHash> HashClearPasswords(const UserList& working, const
     std::optional<WaitCursorGuard> wait;
     for (std::size_t row = 0; row < working.size(); ++row) {
         const jgUserInfo& u = working[row];
-        if (ParsePasswordHash(u.Parword) || UserListHasName(inserts, u.name) || UserListHasName(updates, u.name))
+        if (!IsClearPassword(u.Parword) || UserListHasName(inserts, u.name) || UserListHasName(updates, u.name))
             continue;
         if (!wait) wait.emplace(host);
         std::string clear = u.Parword;
@@ -204,9 +208,11 @@ std::optional<std::string> HashPassword(std::string& password) {
 
 bool VerifyPassword(const std::string& stored, std::string_view typed) {
     if (!SodiumReady()) return false;
+    if (IsClearPassword(stored)) return SameSecret(stored, typed);
+    // A hash of another form matches nothing, its own text least of all.
     const std::optional<StoredHashCost> cost = ParsePasswordHash(stored);
-    if (!cost) return SameSecret(stored, typed);
-    return WithinOwnHashCost(*cost) && crypto_pwhash_str_verify(stored.c_str(), typed.data(), typed.size()) == 0;
+    return cost && WithinOwnHashCost(*cost) &&
+           crypto_pwhash_str_verify(stored.c_str(), typed.data(), typed.size()) == 0;
 }
 
 LoginCheck CheckLogin(const UserList& users, std::string_view name, std::string_view password) {
@@ -230,7 +236,8 @@ std::string_view LoginCheckText(LoginCheck check) {
 UsersFileResult LoadUsers(const std::filesystem::path& file, UserList& users, Host& host) {
     UserList read;
     UsersFileResult result = WithConnection(file, host, [&](Db& db) {
-        DbStatement s = db.Prepare("SELECT Name, Parword, Type FROM UserInfo");
+        // A password stored as a BLOB or a number is read as its text.
+        DbStatement s = db.Prepare("SELECT Name, CAST(Parword AS TEXT), Type FROM UserInfo");
         while (s.Step()) {
             jgUserInfo u;
             u.name = VariantToString(s.Column(0));
@@ -309,9 +316,9 @@ UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& h
                 upd.Reset();
             }
             // Only the row that holds the password hashed (a name may stand in two rows; an
-            // empty password may be read from NULL).
-            DbStatement rehash =
-                db.Prepare("UPDATE UserInfo SET Parword=?1 WHERE Name=?2 AND IFNULL(Parword,'')=?3");
+            // empty password may be read from NULL), compared as LoadUsers read it.
+            DbStatement rehash = db.Prepare(
+                "UPDATE UserInfo SET Parword=?1 WHERE Name=?2 AND IFNULL(CAST(Parword AS TEXT),'')=?3");
             for (const ClearPasswordHash& h : hashed) {
                 rehash.Bind(1, h.hash).Bind(2, h.name).Bind(3, h.clear).Run();
                 rehash.Reset();

@@ -81,9 +81,7 @@ std::string WithSettings(const std::string& hash, std::string_view settings) {
     return hash.substr(0, m) + std::string(settings) + hash.substr(hash.find('$', m));
 }
 
-TEST(Passwords, AnyOtherStoredValueIsAPasswordInTheClear) {
-    std::string typed = "pw";
-    const std::string hash = *HashPassword(typed);
+TEST(Passwords, AValueWithoutALeadingDollarIsAPasswordInTheClear) {
     struct Case {
         std::string stored, typed;
         bool matches;
@@ -95,18 +93,51 @@ TEST(Passwords, AnyOtherStoredValueIsAPasswordInTheClear) {
         {"secret", "secre", false},
         {"", "", true},
         {"", "x", false},
+        {"", "$", false},
         {"密码", "密码", true},
+        {"pass$word", "pass$word", true},
         {std::string(4000, 'x'), std::string(4000, 'x'), true},
-        // Near misses of a hash: a value that only looks like one is the password itself.
-        {"$argon2id$test", "$argon2id$test", true},
-        {hash.substr(0, hash.size() - 1), hash.substr(0, hash.size() - 1), true},
-        {hash.substr(0, hash.size() - 1), "pw", false},
-        {hash + "=", hash + "=", true},
-        {WithSettings(hash, "m=065536,t=2,p=1"), WithSettings(hash, "m=065536,t=2,p=1"), true},
-        {"$argon2i" + hash.substr(9), "$argon2i" + hash.substr(9), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VerifyPassword(c.stored, c.typed), c.matches) << c.stored << " / " << c.typed;
+}
+
+// An argon2i hash of `password`, which libsodium checks as readily as its argon2id ones.
+std::string Argon2iHash(std::string_view password) {
+    std::array<char, crypto_pwhash_argon2i_STRBYTES> out{};
+    EXPECT_EQ(crypto_pwhash_argon2i_str(out.data(), password.data(), password.size(),
+                                        crypto_pwhash_argon2i_OPSLIMIT_INTERACTIVE,
+                                        crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE),
+              0);
+    return out.data();
+}
+
+// Hashes of "pw" in forms the program does not take: neither "pw" nor the stored text
+// itself (which anyone who can read the users file sees) logs in.
+TEST(Passwords, AHashOfAnotherFormMatchesNothing) {
+    std::string typed = "pw";
+    const std::string hash = *HashPassword(typed);
+    const std::string salt = hash.substr(hash.rfind('$', hash.rfind('$') - 1) + 1, 22);
+    const std::string cases[] = {
+        Argon2iHash("pw"),
+        hash + "\n",
+        hash + " ",
+        hash + "=",
+        hash.substr(0, hash.size() - 1),
+        WithSettings(hash, "m=065536,t=2,p=1"),
+        "$argon2id$v=16" + hash.substr(hash.find("$m=")),
+        // A salt of 15 bytes.
+        hash.substr(0, hash.find(salt)) + salt.substr(0, 20) + hash.substr(hash.find(salt) + 22),
+        "$argon2id$",
+        "$argon2id$test",
+        "$",
+    };
+    for (const std::string& stored : cases) {
+        EXPECT_FALSE(VerifyPassword(stored, stored)) << stored;
+        EXPECT_FALSE(VerifyPassword(stored, "pw")) << stored;
+    }
+    // The program's own hash logs in.
+    EXPECT_TRUE(VerifyPassword(hash, "pw"));
 }
 
 TEST(Passwords, HashesAskingMoreThanTheProgramsCostAreRefusedUnchecked) {
@@ -121,6 +152,17 @@ TEST(Passwords, HashesAskingMoreThanTheProgramsCostAreRefusedUnchecked) {
     // At or below the program's own cost, a hash is checked.
     EXPECT_TRUE(VerifyPassword(own, "pw"));
     EXPECT_TRUE(VerifyPassword(HashWith("pw", crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), "pw"));
+}
+
+TEST(Passwords, AHashWithMoreThanOneLaneIsRefused) {
+    // Right hashes of "pw" made by the argon2 command-line tool:
+    // echo -n pw | argon2 qinghesalt16byte -id -t 2 -m 12 -p 4 -e   (and -p 1)
+    const std::string fourLanes =
+        "$argon2id$v=19$m=4096,t=2,p=4$cWluZ2hlc2FsdDE2Ynl0ZQ$WvlZ+x9eGBnSdra7OAhOPmGo3lY6d+lP43H96jjAOx8";
+    const std::string oneLane =
+        "$argon2id$v=19$m=4096,t=2,p=1$cWluZ2hlc2FsdDE2Ynl0ZQ$9Wyll28rteMsuGEl+y4HZ0sxCqTg35BUJY5FjNIqP/w";
+    EXPECT_FALSE(VerifyPassword(fourLanes, "pw"));
+    EXPECT_TRUE(VerifyPassword(oneLane, "pw"));
 }
 
 // A signed users file with the given rows.
@@ -372,6 +414,48 @@ TEST_F(UsersFileTest, PasswordsInTheClearLogInAndTheNextSaveStoresTheirHashes) {
     EXPECT_EQ(CheckLogin(after, "乙", ""), LoginCheck::Ok);
     EXPECT_EQ(after[0].type, 1);
     EXPECT_EQ(s.Stored()[0].Parword, after[0].Parword);
+}
+
+// Passwords that another program stored as a BLOB or a number log in with their text, and
+// the next save stores their hashes.
+TEST_F(UsersFileTest, PasswordsStoredAsBlobsOrNumbersAreReadAsText) {
+    // A column without a declared type keeps what is put in it.
+    ExecRaw("DROP TABLE UserInfo; CREATE TABLE UserInfo(Name TEXT, Parword, Type INTEGER);"
+            "INSERT INTO UserInfo VALUES('甲', CAST('blob-甲' AS BLOB), 1), ('乙', 12345678901, 2),"
+            "('丙', 2.5, 3)");
+    const std::pair<std::string, std::string> logins[] = {{"甲", "blob-甲"}, {"乙", "12345678901"}, {"丙", "2.5"}};
+    UserList users;
+    const UsersFileResult read = LoadUsers(file, users, host);
+    ASSERT_TRUE(read.ok());
+    for (const auto& [name, password] : logins) EXPECT_EQ(CheckLogin(users, name, password), LoginCheck::Ok) << name;
+    EXPECT_EQ(CheckLogin(users, "甲", "[BLOB]"), LoginCheck::WrongPassword);
+
+    UserEditSession s;
+    s.Reset(users, read.file);
+    ASSERT_TRUE(s.Save(file, host).ok());
+    const UserList after = Load();
+    ASSERT_EQ(after.size(), 3u);
+    for (const jgUserInfo& u : after) EXPECT_EQ(u.Parword.rfind("$argon2id$v=19$", 0), 0u) << u.name;
+    for (const auto& [name, password] : logins) EXPECT_EQ(CheckLogin(after, name, password), LoginCheck::Ok) << name;
+}
+
+// A hash of another form is refused at the log-in; a save keeps it as it is, never hashed
+// as if it were the password.
+TEST_F(UsersFileTest, AHashOfAnotherFormIsKeptAsItIs) {
+    std::string typed = "pw";
+    const std::string other = *HashPassword(typed) + "\n";
+    Seed({User("甲", 0, other), User("乙", 1, "plain-乙")});
+    UserEditSession s;
+    ReadInto(s);
+    EXPECT_EQ(CheckLogin(s.Stored(), "甲", other), LoginCheck::WrongPassword);
+    ASSERT_TRUE(s.Save(file, host).ok());
+    const UserList after = Load();
+    ASSERT_EQ(Names(after), (std::vector<std::string>{"甲", "乙"}));
+    EXPECT_EQ(after[0].Parword, other);
+    EXPECT_EQ(after[0].type, 0);
+    EXPECT_EQ(CheckLogin(after, "甲", other), LoginCheck::WrongPassword);
+    EXPECT_EQ(CheckLogin(after, "乙", "plain-乙"), LoginCheck::Ok);
+    EXPECT_NE(after[1].Parword, "plain-乙");
 }
 
 // One rule with the timetable: a file is written only as the session read it. Without

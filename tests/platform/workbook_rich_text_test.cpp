@@ -173,6 +173,8 @@ Workbook RichCells(int n) {
 }  // namespace
 
 TEST(WorkbookRichText, NoTemporaryFilePerCell) {
+    if (!RichStringWriter::BuiltWithInMemoryWriter())
+        GTEST_SKIP() << "built with libxlsxwriter's own rich-text writer (another release, or QH_XLSX_LIBRARY_RICH_TEXT)";
     // libxlsxwriter puts its temporary files in TMPDIR: count those a save creates there.
     TempDir out;
     TempDir tmp;

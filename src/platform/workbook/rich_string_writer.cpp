@@ -1,27 +1,33 @@
 #include "platform/workbook/rich_string_writer.h"
 
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+
+// Set by the build (src/core_deps.cmake): 1 for the release the in-memory writer was
+// checked against, byte for byte, by the tests; 0 for any other, or when switched off.
+#if QH_XLSX_RICH_TEXT_IN_MEMORY
 #include <xlsxwriter/format.h>
 #include <xlsxwriter/shared_strings.h>
 #include <xlsxwriter/utility.h>
 #include <xlsxwriter/xmlwriter.h>
 
-#include <atomic>
-#include <cstdint>
-#include <cstdlib>
-
-// The release whose internals this writer was checked against, byte for byte, by the
-// tests; another one needs that review again (the build's package check pins it too).
-static_assert(LXW_VERSION_ID == 114, "libxlsxwriter headers of another release than 1.1.4");
+static_assert(LXW_VERSION_ID == 114, "the in-memory writer uses the internals of libxlsxwriter 1.1.4");
+#endif
 
 namespace {
 
+#if QH_XLSX_RICH_TEXT_IN_MEMORY
 // libxlsxwriter's limit on a cell's string in characters (not in its headers); for rich
 // text it applies to the fragments' XML.
 constexpr std::size_t kLibraryStringMax = 32767;
+#endif
 
 std::atomic<std::uint16_t> g_loadedVersionForTesting{0};
 
 }  // namespace
+
+bool RichStringWriter::BuiltWithInMemoryWriter() { return QH_XLSX_RICH_TEXT_IN_MEMORY; }
 
 bool RichStringWriter::LibraryIsBuiltVersion() {
     const std::uint16_t forTesting = g_loadedVersionForTesting.load(std::memory_order_relaxed);
@@ -32,6 +38,7 @@ void RichStringWriter::SetLoadedVersionForTesting(std::uint16_t versionId) {
     g_loadedVersionForTesting.store(versionId, std::memory_order_relaxed);
 }
 
+#if QH_XLSX_RICH_TEXT_IN_MEMORY
 RichStringWriter::~RichStringWriter() {
     if (stream_) std::fclose(stream_);
     std::free(buffer_);
@@ -98,3 +105,11 @@ lxw_error RichStringWriter::Write(lxw_row_t row, lxw_col_t col, lxw_rich_string_
     sst->string_count = uses + 1;
     return err;
 }
+#else
+RichStringWriter::~RichStringWriter() = default;
+
+lxw_error RichStringWriter::Write(lxw_row_t row, lxw_col_t col, lxw_rich_string_tuple** fragments,
+                                  lxw_format* format) {
+    return worksheet_write_rich_string(ws_, row, col, fragments, format);
+}
+#endif

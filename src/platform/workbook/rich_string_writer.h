@@ -6,8 +6,9 @@
 // is the same byte for byte. Include only where libxlsxwriter is linked.
 //
 // Those fragment writers and struct fields are the library's internals, as they are in
-// the release the program is built and tested with; a different release loaded at run
-// time (an update under the same soname) gets the library's own call for every cell.
+// the release the program is tested with. A build against another release, or one
+// configured with QH_XLSX_LIBRARY_RICH_TEXT, has only the library's own call; so has a
+// different release loaded at run time (an update under the same soname).
 #include <xlsxwriter.h>
 #include <xlsxwriter/styles.h>
 
@@ -17,17 +18,21 @@
 
 class RichStringWriter {
 public:
-    explicit RichStringWriter(lxw_worksheet* ws) : ws_(ws), unavailable_(!LibraryIsBuiltVersion()) {}
+    explicit RichStringWriter(lxw_worksheet* ws)
+        : ws_(ws), unavailable_(!BuiltWithInMemoryWriter() || !LibraryIsBuiltVersion()) {}
     ~RichStringWriter();
     RichStringWriter(const RichStringWriter&) = delete;
     RichStringWriter& operator=(const RichStringWriter&) = delete;
 
     // worksheet_write_rich_string's contract and result; `fragments` ends with nullptr.
-    // Any number of fragments is taken (the library's 8-bit counter refuses 255 and never
-    // returns from more). Without an in-memory stream, or with another release of the
-    // library loaded, the library's own call writes the cell.
+    // Without an in-memory stream, in a build without the in-memory writer, or with another
+    // release of the library loaded, the library's own call writes the cell; only in memory
+    // is any number of fragments taken (the library's 8-bit counter refuses 255 and never
+    // returns from more).
     lxw_error Write(lxw_row_t row, lxw_col_t col, lxw_rich_string_tuple** fragments, lxw_format* format);
 
+    // Whether this build has the in-memory writer (chosen when the build is configured).
+    static bool BuiltWithInMemoryWriter();
     // Whether the loaded library is the release of the headers the program was built with.
     static bool LibraryIsBuiltVersion();
     // Tests: the version id taken for the loaded library's (0: the library's own again).
