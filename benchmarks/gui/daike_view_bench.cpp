@@ -20,10 +20,10 @@
 #include <optional>
 #include <string>
 
-#include "controls/course_file_dlg.h"
 #include "controls/qor_virtual_list_ctrl.h"
 #include "document/course_doc.h"
 #include "platform/globals.h"
+#include "platform/qt/course_file_dlg.h"
 #include "substitute/core/daike_add.h"
 #include "substitute/core/daike_reports.h"
 #include "substitute/daike_view.h"

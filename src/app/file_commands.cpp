@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "controls/course_file_dlg.h"
 #include "app/shell_document.h"
 #include "document/file_signature.h"
 #include "platform/globals.h"
 #include "platform/host.h"
+#include "platform/qt/course_file_dlg.h"
 
 namespace fs = std::filesystem;
 

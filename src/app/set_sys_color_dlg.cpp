@@ -4,12 +4,12 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
-#include "controls/course_file_dlg.h"
 #include "controls/exception_guard.h"
 #include "controls/color_chooser.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
 #include "platform/host.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/qt/qt_text.h"
 #include "scheduling/repaint_all.h"
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "controls/course_file_dlg.h"
 #include "document/course_doc.h"
 #include "platform/host.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_error.h"
 

@@ -58,3 +58,7 @@ void SettingsStore::SetCourseFilePath(std::string_view path) const { WriteString
 int SettingsStore::ApplicationLook() const { return GetInt("Workspace", "ApplicationLook", kDefaultApplicationLook); }
 
 void SettingsStore::SetApplicationLook(int themeId) const { WriteInt("Workspace", "ApplicationLook", themeId); }
+
+std::string SettingsStore::LastExportFolder() const { return GetString("Export", "LastFolder"); }
+
+void SettingsStore::SetLastExportFolder(std::string_view folder) const { WriteString("Export", "LastFolder", folder); }

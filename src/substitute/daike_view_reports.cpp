@@ -6,7 +6,6 @@
 
 #include <optional>
 
-#include "controls/course_file_dlg.h"
 #include "controls/exception_guard.h"
 #include "controls/modal.h"
 #include "controls/qor_button.h"
@@ -14,6 +13,7 @@
 #include "document/course_doc_hint.h"
 #include "platform/globals.h"
 #include "platform/host.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/qt/workbook_qt.h"
 #include "platform/workbook/workbook_error.h"
 #include "platform/workbook/workbook_reader.h"

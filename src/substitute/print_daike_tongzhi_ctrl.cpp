@@ -1,10 +1,10 @@
 #include "substitute/print_daike_tongzhi_ctrl.h"
 
 #include <QPainter>
-
-#include <algorithm>
+#include <QScrollBar>
 
 #include "platform/qt/qt_canvas.h"
+#include "printing/core/print_math.h"
 
 CPrintDaikeTongzhiCtrl::CPrintDaikeTongzhiCtrl(QWidget* parent) : QorScrollWnd(parent) {
     setObjectName(QStringLiteral("CPrintDaikeTongzhiCtrl"));
@@ -30,36 +30,24 @@ void CPrintDaikeTongzhiCtrl::SetMargins(int left, int top, int right, int bottom
 
 void CPrintDaikeTongzhiCtrl::SetPaperSize(int width, int height) {
     m_paper = QSize(width, height);
-    Relayout();
-}
-
-Rect CPrintDaikeTongzhiCtrl::ShownArea() const {
-    if (!isVisible()) return m_yemian.Area();
-    return NoticePreviewArea(m_yemian.Area(), m_paper.width(), viewport()->width());
+    FitToPane();
 }
 
 void CPrintDaikeTongzhiCtrl::Relayout() {
-    m_yemian.Layout(Measurer(), ShownArea());
-    const int shown = isVisible() ? viewport()->width() : 0;
-    m_laidOutFor = isVisible() ? shown : -1;
-    // The canvas: the paper, or only as wide as the preview where the page was laid out for
-    // it, then taller than the paper when the narrower text runs longer.
-    int bottom = 0;
-    for (const tagDAIKETONGZHIWENDANG& b : m_yemian.wendang) bottom = std::max(bottom, b.y + b.cy);
-    const int width = shown > 0 && shown < m_paper.width() ? shown : m_paper.width();
-    const int height = std::max(m_paper.height(), bottom + (m_paper.height() - m_yemian.bottom));
-    if (TotalSize() != QSize(width, height)) SetScrollSizes(width, height);
+    m_yemian.Layout(Measurer());
+    FitToPane();
+}
+
+void CPrintDaikeTongzhiCtrl::FitToPane() {
+    const QSize room = maximumViewportSize();
+    m_scale = NoticePreviewScale(m_paper.width(), m_paper.height(), room.width(), room.height(),
+                                 verticalScrollBar()->sizeHint().width());
+    const QSize canvas(printmath::T(m_paper.width() * m_scale), printmath::T(m_paper.height() * m_scale));
+    if (TotalSize() != canvas) SetScrollSizes(canvas.width(), canvas.height());
     Canvas()->update();
 }
 
-void CPrintDaikeTongzhiCtrl::OnSize(QSize viewport) {
-    if (isVisible() && viewport.width() != m_laidOutFor) Relayout();
-}
-
-void CPrintDaikeTongzhiCtrl::showEvent(QShowEvent* e) {
-    QorScrollWnd::showEvent(e);
-    Relayout();
-}
+void CPrintDaikeTongzhiCtrl::OnSize(QSize) { FitToPane(); }
 
 void CPrintDaikeTongzhiCtrl::SetDpi(int dpiX, int dpiY) {
     m_dpiX = dpiX;
@@ -72,5 +60,5 @@ int CPrintDaikeTongzhiCtrl::DpiY() const { return m_dpiY > 0 ? m_dpiY : logicalD
 void CPrintDaikeTongzhiCtrl::OnDraw(QPainter& painter) {
     painter.fillRect(Canvas()->rect(), palette().color(QPalette::Window));
     QtCanvas canvas(painter);
-    DrawDaikeTongzhi(canvas, m_yemian, 1.0, 1.0);
+    DrawDaikeTongzhi(canvas, m_yemian, m_scale, m_scale);
 }

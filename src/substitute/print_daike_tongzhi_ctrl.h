@@ -1,8 +1,7 @@
 #pragma once
-// The notice preview: the last laid-out page on a scrolling canvas, drawn by the same
-// routine as the printed one. Shown at its paper's size where the preview is wide enough;
-// in a narrower preview the page is laid out again for the shown width, so its text wraps
-// inside the preview instead of running past its edge.
+// The notice preview: the page laid out as it is printed, on a scrolling canvas, drawn by
+// the same routine as the printed one and scaled so that its whole width shows (down to
+// half size; a narrower preview scrolls sideways).
 #include "controls/qor_scroll_wnd.h"
 #include "platform/qt/qt_measurer.h"
 #include "substitute/core/daike_tongzhi.h"
@@ -19,9 +18,8 @@ public:
     void SetMargins(int left, int top, int right, int bottom);
     // The paper in screen pixels, called before SetMargins when the page settings change.
     void SetPaperSize(int width, int height);
-    // Where the page is laid out: its own text area while the preview is hidden or shows
-    // the paper's whole width, else an area as wide as the shown part.
-    Rect ShownArea() const;
+    // The scale the page is drawn at.
+    double Scale() const { return m_scale; }
 
     // The screen resolution of the page; tests pin it (0: the widget's logical DPI).
     void SetDpi(int dpiX, int dpiY);
@@ -34,14 +32,15 @@ public:
 protected:
     void OnDraw(QPainter& painter) override;
     void OnSize(QSize viewport) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
-    // Lays the page out in ShownArea and sizes the canvas to it.
+    // Lays the page out in its own text area, as the prints do, and fits it to the pane.
     void Relayout();
+    // Sizes the canvas to the paper at the scale that fits the pane.
+    void FitToPane();
 
     QSize m_paper{0, 0};
-    int m_laidOutFor = -1;  // the shown width of the last layout
+    double m_scale = 1.0;
     int m_dpiX = 0;
     int m_dpiY = 0;
 };

@@ -4,10 +4,10 @@
 
 #include <deque>
 
-#include "controls/course_file_dlg.h"
 #include "app/file_commands.h"
 #include "fake_document.h"
 #include "platform/globals.h"
+#include "platform/qt/course_file_dlg.h"
 #include "support/file_bytes.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"

@@ -10,11 +10,11 @@
 
 #include <fstream>
 
-#include "controls/course_file_dlg.h"
 #include "controls/color_chooser.h"
 #include "controls/qor_dialog.h"
 #include "controls/qor_small_controls.h"
 #include "platform/globals.h"
+#include "platform/qt/course_file_dlg.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 

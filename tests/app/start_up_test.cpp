@@ -3,9 +3,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QStyle>
 #include <QTreeView>
 #include <QDialog>
 #include <QLabel>
@@ -25,7 +22,6 @@
 #include <filesystem>
 
 #include "app/course_app.h"
-#include "controls/course_file_dlg.h"
 #include "app/login_dlg.h"
 #include "controls/modal.h"
 #include "document/course_doc.h"
@@ -34,9 +30,11 @@
 #include "document/users_file.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/settings.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/qt/file_list_rows.h"
 #include "support/read_only_file.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -555,40 +553,20 @@ TEST_F(FileDialogTest, TheFileListShowsTypesSizesAndDatesWholeInChinese) {
     open.m_strInitialDir = dir.path().string();
     open.Configure(dialog);
     dialog.show();
-    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    ASSERT_NE(list, nullptr);
-    QAbstractItemModel* model = list->model();
-    const auto cell = [&](int row, int column) {
-        return model->index(row, column, list->rootIndex()).data().toString();
-    };
-    // The folder is read in the background; its files' types and dates come last.
-    ASSERT_TRUE(ProcessEventsUntilDone([&] {
-        if (model->rowCount(list->rootIndex()) != 4) return false;
-        for (int r = 0; r < 4; ++r)
-            if (cell(r, 2).isEmpty()) return false;
-        return true;
-    }));
-    const QFontMetrics fm(list->font());
-    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-    QHeaderView* header = list->header();
+    const std::vector<FileListRow> shown = ShownFileList(dialog, 4);
+    ASSERT_EQ(shown.size(), 4u);
     for (const Row& want : rows) {
         SCOPED_TRACE(want.name.toStdString());
-        int r = 0;
-        while (r < 4 && cell(r, 0) != want.name) ++r;
-        ASSERT_LT(r, 4);
-        EXPECT_EQ(cell(r, 1), want.size);
-        EXPECT_EQ(cell(r, 2), want.type);
+        const auto r = std::find_if(shown.begin(), shown.end(), [&](const FileListRow& row) { return row.name == want.name; });
+        ASSERT_NE(r, shown.end());
+        EXPECT_EQ(r->size, want.size);
+        EXPECT_EQ(r->type, want.type);
         if (!want.date.isEmpty()) {
-            EXPECT_EQ(cell(r, 3), want.date);
+            EXPECT_EQ(r->date, want.date);
         }
-        for (int c = 0; c < 4; ++c) {
-            const int room = header->sectionSize(c) - margins - (c == 0 ? list->iconSize().width() + 4 : 0);
-            EXPECT_LE(fm.horizontalAdvance(cell(r, c)), room) << "column " << c << ": " << cell(r, c).toStdString();
-        }
+        EXPECT_TRUE(r->whole);
     }
-    // Every column lies inside the list: nothing to scroll to.
-    EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), list->viewport()->width());
-    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(FileListColumnsShowWhole(dialog));
     dialog.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/file_dialog_list.png"));
     dialog.hide();
 }

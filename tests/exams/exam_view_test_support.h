@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/course_file_dlg.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/workbook/workbook_error.h"
 #include "support/scripted_host.h"
 

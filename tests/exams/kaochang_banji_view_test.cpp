@@ -8,12 +8,12 @@
 #include <cstdlib>
 
 #include "app/command_table.h"
-#include "controls/course_file_dlg.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc_hint.h"
 #include "exams/core/kaochang_banji_entry.h"
 #include "exams/exam_view_test_support.h"
 #include "exams/kaochang_banji_view.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/workbook/workbook_show.h"
 #include "support/qt/program_fixture.h"
 #include "support/qt/view_on_school_test.h"

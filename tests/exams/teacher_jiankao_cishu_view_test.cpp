@@ -12,13 +12,13 @@
 #include <fstream>
 
 #include "app/command_table.h"
-#include "controls/course_file_dlg.h"
 #include "controls/integer_edit.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc_hint.h"
 #include "exams/core/jiankao_cishu_entry.h"
 #include "exams/exam_view_test_support.h"
 #include "exams/teacher_jiankao_cishu_view.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/workbook/workbook_error.h"
 #include "platform/workbook/workbook_show.h"
 #include "support/qt/program_fixture.h"

@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "app/command_table.h"
-#include "controls/course_file_dlg.h"
 #include "document/course_doc_hint.h"
 #include "exams/core/xiangmu_teacher_entry.h"
 #include "exams/exam_view_test_support.h"
@@ -18,6 +17,7 @@
 #include "exams/xiangmu_teacher_view.h"
 #include "controls/integer_edit.h"
 #include "controls/qor_list_ctrl.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/workbook/workbook_show.h"
 #include "support/qt/program_fixture.h"
 #include "support/qt/view_on_school_test.h"

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_show.h"
+#include "support/file_bytes.h"
+#include "support/read_only_file.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -134,4 +138,50 @@ TEST(WorkbookShow, SavedFileGetsTheUsualMode) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+// The save dialogs of exports start in the folder saved into last, else in the open
+// timetable's folder, else at home; a folder that is gone, is no folder or cannot be
+// written is passed over.
+TEST(WorkbookShow, ExportDialogFolderPassesOverFoldersThatCannotTakeTheFile) {
+    TempDir dir;
+    const fs::path last = dir / "导出", school = dir / "课表", linked = dir / "链接";
+    fs::create_directories(last);
+    fs::create_directories(school);
+    fs::create_directory_symlink(last, linked);
+    WriteFileBytes(dir / "文件", "x");
+    const std::string timetable = (school / "2025秋.qh").string();
+    const struct {
+        std::string last, timetable, want;
+    } cases[] = {
+        {last.string(), timetable, last.string()},
+        {linked.string(), timetable, linked.string()},
+        {"", timetable, school.string()},
+        {(dir / "没有").string(), timetable, school.string()},
+        {(dir / "文件").string(), timetable, school.string()},
+        {(dir / "没有").string(), (dir / "没有" / "a.qh").string(), "/home/u"},
+        {"", "", "/home/u"},
+        {"", "a.qh", "/home/u"},  // a bare name has no folder
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportDialogFolder(c.last, c.timetable, "/home/u"), c.want) << c.last << " | " << c.timetable;
+}
+
+TEST(WorkbookShow, ExportDialogFolderPassesOverAFolderThatCannotBeWritten) {
+    TempDir dir;
+    WriteFileBytes(dir / "a.qh", "x");
+    const fs::path locked = dir / "只读";
+    // Root writes anywhere but on a read-only mount.
+    std::optional<ReadOnlyCopy> mounted;
+    if (::geteuid() == 0) {
+        mounted.emplace(dir / "a.qh", locked, "a.qh");
+        if (!mounted->ok()) GTEST_SKIP() << "no read-only mount can be made here";
+    } else {
+        fs::create_directories(locked);
+        fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    EXPECT_EQ(ExportDialogFolder(locked.string(), (dir / "a.qh").string(), "/home/u"), dir.path().string());
+    EXPECT_EQ(ExportDialogFolder("", (locked / "a.qh").string(), "/home/u"), "/home/u");
+    if (!mounted) fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
 }

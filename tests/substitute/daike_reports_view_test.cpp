@@ -8,7 +8,6 @@
 
 #include <fstream>
 
-#include "controls/course_file_dlg.h"
 #include "controls/modal.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
@@ -17,6 +16,7 @@
 #include "document/course_doc_hint.h"
 #include "platform/globals.h"
 #include "platform/profile.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_show.h"
 #include "substitute/daike_step_tongji_dlg.h"

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <filesystem>
+#include <map>
 
 #include "app/command_table.h"
 #include "controls/modal.h"
@@ -70,6 +71,22 @@ void BuildNoticeSchool(SchoolDoc& doc) {
 
 std::string Shown(const CDaikeView& view) { return JoinNoticeText(view.Preview()->GetYemian()); }
 
+// The paper as the preview's canvas shows it, at the preview's scale.
+QSize ShownPaper(const CPrintDaikeTongzhiCtrl& preview, QSize paper) {
+    return QSize(static_cast<int>(paper.width() * preview.Scale()), static_cast<int>(paper.height() * preview.Scale()));
+}
+
+// The page's lines from top to bottom, blanks left out, as a reader compares them.
+QStringList PreviewLines(const DAIKETONGZHIYEMIAN& page) {
+    std::map<int, QString> lines;
+    for (const tagDAIKETONGZHIWENDANG& b : page.wendang)
+        if (!b.IsLineBreak()) lines[b.y] += QString::fromStdString(b.text);
+    QStringList out;
+    for (auto& [y, text] : lines)
+        if (!text.remove(QRegularExpression(QStringLiteral("\\s"))).isEmpty()) out << text;
+    return out;
+}
+
 class DaikeTongzhiView : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,7 +129,7 @@ protected:
 
 TEST_F(DaikeTongzhiView, PreviewFollowsTheSelectionAndCopies) {
     ASSERT_EQ(view->List()->GetItemCount(), 4);
-    EXPECT_EQ(view->Preview()->TotalSize(), QSize(793, 1122));
+    EXPECT_EQ(view->Preview()->TotalSize(), ShownPaper(*view->Preview(), QSize(793, 1122)));
     const DAIKETONGZHIYEMIAN empty = view->Preview()->GetYemian();
     EXPECT_EQ(empty.Area(), (Rect{75, 75, 718, 1047}));
     EXPECT_EQ(view->Preview()->focusPolicy(), Qt::NoFocus);
@@ -198,7 +215,7 @@ TEST_F(DaikeTongzhiView, PageSetupLaysThePageOutAgain) {
     });
     view->YemianButton()->click();
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(view->Preview()->TotalSize(), QSize(793, 1122));
+    EXPECT_EQ(view->Preview()->TotalSize(), ShownPaper(*view->Preview(), QSize(793, 1122)));
     EXPECT_EQ(view->TongzhiYemian().direction, 1);
 
     SetModalRunner([](QDialog& d) {
@@ -214,7 +231,7 @@ TEST_F(DaikeTongzhiView, PageSetupLaysThePageOutAgain) {
     view->YemianButton()->click();
     EXPECT_EQ(view->TongzhiYemian().width, 297);
     EXPECT_EQ(view->TongzhiYemian().height, 210);
-    EXPECT_EQ(view->Preview()->TotalSize(), QSize(1122, 793));
+    EXPECT_EQ(view->Preview()->TotalSize(), ShownPaper(*view->Preview(), QSize(1122, 793)));
     const DAIKETONGZHIYEMIAN page = view->Preview()->GetYemian();
     EXPECT_EQ(page.Area(), (Rect{75, 75, 1047, 718}));
     EXPECT_EQ(JoinNoticeText(page), kSingle);
@@ -298,39 +315,42 @@ TEST_F(DaikeTongzhiView, FormKeepsTheGroupsAtTheBottomAndStretchesThePreview) {
     }
 }
 
-TEST_F(DaikeTongzhiView, PreviewLaysTheNoticeOutForTheWidthItShows) {
+// The preview shows the lines of the printed page, the page scaled to the preview's width:
+// a lesson line that the page holds whole is whole in a narrow preview too.
+TEST_F(DaikeTongzhiView, PreviewShowsThePrintedLinesScaledToItsWidth) {
     Select({0, 1, 2});
     view->ShuaxinButton()->click();
     CPrintDaikeTongzhiCtrl* preview = view->Preview();
-    const Rect paper{75, 75, 718, 1047};
-
-    // Narrower than the paper: every character within the shown width, no sideways scrolling.
-    view->resize(1400, 700);
+    view->resize(1590, 850);  // the preview as on a maximised 1600 x 1000 screen
     view->show();
     QCoreApplication::processEvents();
     const int shown = preview->viewport()->width();
-    ASSERT_LT(shown, 793);
-    EXPECT_LE(preview->TotalSize().width(), shown);
-    for (const tagDAIKETONGZHIWENDANG& b : preview->GetYemian().wendang)
-        EXPECT_LE(b.x + b.cx, shown) << b.text << " at " << b.x;
-    EXPECT_EQ(preview->GetYemian().Area(), paper);  // what the prints lay out in
+    ASSERT_LT(shown, 600);
+    EXPECT_LT(preview->Scale(), 1.0);
+    EXPECT_LE(preview->TotalSize().width(), shown);  // nothing to scroll sideways
 
-    // As wide as the paper: the page as printed, the school line flush right.
-    view->resize(2400, 900);
+    const fs::path merged = Pdf("merged.pdf");
+    PrintService::ForcePdf(merged.string());
+    view->HebingButton()->click();
+    ASSERT_TRUE(fs::exists(merged));
+    QStringList printed = PdfLines(merged, 1);
+    printed.replaceInStrings(QRegularExpression(QStringLiteral("\\s")), QString());
+    const QStringList lines = PreviewLines(preview->GetYemian());
+    EXPECT_EQ(lines.join('\n').toStdString(), printed.join('\n').toStdString());
+    EXPECT_TRUE(lines.contains(QStringLiteral("高一(1)班星期一上午第2节语文2024年9月2日"))) << lines.join('\n').toStdString();
+
+    // As wide as the paper: the page at its size, laid out the same.
+    const DAIKETONGZHIYEMIAN narrow = preview->GetYemian();
+    view->resize(2400, 1300);
     QCoreApplication::processEvents();
     ASSERT_GE(preview->viewport()->width(), 793);
-    EXPECT_EQ(preview->ShownArea(), paper);
+    EXPECT_EQ(preview->Scale(), 1.0);
     EXPECT_EQ(preview->TotalSize(), QSize(793, 1122));
-    const DAIKETONGZHIYEMIAN page = preview->GetYemian();
-    EXPECT_EQ(page.wendang.back().x + page.wendang.back().cx, 718 - 30);
-
-    // A new notice in a narrow preview wraps inside it too.
-    view->resize(1400, 700);
-    QCoreApplication::processEvents();
-    Select({1});
-    for (const tagDAIKETONGZHIWENDANG& b : preview->GetYemian().wendang)
-        EXPECT_LE(b.x + b.cx, preview->viewport()->width()) << b.text;
-    EXPECT_EQ(Shown(*view).find("代课通知\r\n李四 老师\r\n"), 0u);
+    const DAIKETONGZHIYEMIAN wide = preview->GetYemian();
+    ASSERT_EQ(wide.wendang.size(), narrow.wendang.size());
+    for (std::size_t i = 0; i < wide.wendang.size(); ++i)
+        EXPECT_EQ(std::pair(wide.wendang[i].x, wide.wendang[i].y), std::pair(narrow.wendang[i].x, narrow.wendang[i].y)) << i;
+    EXPECT_EQ(wide.wendang.back().x + wide.wendang.back().cx, 718 - 30);
 }
 
 TEST_F(DaikeTongzhiView, Screenshot) {

@@ -64,7 +64,7 @@ std::optional<PdfTarget> ChoosePdf(const PrintJobSpec& request, QWidget* parent)
         path = chooser.chooseTarget(name);
         headless = true;
     } else {
-        SaveDialogTargetChooser chooser(parent, {}, QStringLiteral("PDF文件(*.pdf)"), QStringLiteral("pdf"));
+        SaveDialogTargetChooser chooser(parent, kPdfFilter, kPdfDefaultExt);
         path = chooser.chooseTarget(name);
     }
     if (!path) return std::nullopt;

@@ -2,37 +2,25 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
-#include <QStandardPaths>
 #include <QUrl>
 
-SaveDialogTargetChooser::SaveDialogTargetChooser(QWidget* parent, QString startFolder, QString nameFilter,
-                                                 QString defaultSuffix)
-    : parent_(parent),
-      startFolder_(std::move(startFolder)),
-      nameFilter_(std::move(nameFilter)),
-      defaultSuffix_(std::move(defaultSuffix)) {}
+#include <filesystem>
+
+#include "platform/qt/course_file_dlg.h"
+#include "platform/qt/qt_text.h"
+
+SaveDialogTargetChooser::SaveDialogTargetChooser(QWidget* parent, std::string filter, std::string defaultExt,
+                                                 SettingsStore settings)
+    : parent_(parent), filter_(std::move(filter)), defaultExt_(std::move(defaultExt)), settings_(std::move(settings)) {}
 
 std::optional<std::string> SaveDialogTargetChooser::chooseTarget(const std::string& defaultName) {
-    QString folder = startFolder_;
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
-
-    QFileDialog dialog(parent_);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setWindowTitle(QStringLiteral("另存为"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存位置  "));
-    dialog.setNameFilter(nameFilter_);
-    dialog.setDefaultSuffix(defaultSuffix_);
-    dialog.setDirectory(folder);
-    dialog.selectFile(QString::fromStdString(defaultName));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) return std::nullopt;
-    return files.front().toStdString();
+    CCourseFileDlg dialog(false, defaultExt_, defaultName, filter_, parent_);
+    dialog.m_strInitialDir =
+        ExportDialogFolder(settings_.LastExportFolder(), settings_.CourseFilePath(), ToStdString(QDir::homePath()));
+    if (dialog.DoModal() != CCourseFileDlg::OK) return std::nullopt;
+    const std::string path = dialog.GetPathName();
+    settings_.SetLastExportFolder(std::filesystem::path(path).parent_path().string());
+    return path;
 }
 
 bool DesktopOpener::open(const std::string& path) {

@@ -1,25 +1,28 @@
 #pragma once
-#include <QString>
+#include <string>
 
+#include "platform/settings.h"
+#include "platform/workbook/workbook_error.h"
 #include "platform/workbook/workbook_show.h"
 
 class QWidget;
 
-// A non-native save dialog ("另存为") for an exported file: a name filter ("*.xlsx" for
-// workbooks), a default suffix ("xlsx"), overwrite confirmation, starting in the export
-// folder (the user's documents folder unless one is given).
+// The program's save dialog ("另存为") for an exported file: its filter and default
+// extension ("*.xlsx" for workbooks), overwrite confirmation, the program's file list. It
+// starts in the folder last saved into, else in the open timetable's folder (the settings
+// name the timetable open last, which is the open one while any is), else in the home
+// folder; the folder chosen is remembered for the next time.
 class SaveDialogTargetChooser : public WorkbookTargetChooser {
 public:
-    explicit SaveDialogTargetChooser(QWidget* parent, QString startFolder = {},
-                                     QString nameFilter = QStringLiteral("*.xlsx"),
-                                     QString defaultSuffix = QStringLiteral("xlsx"));
+    explicit SaveDialogTargetChooser(QWidget* parent, std::string filter = kXlsxFilter,
+                                     std::string defaultExt = kXlsxDefaultExt, SettingsStore settings = {});
     std::optional<std::string> chooseTarget(const std::string& defaultName) override;
 
 private:
     QWidget* parent_;
-    QString startFolder_;
-    QString nameFilter_;
-    QString defaultSuffix_;
+    std::string filter_;
+    std::string defaultExt_;
+    SettingsStore settings_;
 };
 
 // Opens a file with the desktop's default program.

@@ -1,5 +1,7 @@
 #include "platform/workbook/workbook_show.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -48,4 +50,19 @@ std::optional<std::string> HeadlessExportFolder() {
     const char* v = std::getenv(kExportDirVariable);
     if (!v || !*v) return std::nullopt;
     return std::string(v);
+}
+
+std::string ExportDialogFolder(const std::string& lastExportFolder, const std::string& openCourseFile,
+                               const std::string& home) {
+    namespace fs = std::filesystem;
+    const auto usable = [](const fs::path& folder) {
+        std::error_code ec;
+        return !folder.empty() && fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    };
+    if (usable(lastExportFolder)) return lastExportFolder;
+    if (!openCourseFile.empty()) {
+        const fs::path folder = fs::path(openCourseFile).parent_path();
+        if (usable(folder)) return folder.string();
+    }
+    return home;
 }

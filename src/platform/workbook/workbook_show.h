@@ -56,3 +56,14 @@ std::string WorkbookNotOpenedText(const std::string& path);
 // a dialog and are not opened. For headless runs.
 inline constexpr const char* kExportDirVariable = "QH_EXPORT_DIR";
 std::optional<std::string> HeadlessExportFolder();
+
+// The save dialog's filter and default extension for a PDF file printed in place of paper
+// (a workbook's are kXlsxFilter and kXlsxDefaultExt).
+inline constexpr const char* kPdfFilter = "PDF文件(*.pdf)|*.pdf|";
+inline constexpr const char* kPdfDefaultExt = "*.pdf";
+
+// Where the save dialog of an export or a printed PDF file starts: the folder last saved
+// into, else the open timetable's folder, else `home`. A folder that is gone or that this
+// user cannot make files in is passed over.
+std::string ExportDialogFolder(const std::string& lastExportFolder, const std::string& openCourseFile,
+                               const std::string& home);

@@ -310,11 +310,10 @@ PageGeometry NoticeGeometry(const COURSEBIAOYEMIAN& settings, int dpiX, int dpiY
     return PageRectFor(sheet, dpiX, dpiY);
 }
 
-Rect NoticePreviewArea(const Rect& pageArea, int pageWidth, int shownWidth) {
-    if (shownWidth >= pageWidth || shownWidth <= 0 || pageWidth <= 0) return pageArea;
-    constexpr int kPreviewMargin = 10;
-    Rect area = pageArea;
-    area.left = std::min(pageArea.left, kPreviewMargin);
-    area.right = std::max(area.left, shownWidth - std::min(pageWidth - pageArea.right, kPreviewMargin));
-    return area;
+double NoticePreviewScale(int pageWidth, int pageHeight, int width, int height, int barWidth) {
+    constexpr double kSmallest = 0.5;
+    if (pageWidth <= 0 || pageHeight <= 0) return 1.0;
+    const auto across = [&](int room) { return std::clamp(static_cast<double>(room) / pageWidth, kSmallest, 1.0); };
+    const double scale = across(width);
+    return printmath::T(pageHeight * scale) > height ? across(width - barWidth) : scale;
 }

@@ -106,10 +106,11 @@ inline constexpr const char* kTongzhiMismatchText = "合并打印时代课教师
 // width comes from the height field and the height from the width field.
 PageGeometry NoticeGeometry(const COURSEBIAOYEMIAN& settings, int dpiX, int dpiY, bool swapForOpening);
 
-// The text area the preview lays a page out in when it shows `shownWidth` pixels of a page
-// `pageWidth` wide: the page's own area when the whole width shows, else one across the
-// shown width with side margins of at most 10, so that the text wraps inside the preview.
-Rect NoticePreviewArea(const Rect& pageArea, int pageWidth, int shownWidth);
+// The scale the preview draws a page `pageWidth` x `pageHeight` at, laid out as printed, in a
+// pane of `width` x `height` whose vertical scroll bar takes `barWidth` when the page runs
+// longer: the page's whole width shows, never enlarged and never below half its size (a
+// narrower pane scrolls sideways).
+double NoticePreviewScale(int pageWidth, int pageHeight, int width, int height, int barWidth);
 
 // The sheet the page is laid out for, in millimetres, exchanged like NoticeGeometry.
 PaperSize NoticeSheet(const COURSEBIAOYEMIAN& settings, bool swapForOpening);

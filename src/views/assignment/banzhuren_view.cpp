@@ -3,11 +3,11 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include "controls/course_file_dlg.h"
 #include "controls/exception_guard.h"
 #include "controls/name_list_fit.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/workbook_qt.h"
 #include "platform/workbook/workbook_error.h"

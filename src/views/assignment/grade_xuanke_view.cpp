@@ -7,7 +7,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "controls/course_file_dlg.h"
 #include "controls/exception_guard.h"
 #include "controls/integer_edit.h"
 #include "controls/name_list_fit.h"
@@ -17,6 +16,7 @@
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "platform/host.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/workbook_qt.h"
 #include "platform/workbook/workbook_error.h"

@@ -11,7 +11,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "controls/course_file_dlg.h"
 #include "controls/exception_guard.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
@@ -19,6 +18,7 @@
 #include "controls/qor_tooltip_ctrl.h"
 #include "document/course_doc.h"
 #include "platform/host.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/workbook_qt.h"
 #include "platform/workbook/workbook_error.h"

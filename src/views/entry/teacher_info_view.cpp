@@ -5,11 +5,11 @@
 
 #include <map>
 
-#include "controls/course_file_dlg.h"
 #include "controls/exception_guard.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/workbook_qt.h"
 #include "views/entry/core/teacher_entry.h"

@@ -338,8 +338,8 @@ TEST_F(DaikeTongzhiBuild, LessonLinesStayWholeWhereTheyFit) {
         return line;
     };
 
-    // A4 upright and turned, and a preview narrower than the page: one line each.
-    for (const Rect& area : {portrait, Rect{75, 75, 1047, 718}, NoticePreviewArea(portrait, 793, 660)}) {
+    // A4 upright and turned: one line each.
+    for (const Rect& area : {portrait, Rect{75, 75, 1047, 718}}) {
         const DAIKETONGZHIYEMIAN page = layOut(area);
         for (int k = 0; k < 3; ++k) {
             const auto line = lessonLine(page, k);
@@ -393,14 +393,26 @@ TEST(DaikeTongzhiGeometry, OpeningAndAfterTheDialog) {
     EXPECT_EQ(mixed.H, 2245);
     EXPECT_EQ(mixed.page.left, 37);
     EXPECT_EQ(mixed.page.top, 226);
+}
 
-    // The preview's area: the page's while the whole width shows (or nothing is shown yet),
-    // else across what shows, with margins of at most 10.
-    const Rect page = open.page;
-    EXPECT_EQ(NoticePreviewArea(page, 793, 793), page);
-    EXPECT_EQ(NoticePreviewArea(page, 793, 0), page);
-    EXPECT_EQ(NoticePreviewArea(page, 793, 500), (Rect{10, 75, 490, 1047}));
-    EXPECT_EQ(NoticePreviewArea(Rect{5, 75, 790, 1047}, 793, 500), (Rect{5, 75, 497, 1047}));
+// The preview draws the page as laid out for print, scaled so that its whole width shows,
+// reserving the vertical bar only when the scaled page runs longer than the pane.
+TEST(DaikeTongzhiGeometry, PreviewScale) {
+    const struct {
+        int width, height;
+        double scale;
+    } cases[] = {
+        {793, 1122, 1.0},                // the whole page fits
+        {1600, 1200, 1.0},               // never enlarged
+        {480, 800, 480.0 / 793},         // the page fits in height at that scale
+        {480, 400, (480.0 - 17) / 793},  // longer than the pane: room for the bar
+        {793, 600, (793.0 - 17) / 793},
+        {300, 2000, 0.5},  // never below half: the pane scrolls sideways
+        {0, 0, 0.5},       // not laid out yet
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(NoticePreviewScale(793, 1122, c.width, c.height, 17), c.scale) << c.width << "x" << c.height;
+    EXPECT_EQ(NoticePreviewScale(0, 0, 480, 800, 17), 1.0);  // no paper yet
 }
 
 }  // namespace

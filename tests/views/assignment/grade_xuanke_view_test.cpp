@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "controls/course_file_dlg.h"
 #include "controls/integer_edit.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc_hint.h"
+#include "platform/qt/course_file_dlg.h"
 #include "platform/workbook/workbook_show.h"
 #include "support/qt/view_on_school_test.h"
 #include "support/qt/view_test_host.h"

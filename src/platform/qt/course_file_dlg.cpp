@@ -1,4 +1,4 @@
-#include "controls/course_file_dlg.h"
+#include "platform/qt/course_file_dlg.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "controls/core/file_list_texts.h"
 #include "platform/date_time.h"
+#include "platform/file_list_texts.h"
 #include "platform/qt/qt_text.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/core/file_list_texts.h"
 #include "platform/date_time.h"
+#include "platform/file_list_texts.h"
 
 namespace {
 
@@ -19,6 +19,8 @@ TEST(FileListTexts, TypeNamesOfTheProgramsFiles) {
         {"OLD.QH", false, "课程表文件"},
         {"教师信息.xls", false, "Excel 工作簿"},
         {"班主任设置.XLSX", false, "Excel 工作簿"},
+        {"合并打印代课通知.pdf", false, "PDF 文件"},
+        {"A.PDF", false, "PDF 文件"},
         {"某个文件夹.qh", true, "文件夹"},
         {"资料", true, "文件夹"},
         // Other files keep the system's description.

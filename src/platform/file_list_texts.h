@@ -9,8 +9,8 @@
 class DateTime;
 
 // The type of a file the program reads or writes, by its name's extension in any case:
-// "课程表文件" (.qh), "Excel 工作簿" (.xls, .xlsx); "文件夹" for a folder; "" for any other
-// file, whose type the system describes.
+// "课程表文件" (.qh), "Excel 工作簿" (.xls, .xlsx), "PDF 文件" (.pdf); "文件夹" for a folder;
+// "" for any other file, whose type the system describes.
 std::string FileTypeName(std::string_view fileName, bool folder);
 
 // "N 字节" below 1 KB, "N KB" (rounded up, as Windows shows it) below 1 MB, then "N.N MB"

@@ -1,4 +1,4 @@
-#include "controls/core/file_list_texts.h"
+#include "platform/file_list_texts.h"
 
 #include <cctype>
 
@@ -21,6 +21,7 @@ std::string FileTypeName(std::string_view fileName, bool folder) {
     if (folder) return "文件夹";
     if (HasExtension(fileName, ".qh")) return "课程表文件";
     if (HasExtension(fileName, ".xls") || HasExtension(fileName, ".xlsx")) return "Excel 工作簿";
+    if (HasExtension(fileName, ".pdf")) return "PDF 文件";
     return {};
 }
 
@@ -39,6 +40,7 @@ FileColumnSamples WidestFileTexts() {
     constexpr std::int64_t kMb = 1024 * 1024;
     return {{FileSizeText(1023), FileSizeText(1024 * 1024 - 1), FileSizeText(1023 * kMb + 1000 * 1024),
              FileSizeText(1000 * 1024 * kMb)},
-            {FileTypeName("a.qh", false), FileTypeName("a.xlsx", false), FileTypeName("a", true)},
+            {FileTypeName("a.qh", false), FileTypeName("a.xlsx", false), FileTypeName("a.pdf", false),
+             FileTypeName("a", true)},
             {FileTimeText(DateTime::FromFields(2088, 12, 28, 20, 58))}};
 }
