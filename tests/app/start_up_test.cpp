@@ -193,6 +193,30 @@ TEST(SingleInstance, SilentClientsAreClosedAndCannotCrowdOutARequest) {
     EXPECT_EQ(SingleInstance::SendActivate(key.serverName, 10000), SingleInstance::Answer::Shown);
 }
 
+// Past the cap the oldest connection is closed at once, long before its request's bound,
+// and the newer ones stay.
+TEST(SingleInstance, AConnectionPastTheCapClosesTheOldest) {
+    TempDir dir;
+    const SingleInstance::Key key = KeyIn(dir, "a");
+    SingleInstance first(key);
+    ASSERT_TRUE(first.Claim());
+    first.SetRequestTimeoutMs(60 * 60 * 1000);
+    first.SetActivateHandler([] { return true; });
+
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    const auto connectOne = [&] {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(key.serverName);
+        return silent.back()->waitForConnected(2000);
+    };
+    const auto closed = [&](std::size_t i) { return silent[i]->state() == QLocalSocket::UnconnectedState; };
+    for (int i = 0; i <= SingleInstance::kMaxConnections; ++i) ASSERT_TRUE(connectOne());
+    EXPECT_TRUE(ProcessEventsUntilDone([&] { return closed(0); }));
+    for (std::size_t i = 1; i < silent.size(); ++i) EXPECT_FALSE(closed(i)) << i;
+    EXPECT_EQ(SingleInstance::SendActivate(key.serverName, 10000), SingleInstance::Answer::Shown);
+    EXPECT_TRUE(ProcessEventsUntilDone([&] { return closed(1); }));  // the request pushed out the next oldest
+}
+
 TEST(SingleInstance, LockIsFreedWithItsOwner) {
     TempDir dir;
     const SingleInstance::Key key = KeyIn(dir, "a");
