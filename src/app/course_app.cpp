@@ -1,9 +1,12 @@
 #include "app/course_app.h"
 
+#include <QEventLoop>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <filesystem>
 #include <system_error>
@@ -20,6 +23,30 @@
 #include "platform/globals.h"
 #include "platform/hanziku.h"
 #include "platform/qt/program_locale.h"
+
+namespace {
+
+// How long the start waits for the window system to show the main window.
+constexpr int kPlacementTimeoutMs = 2000;
+
+// Runs the event loop, without user input, until `widget`'s window is exposed (placed by
+// the window system and shown) or `timeoutMs` have passed.
+void WaitUntilExposed(QWidget& widget, int timeoutMs) {
+    const QWindow* window = widget.windowHandle();
+    if (!window || window->isExposed()) return;
+    QEventLoop loop;
+    QTimer poll, deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (window->isExposed()) loop.quit();
+    });
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(timeoutMs);
+    poll.start(10);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
 
 CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("qinghe-course"));
@@ -149,6 +176,9 @@ bool CCourseApp::InitInstance() {
     }
 
     mainFrame_->show();
+    // The window system places the main window only once it is shown: a message of the
+    // start is centred on the window where it then stands.
+    WaitUntilExposed(*mainFrame_, kPlacementTimeoutMs);
 
     // The timetable open last; a file that no longer opens is forgotten, unless it is
     // only read-only for now.

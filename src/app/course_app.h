@@ -23,8 +23,8 @@ public:
 
     // Start-up: makes sure only one copy runs, fixes the program directory, installs the
     // host, creates the main document, loads the colour settings, logs the user in,
-    // creates the main window, loads the pinyin table, shows the window and reopens the
-    // last timetable. False ends the program.
+    // creates the main window, loads the pinyin table, shows the window, waits until the
+    // window system has placed it and reopens the last timetable. False ends the program.
     bool InitInstance();
     // Nothing to release beyond what the objects release themselves.
     int ExitInstance() { return 0; }

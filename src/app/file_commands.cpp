@@ -27,21 +27,18 @@ std::string ChooseFile(bool open, const char* caption, const char* ok, const cha
     return dlg.GetPathName();
 }
 
-// The Open command's message for a file the document refused, with the reason found;
-// `path`, when given, names the file on a line of its own.
-std::string OpenFailedText(CourseFileProblem problem, const std::string& path) {
-    std::string text = "打开课程表没有成功!";
-    if (!path.empty()) text += "\r\n" + path;
+// Says that the open of `path` failed: the file on a line of its own, then the reason
+// its bytes and permissions tell. Returns that reason.
+CourseFileProblem ShowOpenFailed(const std::string& path) {
+    const CourseFileProblem problem = DiagnoseCourseFile(path);
+    std::string text = "打开课程表没有成功!\r\n" + path;
     switch (problem) {
     case CourseFileProblem::ReadOnly: text += "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."; break;
     case CourseFileProblem::NotACourseFile: text += "\r\n该文件不是课程表文件."; break;
     case CourseFileProblem::None: break;
     }
-    return text;
-}
-
-void ShowOpenFailed(CourseFileProblem problem, const std::string& path = {}) {
-    HostMessage(OpenFailedText(problem, path), "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
+    HostMessage(text, "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
+    return problem;
 }
 
 bool FileExists(const std::string& path) {
@@ -111,7 +108,7 @@ void CFileCommands::OnOpenCourse() {
         return;
     }
     CurrentHost().InvalidateMainWindow();
-    ShowOpenFailed(DiagnoseCourseFile(path));
+    ShowOpenFailed(path);
 }
 
 void CFileCommands::OnSaveCourse() {
@@ -197,9 +194,7 @@ void CFileCommands::ReopenLastCourse() {
         opened = doc->OpenCourseFile(path);
     }
     if (opened) return;
-    const CourseFileProblem problem = DiagnoseCourseFile(path);
-    ShowOpenFailed(problem, path);
-    if (problem != CourseFileProblem::ReadOnly) settings_.SetCourseFilePath("");
+    if (ShowOpenFailed(path) != CourseFileProblem::ReadOnly) settings_.SetCourseFilePath("");
 }
 
 std::string CFileCommands::ChooseNewCourseFile() {

@@ -24,7 +24,8 @@ template <class Sink>
 int ReadCourseTables(Db& db, Sink& sink, Host& host = CurrentHost());
 
 // The whole connection of an open, around ReadCourseTables:
-//  1. WriteJetHeader; when it refuses: 0, no message, the file untouched;
+//  1. the connection's lock and WriteJetHeader: a file another connection holds past the
+//     wait is said to be in use; other refusals give 0, no message; the file untouched;
 //  2. connect; a DbError is shown (ShowDbError), the file signed again: 0;
 //  3. a connection sqlite3 could open only read-only: closed and signed (a signing failure
 //     shows its own message and gives 0), then "不能连接数据库:" (caption "错误",

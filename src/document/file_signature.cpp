@@ -1,11 +1,14 @@
 #include "document/file_signature.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "platform/exception.h"
 #include "platform/format.h"
@@ -28,6 +31,31 @@ bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<s
 }
 
 namespace {
+
+// The byte a connection's lock takes: just past the bytes SQLite locks (from 1 GiB on),
+// far beyond a timetable's data, so that no reader of the file (on a file system whose
+// locks are mandatory too), no lock of SQLite and no part file's lock ever meets it.
+constexpr off_t kSwapLockByte = 0x40000000 + 512;
+constexpr auto kSwapLockPoll = std::chrono::milliseconds(10);
+constexpr int kSwapLockPolls = 300;  // 3 s: a large timetable's open or save
+
+// The lock of one connection to `file`, taken within the bound. An invalid descriptor when
+// the file cannot be opened for writing or has no locks (the restore goes on as without),
+// and `busy` when another connection held it all the while.
+UniqueFd LockForConnection(const std::filesystem::path& file, bool& busy) {
+    busy = false;
+    UniqueFd fd = OpenExistingReadWrite(file);
+    if (!fd.valid()) return fd;
+    for (int poll = 0;; ++poll) {
+        const int err = LockFileBytes(fd.get(), kSwapLockByte, 1, false);
+        if (err == 0) return fd;
+        if (err != EAGAIN && err != EACCES) return UniqueFd();
+        if (poll == kSwapLockPolls) break;
+        std::this_thread::sleep_for(kSwapLockPoll);
+    }
+    busy = true;
+    return UniqueFd();
+}
 
 bool StartsWithPlainHeader(const std::filesystem::path& file) {
     UniqueFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC));
@@ -127,6 +155,13 @@ SignedFileConnection::SignedFileConnection(std::filesystem::path file, Host& hos
 SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host,
                                            std::vector<std::string> tables)
     : file_(std::move(file)), appDir_(std::move(appDir)), host_(host) {
+    bool busy = false;
+    lock_ = LockForConnection(file_, busy);
+    if (busy) {
+        host_.MessageBox(DbErrorExplanation(SQLITE_BUSY), "错误提示", MsgButtons::Ok, MsgIcon::Exclamation,
+                         MsgOwner::None);
+        return;
+    }
     if (StartsWithPlainHeader(file_) && !PlainFileHoldsTables(file_, tables)) {
         foreign_ = true;
         return;
@@ -155,5 +190,6 @@ int SignedFileConnection::Sign() {
     db_ = Db();  // closes quietly if still open
     signed_ = true;
     signResult_ = WriteCourseFileSignature(file_, appDir_, host_);
+    lock_ = UniqueFd();  // the next connection may go on
     return signResult_;
 }

@@ -86,9 +86,14 @@ int WriteCourseFileSignature(const std::filesystem::path& file, const std::files
 // The same with the program directory g_strAppDir.
 int WriteCourseFileSignature(const std::filesystem::path& file, Host& host = CurrentHost());
 
-// The order of every connection to a signed file: restore the header, open, work,
-// close, sign, on every path. No other descriptor on the file is opened or closed while
-// the connection is open, since that would drop sqlite3's locks.
+// The order of every connection to a signed file: lock, restore the header, open, work,
+// close, sign, unlock, on every path. No other descriptor on the file is opened or closed
+// while the connection is open, since that would drop sqlite3's locks.
+//
+// The lock (an open-file-description lock, which sqlite3's closing of its descriptor
+// keeps) makes connections to one file, from this and other processes, follow one another:
+// without it a second open finds the header the first one restored, and meets the
+// signature again half-way through its own look at the file.
 //
 //   SignedFileConnection c(path);
 //   if (!c.HeaderRestored()) return 0;
@@ -98,10 +103,12 @@ int WriteCourseFileSignature(const std::filesystem::path& file, Host& host = Cur
 //   if (!c.Sign()) return 0;
 class SignedFileConnection {
 public:
-    // Calls WriteJetHeader at once, but for a file with the plain SQLite header only after
-    // it was found to hold every table of `tables` (by default the timetable's); otherwise
-    // the header is not restored and the file never written. Signing clears a stale copy
-    // from `appDir`, by default g_strAppDir.
+    // Waits up to 3 s for the lock while another connection holds the file; past that
+    // says that the file is in use ("文件正被其他程序使用,请稍后再试.", caption "错误提示",
+    // exclamation, no owner) and leaves it untouched. Then calls WriteJetHeader, but for a
+    // file with the plain SQLite header only after it was found to hold every table of
+    // `tables` (by default the timetable's); otherwise the header is not restored and the
+    // file never written. Signing clears a stale copy from `appDir`, by default g_strAppDir.
     explicit SignedFileConnection(std::filesystem::path file, Host& host = CurrentHost(),
                                   std::vector<std::string> tables = CourseTableNames());
     SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host = CurrentHost(),
@@ -120,14 +127,15 @@ public:
     // Closes the connection; a failed close throws DbError, the connection is released anyway.
     void Disconnect();
     // Closes the connection if still open (quietly) and writes the signature, once;
-    // returns WriteCourseFileSignature's result (later calls repeat it). 0 when the header
-    // was never restored.
+    // returns WriteCourseFileSignature's result (later calls repeat it), and lets the next
+    // connection go on. 0 when the header was never restored.
     int Sign();
 
 private:
     std::filesystem::path file_;
     std::filesystem::path appDir_;
     Host& host_;
+    UniqueFd lock_;  // outlives db_
     Db db_;
     bool restored_ = false;
     bool foreign_ = false;

@@ -65,3 +65,16 @@ bool WriteFileHead(int fd, const FileHead& head) {
     }
     return true;
 }
+
+int LockFileBytes(int fd, off_t offset, off_t length, bool wait) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = length;
+    int rc;
+    do {
+        rc = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
+    } while (rc != 0 && errno == EINTR && wait);
+    return rc == 0 ? 0 : errno;
+}

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <sys/types.h>
 
 // The first bytes of a file, read and written in place through a descriptor.
 constexpr std::size_t kFileHeadSize = 15;
@@ -40,3 +41,10 @@ int ReadFileHead(int fd, FileHead& head);
 
 // Writes the 15 bytes at offset 0 and flushes them to the disk; false with errno set.
 bool WriteFileHead(int fd, const FileHead& head);
+
+// Takes an open-file-description write lock on `length` bytes at `offset`, without
+// waiting, or waiting as long as it takes. The lock belongs to this descriptor: closing
+// another descriptor of the file (as sqlite3 does) keeps it, and it conflicts with every
+// other descriptor's lock on those bytes, in this process too. 0, or the errno of the
+// failure: EAGAIN or EACCES while another descriptor holds one of the bytes.
+int LockFileBytes(int fd, off_t offset, off_t length, bool wait);

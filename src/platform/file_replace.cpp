@@ -145,18 +145,7 @@ mode_t NewFileMode() {
 }
 
 // A write lock on the part's first byte, held by the open file description.
-int LockPartByte(int fd, bool wait) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
-    int rc;
-    do {
-        rc = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
-    } while (rc != 0 && errno == EINTR && wait);
-    return rc == 0 ? 0 : errno;
-}
+int LockPartByte(int fd, bool wait) { return LockFileBytes(fd, 0, 1, wait); }
 
 double AgeSeconds(const struct stat& st) {
     timespec now {};

@@ -229,8 +229,7 @@ TEST_F(DocumentFlowTest, FailedSaveOnExitKeepsTheProgramAndTheChanges) {
 }
 
 // A damaged timetable remembered from the last run: the start tells why and which file,
-// and forgets it, so the start after is clean; opening it by hand tells why, then that it
-// failed.
+// and forgets it, so the start after is clean; opening it by hand tells the same.
 TEST_F(DocumentFlowTest, ADamagedTimetableNeitherStopsTheStartNorOpens) {
     const fs::path atStart = dir / "坏的课节.qh";
     CourseFileBuilder(atStart).SampleRows(1).Exec("INSERT INTO TimesliceInfo (ts) VALUES (-32)").Finish();
@@ -251,7 +250,8 @@ TEST_F(DocumentFlowTest, ADamagedTimetableNeitherStopsTheStartNorOpens) {
     host.Clear();
     files = {byHand.string()};
     app->MainFrame()->OnCommand(IDM_OPEN);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"课程表文件数据有误,无法打开.", "打开课程表没有成功!"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"课程表文件数据有误,无法打开.",
+                                                 "打开课程表没有成功!\r\n" + byHand.string()}));
     EXPECT_FALSE(g_pCourseDoc->IsOpen());
     EXPECT_EQ(ReadFileBytes(byHand), handBytes);
 }
@@ -538,20 +538,22 @@ TEST_F(DocumentFlowTest, OpenSaysWhyAFileIsRefused) {
     g_pCourseDoc->CloseCourseFile();
     const std::string whole = ReadFileBytes(good);
 
-    const std::string refused = "打开课程表没有成功!";
-    const std::string notOurs = refused + "\r\n该文件不是课程表文件.";
+    // The last message names the file, then the reason found.
+    const auto refused = [](const fs::path& file) { return "打开课程表没有成功!\r\n" + file.string(); };
+    const std::string notOurs = "\r\n该文件不是课程表文件.";
     std::string noise(3000, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
     struct Case {
         const char* name;
         std::string bytes;
-        std::vector<std::string> texts;
+        std::vector<std::string> before;  // the document's own messages
+        std::string reason;
     };
     const Case cases[] = {
         {"truncated", whole.substr(0, 1024),
-         {"文件已损坏,其中的数据无法读取.\nADO访问出错:SQLite database disk image is malformed", refused}},
-        {"random bytes", noise, {notOurs}},
-        {"empty", "", {notOurs}},
+         {"文件已损坏,其中的数据无法读取.\nADO访问出错:SQLite database disk image is malformed"}, ""},
+        {"random bytes", noise, {}, notOurs},
+        {"empty", "", {}, notOurs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -561,7 +563,9 @@ TEST_F(DocumentFlowTest, OpenSaysWhyAFileIsRefused) {
         files = {file.string()};
         app->MainFrame()->OnCommand(IDM_OPEN);
         EXPECT_FALSE(g_pCourseDoc->IsOpen());
-        EXPECT_EQ(Texts(), c.texts);
+        std::vector<std::string> texts = c.before;
+        texts.push_back(refused(file) + c.reason);
+        EXPECT_EQ(Texts(), texts);
         EXPECT_EQ(ReadFileBytes(file), c.bytes);
     }
 
@@ -573,7 +577,8 @@ TEST_F(DocumentFlowTest, OpenSaysWhyAFileIsRefused) {
     files = {readOnly.path().string()};
     app->MainFrame()->OnCommand(IDM_OPEN);
     EXPECT_FALSE(g_pCourseDoc->IsOpen());
-    EXPECT_EQ(Texts(), std::vector<std::string>{refused + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."});
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{refused(readOnly.path()) + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."});
     EXPECT_EQ(ReadFileBytes(readOnly.path()), whole);
 }
 

@@ -59,18 +59,31 @@ TEST_F(FileCommandsTest, OpenFailuresLeaveEverythingAsItWas) {
     EXPECT_EQ(captions, std::vector<std::string>{"打开课程"});
     EXPECT_EQ(Texts(), std::vector<std::string>{P("无此文件.qh") + " 不存在!"});
 
-    // A text file named .qh is refused by the document and left byte-identical.
-    WriteFileBytes(dir / "note.qh", "just some text");
-    host.Clear();
-    answers = {P("note.qh")};
-    commands.OnOpenCourse();
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "打开课程表没有成功!\r\n该文件不是课程表文件.");
-    EXPECT_EQ(host.messages[0].caption, "错误");
-    EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
-    EXPECT_EQ(ReadFileBytes(dir / "note.qh"), "just some text");
-    EXPECT_EQ(settings.CourseFilePath(), "");
+    // A file the document refuses is named, with the reason its bytes tell, and left
+    // byte-identical: a text file, and a signed timetable damaged behind its signature.
+    struct Refused {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    };
+    const Refused refused[] = {
+        {"note.qh", "just some text", "\r\n该文件不是课程表文件."},
+        {"damaged.qh", "\x80QingheZhiBan2." + std::string(100, '\xff'), ""},
+    };
+    for (const auto& [name, bytes, reason] : refused) {
+        SCOPED_TRACE(name);
+        WriteFileBytes(dir / name, bytes);
+        host.Clear();
+        answers = {P(name)};
+        commands.OnOpenCourse();
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, "打开课程表没有成功!\r\n" + P(name) + reason);
+        EXPECT_EQ(host.messages[0].caption, "错误");
+        EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
+        EXPECT_EQ(ReadFileBytes(dir / name), bytes);
+        EXPECT_EQ(settings.CourseFilePath(), "");
+    }
 
     // Cancelled in the dialog: nothing at all.
     host.Clear();

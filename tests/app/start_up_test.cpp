@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -189,6 +191,30 @@ TEST(SingleInstance, SilentClientsAreClosedAndCannotCrowdOutARequest) {
                            [](const auto& s) { return s->state() == QLocalSocket::UnconnectedState; });
     }));
     EXPECT_EQ(SingleInstance::SendActivate(key.serverName, 10000), SingleInstance::Answer::Shown);
+}
+
+// Past the cap the oldest connection is closed at once, long before its request's bound,
+// and the newer ones stay.
+TEST(SingleInstance, AConnectionPastTheCapClosesTheOldest) {
+    TempDir dir;
+    const SingleInstance::Key key = KeyIn(dir, "a");
+    SingleInstance first(key);
+    ASSERT_TRUE(first.Claim());
+    first.SetRequestTimeoutMs(60 * 60 * 1000);
+    first.SetActivateHandler([] { return true; });
+
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    const auto connectOne = [&] {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(key.serverName);
+        return silent.back()->waitForConnected(2000);
+    };
+    const auto closed = [&](std::size_t i) { return silent[i]->state() == QLocalSocket::UnconnectedState; };
+    for (int i = 0; i <= SingleInstance::kMaxConnections; ++i) ASSERT_TRUE(connectOne());
+    EXPECT_TRUE(ProcessEventsUntilDone([&] { return closed(0); }));
+    for (std::size_t i = 1; i < silent.size(); ++i) EXPECT_FALSE(closed(i)) << i;
+    EXPECT_EQ(SingleInstance::SendActivate(key.serverName, 10000), SingleInstance::Answer::Shown);
+    EXPECT_TRUE(ProcessEventsUntilDone([&] { return closed(1); }));  // the request pushed out the next oldest
 }
 
 TEST(SingleInstance, LockIsFreedWithItsOwner) {
@@ -443,6 +469,58 @@ TEST_F(StartUpTest, ARememberedTimetableThatCannotBeOpenedIsExplained) {
         EXPECT_TRUE(host.messages.empty());
         app->MainFrame()->close();
     }
+}
+
+// The window system places the main window a moment after it is shown, as a window
+// manager does: a message of the start is centred on the window where it then stands.
+TEST_F(StartUpTest, AStartUpMessageIsCentredOnTheMainWindow) {
+    namespace fs = std::filesystem;
+    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "User.dat", dir / "User.dat");
+    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "HanziKu.dat", dir / "HanziKu.dat");
+    SettingsStore().SetCourseFilePath((dir / "搬走了.qh").string());
+
+    // The "window manager": places the main window, away from where Qt put it, before
+    // the window is shown on the screen.
+    struct Placer : QObject {
+        CCourseApp* app;
+        QRect placed;
+        explicit Placer(CCourseApp* a) : app(a) { app->installEventFilter(this); }
+        ~Placer() override { app->removeEventFilter(this); }
+        bool eventFilter(QObject* object, QEvent* event) override {
+            CMainFrame* frame = app->MainFrame();
+            if (event->type() == QEvent::Expose && placed.isNull() && frame && object == frame->windowHandle()) {
+                const QRect screen = frame->screen()->availableGeometry();
+                // Low on the screen, where Qt would never have put it.
+                placed = QRect(0, 0, frame->width(), screen.height() / 3);
+                placed.moveCenter(QPoint(screen.center().x(), screen.top() + screen.height() * 2 / 3));
+                frame->setGeometry(placed);
+            }
+            return false;
+        }
+    } placer(app);
+
+    QPoint boxCentre, frameCentre;
+    QString boxText;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible() || placer.placed.isNull()) continue;
+            boxText = box->text();
+            boxCentre = box->frameGeometry().center();
+            frameCentre = app->MainFrame()->frameGeometry().center();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(10);
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_FALSE(placer.placed.isNull());
+    EXPECT_TRUE(boxText.startsWith(QStringLiteral("上次打开的课程表文件不存在:"))) << boxText.toStdString();
+    // Within the room Qt leaves for a title bar it cannot see.
+    EXPECT_LE((boxCentre - frameCentre).manhattanLength(), 60)
+        << "box at " << boxCentre.x() << "," << boxCentre.y() << ", window at " << frameCentre.x() << ","
+        << frameCentre.y();
+    app->MainFrame()->close();
 }
 
 // ---- File dialog ----

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -169,6 +174,99 @@ TEST_F(CourseDocTest, FilesThatAreNoTimetableFailSilentlyAndStayUntouched) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(doc.IsOpen(), 0);
     EXPECT_EQ(host.invalidations, 0);
+}
+
+// Two processes (two users on a shared folder) open one timetable at the same moment,
+// round after round: each open either succeeds or says that the file is in use, and the
+// file ends as it was, signed.
+TEST_F(CourseDocTest, TwoProcessesOpeningOneFileAtOnceEachOpenOrSayWhy) {
+    const fs::path file = TemplateCopy("shared.qh");
+    const std::string before = ReadFileBytes(file);
+    ASSERT_EQ(before.substr(0, 15), kSignature);
+    constexpr int kRounds = 50;
+    struct Tally {
+        int opened = 0;
+        int inUse = 0;
+        int other = 0;
+        char firstOther[512] = {};  // the first other outcome's messages, "" when silent
+    };
+    struct Shared {
+        pthread_barrier_t round;
+        Tally tally[2];
+    };
+    void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* shared = new (memory) Shared{};
+    pthread_barrierattr_t attr;
+    pthread_barrierattr_init(&attr);
+    pthread_barrierattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+    ASSERT_EQ(pthread_barrier_init(&shared->round, &attr, 2), 0);
+
+    pid_t children[2] = {};
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        if (children[c] < 0) {
+            if (c == 1) ::kill(children[0], SIGKILL);  // it would wait for its partner for ever
+            FAIL() << "fork: " << std::strerror(errno);
+        }
+        if (children[c] != 0) continue;
+        Tally& t = shared->tally[c];
+        for (int round = 0; round < kRounds; ++round) {
+            pthread_barrier_wait(&shared->round);
+            host.Clear();
+            const int opened = doc.OpenCourseFile(file.string());
+            if (opened && host.messages.empty()) {
+                ++t.opened;
+            } else if (!opened && host.messages.size() == 1 &&
+                       host.messages[0].text == "文件正被其他程序使用,请稍后再试.") {
+                ++t.inUse;
+            } else if (t.other++ == 0) {
+                std::string seen = "opened " + std::to_string(opened) + ":";
+                for (const auto& m : host.messages) seen += " [" + m.text + "]";
+                std::strncpy(t.firstOther, seen.c_str(), sizeof t.firstOther - 1);
+            }
+            doc.CloseCourseFile();
+        }
+        ::_exit(0);
+    }
+    // A child that dies leaves its partner waiting at the barrier: the partner is ended too.
+    for (int running = 2; running > 0; --running) {
+        int status = 0;
+        const pid_t done = ::waitpid(-1, &status, 0);
+        ASSERT_TRUE(done == children[0] || done == children[1]);
+        const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        EXPECT_TRUE(clean) << "child " << done << " status " << status;
+        if (!clean && running == 2) ::kill(done == children[0] ? children[1] : children[0], SIGKILL);
+    }
+    for (const Tally& t : shared->tally) {
+        EXPECT_EQ(t.opened + t.inUse + t.other, kRounds);
+        EXPECT_EQ(t.other, 0) << "first: " << t.firstOther;
+    }
+    EXPECT_EQ(ReadFileBytes(file), before);
+    pthread_barrier_destroy(&shared->round);
+    ::munmap(memory, sizeof(Shared));
+}
+
+// While another connection holds the file past the wait, the open says that the file is in
+// use and changes nothing.
+TEST_F(CourseDocTest, AFileAnotherConnectionHoldsIsSaidToBeInUse) {
+    const fs::path file = TemplateCopy();
+    const std::string before = ReadFileBytes(file);
+    {
+        SignedFileConnection holder(file, appDir.path(), host);
+        ASSERT_TRUE(holder.HeaderRestored());
+        holder.Connect();
+        EXPECT_EQ(doc.OpenCourseFile(file.string()), 0);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, "文件正被其他程序使用,请稍后再试.");
+        EXPECT_EQ(host.messages[0].caption, "错误提示");
+        EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
+        EXPECT_EQ(doc.IsOpen(), 0);
+    }
+    EXPECT_EQ(ReadFileBytes(file), before);
+    host.Clear();
+    EXPECT_EQ(doc.OpenCourseFile(file.string()), 1);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(CourseDocTest, SignedFileWithAForeignBodyFailsAtConnect) {
