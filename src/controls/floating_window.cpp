@@ -97,7 +97,11 @@ QMdiSubWindow* SubWindowOf(QWidget* w) {
 class FloatingLink : public QObject {
 public:
     FloatingLink(QWidget& window, QWidget& served)
-        : QObject(&window), window_(window), served_(&served), servedObject_(&served) {
+        : QObject(&window),
+          window_(window),
+          served_(&served),
+          servedObject_(&served),
+          servedClosed_(served.testAttribute(Qt::WA_WState_ExplicitShowHide) && served.isHidden()) {
         window.installEventFilter(this);
         served.installEventFilter(this);
     }
@@ -170,7 +174,8 @@ private:
     void Follow() {
         if (!served_) return;
         const bool inSight = InSight();
-        if (!inSight && window_.isVisible()) {
+        // Hiding a modal window would end its dialog.
+        if (!inSight && window_.isVisible() && !window_.isModal()) {
             iconified_ = window_.isMinimized();
             following_ = true;
             window_.hide();
@@ -193,7 +198,7 @@ private:
     // Compared with the watched object only: it may be part-destroyed when its last events come.
     const QObject* servedObject_;
     QPointer<QMdiArea> area_;
-    bool servedClosed_ = false;  // the served window hid and has not shown since
+    bool servedClosed_;          // the served window is hidden and has not shown since
     bool hiddenHere_ = false;    // hidden because the served window went away
     bool following_ = false;     // a hide or show of our own is under way
     bool iconified_ = false;     // it was an icon when it hid here

@@ -6,7 +6,7 @@
 //   least of its controls);
 // - it shows without taking the focus, unless it is modal;
 // - it hides when the window it serves closes or goes behind another view, and comes back
-//   with it.
+//   with it; a modal one stays, as hiding it would end its dialog.
 class QWidget;
 
 namespace qor {

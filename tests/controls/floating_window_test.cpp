@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "controls/floating_window.h"
 #include "grid_test_support.h"
@@ -107,6 +108,37 @@ TEST_F(FloatingWindowTest, HidesWhileTheDialogItServesIsClosedAndComesBackWithIt
     w.dialog.show();
     SettleFloatingEvents();
     EXPECT_FALSE(w.tool->isVisible());
+
+    // Made floating while the dialog is closed, it waits for the dialog too.
+    w.dialog.hide();
+    auto* late = new QWidget(&w.dialog, Qt::Tool);
+    qor::MakeFloating(*late, w.dialog);
+    late->show();
+    SettleFloatingEvents();
+    EXPECT_FALSE(late->isVisible());
+    w.dialog.show();
+    SettleFloatingEvents();
+    EXPECT_TRUE(late->isVisible());
+}
+
+TEST_F(FloatingWindowTest, AModalOneStaysOpenWhileTheWindowItServesHidesAndComesBack) {
+    DialogAndTool w;
+    QDialog modal(&w.dialog);
+    modal.resize(200, 150);
+    qor::MakeFloating(modal, w.dialog);
+    bool shownWhileAway = false, shownWhenBack = false;
+    QTimer::singleShot(0, &modal, [&] {
+        w.dialog.hide();
+        SettleFloatingEvents();
+        shownWhileAway = modal.isVisible();
+        w.dialog.show();
+        SettleFloatingEvents();
+        shownWhenBack = modal.isVisible();
+        if (shownWhenBack) modal.accept();
+    });
+    EXPECT_EQ(modal.exec(), QDialog::Accepted);
+    EXPECT_TRUE(shownWhileAway);
+    EXPECT_TRUE(shownWhenBack);
 }
 
 TEST_F(FloatingWindowTest, HidesWhileItsViewIsBehindAnotherAndGoesWithIt) {
