@@ -1,8 +1,13 @@
 #include "controls/screen_source.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
 
 namespace qor {
 
@@ -30,6 +35,42 @@ std::shared_ptr<ScreenSource>& Slot() {
 }  // namespace
 
 QRect ScreenSource::WorkArea(QPoint) const { return QRect(QPoint(0, 0), ScreenSize()); }
+
+namespace {
+
+QMargins DrawnFrame(const QWidget& w) {
+    const QRect outer = w.frameGeometry();
+    const QRect inner = w.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+QMargins Larger(const QMargins& a, const QMargins& b) {
+    return {std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+            std::max(a.bottom(), b.bottom())};
+}
+
+}  // namespace
+
+QMargins ScreenSource::FrameMargins(const QWidget& window) const {
+    const QMargins drawn = DrawnFrame(window);
+    const QWindow* handle = window.windowHandle();
+    const Qt::WindowType type = window.windowType();
+    // Shown without a frame, or never given one.
+    if (!drawn.isNull() || (handle && handle->isExposed()) || !window.isWindow() ||
+        (window.windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
+        type == Qt::SplashScreen)
+        return drawn;
+    const QStyle* style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    QMargins guess(border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), border, border);
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown == &window || !shown->isVisible() || shown->isMinimized()) continue;
+        const QMargins frame = DrawnFrame(*shown);
+        guess = Larger(guess, shown->isMaximized() || shown->isFullScreen() ? QMargins(0, frame.top(), 0, 0) : frame);
+    }
+    return guess;
+}
 
 const ScreenSource& CurrentScreenSource() {
     static RealScreen real;

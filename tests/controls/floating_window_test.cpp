@@ -57,8 +57,9 @@ TEST_F(FloatingWindowTest, OpensClearOfTheControlsOfTheWindowItServesWithoutTheF
     modal.hide();
 }
 
-TEST_F(FloatingWindowTest, OverAWindowThatFillsTheScreenGoesWhereItCoversLeast) {
-    // A table over the whole screen shows two columns; right of them it shows nothing.
+TEST_F(FloatingWindowTest, OverAWindowThatFillsTheScreenGoesWhereItHidesNoFilledCell) {
+    // A table over the whole screen shows three rows of two columns; around them it shows
+    // nothing.
     QDialog dialog;
     dialog.setGeometry(0, 0, 1920, 1080);
     auto* table = new QTableWidget(3, 2, &dialog);
@@ -66,6 +67,8 @@ TEST_F(FloatingWindowTest, OverAWindowThatFillsTheScreenGoesWhereItCoversLeast) 
     table->setColumnWidth(0, 100);
     table->setColumnWidth(1, 100);
     table->horizontalHeader()->setStretchLastSection(false);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column) table->setItem(row, column, new QTableWidgetItem(QStringLiteral("张伟")));
     dialog.show();
     SettleFloatingEvents();
     auto* tool = new QWidget(&dialog, Qt::Tool);
@@ -73,9 +76,11 @@ TEST_F(FloatingWindowTest, OverAWindowThatFillsTheScreenGoesWhereItCoversLeast) 
     qor::MakeFloating(*tool, dialog);
     tool->show();
     SettleFloatingEvents();
-    const QRect columns(table->viewport()->mapToGlobal(QPoint(0, 0)),
-                        QSize(table->horizontalHeader()->length(), table->viewport()->height()));
-    EXPECT_FALSE(tool->frameGeometry().intersects(columns));
+    const QRect cells(table->viewport()->mapToGlobal(QPoint(0, 0)),
+                      QSize(table->horizontalHeader()->length(), table->verticalHeader()->length()));
+    const QRect header(table->horizontalHeader()->mapToGlobal(QPoint(0, 0)), table->horizontalHeader()->size());
+    EXPECT_FALSE(tool->frameGeometry().intersects(cells));
+    EXPECT_FALSE(tool->frameGeometry().intersects(header));
     EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(tool->frameGeometry()));
 }
 
