@@ -267,8 +267,16 @@ public:
         if (place != frame) window_.setGeometry(place.marginsRemoved(margins));
     }
 
-    // Watches the window's own native window for its first frame.
-    void WatchHandle() { Watch(handle_, window_.windowHandle()); }
+    // Keeps the window above the top-level window of the one it serves. X11 window managers
+    // keep only dialogs and tool windows above their owner: a plain window (a pool, which
+    // the user iconifies alone) is raised whenever its owner is pressed or activated.
+    void StayAbove() {
+        QWindow* handle = window_.windowHandle();
+        QWindow* owner = served_ ? served_->window()->windowHandle() : nullptr;
+        if (handle && owner && handle != owner && handle->transientParent() != owner) handle->setTransientParent(owner);
+        Watch(handle_, handle);
+        Watch(owner_, window_.windowType() == Qt::Window && owner != handle ? owner : nullptr);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -281,17 +289,27 @@ protected:
                 Later([this] { Place(); });
             return false;
         }
-        // Restored from an icon, it opens anew.
+        if (owner_ && watched == owner_.data()) {
+            if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn)
+                Later([this] {
+                    if (window_.isVisible() && !window_.isMinimized()) window_.raise();
+                });
+            return false;
+        }
+        // Restored from an icon, it opens anew. Restored by the window system, it is still
+        // marked to be mapped as an icon and would come back as one after a hide.
         if (watched == &window_ && type == QEvent::WindowStateChange &&
             (static_cast<const QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) &&
-            !window_.isMinimized())
+            !window_.isMinimized()) {
+            if (event->spontaneous()) openedByWindowSystem_ = true;
             Place();
+        }
         if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || following_) return false;
         if (watched == &window_) {
             hiddenHere_ = false;
             if (type == QEvent::Show) {
                 window_.setAttribute(Qt::WA_ShowWithoutActivating, !window_.isModal());
-                WatchHandle();
+                StayAbove();
                 WatchArea();
                 Place();
                 // Shown while the window it serves is away: it waits for that window.
@@ -348,11 +366,21 @@ private:
         } else if (inSight && hiddenHere_) {
             hiddenHere_ = false;
             following_ = true;
+            StayAbove();
             // The window system may forget the icon of a hidden window.
-            if (iconified_)
+            if (iconified_) {
                 window_.showMinimized();
-            else
+            } else {
+                // Opened by the window system, it is still marked to be mapped as an icon:
+                // setting a state marks it afresh to be mapped as it is.
+                if (openedByWindowSystem_) {
+                    const Qt::WindowStates state = window_.windowState();
+                    window_.setWindowState(state ^ Qt::WindowMaximized);
+                    window_.setWindowState(state);
+                    openedByWindowSystem_ = false;
+                }
                 window_.show();
+            }
             following_ = false;
         }
     }
@@ -363,11 +391,13 @@ private:
     const QObject* servedObject_;
     QPointer<QMdiArea> area_;
     QPointer<QWindow> handle_;  // the window's own, watched for its first frame
+    QPointer<QWindow> owner_;   // the served top-level window, watched to raise a plain window
     QMargins placedWith_;       // the frame it was last placed with
     bool servedClosed_;         // the served window is hidden and has not shown since
     bool hiddenHere_ = false;   // hidden because the served window went away
     bool following_ = false;    // a hide or show of our own is under way
     bool iconified_ = false;    // it was an icon when it hid here
+    bool openedByWindowSystem_ = false;  // its icon was opened by the window system
 };
 
 FloatingLink* LinkOf(const QWidget& window) {
@@ -383,7 +413,7 @@ void MakeFloating(QWidget& window, QWidget& served) {
     auto* link = new FloatingLink(window, served);
     window.setAttribute(Qt::WA_ShowWithoutActivating, !window.isModal());
     if (window.isVisible()) {
-        link->WatchHandle();
+        link->StayAbove();
         link->Place();
     }
 }
