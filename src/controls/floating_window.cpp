@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
@@ -53,19 +54,30 @@ bool ShowsSomething(const QModelIndex& index) {
            index.data(Qt::CheckStateRole).isValid();
 }
 
-// The sections of a header in its viewport `port` (on the screen), each a filled cell.
-void AddHeaderCells(const QHeaderView& header, const QRect& port, std::vector<QRect>& filled) {
-    const QPoint origin = header.viewport()->mapToGlobal(QPoint(0, 0));
-    const bool across = header.orientation() == Qt::Horizontal;
-    const int end = across ? header.viewport()->width() : header.viewport()->height();
-    for (int visual = 0; visual < header.count() && visual < kMostCells; ++visual) {
+// The sections of `header` that lie in the first `length` px of its viewport, in the order
+// shown, as logical indexes.
+std::vector<int> SectionsInView(const QHeaderView& header, int length) {
+    std::vector<int> out;
+    for (int visual = 0; visual < header.count() && static_cast<int>(out.size()) < kMostCells; ++visual) {
         const int logical = header.logicalIndex(visual);
         if (header.isSectionHidden(logical)) continue;
         const int from = header.sectionViewportPosition(logical);
-        if (from >= end) break;
+        if (from >= length) break;
+        if (from + header.sectionSize(logical) > 0) out.push_back(logical);
+    }
+    return out;
+}
+
+// The sections of a header in its viewport `port` (on the screen), each a filled cell.
+void AddHeaderCells(const QHeaderView& header, const QRect& port, std::vector<QRect>& filled) {
+    const QWidget& viewport = *header.viewport();
+    const QPoint origin = viewport.mapToGlobal(QPoint(0, 0));
+    const bool across = header.orientation() == Qt::Horizontal;
+    for (int logical : SectionsInView(header, across ? viewport.width() : viewport.height())) {
+        const int from = header.sectionViewportPosition(logical);
         const int size = header.sectionSize(logical);
-        const QRect section = across ? QRect(origin.x() + from, origin.y(), size, header.viewport()->height())
-                                     : QRect(origin.x(), origin.y() + from, header.viewport()->width(), size);
+        const QRect section = across ? QRect(origin.x() + from, origin.y(), size, viewport.height())
+                                     : QRect(origin.x(), origin.y() + from, viewport.width(), size);
         if (const QRect part = section & port; !part.isEmpty()) filled.push_back(part);
     }
 }
@@ -76,16 +88,7 @@ std::vector<int> ColumnsInView(const QAbstractItemView& view) {
     if (const auto* table = qobject_cast<const QTableView*>(&view)) header = table->horizontalHeader();
     if (const auto* tree = qobject_cast<const QTreeView*>(&view)) header = tree->header();
     if (!header) return {-1};  // a list: the row's own index
-    std::vector<int> out;
-    const int width = view.viewport()->width();
-    for (int visual = 0; visual < header->count() && static_cast<int>(out.size()) < kMostCells; ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (header->isSectionHidden(logical)) continue;
-        const int from = header->sectionViewportPosition(logical);
-        if (from >= width) break;
-        if (from + header->sectionSize(logical) > 0) out.push_back(logical);
-    }
-    return out;
+    return SectionsInView(*header, view.viewport()->width());
 }
 
 // The cells of a table, tree or list in its viewport, row by row from the top: filled or
