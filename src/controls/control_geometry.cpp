@@ -283,6 +283,13 @@ void AddSpans(const std::vector<QRect>& rects, Spans& xs, Spans& ys) {
 
 }  // namespace
 
+QRect KeepOnScreen(QRect frame, QRect screen) {
+    const QSize size = frame.size().boundedTo(screen.size());
+    const int x = std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    const int y = std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    return {QPoint(x, y), size};
+}
+
 QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap) {
     const QRect& screen = scene.screen;
     const QSize size = wanted.size().boundedTo(screen.size());
@@ -300,7 +307,7 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap) {
     const std::vector<int> ys =
         FloatingStops(wanted.top(), size.height(), screen.top(), screen.bottom(), gap, nearY, othersY);
     const auto at = [&](int x, int y) { return QRect(QPoint(x, y), size); };
-    const QRect onScreen = at(xs.front(), ys.front());
+    const QRect onScreen = KeepOnScreen(wanted, screen);
     const auto coversNothing = [&](const QRect& r) {
         for (const std::vector<QRect>* rects : {&scene.keepClear, &scene.taken, &scene.filledCells, &scene.emptyCells})
             if (AreaUnder(r, *rects) > 0) return false;

@@ -118,6 +118,9 @@ struct FloatingScene {
     std::vector<QRect> taken;
 };
 
+// A window's frame cut to the screen's size and moved onto it as little as it takes.
+QRect KeepOnScreen(QRect frame, QRect screen);
+
 // Where a floating window goes: its frame `wanted`, where it would open, cut to the screen's
 // size and moved onto the screen. It stays there when it covers nothing of the scene;
 // otherwise it goes to the place on the screen, `gap` px beside the served window, something

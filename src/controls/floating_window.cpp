@@ -270,6 +270,15 @@ public:
         if (place != frame) window_.setGeometry(place.marginsRemoved(margins));
     }
 
+    // Moves the window, framed, onto the screen where its frame leaves it.
+    void Reframe() {
+        const QMargins margins = CurrentScreenSource().FrameMargins(window_);
+        placedWith_ = margins;
+        const QRect frame = window_.geometry().marginsAdded(margins);
+        const QRect kept = KeepOnScreen(frame, CurrentScreenSource().WorkArea(frame.center()));
+        if (kept != frame) window_.setGeometry(kept.marginsRemoved(margins));
+    }
+
     // Keeps the window above the top-level window of the one it serves. X11 window managers
     // keep only dialogs and tool windows above their owner: a plain window (a pool, which
     // the user iconifies alone) is raised whenever its owner is pressed or activated.
@@ -285,11 +294,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (handle_ && watched == handle_.data()) {
-            // Framed by the window system: placed again if its frame is not the one it was
-            // placed with.
+            // Framed by the window system with another frame than it was placed with: kept
+            // whole on the screen.
             if (type == QEvent::Expose && handle_->isExposed() && !window_.isMinimized() &&
                 CurrentScreenSource().FrameMargins(window_) != placedWith_)
-                Later([this] { Place(); });
+                Later([this] { Reframe(); });
             return false;
         }
         if (owner_ && watched == owner_.data()) {

@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
-#include <QWindow>
 
 namespace qor {
 
@@ -54,22 +53,25 @@ QMargins Larger(const QMargins& a, const QMargins& b) {
 
 QMargins ScreenSource::FrameMargins(const QWidget& window) const {
     const QMargins drawn = DrawnFrame(window);
-    const QWindow* handle = window.windowHandle();
     const Qt::WindowType type = window.windowType();
-    // Shown without a frame, or never given one.
-    if (!drawn.isNull() || (handle && handle->isExposed()) || !window.isWindow() ||
-        (window.windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
-        type == Qt::SplashScreen)
+    // Drawn, or never given one.
+    if (!drawn.isNull() || !window.isWindow() || (window.windowFlags() & Qt::FramelessWindowHint) ||
+        type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
         return drawn;
-    const QStyle* style = window.style();
-    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
-    QMargins guess(border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), border, border);
+    QMargins seen, titles;
     for (const QWidget* shown : QApplication::topLevelWidgets()) {
         if (shown == &window || !shown->isVisible() || shown->isMinimized()) continue;
         const QMargins frame = DrawnFrame(*shown);
-        guess = Larger(guess, shown->isMaximized() || shown->isFullScreen() ? QMargins(0, frame.top(), 0, 0) : frame);
+        if (shown->isMaximized() || shown->isFullScreen())
+            titles = Larger(titles, QMargins(0, frame.top(), 0, 0));
+        else
+            seen = Larger(seen, frame);
     }
-    return guess;
+    if (!seen.isNull()) return seen;
+    const QStyle* style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    const QMargins guess(border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), border, border);
+    return Larger(guess, titles);
 }
 
 const ScreenSource& CurrentScreenSource() {

@@ -18,9 +18,9 @@ public:
     // The part of the screen at `near` that windows may take (without task bars).
     virtual QRect WorkArea(QPoint near) const;
     // The frame round the window `window` (its title bar and borders): the one the window
-    // system drew; for a window it has not shown yet, the largest it drew round the shown
-    // windows, side by side (a maximised one counts with its title bar only), and no less
-    // than the style's title bar and borders.
+    // system drew; for a window it has not framed yet, the largest it drew round the other
+    // shown windows, side by side; while only maximised ones are framed, the style's title
+    // bar and borders, the title bar no lower than theirs.
     virtual QMargins FrameMargins(const QWidget& window) const;
 };
 

@@ -276,6 +276,19 @@ TEST(ControlGeometry, FloatingWindowsLeaveTheControlsOfTheWindowTheyServe) {
               QRect(300, 0, 400, 1000));
 }
 
+TEST(ControlGeometry, AFrameIsKeptOnTheScreenMovedAsLittleAsItTakes) {
+    const QRect screen(0, 0, 1600, 1000);
+    const struct {
+        QRect frame, kept;
+    } cases[] = {
+        {{100, 100, 400, 300}, {100, 100, 400, 300}},   // on the screen: stays
+        {{1300, 750, 402, 258}, {1198, 742, 402, 258}},  // past the right and bottom edges
+        {{-5, -20, 400, 300}, {0, 0, 400, 300}},         // past the left and top edges
+        {{300, 400, 500, 1200}, {300, 0, 500, 1000}},    // taller than the screen: cut to it
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeepOnScreen(c.frame, screen), c.kept) << c.frame.x() << "," << c.frame.y();
+}
+
 TEST(ControlGeometry, OverAFullScreenFloatingWindowsHideTheFewestFilledCellsAndNoControl) {
     // A maximised main window: the title bar and the ribbon on top; below them a view with
     // two choosers and a table whose rows fill its upper half.
