@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include <QFont>
@@ -226,26 +226,31 @@ QRect FollowContents(QRect frame, const std::vector<QRect>& before, const std::v
 
 namespace {
 
+long long Area(const QRect& r) { return r.isEmpty() ? 0 : static_cast<long long>(r.width()) * r.height(); }
+
 // Area of `r` under the rectangles, each counted on its own.
 long long AreaUnder(const QRect& r, const std::vector<QRect>& rects) {
     long long area = 0;
-    for (const QRect& t : rects) {
-        const QRect part = r.intersected(t);
-        if (!part.isEmpty()) area += static_cast<long long>(part.width()) * part.height();
-    }
+    for (const QRect& t : rects) area += Area(r.intersected(t));
     return area;
 }
 
+int CountUnder(const QRect& r, const std::vector<QRect>& rects) {
+    return static_cast<int>(std::count_if(rects.begin(), rects.end(), [&](const QRect& t) { return r.intersects(t); }));
+}
+
+using Spans = std::vector<std::pair<int, int>>;
+
 // Where a floating window `length` long may start along one axis of a screen running from
 // `first` to `last`: where it would, at either screen edge, and `gap` before or after each
-// span of `near` and of `others` (at most a few dozen of the latter, evenly chosen, so that a
-// window of many controls keeps the search short); each moved onto the screen, none twice.
-std::vector<int> FloatingStops(int wanted, int length, int first, int last, int gap,
-                               const std::vector<std::pair<int, int>>& near,
-                               const std::vector<std::pair<int, int>>& others) {
+// span of `near` and of each group of `others` (at most a few dozen of each group, evenly
+// chosen, so that a window of many controls keeps the search short); each moved onto the
+// screen, none twice.
+std::vector<int> FloatingStops(int wanted, int length, int first, int last, int gap, const Spans& near,
+                               const std::vector<Spans>& others) {
     const int most = std::max(first, last + 1 - length);
     const auto onScreen = [&](int v) { return std::clamp(v, first, most); };
-    const auto beside = [&](const std::vector<std::pair<int, int>>& spans) {
+    const auto beside = [&](const Spans& spans) {
         std::vector<int> out;
         for (const auto& [from, to] : spans) {
             out.push_back(onScreen(from - gap - length));
@@ -255,54 +260,103 @@ std::vector<int> FloatingStops(int wanted, int length, int first, int last, int 
     };
     std::vector<int> candidates = {onScreen(wanted), first, most};
     for (int v : beside(near)) candidates.push_back(v);
-    std::vector<int> rest = beside(others);
-    std::sort(rest.begin(), rest.end());
-    rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
-    constexpr std::size_t kMostStops = 48;
-    const std::size_t step = rest.size() / kMostStops + 1;
-    for (std::size_t i = 0; i < rest.size(); i += step) candidates.push_back(rest[i]);
+    for (const Spans& group : others) {
+        std::vector<int> rest = beside(group);
+        std::sort(rest.begin(), rest.end());
+        rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
+        constexpr std::size_t kMostStops = 48;
+        const std::size_t step = rest.size() / kMostStops + 1;
+        for (std::size_t i = 0; i < rest.size(); i += step) candidates.push_back(rest[i]);
+    }
     std::vector<int> stops;
     for (int v : candidates)
         if (std::find(stops.begin(), stops.end(), v) == stops.end()) stops.push_back(v);
     return stops;
 }
 
+void AddSpans(const std::vector<QRect>& rects, Spans& xs, Spans& ys) {
+    for (const QRect& r : rects) {
+        xs.emplace_back(r.left(), r.right());
+        ys.emplace_back(r.top(), r.bottom());
+    }
+}
+
 }  // namespace
 
-QPoint PlaceFloating(QRect wanted, QRect served, const std::vector<QRect>& controls, const std::vector<QRect>& taken,
-                     QRect screen, int gap) {
-    std::vector<std::pair<int, int>> nearX = {{served.left(), served.right()}};
-    std::vector<std::pair<int, int>> nearY = {{served.top(), served.bottom()}};
-    for (const QRect& t : taken) {
-        nearX.emplace_back(t.left(), t.right());
-        nearY.emplace_back(t.top(), t.bottom());
-    }
-    std::vector<std::pair<int, int>> controlX, controlY;
-    for (const QRect& c : controls) {
-        controlX.emplace_back(c.left(), c.right());
-        controlY.emplace_back(c.top(), c.bottom());
-    }
-    const std::vector<int> xs =
-        FloatingStops(wanted.left(), wanted.width(), screen.left(), screen.right(), gap, nearX, controlX);
-    const std::vector<int> ys =
-        FloatingStops(wanted.top(), wanted.height(), screen.top(), screen.bottom(), gap, nearY, controlY);
-    const auto at = [&](int x, int y) { return QRect(QPoint(x, y), wanted.size()); };
-    const QRect onScreen = at(xs.front(), ys.front());
-    if (AreaUnder(onScreen, controls) == 0 && AreaUnder(onScreen, taken) == 0) return onScreen.topLeft();
+QRect KeepOnScreen(QRect frame, QRect screen) {
+    const QSize size = frame.size().boundedTo(screen.size());
+    const int x = std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    const int y = std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    return {QPoint(x, y), size};
+}
 
-    const std::vector<QRect> servedOnly = {served};
-    using Cost = std::tuple<long long, long long, long long, long long>;
-    std::optional<Cost> best;
-    QPoint place = onScreen.topLeft();
+QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap) {
+    const QRect& screen = scene.screen;
+    const QSize size = wanted.size().boundedTo(screen.size());
+    // Beside the served window and the other floating windows, always; beside what must stay
+    // in sight and beside cells where they give room.
+    Spans nearX, nearY;
+    std::vector<Spans> othersX(2), othersY(2);
+    AddSpans({scene.served}, nearX, nearY);
+    AddSpans(scene.taken, nearX, nearY);
+    AddSpans(scene.keepClear, othersX[0], othersY[0]);
+    AddSpans(scene.filledCells, othersX[1], othersY[1]);
+    AddSpans(scene.emptyCells, othersX[1], othersY[1]);
+    const std::vector<int> xs =
+        FloatingStops(wanted.left(), size.width(), screen.left(), screen.right(), gap, nearX, othersX);
+    const std::vector<int> ys =
+        FloatingStops(wanted.top(), size.height(), screen.top(), screen.bottom(), gap, nearY, othersY);
+    const auto at = [&](int x, int y) { return QRect(QPoint(x, y), size); };
+    const QRect onScreen = KeepOnScreen(wanted, screen);
+    const auto coversNothing = [&](const QRect& r) {
+        for (const std::vector<QRect>* rects : {&scene.keepClear, &scene.taken, &scene.filledCells, &scene.emptyCells})
+            if (AreaUnder(r, *rects) > 0) return false;
+        return true;
+    };
+    if (coversNothing(onScreen)) return onScreen;
+
+    const std::vector<QRect> servedOnly = {scene.served};
+    // Against a screen edge or `gap` px beside the served window or another floating window,
+    // side by side: so it leaves the room beside it whole for the next one.
+    std::vector<int> walls = {screen.left(), screen.right() + 1, scene.served.left() - gap, scene.served.right() + 1 + gap};
+    for (const QRect& t : scene.taken) {
+        walls.push_back(t.left() - gap);
+        walls.push_back(t.right() + 1 + gap);
+    }
+    const auto loose = [&](const QRect& r) -> long long {
+        const bool against = std::any_of(walls.begin(), walls.end(), [&](int w) { return r.left() == w || r.right() + 1 == w; });
+        return against ? 0 : 1;
+    };
+    // The costs of a place, the weightiest first; a place is measured only as far as it can
+    // still beat the best one.
+    const std::vector<std::function<long long(const QRect&)>> costs = {
+        [&](const QRect& r) { return AreaUnder(r, scene.keepClear); },
+        [&](const QRect& r) { return AreaUnder(r, scene.taken); },
+        [&](const QRect& r) { return AreaUnder(r, servedOnly); },
+        [&](const QRect& r) { return CountUnder(r, scene.filledCells); },
+        loose,
+        [&](const QRect& r) { return AreaUnder(r, scene.filledCells); },
+        [&](const QRect& r) { return AreaUnder(r, scene.emptyCells); },
+        [&](const QRect& r) {
+            return std::abs(static_cast<long long>(r.left()) - wanted.left()) +
+                   std::abs(static_cast<long long>(r.top()) - wanted.top());
+        }};
+    std::vector<long long> best;
+    QRect place = onScreen;
     for (int y : ys)
         for (int x : xs) {
             const QRect r = at(x, y);
-            const Cost cost{AreaUnder(r, taken), AreaUnder(r, controls), AreaUnder(r, servedOnly),
-                            std::abs(static_cast<long long>(x) - wanted.left()) +
-                                std::abs(static_cast<long long>(y) - wanted.top())};
-            if (!best || cost < *best) {
-                best = cost;
-                place = r.topLeft();
+            std::vector<long long> cost;
+            for (const auto& measure : costs) {
+                cost.push_back(measure(r));
+                const std::size_t i = cost.size() - 1;
+                if (!best.empty() && cost[i] != best[i]) break;
+            }
+            // Better where it first differs; a tie keeps the place found first.
+            if (best.empty() || cost.back() < best[cost.size() - 1]) {
+                for (std::size_t i = cost.size(); i < costs.size(); ++i) cost.push_back(costs[i](r));
+                best = std::move(cost);
+                place = r;
             }
         }
     return place;

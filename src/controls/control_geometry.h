@@ -105,15 +105,32 @@ std::vector<QRect> FlowRow(const std::vector<QRect>& placed, const std::vector<Q
 // old margin right of the rightmost.
 QRect FollowContents(QRect frame, const std::vector<QRect>& before, const std::vector<QRect>& after);
 
-// Where a floating window goes, in screen coordinates: `wanted` is its frame where it would
-// open, `served` the window it serves, `controls` that window's controls, `taken` the other
-// floating windows and `screen` the screen's work area. It opens where it would (moved onto
-// the screen) when it covers no control and no other floating window there; otherwise at the
-// place on the screen, `gap` px beside the served window, a control or a floating window or
-// at a screen edge, that covers the least of the other floating windows, then of the
-// controls, then of the served window, and of those the nearest to where it would open.
-QPoint PlaceFloating(QRect wanted, QRect served, const std::vector<QRect>& controls, const std::vector<QRect>& taken,
-                     QRect screen, int gap);
+// What a floating window finds on the screen, in screen coordinates: the screen's work area,
+// the window it serves, what must stay in sight (title bars, the ribbon, choosers, buttons),
+// the cells of grids and tables that show something and those that show nothing, and the
+// other floating windows.
+struct FloatingScene {
+    QRect screen;
+    QRect served;
+    std::vector<QRect> keepClear;
+    std::vector<QRect> filledCells;
+    std::vector<QRect> emptyCells;
+    std::vector<QRect> taken;
+};
+
+// A window's frame cut to the screen's size and moved onto it as little as it takes.
+QRect KeepOnScreen(QRect frame, QRect screen);
+
+// Where a floating window goes: its frame `wanted`, where it would open, cut to the screen's
+// size and moved onto the screen. It stays there when it covers nothing of the scene;
+// otherwise it goes to the place on the screen, `gap` px beside the served window, something
+// of the scene or a screen edge, that covers the least of what must stay in sight, then of
+// the other floating windows, then of the served window, then the fewest filled cells; of
+// those, one against a screen edge or beside the served window or another floating window,
+// side by side, so that the next one finds the room beside it whole; then the one that
+// covers the least of the filled cells, then of the empty ones, and the nearest to where it
+// would open.
+QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap);
 
 // Room a list box leaves between an entry's text and each side of its viewport.
 inline constexpr int kListEntryMargin = 4;

@@ -22,6 +22,13 @@ void CDisplayCourseButton::CreateKejie(int day, int period, int wubie, QWidget* 
     show();
 }
 
+bool CDisplayCourseButton::Filled() const {
+    for (const STR3_RCT& block : m_text)
+        for (const std::string& line : block.str)
+            if (!line.empty()) return true;
+    return false;
+}
+
 void CDisplayCourseButton::SetKejieText(const STR3_RCT& first, const STR3_RCT& second, int kind,
                                         bool redraw) {
     m_text[0] = first;

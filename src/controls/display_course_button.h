@@ -24,6 +24,8 @@ public:
     jgCourseAll GetCourseAll() const { return lesson; }
     Timeslice GetTimeslice() const { return Timeslice{m_day, m_period, m_wubie}; }
     int ControlId() const { return m_controlId; }
+    // A cell with a text in either block.
+    bool Filled() const override;
 
     // Written directly by the hosts, which repaint the cell afterwards.
     int drawState = 0;  // 0 normal, 2 可调, 3 不可调, 4 被选中

@@ -1,15 +1,24 @@
 #include "controls/floating_window.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -17,64 +26,119 @@
 
 #include "controls/control_geometry.h"
 #include "controls/exception_guard.h"
+#include "controls/qor_grid_cell.h"
+#include "controls/qor_scroll_wnd.h"
 #include "controls/screen_source.h"
 
 namespace qor {
 namespace {
 
 constexpr int kFloatingGap = 10;
+// The cells of one table or header counted at most: a table larger than a screen of them
+// counts the rest of its viewport as one filled cell.
+constexpr int kMostCells = 4000;
+// Windows that stand for one another (a dialog of a view of the main window) followed at most.
+constexpr int kMostOwners = 8;
 
-// The columns' header of a table or tree whose viewport `w` is, or of a header itself.
-const QHeaderView* ColumnsOf(const QWidget& w) {
-    const auto* view = qobject_cast<const QAbstractItemView*>(w.parentWidget());
-    if (!view || view->viewport() != &w) return nullptr;
-    if (const auto* header = qobject_cast<const QHeaderView*>(view))
-        return header->orientation() == Qt::Horizontal ? header : nullptr;
-    if (const auto* table = qobject_cast<const QTableView*>(view)) return table->horizontalHeader();
-    if (const auto* tree = qobject_cast<const QTreeView*>(view)) return tree->header();
-    return nullptr;
+QRect RectOnScreen(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+
+// The frame of a window on the screen, or the rectangle of a widget inside one.
+QRect FrameOf(const QWidget& w) {
+    return w.isWindow() ? w.geometry().marginsAdded(CurrentScreenSource().FrameMargins(w)) : RectOnScreen(w);
 }
 
-// The controls under `shown`, the part of `w` that its ancestors let the user see: the
-// leaves of the widget tree, each cut to its own shown part (a table's to its columns), in
-// screen coordinates.
-void AddShownControls(const QWidget& w, const QRect& shown, std::vector<QRect>& out) {
-    bool parent = false;
-    for (QObject* o : w.children()) {
-        const auto* c = qobject_cast<const QWidget*>(o);
-        if (!c || c->isWindow() || c->isHidden()) continue;
-        parent = true;
-        const QRect part = shown & QRect(c->mapToGlobal(QPoint(0, 0)), c->size());
-        if (!part.isEmpty()) AddShownControls(*c, part, out);
-    }
-    if (parent) return;
-    QRect control = shown;
-    if (const QHeaderView* columns = ColumnsOf(w))
-        control.setRight(std::min(control.right(), w.mapToGlobal(QPoint(0, 0)).x() + columns->length() -
-                                                       columns->offset() - 1));
-    if (!control.isEmpty()) out.push_back(control);
+// Whether the index shows something: a text, an icon or a check box.
+bool ShowsSomething(const QModelIndex& index) {
+    const QVariant text = index.data(Qt::DisplayRole);
+    return (text.isValid() && !text.toString().isEmpty()) || index.data(Qt::DecorationRole).isValid() ||
+           index.data(Qt::CheckStateRole).isValid();
 }
 
-std::vector<QRect> ShownControlsOf(const QWidget& w) {
-    std::vector<QRect> out;
-    const QRect all(w.mapToGlobal(QPoint(0, 0)), w.size());
-    for (QObject* o : w.children()) {
-        const auto* c = qobject_cast<const QWidget*>(o);
-        if (!c || c->isWindow() || c->isHidden()) continue;
-        const QRect part = all & QRect(c->mapToGlobal(QPoint(0, 0)), c->size());
-        if (!part.isEmpty()) AddShownControls(*c, part, out);
+// The sections of `header` that lie in the first `length` px of its viewport, in the order
+// shown, as logical indexes.
+std::vector<int> SectionsInView(const QHeaderView& header, int length) {
+    std::vector<int> out;
+    for (int visual = 0; visual < header.count() && static_cast<int>(out.size()) < kMostCells; ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (header.isSectionHidden(logical)) continue;
+        const int from = header.sectionViewportPosition(logical);
+        if (from >= length) break;
+        if (from + header.sectionSize(logical) > 0) out.push_back(logical);
     }
     return out;
 }
 
-// The frame of `window`; before the window system has framed it, its rectangle with the
-// frame of `framed`.
-QRect FrameOf(const QWidget& window, const QWidget& framed) {
-    if (window.frameGeometry() != window.geometry()) return window.frameGeometry();
-    const QRect outer = framed.frameGeometry();
-    const QRect inner = framed.geometry();
-    return window.geometry().marginsAdded(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                                   outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+// The sections of a header in its viewport `port` (on the screen), each a filled cell.
+void AddHeaderCells(const QHeaderView& header, const QRect& port, std::vector<QRect>& filled) {
+    const QWidget& viewport = *header.viewport();
+    const QPoint origin = viewport.mapToGlobal(QPoint(0, 0));
+    const bool across = header.orientation() == Qt::Horizontal;
+    for (int logical : SectionsInView(header, across ? viewport.width() : viewport.height())) {
+        const int from = header.sectionViewportPosition(logical);
+        const int size = header.sectionSize(logical);
+        const QRect section = across ? QRect(origin.x() + from, origin.y(), size, viewport.height())
+                                     : QRect(origin.x(), origin.y() + from, viewport.width(), size);
+        if (const QRect part = section & port; !part.isEmpty()) filled.push_back(part);
+    }
+}
+
+// The columns of a table or tree in view from left to right, as logical indexes.
+std::vector<int> ColumnsInView(const QAbstractItemView& view) {
+    const QHeaderView* header = nullptr;
+    if (const auto* table = qobject_cast<const QTableView*>(&view)) header = table->horizontalHeader();
+    if (const auto* tree = qobject_cast<const QTreeView*>(&view)) header = tree->header();
+    if (!header) return {-1};  // a list: the row's own index
+    return SectionsInView(*header, view.viewport()->width());
+}
+
+// The cells of a table, tree or list in its viewport, row by row from the top: filled or
+// empty by what they show. Below the last row there is no cell.
+void AddItemCells(const QAbstractItemView& view, const QRect& shown, FloatingScene& scene) {
+    const QWidget& viewport = *view.viewport();
+    const QRect port = shown & RectOnScreen(viewport);
+    if (port.isEmpty()) return;
+    if (const auto* header = qobject_cast<const QHeaderView*>(&view)) return AddHeaderCells(*header, port, scene.filledCells);
+    const QPoint origin = viewport.mapToGlobal(QPoint(0, 0));
+    const std::vector<int> columns = ColumnsInView(view);
+    const auto* tree = qobject_cast<const QTreeView*>(&view);
+    // The viewport from `top` down: filled, for rows the walk cannot tell apart.
+    const auto rest = [&](int top) {
+        const QRect part = port & QRect(origin.x(), origin.y() + top, viewport.width(), viewport.height() - top);
+        if (!part.isEmpty()) scene.filledCells.push_back(part);
+    };
+    QModelIndex row = view.indexAt(QPoint(0, 0));
+    if (!row.isValid()) row = view.indexAt(QPoint(2, 2));
+    if (!row.isValid()) {
+        if (view.model() && view.model()->rowCount(view.rootIndex()) > 0) rest(0);
+        return;
+    }
+    int cells = 0;
+    for (int rows = 0; row.isValid() && rows < kMostCells; ++rows) {
+        const QRect rowRect = view.visualRect(row);
+        if (rowRect.top() >= viewport.height()) break;
+        if (cells >= kMostCells) return rest(rowRect.top());
+        for (int column : columns) {
+            const QModelIndex cell = column < 0 ? row : row.siblingAtColumn(column);
+            const QRect part = view.visualRect(cell).translated(origin) & port;
+            if (!part.isEmpty()) (ShowsSomething(cell) ? scene.filledCells : scene.emptyCells).push_back(part);
+            ++cells;
+        }
+        const QModelIndex next = tree ? tree->indexBelow(row) : row.sibling(row.row() + 1, row.column());
+        // A next row that does not lie lower (an icon beside, a hidden row) ends the walk.
+        if (next.isValid() && view.visualRect(next).top() <= rowRect.top()) return rest(rowRect.bottom() + 1);
+        row = next;
+    }
+}
+
+// Whether `w` is the background of a scrolling area: its viewport or the widget it scrolls.
+bool IsScrollBackground(const QWidget& w) {
+    const QWidget* parent = w.parentWidget();
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(parent ? parent->parentWidget() : nullptr);
+    if (!area) area = qobject_cast<const QAbstractScrollArea*>(parent);
+    if (!area) return false;
+    if (area->viewport() == &w) return true;
+    const auto* scroll = qobject_cast<const QScrollArea*>(area);
+    return scroll && scroll->widget() == &w;
 }
 
 // Whether `sub` is the view in front of its area: the last shown one in stacking order.
@@ -87,6 +151,93 @@ bool InFrontOfItsArea(const QMdiSubWindow& sub) {
     return true;
 }
 
+void AddShown(const QWidget& w, const QRect& shown, bool inGrid, FloatingScene& scene);
+
+// The shown children of `w` under `shown`; false when it has none (it is a leaf).
+bool AddChildren(const QWidget& w, const QRect& shown, bool inGrid, FloatingScene& scene) {
+    const auto* main = qobject_cast<const QMainWindow*>(&w);
+    bool parent = false;
+    for (QObject* o : w.children()) {
+        const auto* c = qobject_cast<const QWidget*>(o);
+        if (!c || c->isWindow() || c->isHidden()) continue;
+        if (const auto* sub = qobject_cast<const QMdiSubWindow*>(c); sub && !InFrontOfItsArea(*sub)) continue;
+        parent = true;
+        const QRect part = shown & RectOnScreen(*c);
+        if (part.isEmpty()) continue;
+        // The ribbon, tool bars and status bar of a main window stay in sight whole.
+        if (main && c != main->centralWidget())
+            scene.keepClear.push_back(part);
+        else
+            AddShown(*c, part, inGrid, scene);
+    }
+    return parent;
+}
+
+// What the user sees of `w`, its part `shown` on the screen: the cells of tables and grids,
+// filled or empty, and every other control (a chooser, a button, a label) to keep in sight.
+void AddShown(const QWidget& w, const QRect& shown, bool inGrid, FloatingScene& scene) {
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(&w)) {
+        AddItemCells(*view, shown, scene);
+        // Its headers and scroll bars.
+        for (QObject* o : w.children()) {
+            const auto* c = qobject_cast<const QWidget*>(o);
+            if (!c || c == view->viewport() || c->isWindow() || c->isHidden()) continue;
+            if (const QRect part = shown & RectOnScreen(*c); !part.isEmpty()) AddShown(*c, part, true, scene);
+        }
+        return;
+    }
+    if (qobject_cast<const QScrollBar*>(&w)) return scene.emptyCells.push_back(shown);
+    if (const auto* cell = qobject_cast<const QorGridCell*>(&w))
+        return (cell->Filled() ? scene.filledCells : scene.emptyCells).push_back(shown);
+    const bool grid = inGrid || qobject_cast<const QorScrollWnd*>(&w);
+    // A chooser, a button, a field or a tab strip stays in sight whole, with the parts it
+    // is made of.
+    if (!grid && (qobject_cast<const QComboBox*>(&w) || qobject_cast<const QAbstractButton*>(&w) ||
+                  qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QLineEdit*>(&w) ||
+                  qobject_cast<const QTabBar*>(&w)))
+        return scene.keepClear.push_back(shown);
+    if (AddChildren(w, shown, grid, scene)) return;
+    if (!grid)
+        scene.keepClear.push_back(shown);
+    else
+        (IsScrollBackground(w) ? scene.emptyCells : scene.filledCells).push_back(shown);
+}
+
+// What `window`, floating for `served`, finds on the screen: the window that `served` is
+// part of and those it stands for (a dialog's view and main window), each with its title
+// bar, and the other floating windows. What the served window's own frame hides of the
+// windows behind it does not count.
+FloatingScene SceneOf(const QWidget& window, const QWidget& served) {
+    FloatingScene scene;
+    scene.served = FrameOf(served);
+    scene.screen = CurrentScreenSource().WorkArea(scene.served.center());
+    const QWidget* top = served.window();
+    const QRect topFrame = FrameOf(*top);
+    const QWidget* w = top;
+    for (int owners = 0; w && owners < kMostOwners; ++owners) {
+        if (w->isVisible() && !w->isMinimized()) {
+            FloatingScene own;
+            const QRect frame = FrameOf(*w);
+            const int title = w->geometry().top() - frame.top();
+            if (title > 0) own.keepClear.emplace_back(frame.left(), frame.top(), frame.width(), title);
+            AddChildren(*w, RectOnScreen(*w), false, own);
+            const auto add = [&](const std::vector<QRect>& from, std::vector<QRect>& to) {
+                for (const QRect& r : from)
+                    if (w == top || !topFrame.contains(r)) to.push_back(r);
+            };
+            add(own.keepClear, scene.keepClear);
+            add(own.filledCells, scene.filledCells);
+            add(own.emptyCells, scene.emptyCells);
+        }
+        const QWidget* owner = w->parentWidget();
+        w = owner ? owner->window() : nullptr;
+    }
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && other != top && other->isVisible() && !other->isMinimized() && ServedWindow(*other))
+            scene.taken.push_back(FrameOf(*other));
+    return scene;
+}
+
 QMdiSubWindow* SubWindowOf(QWidget* w) {
     for (; w; w = w->parentWidget())
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
@@ -97,7 +248,11 @@ QMdiSubWindow* SubWindowOf(QWidget* w) {
 class FloatingLink : public QObject {
 public:
     FloatingLink(QWidget& window, QWidget& served)
-        : QObject(&window), window_(window), served_(&served), servedObject_(&served) {
+        : QObject(&window),
+          window_(window),
+          served_(&served),
+          servedObject_(&served),
+          servedClosed_(served.testAttribute(Qt::WA_WState_ExplicitShowHide) && served.isHidden()) {
         window.installEventFilter(this);
         served.installEventFilter(this);
     }
@@ -107,40 +262,70 @@ public:
     void Place() {
         // Moving an icon would open it: it is placed when it opens.
         if (!served_ || window_.isMinimized()) return;
-        QWidget& served = *served_;
-        const QRect servedRect =
-            served.isWindow() ? served.frameGeometry() : QRect(served.mapToGlobal(QPoint(0, 0)), served.size());
-        std::vector<QRect> taken;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &window_ && w != served.window() && w->isVisible() && !w->isMinimized() && ServedWindow(*w))
-                taken.push_back(w->frameGeometry());
-        const QRect frame = FrameOf(window_, *served.window());
-        const QRect screen = CurrentScreenSource().WorkArea(servedRect.center());
-        const QPoint place = PlaceFloating(frame, servedRect, ShownControlsOf(served), taken, screen, kFloatingGap);
-        // The window's own rectangle: the frame the window system has not drawn yet is not
-        // counted when it is moved.
-        if (place != frame.topLeft())
-            window_.setGeometry(QRect(place + window_.geometry().topLeft() - frame.topLeft(), window_.size()));
+        const QMargins margins = CurrentScreenSource().FrameMargins(window_);
+        const QRect frame = window_.geometry().marginsAdded(margins);
+        const QRect place = PlaceFloating(frame, SceneOf(window_, *served_), kFloatingGap);
+        placedWith_ = margins;
+        // The window's own rectangle: without the frame, drawn or not.
+        if (place != frame) window_.setGeometry(place.marginsRemoved(margins));
+    }
+
+    // Moves the window, framed, onto the screen where its frame leaves it.
+    void Reframe() {
+        const QMargins margins = CurrentScreenSource().FrameMargins(window_);
+        placedWith_ = margins;
+        const QRect frame = window_.geometry().marginsAdded(margins);
+        const QRect kept = KeepOnScreen(frame, CurrentScreenSource().WorkArea(frame.center()));
+        if (kept != frame) window_.setGeometry(kept.marginsRemoved(margins));
+    }
+
+    // Keeps the window above the top-level window of the one it serves. X11 window managers
+    // keep only dialogs and tool windows above their owner: a plain window (a pool, which
+    // the user iconifies alone) is raised whenever its owner is pressed or activated.
+    void StayAbove() {
+        QWindow* handle = window_.windowHandle();
+        QWindow* owner = served_ ? served_->window()->windowHandle() : nullptr;
+        if (handle && owner && handle != owner && handle->transientParent() != owner) handle->setTransientParent(owner);
+        Watch(handle_, handle);
+        Watch(owner_, window_.windowType() == Qt::Window && owner != handle ? owner : nullptr);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        // Restored from an icon, it opens anew.
+        if (handle_ && watched == handle_.data()) {
+            // Framed by the window system with another frame than it was placed with: kept
+            // whole on the screen.
+            if (type == QEvent::Expose && handle_->isExposed() && !window_.isMinimized() &&
+                CurrentScreenSource().FrameMargins(window_) != placedWith_)
+                Later([this] { Reframe(); });
+            return false;
+        }
+        if (owner_ && watched == owner_.data()) {
+            if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn)
+                Later([this] {
+                    if (window_.isVisible() && !window_.isMinimized()) window_.raise();
+                });
+            return false;
+        }
+        // Restored from an icon, it opens anew. Restored by the window system, it is still
+        // marked to be mapped as an icon and would come back as one after a hide.
         if (watched == &window_ && type == QEvent::WindowStateChange &&
             (static_cast<const QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) &&
-            !window_.isMinimized())
+            !window_.isMinimized()) {
+            if (event->spontaneous()) openedByWindowSystem_ = true;
             Place();
+        }
         if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || following_) return false;
         if (watched == &window_) {
             hiddenHere_ = false;
             if (type == QEvent::Show) {
                 window_.setAttribute(Qt::WA_ShowWithoutActivating, !window_.isModal());
+                StayAbove();
                 WatchArea();
                 Place();
                 // Shown while the window it serves is away: it waits for that window.
-                if (!InSight())
-                    QMetaObject::invokeMethod(this, [this] { Guarded([this] { Follow(); }); }, Qt::QueuedConnection);
+                if (!InSight()) Later([this] { Follow(); });
             }
         } else if (watched == servedObject_) {
             servedClosed_ = type == QEvent::Hide;
@@ -151,6 +336,19 @@ protected:
     }
 
 private:
+    template <class F>
+    void Later(F f) {
+        QMetaObject::invokeMethod(this, [f] { Guarded(f); }, Qt::QueuedConnection);
+    }
+
+    // Watches `now` in place of `watched`.
+    void Watch(QPointer<QWindow>& watched, QWindow* now) {
+        if (watched == now) return;
+        if (watched) watched->removeEventFilter(this);
+        watched = now;
+        if (now) now->installEventFilter(this);
+    }
+
     bool InSight() const {
         if (!served_ || servedClosed_) return false;
         const QMdiSubWindow* sub = SubWindowOf(served_);
@@ -170,7 +368,8 @@ private:
     void Follow() {
         if (!served_) return;
         const bool inSight = InSight();
-        if (!inSight && window_.isVisible()) {
+        // Hiding a modal window would end its dialog.
+        if (!inSight && window_.isVisible() && !window_.isModal()) {
             iconified_ = window_.isMinimized();
             following_ = true;
             window_.hide();
@@ -179,11 +378,21 @@ private:
         } else if (inSight && hiddenHere_) {
             hiddenHere_ = false;
             following_ = true;
+            StayAbove();
             // The window system may forget the icon of a hidden window.
-            if (iconified_)
+            if (iconified_) {
                 window_.showMinimized();
-            else
+            } else {
+                // Opened by the window system, it is still marked to be mapped as an icon:
+                // setting a state marks it afresh to be mapped as it is.
+                if (openedByWindowSystem_) {
+                    const Qt::WindowStates state = window_.windowState();
+                    window_.setWindowState(state ^ Qt::WindowMaximized);
+                    window_.setWindowState(state);
+                    openedByWindowSystem_ = false;
+                }
                 window_.show();
+            }
             following_ = false;
         }
     }
@@ -193,10 +402,14 @@ private:
     // Compared with the watched object only: it may be part-destroyed when its last events come.
     const QObject* servedObject_;
     QPointer<QMdiArea> area_;
-    bool servedClosed_ = false;  // the served window hid and has not shown since
-    bool hiddenHere_ = false;    // hidden because the served window went away
-    bool following_ = false;     // a hide or show of our own is under way
-    bool iconified_ = false;     // it was an icon when it hid here
+    QPointer<QWindow> handle_;  // the window's own, watched for its first frame
+    QPointer<QWindow> owner_;   // the served top-level window, watched to raise a plain window
+    QMargins placedWith_;       // the frame it was last placed with
+    bool servedClosed_;         // the served window is hidden and has not shown since
+    bool hiddenHere_ = false;   // hidden because the served window went away
+    bool following_ = false;    // a hide or show of our own is under way
+    bool iconified_ = false;    // it was an icon when it hid here
+    bool openedByWindowSystem_ = false;  // its icon was opened by the window system
 };
 
 FloatingLink* LinkOf(const QWidget& window) {
@@ -211,7 +424,10 @@ void MakeFloating(QWidget& window, QWidget& served) {
     if (LinkOf(window)) return;
     auto* link = new FloatingLink(window, served);
     window.setAttribute(Qt::WA_ShowWithoutActivating, !window.isModal());
-    if (window.isVisible()) link->Place();
+    if (window.isVisible()) {
+        link->StayAbove();
+        link->Place();
+    }
 }
 
 QWidget* ServedWindow(const QWidget& window) {

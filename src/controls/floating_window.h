@@ -1,12 +1,15 @@
 #pragma once
 // A floating window (a tool window, a pool, a modeless dialog) serves one window, a view or a
 // dialog, and stays up beside it while the user works there:
-// - it opens where it covers none of that window's controls and no other floating window
-//   (qor::PlaceFloating: beside the window it serves on the screen, else where it covers the
-//   least of its controls);
-// - it shows without taking the focus, unless it is modal;
+// - it opens whole on the screen's work area, frame included (cut to it, and scrolling, where
+//   the screen is smaller), where it covers none of that window's controls and no other
+//   floating window (qor::PlaceFloating: beside the window it serves, else keeping the title
+//   bars, the ribbon, the choosers and the buttons in sight, over the fewest filled cells of
+//   a grid or table);
+// - it stays above the window it serves, and shows without taking the focus unless it is
+//   modal;
 // - it hides when the window it serves closes or goes behind another view, and comes back
-//   with it.
+//   with it; a modal one stays, as hiding it would end its dialog.
 class QWidget;
 
 namespace qor {

@@ -22,6 +22,9 @@ public:
     // One tick of the hover check: ends the hover when the cursor is outside the cell.
     void CheckHover();
 
+    // Whether the cell shows something that a window over it would hide.
+    virtual bool Filled() const { return true; }
+
 Q_SIGNALS:
     void cellEvent(const CellEvent& event);
 

@@ -1,8 +1,12 @@
 #include "controls/screen_source.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QWidget>
 
 namespace qor {
 
@@ -30,6 +34,45 @@ std::shared_ptr<ScreenSource>& Slot() {
 }  // namespace
 
 QRect ScreenSource::WorkArea(QPoint) const { return QRect(QPoint(0, 0), ScreenSize()); }
+
+namespace {
+
+QMargins DrawnFrame(const QWidget& w) {
+    const QRect outer = w.frameGeometry();
+    const QRect inner = w.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+QMargins Larger(const QMargins& a, const QMargins& b) {
+    return {std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+            std::max(a.bottom(), b.bottom())};
+}
+
+}  // namespace
+
+QMargins ScreenSource::FrameMargins(const QWidget& window) const {
+    const QMargins drawn = DrawnFrame(window);
+    const Qt::WindowType type = window.windowType();
+    // Drawn, or never given one.
+    if (!drawn.isNull() || !window.isWindow() || (window.windowFlags() & Qt::FramelessWindowHint) ||
+        type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
+        return drawn;
+    QMargins seen, titles;
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown == &window || !shown->isVisible() || shown->isMinimized()) continue;
+        const QMargins frame = DrawnFrame(*shown);
+        if (shown->isMaximized() || shown->isFullScreen())
+            titles = Larger(titles, QMargins(0, frame.top(), 0, 0));
+        else
+            seen = Larger(seen, frame);
+    }
+    if (!seen.isNull()) return seen;
+    const QStyle* style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    const QMargins guess(border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), border, border);
+    return Larger(guess, titles);
+}
 
 const ScreenSource& CurrentScreenSource() {
     static RealScreen real;

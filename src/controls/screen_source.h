@@ -1,8 +1,11 @@
 #pragma once
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <memory>
+
+class QWidget;
 
 namespace qor {
 
@@ -14,6 +17,11 @@ public:
     virtual QSize ScreenSize() const = 0;
     // The part of the screen at `near` that windows may take (without task bars).
     virtual QRect WorkArea(QPoint near) const;
+    // The frame round the window `window` (its title bar and borders): the one the window
+    // system drew; for a window it has not framed yet, the largest it drew round the other
+    // shown windows, side by side; while only maximised ones are framed, the style's title
+    // bar and borders, the title bar no lower than theirs.
+    virtual QMargins FrameMargins(const QWidget& window) const;
 };
 
 // The process's source (the real cursor and primary screen unless replaced).

@@ -3,20 +3,37 @@
 // main window: it floats for the window that opened it, covers none of that window's
 // controls, lies on the screen, shows without taking the focus and, for a mini timetable,
 // shows every day without scrolling; it hides while the window it serves is closed or behind
-// another view and comes back with it.
+// another view and comes back as it was. On a screen that a maximised main window fills, each
+// lies whole on the screen, frame included, over none of the others, and keeps the main
+// window's title bar and ribbon and the choosers and buttons of the window it serves in
+// sight; a pool stays above the window it serves.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/course_app.h"
+#include "app/main_frame.h"
+#include "app/ribbon_bar.h"
+#include "controls/display_no_course_ctrl.h"
+#include "controls/floating_window.h"
 #include "controls/qor_weekly_grid_wnd.h"
 #include "support/qt/window_walker.h"
 
 namespace {
+
+// The windows that both walks check, by name.
+const QString kFloatingNames[] = {"人工调课/调课参数",     "人工调课/查看变动情况", "人工调课/未安排的课程",
+                                  "人工调课/初一(1)班 的课表", "代课管理/增加代课",     "教师选课/总任课",
+                                  "教师选课/教师工作量",   "编排查看监考表/编排监考表"};
 
 // A screen with room right of and below the walk's 1600 x 1000 main window.
 const QRect kRoomyScreen(0, 0, 2600, 1600);
@@ -70,10 +87,12 @@ public:
             Fault(name, "scrolls sideways over the days");
     }
 
-    void Away(const QString& name, bool shownWhileAway, bool shownWhenBack) {
-        away_.insert(name);
-        if (shownWhileAway) Fault(name, "stays up while the window it serves is away");
-        if (!shownWhenBack) Fault(name, "does not come back with the window it serves");
+    void Away(const FollowedWindow& w) {
+        away_.insert(w.name);
+        if (w.shownWhileAway) Fault(w.name, "stays up while the window it serves is away");
+        if (!w.shownWhenBack) Fault(w.name, "does not come back with the window it serves");
+        if (w.iconWhenBack != w.iconBefore)
+            Fault(w.name, w.iconBefore ? "comes back open though it was an icon" : "comes back an icon though it was open");
     }
 
     const std::set<QString>& Checked() const { return checked_; }
@@ -99,13 +118,10 @@ TEST(FloatingWindows, StandBesideWhatTheyServeAndFollowIt) {
         if (w.dialog && !w.minimumSize && w.widget->windowTitle() == QStringLiteral("编排监考表"))
             check.Check(w.name, *w.widget);
     };
-    walk.servedAway = [&](const QString& name, bool away, bool back) { check.Away(name, away, back); };
+    walk.servedAway = [&](const FollowedWindow& w) { check.Away(w); };
     WalkEveryWindow(walk);
 
-    const QString expected[] = {"人工调课/调课参数", "人工调课/查看变动情况", "人工调课/未安排的课程",
-                                "人工调课/初一(1)班 的课表", "代课管理/增加代课", "教师选课/总任课",
-                                "教师选课/教师工作量", "编排查看监考表/编排监考表"};
-    for (const QString& name : expected) EXPECT_TRUE(check.Checked().count(name)) << name.toStdString();
+    for (const QString& name : kFloatingNames) EXPECT_TRUE(check.Checked().count(name)) << name.toStdString();
     const auto minis = [](const std::set<QString>& names, const QString& view) {
         return std::count_if(names.begin(), names.end(), [&](const QString& n) {
             return n.startsWith(view + "/") && n.endsWith(QStringLiteral(" 的课表"));
@@ -119,6 +135,120 @@ TEST(FloatingWindows, StandBesideWhatTheyServeAndFollowIt) {
     std::string all;
     for (const std::string& f : check.Faults()) all += f + "\n";
     EXPECT_TRUE(check.Faults().empty()) << check.Faults().size() << " faults:\n" << all;
+}
+
+// A maximised main window on a screen it fills, under a window system that draws a 30 px
+// title bar and 4 px borders round every window.
+const QRect kFullScreen(0, 0, 1600, 1000);
+const QMargins kFrame(4, 30, 4, 4);
+
+class FullScreenCheck {
+public:
+    // On a screen too small to keep everything in sight, only that each lies whole on it.
+    FullScreenCheck(QRect screen, bool keepInSight) : screen_(screen), keepInSight_(keepInSight) {}
+
+    // The floating windows one view shows together.
+    void Check(const QString& view, const std::vector<QWidget*>& windows) {
+        for (QWidget* w : windows) {
+            const QString name = view + "/" + w->windowTitle();
+            CheckOne(name, *w);
+            if (!keepInSight_) continue;
+            for (QWidget* other : windows)
+                if (other != w && FrameOf(*w).intersects(FrameOf(*other)))
+                    Fault(name, "covers " + other->windowTitle());
+        }
+    }
+
+    void CheckOne(const QString& name, QWidget& window) {
+        checked_.insert(name);
+        const QWidget* served = qor::ServedWindow(window);
+        if (!served) return Fault(name, "floats for no window");
+        const QRect frame = FrameOf(window);
+        if (!screen_.contains(frame)) Fault(name, QStringLiteral("runs off the screen: %1").arg(Describe(frame)));
+        if (qobject_cast<CDisplayNoCourseCtrl*>(&window)) {
+            const QWindow* handle = window.windowHandle();
+            if (!handle || handle->transientParent() != served->window()->windowHandle())
+                Fault(name, "is not kept above the window it serves");
+        }
+        if (!keepInSight_) return;
+        // The main window's title bar and ribbon, but where a maximised dialog hides them.
+        const CMainFrame& main = *qobject_cast<CCourseApp*>(QCoreApplication::instance())->MainFrame();
+        const QRect top = main.geometry();
+        const QRect servedFrame = served->window() == &main ? QRect() : FrameOf(*served->window());
+        const auto covers = [&](const QRect& r) { return frame.intersects(r) && !servedFrame.contains(r); };
+        if (covers(QRect(top.left(), top.top() - kFrame.top(), top.width(), kFrame.top())))
+            Fault(name, "covers the main window's title bar");
+        if (covers(OnScreen(*main.Ribbon()))) Fault(name, "covers the ribbon");
+        for (const QWidget* c : served->findChildren<const QWidget*>()) {
+            if (c->window() != served->window() || !c->isVisible()) continue;
+            if ((qobject_cast<const QComboBox*>(c) || qobject_cast<const QAbstractButton*>(c)) &&
+                frame.intersects(OnScreen(*c)))
+                Fault(name, QStringLiteral("covers %1 \"%2\"").arg(c->metaObject()->className(), Text(*c)));
+        }
+    }
+
+    void Away(const FollowedWindow& w) {
+        if (!w.shownWhenBack || w.iconWhenBack != w.iconBefore) Fault(w.name, "does not come back as it was");
+    }
+
+    const std::set<QString>& Checked() const { return checked_; }
+    const std::vector<std::string>& Faults() const { return faults_; }
+
+private:
+    static QRect FrameOf(const QWidget& w) {
+        return w.isMaximized() ? w.geometry().adjusted(0, -kFrame.top(), 0, 0) : w.geometry().marginsAdded(kFrame);
+    }
+    static QRect OnScreen(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+    static QString Describe(const QRect& r) {
+        return QStringLiteral("(%1,%2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    static QString Text(const QWidget& w) {
+        if (const auto* b = qobject_cast<const QAbstractButton*>(&w)) return b->text();
+        if (const auto* c = qobject_cast<const QComboBox*>(&w)) return c->currentText();
+        return {};
+    }
+    void Fault(const QString& name, const QString& what) { faults_.push_back((name + ": " + what).toStdString()); }
+
+    const QRect screen_;
+    const bool keepInSight_;
+    std::set<QString> checked_;
+    std::vector<std::string> faults_;
+};
+
+// Walks every window with the main window maximised on `screen`.
+void WalkMaximised(QRect screen, FullScreenCheck& check) {
+    WindowWalk walk;
+    walk.screen = screen;
+    walk.frame = kFrame;
+    walk.maximised = true;
+    walk.floating = [&](const QString& view, const std::vector<QWidget*>& shown) { check.Check(view, shown); };
+    walk.visit = [&](const WalkedWindow& w) {
+        if (!w.dialog || w.minimumSize) return;
+        if (w.widget->windowTitle() == QStringLiteral("编排监考表")) check.CheckOne(w.name, *w.widget);
+        // The pool of the scheduling result's viewer.
+        for (QWidget* pool : w.widget->findChildren<CDisplayNoCourseCtrl*>())
+            if (pool->isWindow() && pool->isVisible()) check.CheckOne(w.name + "/" + pool->windowTitle(), *pool);
+    };
+    walk.servedAway = [&](const FollowedWindow& w) { check.Away(w); };
+    WalkEveryWindow(walk);
+
+    for (const QString& name : kFloatingNames) EXPECT_TRUE(check.Checked().count(name)) << name.toStdString();
+    EXPECT_TRUE(check.Checked().count(QStringLiteral("电脑自动排课/查看课程表/未排课课程")));
+    std::string all;
+    for (const std::string& f : check.Faults()) all += f + "\n";
+    EXPECT_TRUE(check.Faults().empty()) << check.Faults().size() << " faults:\n" << all;
+}
+
+TEST(FloatingWindows, OnAFullScreenLieWholeOnItAndKeepTheBarsAndChoosersInSight) {
+    FullScreenCheck check(kFullScreen, true);
+    WalkMaximised(kFullScreen, check);
+}
+
+// Too small for a whole mini timetable: it scrolls instead of being cut.
+TEST(FloatingWindows, OnASmallScreenLieWholeOnIt) {
+    const QRect small(0, 0, 1024, 600);
+    FullScreenCheck check(small, false);
+    WalkMaximised(small, check);
 }
 
 }  // namespace

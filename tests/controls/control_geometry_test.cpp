@@ -214,11 +214,20 @@ TEST(ControlGeometry, NameListsWidenToTheirWidestEntryUpToTheCap) {
     EXPECT_EQ(WidenRow(placed, {50, 60}), placed);
 }
 
+FloatingScene Scene(QRect screen, QRect served, std::vector<QRect> keepClear, std::vector<QRect> taken = {}) {
+    FloatingScene scene;
+    scene.screen = screen;
+    scene.served = served;
+    scene.keepClear = std::move(keepClear);
+    scene.taken = std::move(taken);
+    return scene;
+}
+
 TEST(ControlGeometry, FloatingWindowsOpenBesideOneAnother) {
     const QRect screen(0, 0, 1600, 1000);
     const QRect open(1000, 100, 300, 400);
     const auto place = [&](QRect wanted, const std::vector<QRect>& taken) {
-        return PlaceFloating(wanted, QRect(), {}, taken, screen, 10);
+        return PlaceFloating(wanted, Scene(screen, QRect(), {}, taken), 10).topLeft();
     };
     // Clear of the open one: it stays.
     EXPECT_EQ(place(QRect(100, 100, 300, 400), {open}), QPoint(100, 100));
@@ -230,37 +239,82 @@ TEST(ControlGeometry, FloatingWindowsOpenBesideOneAnother) {
     const QRect first(10, 100, 300, 400);
     const QRect second(320, 100, 300, 400);
     EXPECT_EQ(place(QRect(320, 100, 300, 400), {first, second}), QPoint(630, 100));
+    // Over a grid of empty cells, with a floating window at the screen's right edge: off the
+    // grid, against that window rather than just beside the grid, so that the room left
+    // between the grid and it stays whole for the next one.
+    FloatingScene scene = Scene(screen, screen, {}, {QRect(1154, 0, 446, 300)});
+    scene.emptyCells = {QRect(0, 0, 464, 1000)};
+    EXPECT_EQ(PlaceFloating(QRect(300, 100, 444, 400), scene, 10).topLeft(), QPoint(700, 100));
     // A screen too small to stand apart: on the screen, over as little of the other as it can.
-    EXPECT_EQ(PlaceFloating(QRect(0, 0, 300, 300), QRect(), {}, {QRect(0, 0, 300, 300)}, QRect(0, 0, 400, 400), 10),
-              QPoint(100, 100));
+    EXPECT_EQ(PlaceFloating(QRect(0, 0, 300, 300), Scene(QRect(0, 0, 400, 400), QRect(), {}, {QRect(0, 0, 300, 300)}), 10),
+              QRect(100, 100, 300, 300));
 }
 
 TEST(ControlGeometry, FloatingWindowsLeaveTheControlsOfTheWindowTheyServe) {
     const QRect screen(0, 0, 1600, 1000);
     const QRect button(10, 10, 100, 30);
+    const auto place = [&](QRect wanted, QRect served, std::vector<QRect> keepClear,
+                           std::vector<QRect> taken = {}) {
+        return PlaceFloating(wanted, Scene(screen, served, std::move(keepClear), std::move(taken)), 10).topLeft();
+    };
     // Where it would open covers no control: it stays, over the served window or not.
-    EXPECT_EQ(PlaceFloating(QRect(500, 300, 300, 200), QRect(0, 0, 1200, 1000), {button}, {}, screen, 10),
-              QPoint(500, 300));
+    EXPECT_EQ(place(QRect(500, 300, 300, 200), QRect(0, 0, 1200, 1000), {button}), QPoint(500, 300));
     // Partly off the screen: moved onto it.
-    EXPECT_EQ(PlaceFloating(QRect(1500, -20, 300, 200), QRect(0, 0, 1200, 1000), {button}, {}, screen, 10),
-              QPoint(1300, 0));
+    EXPECT_EQ(place(QRect(1500, -20, 300, 200), QRect(0, 0, 1200, 1000), {button}), QPoint(1300, 0));
     // Over a control: beside the served window, as high as it asked.
-    EXPECT_EQ(PlaceFloating(QRect(20, 20, 300, 200), QRect(0, 0, 1200, 1000), {button}, {}, screen, 10),
-              QPoint(1210, 20));
+    EXPECT_EQ(place(QRect(20, 20, 300, 200), QRect(0, 0, 1200, 1000), {button}), QPoint(1210, 20));
     // The served window fills the screen: where it covers no control, the one nearest.
     const QRect grid(0, 100, 1200, 900);
     const QRect tool(1300, 10, 100, 30);
-    EXPECT_EQ(PlaceFloating(QRect(0, 0, 400, 300), screen, {grid, tool}, {}, screen, 10), QPoint(1200, 50));
-    // Every place covers a control: where it covers the least of them.
-    EXPECT_EQ(PlaceFloating(QRect(0, 0, 400, 300), screen, {button, QRect(0, 100, 1600, 900)}, {}, screen, 10),
-              QPoint(120, 0));
-    // Other floating windows come first: it covers a control rather than one of them.
-    EXPECT_EQ(PlaceFloating(QRect(0, 0, 400, 300), screen, {button, QRect(0, 100, 1600, 900)},
-                            {QRect(110, 0, 1490, 95)}, screen, 10),
-              QPoint(0, 105));
-    // Larger than the screen: at its top left.
-    EXPECT_EQ(PlaceFloating(QRect(300, 300, 2000, 1200), QRect(0, 0, 800, 600), {button}, {}, screen, 10),
-              QPoint(0, 0));
+    EXPECT_EQ(place(QRect(0, 0, 400, 300), screen, {grid, tool}), QPoint(1200, 50));
+    // Every place covers a control: where it covers the least of them, against the screen's
+    // edge rather than in the middle of the room.
+    EXPECT_EQ(place(QRect(0, 0, 400, 300), screen, {button, QRect(0, 100, 1600, 900)}), QPoint(1200, 0));
+    // Larger than the screen: cut to it.
+    EXPECT_EQ(PlaceFloating(QRect(300, 300, 2000, 1200), Scene(screen, QRect(0, 0, 800, 600), {button}), 10), screen);
+    EXPECT_EQ(PlaceFloating(QRect(300, 300, 400, 1200), Scene(screen, QRect(0, 0, 800, 600), {button}), 10),
+              QRect(300, 0, 400, 1000));
+}
+
+TEST(ControlGeometry, AFrameIsKeptOnTheScreenMovedAsLittleAsItTakes) {
+    const QRect screen(0, 0, 1600, 1000);
+    const struct {
+        QRect frame, kept;
+    } cases[] = {
+        {{100, 100, 400, 300}, {100, 100, 400, 300}},   // on the screen: stays
+        {{1300, 750, 402, 258}, {1198, 742, 402, 258}},  // past the right and bottom edges
+        {{-5, -20, 400, 300}, {0, 0, 400, 300}},         // past the left and top edges
+        {{300, 400, 500, 1200}, {300, 0, 500, 1000}},    // taller than the screen: cut to it
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeepOnScreen(c.frame, screen), c.kept) << c.frame.x() << "," << c.frame.y();
+}
+
+TEST(ControlGeometry, OverAFullScreenFloatingWindowsHideTheFewestFilledCellsAndNoControl) {
+    // A maximised main window: the title bar and the ribbon on top; below them a view with
+    // two choosers and a table whose rows fill its upper half.
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect title(0, 0, 1600, 30), ribbon(0, 30, 1600, 120), choosers(10, 160, 400, 24);
+    FloatingScene scene = Scene(screen, QRect(0, 150, 1600, 850), {title, ribbon, choosers});
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 8; ++column) scene.filledCells.emplace_back(10 + 150 * column, 200 + 20 * row, 150, 20);
+    const QRect wanted(1200, 0, 400, 300);
+    // Over the table's empty lower half, as near as it can be.
+    const QRect placed = PlaceFloating(wanted, scene, 10);
+    EXPECT_EQ(placed, QRect(1200, 610, 400, 300));
+
+    // No empty part: over as few filled cells as it can, never over the title bar, the
+    // ribbon or a chooser.
+    for (int row = 20; row < 40; ++row)
+        for (int column = 0; column < 8; ++column) scene.filledCells.emplace_back(10 + 150 * column, 200 + 20 * row, 150, 20);
+    const QRect over = PlaceFloating(QRect(0, 0, 400, 300), scene, 10);
+    // Right of the table but for its last 10 px, just below the ribbon: 13 cells of the last
+    // column, where lower places hide 15 or 16.
+    EXPECT_EQ(over, QRect(1200, 150, 400, 300));
+
+    // A screen too small to keep everything in sight: over as little of it as it can.
+    const QRect small(0, 0, 600, 200);
+    EXPECT_EQ(PlaceFloating(QRect(0, 0, 300, 150), Scene(small, small, {QRect(0, 0, 600, 30), QRect(0, 30, 600, 100)}), 10),
+              QRect(0, 50, 300, 150));
 }
 
 }  // namespace

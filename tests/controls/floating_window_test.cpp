@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "controls/floating_window.h"
 #include "grid_test_support.h"
@@ -56,8 +57,9 @@ TEST_F(FloatingWindowTest, OpensClearOfTheControlsOfTheWindowItServesWithoutTheF
     modal.hide();
 }
 
-TEST_F(FloatingWindowTest, OverAWindowThatFillsTheScreenGoesWhereItCoversLeast) {
-    // A table over the whole screen shows two columns; right of them it shows nothing.
+TEST_F(FloatingWindowTest, OverAWindowThatFillsTheScreenGoesWhereItHidesNoFilledCell) {
+    // A table over the whole screen shows three rows of two columns; around them it shows
+    // nothing.
     QDialog dialog;
     dialog.setGeometry(0, 0, 1920, 1080);
     auto* table = new QTableWidget(3, 2, &dialog);
@@ -65,6 +67,8 @@ TEST_F(FloatingWindowTest, OverAWindowThatFillsTheScreenGoesWhereItCoversLeast) 
     table->setColumnWidth(0, 100);
     table->setColumnWidth(1, 100);
     table->horizontalHeader()->setStretchLastSection(false);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column) table->setItem(row, column, new QTableWidgetItem(QStringLiteral("张伟")));
     dialog.show();
     SettleFloatingEvents();
     auto* tool = new QWidget(&dialog, Qt::Tool);
@@ -72,9 +76,11 @@ TEST_F(FloatingWindowTest, OverAWindowThatFillsTheScreenGoesWhereItCoversLeast) 
     qor::MakeFloating(*tool, dialog);
     tool->show();
     SettleFloatingEvents();
-    const QRect columns(table->viewport()->mapToGlobal(QPoint(0, 0)),
-                        QSize(table->horizontalHeader()->length(), table->viewport()->height()));
-    EXPECT_FALSE(tool->frameGeometry().intersects(columns));
+    const QRect cells(table->viewport()->mapToGlobal(QPoint(0, 0)),
+                      QSize(table->horizontalHeader()->length(), table->verticalHeader()->length()));
+    const QRect header(table->horizontalHeader()->mapToGlobal(QPoint(0, 0)), table->horizontalHeader()->size());
+    EXPECT_FALSE(tool->frameGeometry().intersects(cells));
+    EXPECT_FALSE(tool->frameGeometry().intersects(header));
     EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(tool->frameGeometry()));
 }
 
@@ -107,6 +113,37 @@ TEST_F(FloatingWindowTest, HidesWhileTheDialogItServesIsClosedAndComesBackWithIt
     w.dialog.show();
     SettleFloatingEvents();
     EXPECT_FALSE(w.tool->isVisible());
+
+    // Made floating while the dialog is closed, it waits for the dialog too.
+    w.dialog.hide();
+    auto* late = new QWidget(&w.dialog, Qt::Tool);
+    qor::MakeFloating(*late, w.dialog);
+    late->show();
+    SettleFloatingEvents();
+    EXPECT_FALSE(late->isVisible());
+    w.dialog.show();
+    SettleFloatingEvents();
+    EXPECT_TRUE(late->isVisible());
+}
+
+TEST_F(FloatingWindowTest, AModalOneStaysOpenWhileTheWindowItServesHidesAndComesBack) {
+    DialogAndTool w;
+    QDialog modal(&w.dialog);
+    modal.resize(200, 150);
+    qor::MakeFloating(modal, w.dialog);
+    bool shownWhileAway = false, shownWhenBack = false;
+    QTimer::singleShot(0, &modal, [&] {
+        w.dialog.hide();
+        SettleFloatingEvents();
+        shownWhileAway = modal.isVisible();
+        w.dialog.show();
+        SettleFloatingEvents();
+        shownWhenBack = modal.isVisible();
+        if (shownWhenBack) modal.accept();
+    });
+    EXPECT_EQ(modal.exec(), QDialog::Accepted);
+    EXPECT_TRUE(shownWhileAway);
+    EXPECT_TRUE(shownWhenBack);
 }
 
 TEST_F(FloatingWindowTest, HidesWhileItsViewIsBehindAnotherAndGoesWithIt) {

@@ -158,13 +158,21 @@ std::set<QWidget*> VisibleWindows() {
 
 class WalkScreen : public qor::ScreenSource {
 public:
-    explicit WalkScreen(QRect area) : area_(area) {}
+    WalkScreen(QRect area, QMargins frame) : area_(area), frame_(frame) {}
     QPoint CursorPos() const override { return QCursor::pos(); }
     QSize ScreenSize() const override { return area_.size(); }
     QRect WorkArea(QPoint) const override { return area_; }
+    // A maximised window keeps its title bar only.
+    QMargins FrameMargins(const QWidget& w) const override {
+        if (!w.isWindow()) return {};
+        return &w == maximised_ ? QMargins(0, frame_.top(), 0, 0) : frame_;
+    }
+    void SetMaximised(const QWidget* w) { maximised_ = w; }
 
 private:
     QRect area_;
+    QMargins frame_;
+    const QWidget* maximised_ = nullptr;
 };
 
 class Walker {
@@ -172,7 +180,8 @@ public:
     explicit Walker(const WindowWalk& walk) : walk_(walk) {}
 
     void Run() {
-        qor::SetScreenSource(std::make_shared<WalkScreen>(walk_.screen));
+        screen_ = std::make_shared<WalkScreen>(walk_.screen, walk_.frame);
+        qor::SetScreenSource(screen_);
         RunOnScreen();
         qor::SetScreenSource(nullptr);
     }
@@ -184,7 +193,12 @@ private:
         BuildNamedSchool(school);
         ASSERT_TRUE(program.Start(school));
         CMainFrame* frame = program.Frame();
-        frame->resize(1600, 1000);
+        if (walk_.maximised) {
+            frame->setGeometry(walk_.screen.adjusted(0, walk_.frame.top(), 0, 0));
+            screen_->SetMaximised(frame);
+        } else {
+            frame->resize(1600, 1000);
+        }
         frame->show();
         SettleEvents();
         SetModalRunner([this](QDialog& d) { return VisitModal(d); });
@@ -259,6 +273,7 @@ private:
         std::vector<QWidget*> floating;
         for (QWidget* w : VisibleWindows())
             if (!before.count(w)) floating.push_back(w);
+        if (walk_.servedAway) SendServedAway(frame, c.id, title, floating);
         // An iconified one (the pool of unplaced lessons) as the user opens it.
         for (QWidget* w : floating)
             if (w->isMinimized()) w->showNormal();
@@ -290,10 +305,18 @@ private:
             for (const QPointer<QWidget>& w : windows) out.push_back(w && w->isVisible());
             return out;
         };
+        const auto icons = [&] {
+            std::vector<bool> out;
+            for (const QPointer<QWidget>& w : windows) out.push_back(w && w->isMinimized());
+            return out;
+        };
+        const std::vector<bool> iconBefore = icons();
         const auto report = [&](const std::vector<bool>& away, const std::vector<bool>& back, auto&& which) {
+            const std::vector<bool> iconBack = icons();
             for (std::size_t i = 0; i < windows.size(); ++i)
                 if (windows[i] && which(*windows[i]))
-                    walk_.servedAway(Joined(title, windows[i]->windowTitle()), away[i], back[i]);
+                    walk_.servedAway(
+                        {Joined(title, windows[i]->windowTitle()), away[i], back[i], iconBefore[i], iconBack[i]});
         };
         for (QWidget* dialog : floating) {
             const auto servesDialog = [dialog](const QWidget& w) { return w.parentWidget() == dialog; };
@@ -321,6 +344,7 @@ private:
     }
 
     const WindowWalk& walk_;
+    std::shared_ptr<WalkScreen> screen_;
     QString owner_;
     std::size_t visited_ = 0;
 };

@@ -11,8 +11,9 @@
 //   WindowWalk walk;
 //   walk.visit = [](const WalkedWindow& w) { ... look at w.widget ... };
 //   walk.floating = [](const QString& view, const std::vector<QWidget*>& windows) { ... };
-//   walk.servedAway = [](const QString& window, bool shownWhileAway, bool shownWhenBack) { ... };
+//   walk.servedAway = [](const FollowedWindow& w) { ... };
 //   WalkEveryWindow(walk);
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -29,17 +30,31 @@ struct WalkedWindow {
     bool minimumSize;   // shown at its minimum size; false: at its default size
 };
 
+// A floating window while the window it serves is out of sight and once it is back.
+struct FollowedWindow {
+    QString name;
+    bool shownWhileAway;
+    bool shownWhenBack;
+    bool iconBefore;    // an icon before the window it serves went away
+    bool iconWhenBack;  // an icon once it came back
+};
+
 struct WindowWalk {
     // The screen's work area that windows open on.
     QRect screen{0, 0, 1600, 1000};
+    // The frame the window system draws round a window (none unless given), and whether the
+    // main window is maximised: it then fills the screen's work area under its title bar;
+    // otherwise it is 1600 x 1000 at the screen's corner.
+    QMargins frame;
+    bool maximised = false;
     std::function<void(const WalkedWindow&)> visit;
     // The floating windows one view shows together, each at its own place on the screen (an
     // iconified one opened, as the user opens it).
     std::function<void(const QString& view, const std::vector<QWidget*>& windows)> floating;
     // Each of those floating windows once the window it serves has gone out of sight (a
     // floating dialog closed, the view behind another view) and once that window is back:
-    // whether it was shown each time.
-    std::function<void(const QString& window, bool shownWhileAway, bool shownWhenBack)> servedAway;
+    // first as they opened (an iconified one an icon), then each opened.
+    std::function<void(const FollowedWindow&)> servedAway;
 };
 
 // Starts the program on the walk's school and visits every window; failures to reach a
