@@ -1,6 +1,8 @@
 #include "model/daike_tables.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/table_common.h"
@@ -110,6 +112,10 @@ DaikeIndex DaikeIndex::Pick(const std::vector<int>& rows) const {
     return out;
 }
 
+int DaikeIndex::CompareKeys(const jgDaike& a, const jgDaike& b) {
+    return CompareToKey(a, kByQTeacher, b.qTeacher, b.riqi, b.ts.GetCode());
+}
+
 int DaikeIndex::FindIn(int order, const std::string& teacher, const DateTime& riqi, const Timeslice& ts) const {
     if (!DateCanMatch(riqi)) return -1;
     const int code = ts.GetCode();
@@ -150,6 +156,36 @@ int DaikeIndex::Delete(const jgDaike& rec) {
     EraseAtChecked(rows_[kByQTeacher], i);
     EraseAtChecked(rows_[kByDTeacher], j);
     return j;
+}
+
+int DaikeIndex::DeleteMany(const std::vector<jgDaike>& recs) {
+    // Delete takes the first row of the key's run, so the records of one key take its run
+    // from the front: its k-th record the run's k-th row.
+    std::vector<Row>& byQ = rows_[kByQTeacher];
+    std::vector<char> gone(byQ.size(), 0);
+    std::unordered_set<const jgDaike*> goneRecs;
+    std::unordered_map<int, int> taken;  // start of a run -> its rows taken
+    for (const jgDaike& rec : recs) {
+        if (!DateCanMatch(rec.riqi)) continue;
+        const auto cmp = KeyCmp(kByQTeacher, rec);
+        bool found = false;
+        const int first = RunStart(byQ, cmp, &found);
+        if (!found) continue;
+        int& k = taken[first];
+        const int at = first + k;
+        if (at >= static_cast<int>(byQ.size()) || cmp(byQ[static_cast<std::size_t>(at)]) != 0) continue;
+        ++k;
+        gone[static_cast<std::size_t>(at)] = 1;
+        goneRecs.insert(byQ[static_cast<std::size_t>(at)].get());
+    }
+    if (goneRecs.empty()) return 0;
+    // Nothing below allocates or throws: both orders lose the rows together.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < byQ.size(); ++i)
+        if (!gone[i]) byQ[kept++] = std::move(byQ[i]);
+    byQ.resize(kept);
+    std::erase_if(rows_[kByDTeacher], [&](const Row& r) { return goneRecs.count(r.get()) != 0; });
+    return static_cast<int>(goneRecs.size());
 }
 
 bool DaikeIndex::HasFixedPlace(const jgDaike& rec) const {

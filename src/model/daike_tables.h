@@ -23,6 +23,10 @@ public:
     // The same rows in the same places as inserting the records one by one, in order,
     // without shifting the arrays once per record (loading, filtering).
     void InsertMany(const std::vector<jgDaike>& recs);
+    // The same rows as Delete on each record in turn, in one pass over each order; a record
+    // whose key no row has left is passed over. Returns the number of rows removed. A
+    // failure leaves the table as it was.
+    int DeleteMany(const std::vector<jgDaike>& recs);
     // The rows that `keep` keeps, as inserting them one by one in the substitute order gives
     // (a filter that copies no record).
     DaikeIndex Select(const std::function<bool(const jgDaike&)>& keep) const;
@@ -39,6 +43,8 @@ public:
     // order that keeps the held rows' own order gives the arrays of Insert(rec), and
     // Delete(rec) after Insert(rec) gives the arrays back.
     bool HasFixedPlace(const jgDaike& rec) const;
+    // Sign of (a - b) by the key that Find seeks: absent teacher, date, slot code.
+    static int CompareKeys(const jgDaike& a, const jgDaike& b);
 
     // The first row of the key in the absent-teacher order, or -1.
     int Find(const std::string& qTeacher, const DateTime& riqi, const Timeslice& ts) const;

@@ -260,6 +260,45 @@ TEST(DaikeIndex, InsertManyMatchesOneByOne) {
     }
 }
 
+// DeleteMany takes out the rows that Delete on each record in turn takes out: keys held
+// twice and taken twice, records of no row, dates 0.3 s apart, and invalid dates, which no
+// search finds.
+TEST(DaikeIndex, DeleteManyIsDeleteOfEachInTurn) {
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto make = [&](int k) {
+        DateTime riqi = pick(2) ? kDay1 : kDay2;
+        switch (pick(6)) {
+        case 0: riqi = Plus(riqi, 0.3); break;
+        case 1: riqi = Plus(riqi, -0.3); break;
+        case 2: riqi = pick(2) ? DateTime::MakeInvalid() : DateTime::MakeNull(); break;
+        default: break;
+        }
+        jgDaike r = Dk("T" + std::to_string(pick(3)), "S" + std::to_string(pick(3)), riqi, 101 + pick(3));
+        r.beizhu = std::to_string(k);
+        return r;
+    };
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<jgDaike> held;
+        for (int k = 0; k < 60; ++k) held.push_back(make(k));
+        DaikeIndex one;
+        DaikeIndex many;
+        one.InsertMany(held);
+        many.InsertMany(held);
+        std::vector<jgDaike> recs;
+        for (int k = 0; k < 40; ++k) recs.push_back(pick(3) ? held[static_cast<std::size_t>(pick(60))] : make(-1));
+        int removed = 0;
+        for (const jgDaike& r : recs) removed += one.Delete(r) >= 0 ? 1 : 0;
+        EXPECT_EQ(many.DeleteMany(recs), removed);
+        ASSERT_EQ(many.GetCount(), one.GetCount());
+        for (int i = 0; i < one.GetCount(); ++i) {
+            EXPECT_EQ(many.GetAt(i).beizhu, one.GetAt(i).beizhu) << i;
+            EXPECT_EQ(many.GetAtByDTeacher(i).beizhu, one.GetAtByDTeacher(i).beizhu) << i;
+        }
+    }
+}
+
 jgFangjia Fj(const DateTime& riqi, int code, const std::string& banji) {
     jgFangjia r;
     r.riqi = riqi;
