@@ -66,6 +66,27 @@ concept HasBulk = requires(Table& t, const std::vector<typename Tr::Rec>& recs, 
     { Tr::KeyLess(r, r) } -> std::convertible_to<bool>;
 };
 
+// Applies each change to a copy of its block (W, I, D, U), then swaps the copies in, so that
+// a failure leaves the group as it was.
+template <class Table, bool HasU, class OnW, class OnI, class OnD, class OnU>
+void ChangeBlocks(TableBlocks<Table, HasU>& g, OnW onWorking, OnI onInserts, OnD onDeletes, OnU onUpdates) {
+    Table working = g.working;
+    onWorking(working);
+    Table inserts = g.inserts;
+    onInserts(inserts);
+    Table deletes = g.deletes;
+    onDeletes(deletes);
+    using std::swap;
+    if constexpr (HasU) {
+        Table updates = g.updates;
+        onUpdates(updates);
+        swap(g.updates, updates);
+    }
+    swap(g.working, working);
+    swap(g.inserts, inserts);
+    swap(g.deletes, deletes);
+}
+
 // For each record, how many records before it have its key.
 template <class Tr, class Rec>
 std::vector<int> EarlierOfKey(const std::vector<Rec>& recs) {
@@ -412,25 +433,14 @@ void TrackAddMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Tabl
         std::vector<Rec> back;
         for (std::size_t k = 0; k < end; ++k) (stored[k] ? back : fresh).push_back(recs[k]);
         if (end > 0) {
-            Table working = g.working;
-            if (end == recs.size())
-                Tr::InsertMany(working, recs);
-            else
-                Tr::InsertMany(working,
-                               std::vector<Rec>(recs.begin(), recs.begin() + static_cast<std::ptrdiff_t>(end)));
-            Table inserts = g.inserts;
-            Tr::InsertMany(inserts, fresh);
-            Table deletes = g.deletes;
-            Tr::DeleteMany(deletes, back);
-            using std::swap;
-            if constexpr (HasU) {
-                Table updates = g.updates;
-                Tr::InsertMany(updates, back);
-                swap(g.updates, updates);
-            }
-            swap(g.working, working);
-            swap(g.inserts, inserts);
-            swap(g.deletes, deletes);
+            track_detail::ChangeBlocks(
+                g,
+                [&](Table& w) {
+                    if (end == recs.size()) Tr::InsertMany(w, recs);
+                    else Tr::InsertMany(w, std::vector<Rec>(recs.begin(), recs.begin() + std::ptrdiff_t(end)));
+                },
+                [&](Table& i) { Tr::InsertMany(i, fresh); }, [&](Table& d) { Tr::DeleteMany(d, back); },
+                [&](Table& u) { Tr::InsertMany(u, back); });
             sink.changed = 1;
         }
         if (end == recs.size()) return;
@@ -463,21 +473,9 @@ void TrackDeleteMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<T
             stored.push_back(r);
             if (earlier[k] == 0 && !Tr::Has(g.deletes, r)) toDeletes.push_back(r);
         }
-        Table working = g.working;
-        Tr::DeleteMany(working, recs);
-        Table deletes = g.deletes;
-        Tr::InsertMany(deletes, toDeletes);
-        Table inserts = g.inserts;
-        Tr::DeleteMany(inserts, fresh);
-        using std::swap;
-        if constexpr (HasU) {
-            Table updates = g.updates;
-            Tr::DeleteMany(updates, stored);
-            swap(g.updates, updates);
-        }
-        swap(g.working, working);
-        swap(g.deletes, deletes);
-        swap(g.inserts, inserts);
+        track_detail::ChangeBlocks(
+            g, [&](Table& w) { Tr::DeleteMany(w, recs); }, [&](Table& i) { Tr::DeleteMany(i, fresh); },
+            [&](Table& d) { Tr::InsertMany(d, toDeletes); }, [&](Table& u) { Tr::DeleteMany(u, stored); });
         if (!recs.empty()) sink.changed = 1;
     } else {
         for (const Rec& r : recs) TrackDelete(g, r, sink, 0, 0);
