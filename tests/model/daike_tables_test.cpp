@@ -397,7 +397,8 @@ TEST(DateSearches, TwoRecordsNearAMidnightAreEachFound) {
 
 // Dates as files hold them, days to six decimals: within a second of a whole second (a
 // midnight, an afternoon, a day before 1899-12-30), a holiday is found by that second
-// exactly when its date equals it.
+// exactly when its date equals it; over every such date of a whole day, the order's key
+// ties a date with each whole second beside it exactly when the two are equal.
 TEST(DateSearches, StoredDatesAreFoundByTheWholeSecondsTheyEqual) {
     for (const DateTime& whole : {DateTime::FromFields(2024, 3, 4), DateTime::FromFields(2010, 3, 28, 13, 28, 0),
                                   DateTime::FromFields(1850, 6, 1, 8, 0, 0)}) {
@@ -410,6 +411,18 @@ TEST(DateSearches, StoredDatesAreFoundByTheWholeSecondsTheyEqual) {
             EXPECT_EQ(t.Find(Fj(stored, 101, "00101")), 0);
         }
     }
+    const double day = DateTime::FromFields(2024, 3, 4).GetDays();
+    int mismatches = 0;
+    for (int m = 0; m < 1000000; ++m) {
+        const DateTime stored = DateTime::FromDays(std::round((day + m / 1e6) * 1e6) / 1e6);
+        const int second = static_cast<int>(m * 0.0864);
+        for (int s : {second, second + 1}) {
+            const DateTime whole = s < 86400 ? DateTime::FromFields(2024, 3, 4, s / 3600, s / 60 % 60, s % 60)
+                                             : DateTime::FromFields(2024, 3, 5);
+            if ((CompareKey(stored, whole) == 0) != (stored == whole)) ++mismatches;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 jgZuoxiShijian Zx(int wubie, int xuhao, const std::string& name) {
