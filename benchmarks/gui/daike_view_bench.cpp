@@ -1,7 +1,8 @@
 // The substitute view (代课管理) on a 72-class school, offscreen: opening it, reading an
 // exchange sheet of 5,000 to 40,000 new records through 导入, adding one record through
-// the add dialog's path with 40,000 records listed, and 删除 of 500 to all 40,000 listed
-// records next to its baseline, the same deletes followed by one filter pass.
+// the add dialog's path with 40,000 records listed, 删除 of 500 to all 40,000 listed
+// records next to its baseline, the same deletes followed by one filter pass, and 删除 of
+// every record of a school of 8,000 and of 40,000 (the growth with the school).
 //   build/benchmarks/gui_benchmarks --benchmark_filter=DaikeView
 // Counter peak_MB: the process's resident peak (VmHWM) over the measured step, reset just
 // before it once the heap has handed its free pages back (so that memory the rounds before
@@ -232,12 +233,11 @@ void SelectRun(CQorVirtualListCtrl& list, int n) {
     list.selectionModel()->select(run, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-// Times `remove` with `n` of the 40,000 listed rows selected (40,000: all), each round on
-// the school opened afresh; the list must be left with the other rows.
+// Times `remove` with `n` of the `held` listed rows selected, each round on the school
+// opened afresh; the list must be left with the other rows.
 template <class Remove>
-void TimeDeleteOfSelected(benchmark::State& state, Remove remove) {
-    const int n = static_cast<int>(state.range(0));
-    const std::filesystem::path& school = TheFiles().School(40000);
+void TimeDeleteOfSelected(benchmark::State& state, int held, int n, Remove remove) {
+    const std::filesystem::path& school = TheFiles().School(held);
     int rows = 0;
     for (auto _ : state) {
         OpenSchool open(school);
@@ -250,7 +250,7 @@ void TimeDeleteOfSelected(benchmark::State& state, Remove remove) {
         remove(open);
         const auto t1 = Clock::now();
         rows = open.View().List()->GetItemCount();
-        if (rows != 40000 - n) state.SkipWithError("rows left after the delete");
+        if (rows != held - n) state.SkipWithError("rows left after the delete");
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     state.counters["rows"] = rows;
@@ -258,7 +258,8 @@ void TimeDeleteOfSelected(benchmark::State& state, Remove remove) {
 
 // 删除: the deletes through the document and the list brought up to date by the hint.
 void BM_DaikeViewDeleteMany(benchmark::State& state) {
-    TimeDeleteOfSelected(state, [](OpenSchool& open) { open.View().OnBnClickedShanchu(); });
+    TimeDeleteOfSelected(state, 40000, static_cast<int>(state.range(0)),
+                         [](OpenSchool& open) { open.View().OnBnClickedShanchu(); });
 }
 BENCHMARK(BM_DaikeViewDeleteMany)
     ->Name("DaikeView/DeleteMany")
@@ -272,7 +273,7 @@ BENCHMARK(BM_DaikeViewDeleteMany)
 // The baseline of DeleteMany: the same records collected and deleted through the document
 // without a hint, then one filter pass.
 void BM_DaikeViewDeletesThenRefilter(benchmark::State& state) {
-    TimeDeleteOfSelected(state, [](OpenSchool& open) {
+    TimeDeleteOfSelected(state, 40000, static_cast<int>(state.range(0)), [](OpenSchool& open) {
         const DaikeIndex victims = open.View().GetSelectedDaike();
         for (int i = 0; i < victims.GetCount(); ++i) open.Doc().DeleteDaike(victims.GetAt(i), 0);
         open.View().FilterDaike();
@@ -282,6 +283,19 @@ BENCHMARK(BM_DaikeViewDeletesThenRefilter)
     ->Name("DaikeView/DeletesThenRefilter")
     ->Arg(500)
     ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(40000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 删除 of every record of a school of 8,000 and of 40,000: five times the records should
+// take about five times as long.
+void BM_DaikeViewDeleteAll(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TimeDeleteOfSelected(state, n, n, [](OpenSchool& open) { open.View().OnBnClickedShanchu(); });
+}
+BENCHMARK(BM_DaikeViewDeleteAll)
+    ->Name("DaikeView/DeleteAll")
     ->Arg(8000)
     ->Arg(40000)
     ->UseManualTime()

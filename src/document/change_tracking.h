@@ -18,16 +18,24 @@
 //     would be held twice with no pending change to say so).
 // An add of a key that W holds but S does not inserts a second row, as the table classes do.
 //
-// TrackAddMany adds records as TrackAdd on each in turn (a record that raises leaves those
-// before it added): a run of records whose keys S lacks only ever goes into W and I, so
-// each run takes one bulk insert there where the table has one, built beside W and I and
-// then swapped in, so that a failure leaves both as they were; a stored key takes TrackAdd.
+// TrackAddMany and TrackDeleteMany change the blocks as TrackAdd and TrackDelete on each
+// record in turn (a record that raises leaves those before it done). Where the table has
+// bulk operations, each block takes its share of the batch in one of them: a key is new or
+// stored for the whole batch, so W takes every record, I the new keys, U and D the stored
+// ones, and the only order that matters is that among the records of one key. The blocks
+// are built beside the group and then swapped in, so that a failure leaves the group as it
+// was; a record that TrackAdd refuses is found first and ends the batch.
 //
 // Each table class is adapted by TrackTraits<Table>: the record type, a membership test by
 // key, insert, removal and replacement of the row of a key that the table holds, and
-// whether its class raises for a missing key on delete and on update; optionally
-// InsertMany, the rows of Insert on each record in turn. The two combined lesson tables
-// (Hebanke, Danshuangke) move head and member rows as units and are not adapted here.
+// whether its class raises for a missing key on delete and on update; optionally the bulk
+// operations InsertMany and DeleteMany (the rows of Insert, of Remove of each record held,
+// on each record in turn) with KeyLess, a strict order whose ties are the records of one
+// key. The two combined lesson tables (Hebanke, Danshuangke) move head and member rows as
+// units and are not adapted here.
+#include <algorithm>
+#include <concepts>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +58,47 @@ struct ReplaceByRemoveInsert {
         Self::Insert(t, copy);
     }
 };
+
+template <class Tr, class Table>
+concept HasBulk = requires(Table& t, const std::vector<typename Tr::Rec>& recs, const typename Tr::Rec& r) {
+    Tr::InsertMany(t, recs);
+    Tr::DeleteMany(t, recs);
+    { Tr::KeyLess(r, r) } -> std::convertible_to<bool>;
+};
+
+// Applies each change to a copy of its block (W, I, D, U), then swaps the copies in, so that
+// a failure leaves the group as it was.
+template <class Table, bool HasU, class OnW, class OnI, class OnD, class OnU>
+void ChangeBlocks(TableBlocks<Table, HasU>& g, OnW onWorking, OnI onInserts, OnD onDeletes, OnU onUpdates) {
+    Table working = g.working;
+    onWorking(working);
+    Table inserts = g.inserts;
+    onInserts(inserts);
+    Table deletes = g.deletes;
+    onDeletes(deletes);
+    using std::swap;
+    if constexpr (HasU) {
+        Table updates = g.updates;
+        onUpdates(updates);
+        swap(g.updates, updates);
+    }
+    swap(g.working, working);
+    swap(g.inserts, inserts);
+    swap(g.deletes, deletes);
+}
+
+// For each record, how many records before it have its key.
+template <class Tr, class Rec>
+std::vector<int> EarlierOfKey(const std::vector<Rec>& recs) {
+    std::vector<std::size_t> at(recs.size());
+    std::iota(at.begin(), at.end(), std::size_t{0});
+    std::stable_sort(at.begin(), at.end(),
+                     [&](std::size_t a, std::size_t b) { return Tr::KeyLess(recs[a], recs[b]); });
+    std::vector<int> earlier(recs.size(), 0);
+    for (std::size_t k = 1; k < at.size(); ++k)
+        if (!Tr::KeyLess(recs[at[k - 1]], recs[at[k]])) earlier[at[k]] = earlier[at[k - 1]] + 1;
+    return earlier;
+}
 
 }  // namespace track_detail
 
@@ -145,6 +194,8 @@ struct TrackTraits<TeacherResWeekKejieNumIndex>
 template <>
 struct TrackTraits<DaikeIndex> : TrackByRecord<DaikeIndex, jgDaike, false, false> {
     static void InsertMany(DaikeIndex& t, const std::vector<jgDaike>& recs) { t.InsertMany(recs); }
+    static void DeleteMany(DaikeIndex& t, const std::vector<jgDaike>& recs) { t.DeleteMany(recs); }
+    static bool KeyLess(const jgDaike& a, const jgDaike& b) { return DaikeIndex::CompareKeys(a, b) < 0; }
 };
 
 template <>
@@ -362,36 +413,73 @@ template <class Table, bool HasU>
 void TrackAddMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Table>>& recs, ChangeSink sink) {
     using Tr = TrackTraits<Table>;
     using Rec = TrackedRec<Table>;
-    auto insertRun = [&](std::size_t from, std::size_t to) {
-        if (from == to) return;
-        if constexpr (requires(Table& t) { Tr::InsertMany(t, recs); }) {
-            Table working = g.working;
-            Table inserts = g.inserts;
-            if (from == 0 && to == recs.size()) {
-                Tr::InsertMany(working, recs);
-                Tr::InsertMany(inserts, recs);
-            } else {
-                const std::vector<Rec> run(recs.begin() + static_cast<std::ptrdiff_t>(from),
-                                           recs.begin() + static_cast<std::ptrdiff_t>(to));
-                Tr::InsertMany(working, run);
-                Tr::InsertMany(inserts, run);
-            }
-            using std::swap;
-            swap(g.working, working);
-            swap(g.inserts, inserts);
-            sink.changed = 1;
-        } else {
-            for (std::size_t k = from; k < to; ++k) TrackAdd(g, recs[k], sink, 0, 0);
+    if constexpr (track_detail::HasBulk<Tr, Table>) {
+        // TrackAdd refuses a stored key that W holds while D does not. D holds a key at most
+        // once (TrackDelete adds it only when absent) and the first record of the key takes
+        // it back, so a later record of a stored key meets it held and not deleted. The
+        // records before the first refused one go in; TrackAdd then raises for it (or, were
+        // a key in D twice, takes it, and the rest follows).
+        const std::vector<int> earlier = track_detail::EarlierOfKey<Tr>(recs);
+        std::vector<char> stored(recs.size(), 0);
+        std::size_t end = recs.size();
+        for (std::size_t k = 0; k < recs.size() && k < end; ++k) {
+            if (!Tr::Has(g.stored, recs[k])) continue;
+            stored[k] = 1;
+            const bool deleted = earlier[k] == 0 && Tr::Has(g.deletes, recs[k]);
+            const bool held = earlier[k] > 0 || Tr::Has(g.working, recs[k]);
+            if (!deleted && held) end = k;
         }
-    };
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < recs.size(); ++k) {
-        if (!Tr::Has(g.stored, recs[k])) continue;
-        insertRun(from, k);
-        TrackAdd(g, recs[k], sink, 0, 0);
-        from = k + 1;
+        std::vector<Rec> fresh;
+        std::vector<Rec> back;
+        for (std::size_t k = 0; k < end; ++k) (stored[k] ? back : fresh).push_back(recs[k]);
+        if (end > 0) {
+            track_detail::ChangeBlocks(
+                g,
+                [&](Table& w) {
+                    if (end == recs.size()) Tr::InsertMany(w, recs);
+                    else Tr::InsertMany(w, std::vector<Rec>(recs.begin(), recs.begin() + std::ptrdiff_t(end)));
+                },
+                [&](Table& i) { Tr::InsertMany(i, fresh); }, [&](Table& d) { Tr::DeleteMany(d, back); },
+                [&](Table& u) { Tr::InsertMany(u, back); });
+            sink.changed = 1;
+        }
+        if (end == recs.size()) return;
+        TrackAdd(g, recs[end], sink, 0, 0);  // raises, unless D held the key twice
+        TrackAddMany(g, std::vector<Rec>(recs.begin() + static_cast<std::ptrdiff_t>(end) + 1, recs.end()), sink);
+    } else {
+        for (const Rec& r : recs) TrackAdd(g, r, sink, 0, 0);
     }
-    insertRun(from, recs.size());
+}
+
+// The rule of TrackDelete on each record in turn, without a hint: the caller sends one for
+// the whole batch.
+template <class Table, bool HasU>
+void TrackDeleteMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Table>>& recs, ChangeSink sink) {
+    using Tr = TrackTraits<Table>;
+    using Rec = TrackedRec<Table>;
+    if constexpr (track_detail::HasBulk<Tr, Table> && !Tr::kDeleteMissingRaises) {
+        // D takes the first record of each stored key it lacks; U and I lose a row of each
+        // record's key they hold, W of each record's.
+        const std::vector<int> earlier = track_detail::EarlierOfKey<Tr>(recs);
+        std::vector<Rec> stored;
+        std::vector<Rec> fresh;
+        std::vector<Rec> toDeletes;
+        for (std::size_t k = 0; k < recs.size(); ++k) {
+            const Rec& r = recs[k];
+            if (!Tr::Has(g.stored, r)) {
+                fresh.push_back(r);
+                continue;
+            }
+            stored.push_back(r);
+            if (earlier[k] == 0 && !Tr::Has(g.deletes, r)) toDeletes.push_back(r);
+        }
+        track_detail::ChangeBlocks(
+            g, [&](Table& w) { Tr::DeleteMany(w, recs); }, [&](Table& i) { Tr::DeleteMany(i, fresh); },
+            [&](Table& d) { Tr::InsertMany(d, toDeletes); }, [&](Table& u) { Tr::DeleteMany(u, stored); });
+        if (!recs.empty()) sink.changed = 1;
+    } else {
+        for (const Rec& r : recs) TrackDelete(g, r, sink, 0, 0);
+    }
 }
 
 // `rec` is the row being deleted, or at least its key fields; it is what the pending

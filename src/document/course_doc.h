@@ -459,8 +459,9 @@ public:
     // With notify, the hint carries the row as a DaikeChange (document/daike_change.h).
     void AddDaike(const jgDaike& row, int notify);
     void DeleteDaike(const jgDaike& row, int notify);
-    // As AddDaike on each row in turn, without a hint (bulk imports).
+    // As AddDaike / DeleteDaike on each row in turn, without a hint (imports, 删除 of many).
     void AddDaikeMany(const std::vector<jgDaike>& rows);
+    void DeleteDaikeMany(const std::vector<jgDaike>& rows);
     void AddFangjia(const jgFangjia& row, int notify);
     void DeleteFangjia(const jgFangjia& row, int notify);
     void AddZuoxiShijian(const jgZuoxiShijian& row, int notify);

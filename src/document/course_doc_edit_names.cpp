@@ -348,7 +348,7 @@ std::vector<jgDaike> DaikeOfType(const DaikeIndex& w, const std::string& id) {
 // Also drops substitute records that already carry the new type's ID.
 void CCourseDoc::AddQingjiaXingzhi(const jgQingjiaXingzhi& type, int notify) {
     RecordAdd(data_.QingjiaXingzhi, type);
-    for (const jgDaike& r : DaikeOfType(data_.Daike.working, type.ID)) DeleteDaike(r, 0);
+    DeleteDaikeMany(DaikeOfType(data_.Daike.working, type.ID));
     Hint(HINT_DAIKE_DELETE);
     if (notify) Hint(HINT_QINGJIAXINGZHI_ADD);
 }
@@ -363,6 +363,6 @@ void CCourseDoc::DeleteQingjiaXingzhi(const jgQingjiaXingzhi& typeArg, int notif
     const jgQingjiaXingzhi type = typeArg;
     RecordDelete(data_.QingjiaXingzhi, type);
     if (notify) Hint(HINT_QINGJIAXINGZHI_DELETE);
-    for (const jgDaike& r : DaikeOfType(data_.Daike.working, type.ID)) DeleteDaike(r, 0);
+    DeleteDaikeMany(DaikeOfType(data_.Daike.working, type.ID));
     Hint(HINT_DAIKE_DELETE);
 }

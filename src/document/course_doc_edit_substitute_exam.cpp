@@ -19,6 +19,8 @@ void CCourseDoc::DeleteDaike(const jgDaike& row, int notify) {
 
 void CCourseDoc::AddDaikeMany(const std::vector<jgDaike>& rows) { TrackAddMany(data_.Daike, rows, Sink()); }
 
+void CCourseDoc::DeleteDaikeMany(const std::vector<jgDaike>& rows) { TrackDeleteMany(data_.Daike, rows, Sink()); }
+
 void CCourseDoc::AddFangjia(const jgFangjia& row, int notify) {
     RecordAdd(data_.Fangjia, row);
     if (notify) Hint(HINT_FANGJIA_ADD);

@@ -1,6 +1,8 @@
 #include "model/daike_tables.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/table_common.h"
@@ -16,120 +18,36 @@ using Row = std::shared_ptr<const jgDaike>;
 
 const std::string& TeacherOf(const jgDaike& r, int order) { return order == kByQTeacher ? r.qTeacher : r.DTeacher; }
 
-// A row of the teacher, where the bisection on the teacher meets one first, or -1; the first
-// and last rows of the teacher's run around it.
-int TeacherHit(const std::vector<Row>& rows, int order, const std::string& teacher) {
-    return BisectFind(rows, [&](const Row& r) { return CompareKey(TeacherOf(*r, order), teacher); });
+// Sign of (row - key) in an order: teacher, date, slot code.
+int CompareToKey(const jgDaike& row, int order, const std::string& teacher, const DateTime& riqi, int code) {
+    if (const int c = CompareKey(TeacherOf(row, order), teacher)) return c;
+    if (const int c = CompareKey(row.riqi, riqi)) return c;
+    return CompareInt(row.ts.GetCode(), code);
 }
-auto TeacherCmpAt(const std::vector<Row>& rows, int order, const std::string& teacher) {
-    return [&rows, order, &teacher](int i) {
-        return CompareKey(TeacherOf(*rows[static_cast<std::size_t>(i)], order), teacher);
+
+// Sign of (held row - rec) in an order, as the searches take it.
+auto KeyCmp(int order, const jgDaike& rec) {
+    return [order, &rec](const Row& r) {
+        return CompareToKey(*r, order, TeacherOf(rec, order), rec.riqi, rec.ts.GetCode());
     };
 }
 
-// Before equal keys, within the run of rows that begins where the teacher's would: past
-// the teacher's rows whose date is neither later than nor equal to the new one, then past
-// the rows of an equal date with a smaller slot code. `at(k)` is the run's k-th row.
-template <class At>
-int PlaceInTeacherRun(int n, At at, int order, const jgDaike& rec) {
-    const std::string& teacher = TeacherOf(rec, order);
-    auto sameTeacher = [&](int k) { return TeacherOf(at(k), order) == teacher; };
-    int i = 0;
-    while (i < n && sameTeacher(i)) {
-        const DateTime& d = at(i).riqi;
-        if (d > rec.riqi || d == rec.riqi) break;
-        ++i;
-    }
-    while (i < n && sameTeacher(i) && at(i).riqi == rec.riqi && at(i).ts.GetCode() < rec.ts.GetCode()) ++i;
-    return i;
+// The first row of the key's run, or where it would begin; whether a row there has the key.
+template <class Cmp>
+int RunStart(const std::vector<Row>& rows, Cmp cmp, bool* found) {
+    const int at = InsertPlaceBeforeEqual(rows, cmp);
+    *found = at < static_cast<int>(rows.size()) && cmp(rows[static_cast<std::size_t>(at)]) == 0;
+    return at;
 }
 
-int DaikeInsertPlace(const std::vector<Row>& rows, int order, const jgDaike& rec) {
-    const std::string& teacher = TeacherOf(rec, order);
-    // The rows stand in teacher order: bisect past the smaller teachers.
-    const auto first = std::partition_point(rows.begin(), rows.end(), [&](const Row& r) {
-        return CompareKey(TeacherOf(*r, order), teacher) < 0;
-    });
-    const int from = static_cast<int>(first - rows.begin());
-    return from + PlaceInTeacherRun(
-                      static_cast<int>(rows.size()) - from,
-                      [&](int k) -> const jgDaike& { return *rows[static_cast<std::size_t>(from + k)]; }, order, rec);
-}
-
-// Dates that compare as a strict order: valid, not before 1899-12-30 (so the day number
-// is the point in time), and any two either the same number or at least half a second
-// apart. Then equal means the same number and `<` the smaller one.
-bool DatesStrictlyOrdered(std::vector<const jgDaike*> rows) {
-    for (const jgDaike* r : rows)
-        if (!r->riqi.IsValid() || r->riqi.GetDays() < 0) return false;
-    std::sort(rows.begin(), rows.end(),
-              [](const jgDaike* a, const jgDaike* b) { return a->riqi.GetDays() < b->riqi.GetDays(); });
-    for (std::size_t k = 1; k < rows.size(); ++k) {
-        const DateTime& a = rows[k - 1]->riqi;
-        const DateTime& b = rows[k]->riqi;
-        if ((a == b) == (a < b)) return false;
-    }
-    return true;
-}
-
-bool DateSlotLess(const Row* a, const Row* b) {
-    const jgDaike& x = **a;
-    const jgDaike& y = **b;
-    if (x.riqi.GetDays() != y.riqi.GetDays()) return x.riqi.GetDays() < y.riqi.GetDays();
-    return x.ts.GetCode() < y.ts.GetCode();
-}
-
-// The rows of one run of equal teacher keys after inserting `added` (in arrival order)
-// one by one into `held`. Inserts go before equal keys, so when the dates order strictly,
-// one teacher's held rows are sorted and the result is a stable sort of the new rows in
-// reverse arrival followed by the held rows; otherwise each insert is replayed on pointers.
-void MergeTeacherRun(std::vector<const Row*>& run, const std::vector<const Row*>& added, int order) {
-    const std::string& teacher = TeacherOf(**added.front(), order);
-    std::vector<const jgDaike*> all;
-    for (const Row* r : run) all.push_back(r->get());
-    for (const Row* r : added) all.push_back(r->get());
-    const bool oneTeacher = std::all_of(all.begin(), all.end(),
-                                        [&](const jgDaike* r) { return TeacherOf(*r, order) == teacher; });
-    if (oneTeacher && std::is_sorted(run.begin(), run.end(), DateSlotLess) && DatesStrictlyOrdered(all)) {
-        std::vector<const Row*> joined(added.rbegin(), added.rend());
-        joined.insert(joined.end(), run.begin(), run.end());
-        std::stable_sort(joined.begin(), joined.end(), DateSlotLess);
-        run = std::move(joined);
-        return;
-    }
-    for (const Row* rec : added) {
-        const int at = PlaceInTeacherRun(
-            static_cast<int>(run.size()), [&](int k) -> const jgDaike& { return **run[static_cast<std::size_t>(k)]; },
-            order, **rec);
-        run.insert(run.begin() + at, rec);
-    }
-}
-
-// One order's array after inserting the rows of `fresh` one by one: each insert lands in the
-// run of rows whose teacher compares equal to its own, so the runs are built apart and joined.
-std::vector<Row> BulkOrder(const std::vector<Row>& held, std::vector<const Row*> fresh, int order) {
-    auto teacherLess = [&](const Row* a, const Row* b) {
-        return CompareKey(TeacherOf(**a, order), TeacherOf(**b, order)) < 0;
-    };
-    std::stable_sort(fresh.begin(), fresh.end(), teacherLess);
-    std::vector<Row> out;
-    out.reserve(held.size() + fresh.size());
-    std::size_t h = 0;
-    for (std::size_t f = 0; f < fresh.size();) {
-        const std::string& teacher = TeacherOf(**fresh[f], order);
-        std::size_t fEnd = f + 1;
-        while (fEnd < fresh.size() && CompareKey(TeacherOf(**fresh[fEnd], order), teacher) == 0) ++fEnd;
-        while (h < held.size() && CompareKey(TeacherOf(*held[h], order), teacher) < 0) out.push_back(held[h++]);
-        std::vector<const Row*> run;
-        while (h < held.size() && CompareKey(TeacherOf(*held[h], order), teacher) == 0) run.push_back(&held[h++]);
-        MergeTeacherRun(run, std::vector<const Row*>(fresh.begin() + static_cast<std::ptrdiff_t>(f),
-                                                      fresh.begin() + static_cast<std::ptrdiff_t>(fEnd)),
-                        order);
-        for (const Row* r : run) out.push_back(*r);
-        f = fEnd;
-    }
-    while (h < held.size()) out.push_back(held[h++]);
-    return out;
+// `rows` with `added` (in arrival order) put in as inserting them one by one does.
+void AddRows(std::vector<Row>& rows, std::vector<Row> added, int order) {
+    InsertAllLikeOneByOne(
+        rows, std::move(added),
+        [order](const Row& a, const Row& b) {
+            return CompareToKey(*a, order, TeacherOf(*b, order), b->riqi, b->ts.GetCode()) < 0;
+        },
+        true);
 }
 
 double Weighted(const jgDaike& row, double coefficient, int mode) {
@@ -146,66 +64,19 @@ double Weighted(const jgDaike& row, double coefficient, int mode) {
 // ---- FangjiaIndex ----
 
 using FJ = jgFangjia;
-// Only the class order has a key the shared searches can use; the date order is walked.
 const OrderKeys<FJ, 2> kFangjiaKeys{{
-    {{}, InsertRule::BeforeEqual},
-    {{ByField<&FJ::banji>}, InsertRule::BeforeEqual},
+    {{ByField<&FJ::riqi>, ByField<&FJ::ts>, ByField<&FJ::banji>}, InsertRule::BeforeEqual},
+    {{ByField<&FJ::banji>, ByField<&FJ::riqi>, ByField<&FJ::ts>}, InsertRule::BeforeEqual},
 }};
-
-// Sign of (row date - sought date): 0 when equal, -1 when the row is earlier, 1 when
-// later or not comparable.
-int DateSign(const DateTime& row, const DateTime& sought) {
-    if (row == sought) return 0;
-    return row < sought ? -1 : 1;
-}
-
-// Bisection that also gives, when nothing equal is met, the place where the key would
-// begin.
-template <class CmpAt>
-int BisectOrPlace(int n, CmpAt cmp, int* place) {
-    int lo = 0;
-    int hi = n - 1;
-    while (lo <= hi) {
-        const int mid = (lo + hi) / 2;
-        const int c = cmp(mid);
-        if (c == 0) return mid;
-        if (c > 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
-    }
-    *place = lo;
-    return -1;
-}
-
-// Bisect on the first key, step back to the start of its run (or take the place where
-// it would begin), then walk past the smaller rows phase by phase: each phase skips the
-// rows that are smaller in one more field while the fields before it stay equal.
-template <class FirstCmp, class FirstEq, class... Phases>
-int FangjiaInsertPlace(const std::vector<jgFangjia>& rows, FirstCmp firstCmp, FirstEq firstEq, Phases... phases) {
-    const int n = static_cast<int>(rows.size());
-    int place = n;
-    int i = BisectOrPlace(n, [&](int k) { return firstCmp(rows[static_cast<std::size_t>(k)]); }, &place);
-    if (i >= 0) {
-        while (i > 0 && firstEq(rows[static_cast<std::size_t>(i - 1)])) --i;
-    } else {
-        i = place;
-    }
-    auto skip = [&](auto phase) {
-        while (i < n && phase(rows[static_cast<std::size_t>(i)])) ++i;
-    };
-    (skip(phases), ...);
-    return i;
-}
 
 }  // namespace
 
 int DaikeIndex::Insert(const jgDaike& rec) {
     const Row row = std::make_shared<const jgDaike>(rec);
     std::vector<Row>& byQ = rows_[kByQTeacher];
-    byQ.insert(byQ.begin() + DaikeInsertPlace(byQ, kByQTeacher, rec), row);
+    byQ.insert(byQ.begin() + InsertPlaceBeforeEqual(byQ, KeyCmp(kByQTeacher, rec)), row);
     std::vector<Row>& byD = rows_[kByDTeacher];
-    const int at = DaikeInsertPlace(byD, kByDTeacher, rec);
+    const int at = InsertPlaceBeforeEqual(byD, KeyCmp(kByDTeacher, rec));
     byD.insert(byD.begin() + at, row);
     return at;
 }
@@ -215,46 +86,53 @@ void DaikeIndex::InsertMany(const std::vector<jgDaike>& recs) {
     std::vector<Row> made;
     made.reserve(recs.size());
     for (const jgDaike& r : recs) made.push_back(std::make_shared<const jgDaike>(r));
-    std::vector<const Row*> fresh;
-    fresh.reserve(made.size());
-    for (const Row& r : made) fresh.push_back(&r);
-    for (int order : {kByQTeacher, kByDTeacher})
-        rows_[static_cast<std::size_t>(order)] = BulkOrder(Rows(order), fresh, order);
+    std::vector<Row> byQ = Rows(kByQTeacher);
+    AddRows(byQ, made, kByQTeacher);
+    AddRows(rows_[kByDTeacher], std::move(made), kByDTeacher);
+    rows_[kByQTeacher].swap(byQ);
 }
 
 DaikeIndex DaikeIndex::Select(const std::function<bool(const jgDaike&)>& keep) const {
-    std::vector<const Row*> kept;
+    std::vector<Row> kept;
     for (const Row& r : Rows(kByDTeacher))
-        if (keep(*r)) kept.push_back(&r);
+        if (keep(*r)) kept.push_back(r);
     DaikeIndex out;
-    if (kept.empty()) return out;
-    for (int order : {kByQTeacher, kByDTeacher})
-        out.rows_[static_cast<std::size_t>(order)] = BulkOrder({}, kept, order);
+    AddRows(out.rows_[kByQTeacher], kept, kByQTeacher);
+    AddRows(out.rows_[kByDTeacher], std::move(kept), kByDTeacher);
     return out;
 }
 
 DaikeIndex DaikeIndex::Pick(const std::vector<int>& rows) const {
-    std::vector<const Row*> picked;
+    std::vector<Row> picked;
     picked.reserve(rows.size());
-    for (int i : rows) picked.push_back(&Rows(kByQTeacher).at(static_cast<std::size_t>(i)));
+    for (int i : rows) picked.push_back(Rows(kByQTeacher).at(static_cast<std::size_t>(i)));
     DaikeIndex out;
-    if (picked.empty()) return out;
-    for (int order : {kByQTeacher, kByDTeacher})
-        out.rows_[static_cast<std::size_t>(order)] = BulkOrder({}, picked, order);
+    AddRows(out.rows_[kByQTeacher], picked, kByQTeacher);
+    AddRows(out.rows_[kByDTeacher], std::move(picked), kByDTeacher);
     return out;
 }
 
+int DaikeIndex::CompareKeys(const jgDaike& a, const jgDaike& b) {
+    return CompareToKey(a, kByQTeacher, b.qTeacher, b.riqi, b.ts.GetCode());
+}
+
 int DaikeIndex::FindIn(int order, const std::string& teacher, const DateTime& riqi, const Timeslice& ts) const {
+    if (!DateCanMatch(riqi)) return -1;
+    const int code = ts.GetCode();
+    bool found = false;
+    const int at = RunStart(
+        Rows(order), [&](const Row& r) { return CompareToKey(*r, order, teacher, riqi, code); }, &found);
+    return found ? at : -1;
+}
+
+int DaikeIndex::IndexOf(int order, const Row& row) const {
     const std::vector<Row>& rows = Rows(order);
-    const int hit = TeacherHit(rows, order, teacher);
-    if (hit < 0) return -1;
-    auto at = [&](int k) -> const jgDaike& { return *rows[static_cast<std::size_t>(k)]; };
-    auto matches = [&](int k) { return at(k).riqi == riqi && at(k).ts.GetCode() == ts.GetCode(); };
-    const int n = static_cast<int>(rows.size());
-    for (int k = hit; k < n && TeacherOf(at(k), order) == teacher; ++k)
-        if (matches(k)) return k;
-    for (int k = hit - 1; k >= 0 && TeacherOf(at(k), order) == teacher; --k)
-        if (matches(k)) return k;
+    const auto cmp = KeyCmp(order, *row);
+    bool found = false;
+    for (int j = RunStart(rows, cmp, &found); found && j < static_cast<int>(rows.size()); ++j) {
+        if (cmp(rows[static_cast<std::size_t>(j)]) != 0) break;
+        if (rows[static_cast<std::size_t>(j)] == row) return j;
+    }
     return -1;
 }
 
@@ -273,44 +151,61 @@ int DaikeIndex::Delete(const jgDaike& rec) {
     if (i < 0) return -1;
     // The substitute order holds the very record the search met; another record of the same
     // fields (a key held twice) is not it.
-    const Row stored = Rows(kByQTeacher)[static_cast<std::size_t>(i)];
-    std::vector<Row>& subs = rows_[kByDTeacher];
-    const int first = FindFirstByDTeacher(stored->DTeacher);
-    if (first < 0) return -1;
-    const int n = static_cast<int>(subs.size());
-    for (int j = first; j < n && subs[static_cast<std::size_t>(j)]->DTeacher == stored->DTeacher; ++j) {
-        if (subs[static_cast<std::size_t>(j)] != stored) continue;
-        EraseAtChecked(rows_[kByQTeacher], i);
-        EraseAtChecked(subs, j);
-        return j;
+    const int j = IndexOf(kByDTeacher, Rows(kByQTeacher)[static_cast<std::size_t>(i)]);
+    if (j < 0) return -1;
+    EraseAtChecked(rows_[kByQTeacher], i);
+    EraseAtChecked(rows_[kByDTeacher], j);
+    return j;
+}
+
+int DaikeIndex::DeleteMany(const std::vector<jgDaike>& recs) {
+    // Delete takes the first row of the key's run, so the records of one key take its run
+    // from the front: its k-th record the run's k-th row.
+    std::vector<Row>& byQ = rows_[kByQTeacher];
+    std::vector<char> gone(byQ.size(), 0);
+    std::unordered_set<const jgDaike*> goneRecs;
+    std::unordered_map<int, int> taken;  // start of a run -> its rows taken
+    for (const jgDaike& rec : recs) {
+        if (!DateCanMatch(rec.riqi)) continue;
+        const auto cmp = KeyCmp(kByQTeacher, rec);
+        bool found = false;
+        const int first = RunStart(byQ, cmp, &found);
+        if (!found) continue;
+        int& k = taken[first];
+        const int at = first + k;
+        if (at >= static_cast<int>(byQ.size()) || cmp(byQ[static_cast<std::size_t>(at)]) != 0) continue;
+        ++k;
+        gone[static_cast<std::size_t>(at)] = 1;
+        goneRecs.insert(byQ[static_cast<std::size_t>(at)].get());
     }
-    return -1;
+    if (goneRecs.empty()) return 0;
+    // Nothing below allocates or throws: both orders lose the rows together.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < byQ.size(); ++i)
+        if (!gone[i]) byQ[kept++] = std::move(byQ[i]);
+    byQ.resize(kept);
+    std::erase_if(rows_[kByDTeacher], [&](const Row& r) { return goneRecs.count(r.get()) != 0; });
+    return static_cast<int>(goneRecs.size());
 }
 
 bool DaikeIndex::HasFixedPlace(const jgDaike& rec) const {
+    if (!DateCanMatch(rec.riqi)) return false;
     for (int order : {kByQTeacher, kByDTeacher}) {
-        const std::vector<Row>& rows = Rows(order);
-        const std::string& teacher = TeacherOf(rec, order);
-        std::vector<const jgDaike*> run{&rec};
-        const int first = RunFirst(TeacherHit(rows, order, teacher), TeacherCmpAt(rows, order, teacher));
-        for (std::size_t k = first < 0 ? rows.size() : static_cast<std::size_t>(first);
-             k < rows.size() && TeacherOf(*rows[k], order) == teacher; ++k) {
-            if (rows[k]->riqi == rec.riqi && rows[k]->ts.GetCode() == rec.ts.GetCode()) return false;
-            run.push_back(rows[k].get());
-        }
-        if (!DatesStrictlyOrdered(run)) return false;
+        bool tied = false;
+        RunStart(Rows(order), KeyCmp(order, rec), &tied);
+        if (tied) return false;
     }
     return true;
 }
 
 int DaikeIndex::FindFirstIn(int order, const std::string& teacher) const {
     const std::vector<Row>& rows = Rows(order);
-    return RunFirst(TeacherHit(rows, order, teacher), TeacherCmpAt(rows, order, teacher));
+    return BisectFirst(rows, [&](const Row& r) { return CompareKey(TeacherOf(*r, order), teacher); });
 }
 
 int DaikeIndex::FindLastIn(int order, const std::string& teacher) const {
     const std::vector<Row>& rows = Rows(order);
-    return RunLast(static_cast<int>(rows.size()), TeacherHit(rows, order, teacher), TeacherCmpAt(rows, order, teacher));
+    return BisectLast(rows, [&](const Row& r) { return CompareKey(TeacherOf(*r, order), teacher); });
 }
 
 int DaikeIndex::FindFirstByQTeacher(const std::string& teacher) const { return FindFirstIn(kByQTeacher, teacher); }
@@ -354,92 +249,24 @@ void DaikeIndex::RemoveAll() {
 
 FangjiaIndex::FangjiaIndex() : rows_(kFangjiaKeys) {}
 
-void FangjiaIndex::Insert(const jgFangjia& rec) {
-    const int code = rec.ts.GetCode();
-    const int atDate = FangjiaInsertPlace(
-        rows_.Rows(ByDate), [&](const FJ& r) { return DateSign(r.riqi, rec.riqi); },
-        [&](const FJ& r) { return r.riqi == rec.riqi; },  //
-        [&](const FJ& r) { return r.riqi < rec.riqi; },
-        [&](const FJ& r) { return r.riqi == rec.riqi && r.ts.GetCode() < code; },
-        [&](const FJ& r) {
-            return r.riqi == rec.riqi && r.ts.GetCode() == code && CompareKey(r.banji, rec.banji) < 0;
-        });
-    rows_.InsertAt(ByDate, atDate, rec);
-    const int atBanji = FangjiaInsertPlace(
-        rows_.Rows(ByBanji), [&](const FJ& r) { return CompareKey(r.banji, rec.banji); },
-        [&](const FJ& r) { return r.banji == rec.banji; },  //
-        [&](const FJ& r) { return CompareKey(r.banji, rec.banji) < 0; },
-        [&](const FJ& r) { return r.banji == rec.banji && r.riqi < rec.riqi; },
-        [&](const FJ& r) { return r.banji == rec.banji && r.riqi == rec.riqi && r.ts.GetCode() < code; });
-    rows_.InsertAt(ByBanji, atBanji, rec);
-}
+void FangjiaIndex::Insert(const jgFangjia& rec) { rows_.Insert(rec); }
 
-int FangjiaIndex::Find(const jgFangjia& rec) const {
-    const std::vector<FJ>& rows = rows_.Rows(ByDate);
-    const int n = static_cast<int>(rows.size());
-    int i = BisectFind(n, [&](int k) { return DateSign(rows[static_cast<std::size_t>(k)].riqi, rec.riqi); });
-    if (i < 0) return -1;
-    auto at = [&](int k) -> const FJ& { return rows[static_cast<std::size_t>(k)]; };
-    const int code = rec.ts.GetCode();
-    // Towards the slot code, within the rows of the date.
-    int c = CompareInt(at(i).ts.GetCode(), code);
-    if (c != 0) {
-        const int step = c < 0 ? 1 : -1;
-        do {
-            i += step;
-            if (i < 0 || i >= n || !(at(i).riqi == rec.riqi)) return -1;
-        } while (at(i).ts.GetCode() != code);
-    }
-    // Towards the class, within the rows of the date and slot.
-    c = CompareKey(at(i).banji, rec.banji);
-    if (c != 0) {
-        const int step = c < 0 ? 1 : -1;
-        do {
-            i += step;
-            if (i < 0 || i >= n || !(at(i).riqi == rec.riqi) || at(i).ts.GetCode() != code) return -1;
-        } while (at(i).banji != rec.banji);
-    }
-    return i;
-}
+int FangjiaIndex::Find(const jgFangjia& rec) const { return DateCanMatch(rec.riqi) ? rows_.Find(ByDate, rec) : -1; }
 
 int FangjiaIndex::FindByBanji(const jgFangjia& rec) const {
-    const std::vector<FJ>& rows = rows_.Rows(ByBanji);
-    const int n = static_cast<int>(rows.size());
-    int i = rows_.Find(ByBanji, rec);
-    if (i < 0) return -1;
-    auto at = [&](int k) -> const FJ& { return rows[static_cast<std::size_t>(k)]; };
-    // Towards the date, within the rows of the class.
-    int c = DateSign(at(i).riqi, rec.riqi);
-    if (c != 0) {
-        const int step = c < 0 ? 1 : -1;
-        do {
-            i += step;
-            if (i < 0 || i >= n || at(i).banji != rec.banji) return -1;
-        } while (!(at(i).riqi == rec.riqi));
-    }
-    // Towards the slot code, within the rows of the class and date.
-    const int code = rec.ts.GetCode();
-    c = CompareInt(at(i).ts.GetCode(), code);
-    if (c != 0) {
-        const int step = c < 0 ? 1 : -1;
-        do {
-            i += step;
-            if (i < 0 || i >= n || at(i).banji != rec.banji || !(at(i).riqi == rec.riqi)) return -1;
-        } while (at(i).ts.GetCode() != code);
-    }
-    return i;
+    return DateCanMatch(rec.riqi) ? rows_.Find(ByBanji, rec) : -1;
 }
 
 int FangjiaIndex::FindFirstByBanji(const std::string& banji) const {
     FJ p;
     p.banji = banji;
-    return rows_.FindFirst(ByBanji, p);
+    return rows_.FindFirst(ByBanji, p, 1);
 }
 
 int FangjiaIndex::FindLastByBanji(const std::string& banji) const {
     FJ p;
     p.banji = banji;
-    return rows_.FindLast(ByBanji, p);
+    return rows_.FindLast(ByBanji, p, 1);
 }
 
 jgFangjia FangjiaIndex::GetAt(int i) const { return rows_.At(ByDate, i); }

@@ -1,7 +1,8 @@
 #pragma once
-// Substitute lessons and holidays. Dates are equal within half a second and ordered
-// only between valid values; that equality is not transitive, so every insert place
-// and search here is an explicit walk, never a sort or a standard-library search.
+// Substitute lessons and holidays. Both order and search their dates by the whole second
+// they round to (CompareKey in model/multi_order_table.h), so that a search finds every
+// row whose date equals a whole-second date, which the half-second equality of dates,
+// not being transitive, cannot order by. A search for an invalid date finds nothing.
 #include <array>
 #include <functional>
 #include <memory>
@@ -22,6 +23,10 @@ public:
     // The same rows in the same places as inserting the records one by one, in order,
     // without shifting the arrays once per record (loading, filtering).
     void InsertMany(const std::vector<jgDaike>& recs);
+    // The same rows as Delete on each record in turn, in one pass over each order; a record
+    // whose key no row has left is passed over. Returns the number of rows removed. A
+    // failure leaves the table as it was.
+    int DeleteMany(const std::vector<jgDaike>& recs);
     // The rows that `keep` keeps, as inserting them one by one in the substitute order gives
     // (a filter that copies no record).
     DaikeIndex Select(const std::function<bool(const jgDaike&)>& keep) const;
@@ -33,12 +38,15 @@ public:
     int Delete(const jgDaike& rec);
     int Contains(const jgDaike& rec) const;
     // Whether `rec` (not held) has one place among the rows in both orders, whenever it comes
-    // in: no row of its absent teacher, nor of its substitute, has its date and slot, and the
-    // dates of each of those two runs order strictly together with its own. Then inserting
-    // the held rows and `rec` in any order that keeps the held rows' own order gives the
-    // arrays of Insert(rec), and Delete(rec) after Insert(rec) gives the arrays back.
+    // in: no row of its absent teacher, nor of its substitute, has its key, and its date is
+    // not invalid (a search finds it again). Then inserting the held rows and `rec` in any
+    // order that keeps the held rows' own order gives the arrays of Insert(rec), and
+    // Delete(rec) after Insert(rec) gives the arrays back.
     bool HasFixedPlace(const jgDaike& rec) const;
+    // Sign of (a - b) by the key that Find seeks: absent teacher, date, slot code.
+    static int CompareKeys(const jgDaike& a, const jgDaike& b);
 
+    // The first row of the key in the absent-teacher order, or -1.
     int Find(const std::string& qTeacher, const DateTime& riqi, const Timeslice& ts) const;
     int HasDTeacherAt(const std::string& dTeacher, const DateTime& riqi, const Timeslice& ts) const;
     int FindFirstByQTeacher(const std::string& teacher) const;
@@ -66,6 +74,8 @@ private:
         return rows_[static_cast<std::size_t>(order)];
     }
     int FindIn(int order, const std::string& teacher, const DateTime& riqi, const Timeslice& ts) const;
+    // The index of the held row in an order, or -1.
+    int IndexOf(int order, const std::shared_ptr<const jgDaike>& row) const;
     int FindFirstIn(int order, const std::string& teacher) const;
     int FindLastIn(int order, const std::string& teacher) const;
     double Count(int order, const std::string& teacher, const std::string& xingzhi, double coefficient,

@@ -18,6 +18,7 @@
 
 #include "model/table_common.h"
 #include "model/timeslice.h"
+#include "platform/date_time.h"
 #include "platform/text.h"
 
 enum class InsertRule { AfterEqual, BeforeEqual };
@@ -29,6 +30,19 @@ inline int CompareKey(const std::string& a, const std::string& b) {
 }
 inline int CompareKey(int a, int b) { return CompareInt(a, b); }
 inline int CompareKey(const Timeslice& a, const Timeslice& b) { return CompareInt(a.GetCode(), b.GetCode()); }
+// Dates by the whole second they round to (DateTime::NearestSecond), null before invalid
+// before valid: a strict order whose ties are the dates a search takes as one, where the
+// half-second equality of dates is not transitive. A search for an invalid date still
+// finds nothing (DateCanMatch).
+inline int CompareKey(const DateTime& a, const DateTime& b) {
+    const auto rank = [](const DateTime& d) { return d.IsNull() ? 0 : (d.IsValid() ? 2 : 1); };
+    if (const int c = CompareInt(rank(a), rank(b))) return c;
+    const long long x = a.NearestSecond();
+    const long long y = b.NearestSecond();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+// Whether a sought date can equal a row's: an invalid date equals nothing.
+inline bool DateCanMatch(const DateTime& d) { return d.IsValid() || d.IsNull(); }
 
 template <class Rec>
 using FieldCompare = int (*)(const Rec& row, const Rec& key);

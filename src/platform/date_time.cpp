@@ -195,6 +195,11 @@ int DateTime::WholeDaysSince(const DateTime& other) const {
     return static_cast<int>(span >= 0 ? span + kHalfSecond : span - kHalfSecond);
 }
 
+long long DateTime::NearestSecond() const {
+    if (!IsValid()) return 0;
+    return static_cast<long long>(std::floor(PointOf(days_) * kSecondsPerDay + 0.5));
+}
+
 std::string DateTime::Format(std::string_view pattern) const {
     if (IsNull()) return "";
     Fields f;

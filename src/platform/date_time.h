@@ -46,6 +46,12 @@ public:
     DateTime AddDays(int days) const;
     // Whole days of (this - other): difference plus/minus half a second, cut.
     int WholeDaysSince(const DateTime& other) const;
+    // The whole second nearest the value's point in time, counted from 1899-12-30 00:00; a
+    // point half-way between two seconds goes to the later one. 0 for invalid and null
+    // values. A date held to six decimals of a day, as files hold them, never lies within
+    // 0.0008 s of such a point, so it has the second of a whole-second date exactly when it
+    // equals that date.
+    long long NearestSecond() const;
 
     // strftime-like: %Y %m %d %H %M %S %% and literal UTF-8. Null gives "",
     // invalid gives "Invalid DateTime".

@@ -279,9 +279,8 @@ void CDaikeView::OnBnClickedShanchu() {
     const DaikeIndex victims = GetSelectedDaike();
     if (victims.GetCount() == 0) return;
     DaikeChange change;
-    for (int i = 0; i < victims.GetCount(); ++i) {
-        change.records.push_back(victims.GetAt(i));
-        m_pDoc->DeleteDaike(change.records.back(), 0);
-    }
+    change.records.reserve(static_cast<std::size_t>(victims.GetCount()));
+    for (int i = 0; i < victims.GetCount(); ++i) change.records.push_back(victims.GetAt(i));
+    m_pDoc->DeleteDaikeMany(change.records);
     m_pDoc->UpdateAllViews(HINT_DAIKE_DELETE, nullptr, &change);
 }

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 
+#include <functional>
+#include <vector>
+
 #include "controls/control_geometry.h"
 #include "controls/qor_virtual_list_ctrl.h"
 #include "controls_fixture.h"
@@ -154,6 +157,47 @@ TEST_F(VirtualListTest, RemovingTheCurrentRowHandsOnlyRowsTheOwnerHas) {
         ASSERT_FALSE(handed.empty());
         EXPECT_EQ(handed.back(), owned.currentIndex().row());
         for (int row : owned.SelectedRows()) EXPECT_LT(row, owned.GetItemCount());
+    }
+}
+
+// A row change that takes selected rows away or moves them says so once, after the change,
+// with the selection in the new numbering (the substitute view shows a notice for a lone
+// selected row); one that leaves the selected rows where they stand says nothing.
+TEST_F(VirtualListTest, ARowChangeThatMovesTheSelectionSaysSoOnceAfterIt) {
+    struct Case {
+        const char* name;
+        std::vector<int> selected;
+        std::function<void(CQorVirtualListCtrl&, Rows&)> change;
+        std::vector<std::vector<int>> heard;  // the selection at each SelectionChanged
+    };
+    const Case cases[] = {
+        {"a selected row taken out", {0, 2},
+         [](CQorVirtualListCtrl& l, Rows& r) { r.Remove(0); l.RemoveRow(0); }, {{1}}},
+        {"the only selected row taken out", {1},
+         [](CQorVirtualListCtrl& l, Rows& r) { r.Remove(1); l.RemoveRow(1); }, {{}}},
+        {"a row put in front", {1},
+         [](CQorVirtualListCtrl& l, Rows& r) { r.Insert(0, QStringLiteral("丁"), 4); l.InsertRow(0); }, {{2}}},
+        {"an unselected row taken out behind", {0},
+         [](CQorVirtualListCtrl& l, Rows& r) { r.Remove(2); l.RemoveRow(2); }, {}},
+        {"a row put behind", {0},
+         [](CQorVirtualListCtrl& l, Rows& r) { r.Insert(2, QStringLiteral("丁"), 4); l.InsertRow(2); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQorVirtualListCtrl owned;
+        Rows owner;
+        owned.AddColumn("教师", 60);
+        owner.Attach(owned);
+        for (int r = 0; r < 3; ++r) owner.Insert(r, QString(QChar(u'A' + r)), r);
+        owned.ResetRows(3);
+        for (int row : c.selected) owned.SelectRow(row, false);
+        std::vector<std::vector<int>> heard;
+        QObject::connect(&owned, &CQorVirtualListCtrl::SelectionChanged, [&] {
+            EXPECT_EQ(owned.GetItemCount(), static_cast<int>(owner.ids.size()));
+            heard.push_back(owned.SelectedRows());
+        });
+        c.change(owned, owner);
+        EXPECT_EQ(heard, c.heard);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "support/course_doc_rows.h"
 #include "support/scripted_host.h"
 
-// A table with a bulk insert that fails on the call `failAt` (counted from 0), as a failed
+// A table whose bulk operations fail on the call `failAt` (counted from 0), as a failed
 // allocation would.
 struct BulkFailingTable {
     std::vector<int> rows;
@@ -34,6 +34,12 @@ struct TrackTraits<BulkFailingTable> {
         if (BulkFailingTable::calls++ == BulkFailingTable::failAt) throw std::bad_alloc();
         t.rows.insert(t.rows.end(), recs.begin(), recs.end());
     }
+    static void DeleteMany(BulkFailingTable& t, const std::vector<int>& recs) {
+        if (BulkFailingTable::calls++ == BulkFailingTable::failAt) throw std::bad_alloc();
+        for (int r : recs)
+            if (auto it = std::find(t.rows.begin(), t.rows.end(), r); it != t.rows.end()) t.rows.erase(it);
+    }
+    static bool KeyLess(int a, int b) { return a < b; }
 };
 
 namespace {
@@ -271,24 +277,76 @@ TYPED_TEST(ChangeTrackingTest, AddManyIsAddOfEachInTurn) {
     EXPECT_THROW(for (const auto& r : refused) TrackAdd(twinGroup, r, twin.Sink(), 0, 0), InvalidArgException);
     EXPECT_EQ(this->Snap(), Snapshot<TestFixture::T>(twin.D()));
     EXPECT_EQ(this->Texts(this->G().inserts).size(), 5u);
+
+    // A stored key deleted before comes back once; its second record is refused.
+    this->Del(2, 0, 0);
+    TrackDelete(twinGroup, C::Make(2, 0), twin.Sink(), 0, 0);
+    const std::vector<TrackedRec<typename TestFixture::Table>> twice = {C::Make(7, 1), C::Make(2, 4), C::Make(4, 1),
+                                                                        C::Make(2, 5), C::Make(3, 2)};
+    EXPECT_THROW(TrackAddMany(this->G(), twice, this->doc.Sink()), InvalidArgException);
+    EXPECT_THROW(for (const auto& r : twice) TrackAdd(twinGroup, r, twin.Sink(), 0, 0), InvalidArgException);
+    EXPECT_EQ(this->Snap(), Snapshot<TestFixture::T>(twin.D()));
 }
 
-// A bulk insert that fails into the working rows or into the pending inserts leaves both
-// as they were, and the document unchanged.
-TEST(TrackAddManyFailure, LeavesTheWorkingRowsAndPendingInsertsAsTheyWere) {
-    for (int failAt : {0, 1}) {
-        SCOPED_TRACE(failAt);
-        ScriptedHost host;
-        int changed = 0;
-        TableBlocks<BulkFailingTable> g;
-        g.stored.rows = g.working.rows = {1, 2};
-        BulkFailingTable::calls = 0;
-        BulkFailingTable::failAt = failAt;
-        EXPECT_THROW(TrackAddMany(g, std::vector<int>{5, 6}, ChangeSink{changed, host}), std::bad_alloc);
-        EXPECT_EQ(g.working.rows, (std::vector<int>{1, 2}));
-        EXPECT_TRUE(g.inserts.rows.empty());
-        EXPECT_EQ(changed, 0);
+// A batch of deletes goes as TrackDelete takes each record in turn: a stored key, one with a
+// pending update, new keys added before, a new key twice; where the class passes over a
+// missing key, also a key no block has and a stored key twice. No hint.
+TYPED_TEST(ChangeTrackingTest, DeleteManyIsDeleteOfEachInTurn) {
+    using C = TypeParam;
+    TrackedDoc twin;
+    this->Seed(twin);
+    auto& twinGroup = CourseGroup<TestFixture::T>(twin.D());
+    std::vector<TrackedRec<typename TestFixture::Table>> setup = {C::Make(5, 1), C::Make(6, 1), C::Make(5, 2)};
+    for (const auto& r : setup) {
+        TrackAdd(this->G(), r, this->doc.Sink(), 0, 0);
+        TrackAdd(twinGroup, r, twin.Sink(), 0, 0);
     }
+    this->Upd(2, 3, 0);
+    if constexpr (requires { TrackUpdate(twinGroup, C::Make(2, 3), twin.Sink(), 0, 0); })
+        TrackUpdate(twinGroup, C::Make(2, 3), twin.Sink(), 0, 0);
+    this->doc.SetChanged(0);
+    std::vector<TrackedRec<typename TestFixture::Table>> batch = {C::Make(5, 1), C::Make(2, 3), C::Make(1, 0),
+                                                                  C::Make(5, 2)};
+    if (!C::kRaises) {
+        for (const auto& r : {C::Make(9, 0), C::Make(1, 0), C::Make(6, 1)}) batch.push_back(r);
+    }
+    TrackDeleteMany(this->G(), batch, this->doc.Sink());
+    for (const auto& r : batch) TrackDelete(twinGroup, r, twin.Sink(), 0, 0);
+    EXPECT_EQ(this->Snap(), Snapshot<TestFixture::T>(twin.D()));
+    EXPECT_EQ(this->Texts(this->G().deletes).size(), 2u);
+    EXPECT_EQ(this->doc.IsChanged(), 1);
+    EXPECT_TRUE(this->host.hints.empty());
+}
+
+// A bulk add or delete that fails in any of the blocks leaves every block as it was, and
+// the document unchanged.
+TEST(TrackManyFailure, LeavesEveryBlockAsItWas) {
+    const auto blocks = [](const TableBlocks<BulkFailingTable>& g) {
+        return std::vector<std::vector<int>>{g.stored.rows, g.working.rows, g.inserts.rows, g.deletes.rows,
+                                             g.updates.rows};
+    };
+    for (bool adding : {true, false})
+        for (int failAt : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << (adding ? "add" : "delete") << ", bulk call " << failAt);
+            ScriptedHost host;
+            int changed = 0;
+            TableBlocks<BulkFailingTable> g;
+            g.stored.rows = {1, 2, 3};
+            g.working.rows = {1, 3, 7};
+            g.inserts.rows = {7};
+            g.deletes.rows = {2};
+            g.updates.rows = {3};
+            const auto before = blocks(g);
+            BulkFailingTable::calls = 0;
+            BulkFailingTable::failAt = failAt;
+            const std::vector<int> batch = adding ? std::vector<int>{5, 2, 6} : std::vector<int>{7, 1, 3};
+            if (adding)
+                EXPECT_THROW(TrackAddMany(g, batch, ChangeSink{changed, host}), std::bad_alloc);
+            else
+                EXPECT_THROW(TrackDeleteMany(g, batch, ChangeSink{changed, host}), std::bad_alloc);
+            EXPECT_EQ(blocks(g), before);
+            EXPECT_EQ(changed, 0);
+        }
     BulkFailingTable::failAt = -1;
 }
 

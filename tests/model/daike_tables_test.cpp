@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iomanip>
 #include <random>
 #include <set>
 #include <string>
@@ -130,9 +132,10 @@ TEST(DaikeIndex, CopiesAndSelectionsKeepTheirRows) {
     EXPECT_EQ(t.GetAt(0).DTeacher, "张");
 }
 
-// A record has one place when neither of its teachers' runs ties it and their dates order
-// strictly with its own; rows of other teachers do not matter.
-TEST(DaikeIndex, FixedPlaceNeedsNoTieAndStrictDates) {
+// A record has one place when neither of its teachers' runs has its key (dates taken by the
+// whole second they round to) and a search finds it again; rows of other teachers do not
+// matter.
+TEST(DaikeIndex, FixedPlaceNeedsNoTieAndAFindableDate) {
     DaikeIndex t;
     t.Insert(Dk("王", "李", kDay1, 101));
     t.Insert(Dk("王", "张", kDay2, 101));
@@ -147,10 +150,12 @@ TEST(DaikeIndex, FixedPlaceNeedsNoTieAndStrictDates) {
         {"other teachers", Dk("钱", "周", kDay1, 101), true},
         {"a second row of the key", Dk("王", "周", Plus(kDay1, 0.2), 101), false},
         {"the substitute's slot taken", Dk("钱", "李", kDay1, 101), false},
-        {"a date 0.3 s from the absent teacher's", Dk("王", "周", Plus(kDay1, 0.3), 103), false},
-        {"a date 0.3 s from the substitute's", Dk("钱", "张", Plus(kDay2, -0.3), 103), false},
+        {"the substitute's slot 0.4 s off", Dk("钱", "孙", Plus(kDay1, -0.4), 101), false},
+        {"another slot 0.3 s from the absent teacher's", Dk("王", "周", Plus(kDay1, 0.3), 103), true},
+        {"the slot 0.6 s off: another second", Dk("王", "周", Plus(kDay1, 0.6), 101), true},
+        {"a run whose dates lie 0.3 s apart", Dk("赵", "周", kDay2, 101), true},
         {"no valid date", Dk("钱", "周", DateTime::MakeInvalid(), 101), false},
-        {"a run whose dates are fuzzy already", Dk("赵", "周", kDay2, 101), false},
+        {"a null date", Dk("钱", "周", DateTime::MakeNull(), 101), true},
     };
     for (const Case& c : cases) EXPECT_EQ(t.HasFixedPlace(c.rec), c.fixed) << c.name;
     EXPECT_TRUE(DaikeIndex().HasFixedPlace(Dk("王", "李", kDay1, 101)));
@@ -181,8 +186,8 @@ TEST(DaikeIndex, WeightedCounts) {
 }
 
 // Bulk insertion and selection leave both arrays exactly as inserting one by one does: on
-// whole days (the sorted path), with dates a fraction of a second apart, invalid, null and
-// pre-1900 dates (the replayed path), with rows held before and teachers shared by many rows.
+// whole days, with dates a fraction of a second apart, invalid, null and pre-1900 dates,
+// with rows held before and teachers shared by many rows.
 TEST(DaikeIndex, InsertManyMatchesOneByOne) {
     const std::vector<std::string> teachers = {"王", "李", "张", "", "王二"};
     const DateTime early = DateTime::FromDays(-3.25);
@@ -255,6 +260,45 @@ TEST(DaikeIndex, InsertManyMatchesOneByOne) {
     }
 }
 
+// DeleteMany takes out the rows that Delete on each record in turn takes out: keys held
+// twice and taken twice, records of no row, dates 0.3 s apart, and invalid dates, which no
+// search finds.
+TEST(DaikeIndex, DeleteManyIsDeleteOfEachInTurn) {
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto make = [&](int k) {
+        DateTime riqi = pick(2) ? kDay1 : kDay2;
+        switch (pick(6)) {
+        case 0: riqi = Plus(riqi, 0.3); break;
+        case 1: riqi = Plus(riqi, -0.3); break;
+        case 2: riqi = pick(2) ? DateTime::MakeInvalid() : DateTime::MakeNull(); break;
+        default: break;
+        }
+        jgDaike r = Dk("T" + std::to_string(pick(3)), "S" + std::to_string(pick(3)), riqi, 101 + pick(3));
+        r.beizhu = std::to_string(k);
+        return r;
+    };
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<jgDaike> held;
+        for (int k = 0; k < 60; ++k) held.push_back(make(k));
+        DaikeIndex one;
+        DaikeIndex many;
+        one.InsertMany(held);
+        many.InsertMany(held);
+        std::vector<jgDaike> recs;
+        for (int k = 0; k < 40; ++k) recs.push_back(pick(3) ? held[static_cast<std::size_t>(pick(60))] : make(-1));
+        int removed = 0;
+        for (const jgDaike& r : recs) removed += one.Delete(r) >= 0 ? 1 : 0;
+        EXPECT_EQ(many.DeleteMany(recs), removed);
+        ASSERT_EQ(many.GetCount(), one.GetCount());
+        for (int i = 0; i < one.GetCount(); ++i) {
+            EXPECT_EQ(many.GetAt(i).beizhu, one.GetAt(i).beizhu) << i;
+            EXPECT_EQ(many.GetAtByDTeacher(i).beizhu, one.GetAtByDTeacher(i).beizhu) << i;
+        }
+    }
+}
+
 jgFangjia Fj(const DateTime& riqi, int code, const std::string& banji) {
     jgFangjia r;
     r.riqi = riqi;
@@ -303,6 +347,82 @@ TEST(FangjiaIndex, OrdersSearchesAndRemoval) {
     EXPECT_THROW(t.RemoveAt(FangjiaIndex::ByBanji, 3), InvalidArgException);
     EXPECT_THROW(t.RemoveAt(2, 0), InvalidArgException);
     EXPECT_EQ(t.GetCount(), 3);
+}
+
+// Two records on both sides of a midnight, each within half a second of it, in one slot of
+// two classes or in two slots of one class: each is found by its own date and by the
+// midnight, whichever came first, in every order of both tables.
+TEST(DateSearches, TwoRecordsNearAMidnightAreEachFound) {
+    const DateTime midnight = DateTime::FromFields(2024, 3, 4);
+    const double offsets[] = {0, 0.3, -0.3, 0.49, -0.49};
+    struct Pair {
+        const char* name;
+        int code[2];
+        const char* who[2];  // class, absent teacher
+    } const pairs[] = {{"one slot of two classes", {213, 213}, {"00101", "00102"}},
+                       {"two slots of one class", {213, 212}, {"00101", "00101"}}};
+    for (const Pair& p : pairs)
+        for (double a : offsets)
+            for (double b : offsets)
+                for (bool swapped : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << std::setprecision(2) << p.name << ", " << a << " s and " << b
+                                                    << " s" << (swapped ? ", second first" : ""));
+                    const DateTime at[2] = {Plus(midnight, a), Plus(midnight, b)};
+                    FangjiaIndex holidays;
+                    DaikeIndex lessons;
+                    for (int k : {0, 1}) {
+                        const int r = swapped ? 1 - k : k;
+                        holidays.Insert(Fj(at[r], p.code[r], p.who[r]));
+                        lessons.Insert(Dk(p.who[r], p.who[0], at[r], p.code[r]));
+                    }
+                    for (int r : {0, 1})
+                        for (const DateTime& by : {at[r], midnight}) {
+                            const jgFangjia f = Fj(by, p.code[r], p.who[r]);
+                            const int i = holidays.Find(f);
+                            ASSERT_GE(i, 0) << "date order, record " << r;
+                            EXPECT_EQ(holidays.GetAt(i).ts.GetCode(), p.code[r]);
+                            EXPECT_EQ(holidays.GetAt(i).banji, p.who[r]);
+                            const int j = holidays.FindByBanji(f);
+                            ASSERT_GE(j, 0) << "class order, record " << r;
+                            EXPECT_EQ(holidays.GetAtByBanji(j).ts.GetCode(), p.code[r]);
+                            Timeslice ts;
+                            ts.SetCode(p.code[r]);
+                            const int d = lessons.Find(p.who[r], by, ts);
+                            ASSERT_GE(d, 0) << "absent-teacher order, record " << r;
+                            EXPECT_EQ(lessons.GetAt(d).ts.GetCode(), p.code[r]);
+                            EXPECT_EQ(lessons.HasDTeacherAt(p.who[0], by, ts), 1);
+                        }
+                }
+}
+
+// Dates as files hold them, days to six decimals: within a second of a whole second (a
+// midnight, an afternoon, a day before 1899-12-30), a holiday is found by that second
+// exactly when its date equals it; over every such date of a whole day, the order's key
+// ties a date with each whole second beside it exactly when the two are equal.
+TEST(DateSearches, StoredDatesAreFoundByTheWholeSecondsTheyEqual) {
+    for (const DateTime& whole : {DateTime::FromFields(2024, 3, 4), DateTime::FromFields(2010, 3, 28, 13, 28, 0),
+                                  DateTime::FromFields(1850, 6, 1, 8, 0, 0)}) {
+        for (int k = -12; k <= 12; ++k) {
+            const DateTime stored = DateTime::FromDays(std::round((whole.GetDays() + k * 1e-6) * 1e6) / 1e6);
+            SCOPED_TRACE(testing::Message() << whole.Format("%Y-%m-%d %H:%M:%S") << " + " << k << " x 0.0864 s");
+            FangjiaIndex t;
+            t.Insert(Fj(stored, 101, "00101"));
+            EXPECT_EQ(t.Find(Fj(whole, 101, "00101")) >= 0, stored == whole);
+            EXPECT_EQ(t.Find(Fj(stored, 101, "00101")), 0);
+        }
+    }
+    const double day = DateTime::FromFields(2024, 3, 4).GetDays();
+    int mismatches = 0;
+    for (int m = 0; m < 1000000; ++m) {
+        const DateTime stored = DateTime::FromDays(std::round((day + m / 1e6) * 1e6) / 1e6);
+        const int second = static_cast<int>(m * 0.0864);
+        for (int s : {second, second + 1}) {
+            const DateTime whole = s < 86400 ? DateTime::FromFields(2024, 3, 4, s / 3600, s / 60 % 60, s % 60)
+                                             : DateTime::FromFields(2024, 3, 5);
+            if ((CompareKey(stored, whole) == 0) != (stored == whole)) ++mismatches;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 jgZuoxiShijian Zx(int wubie, int xuhao, const std::string& name) {

@@ -1,7 +1,6 @@
 #include "substitute/core/daike_list.h"
 
 #include <algorithm>
-#include <map>
 
 #include "document/timeslice_text.h"
 #include "platform/format.h"
@@ -91,18 +90,15 @@ std::vector<std::string> DaikeRowTexts(const jgDaike& rec, const SchoolStructure
 }
 
 DaikeIndex SelectedDaike(const DaikeIndex& shown, const std::vector<DaikeKey>& keys) {
-    // The record each key meets, in the keys' order, unless one taken already has its key
-    // (absent teacher, slot, a date equal within half a second): what inserting them one
-    // by one into an empty table after a Contains check keeps, without shifting it each time.
-    std::map<std::pair<std::string, int>, std::vector<DateTime>> taken;
+    // The record each key meets, in the keys' order, unless taken already: a search meets
+    // the first row of its key, so that is what inserting them one by one into an empty
+    // table after a Contains check keeps, without shifting it each time.
+    std::vector<char> taken(static_cast<std::size_t>(shown.GetCount()), 0);
     std::vector<int> rows;
     for (const DaikeKey& k : keys) {
         const int i = shown.Find(k.qTeacher, k.riqi, k.ts);
-        if (i < 0) continue;
-        const jgDaike& r = shown.GetAt(i);
-        std::vector<DateTime>& dates = taken[{r.qTeacher, r.ts.GetCode()}];
-        if (std::any_of(dates.begin(), dates.end(), [&](const DateTime& d) { return d == r.riqi; })) continue;
-        dates.push_back(r.riqi);
+        if (i < 0 || taken[static_cast<std::size_t>(i)]) continue;
+        taken[static_cast<std::size_t>(i)] = 1;
         rows.push_back(i);
     }
     return shown.Pick(rows);

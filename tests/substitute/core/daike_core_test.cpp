@@ -466,7 +466,7 @@ TEST(DaikeShown, FollowsOneChangeAsAFilterPassDoes) {
         return out;
     };
     int followed = 0, refiltered = 0, hidden = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 500; ++round) {
         SCOPED_TRACE(round);
         DaikeIndex working;
         for (int n = pick(25); n > 0; --n) working.Insert(make());

@@ -353,8 +353,11 @@ TEST_F(DaikeTongzhiBuild, LessonLinesStayWholeWhereTheyFit) {
         EXPECT_NE(JoinNoticeText(page).find("      高一(10)班    星期三下午第4节    信息技术    2025年12月25日\r\n"),
                   std::string::npos);
         const bool roomy = area.right - area.left > 800;
-        for (const tagDAIKETONGZHIWENDANG& b : lessonLine(page, 0))
-            if (b.gap && roomy) EXPECT_GT(b.cx, 0);
+        for (const tagDAIKETONGZHIWENDANG& b : lessonLine(page, 0)) {
+            if (b.gap && roomy) {
+                EXPECT_GT(b.cx, 0);
+            }
+        }
     }
 
     // Too narrow even with single spaces: the line wraps after a gap, each item whole.
@@ -363,7 +366,9 @@ TEST_F(DaikeTongzhiBuild, LessonLinesStayWholeWhereTheyFit) {
         const auto line = lessonLine(narrow, k);
         EXPECT_NE(line.front().y, line.back().y);
         for (std::size_t i = 2; i < line.size(); ++i) {
-            if (!line[i].gap && !line[i - 1].gap) EXPECT_EQ(line[i].y, line[i - 1].y) << k << " " << line[i].text;
+            if (!line[i].gap && !line[i - 1].gap) {
+                EXPECT_EQ(line[i].y, line[i - 1].y) << k << " " << line[i].text;
+            }
             EXPECT_LE(line[i].x + line[i].cx, 330);
         }
     }

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/format.h"
 #include "platform/profile.h"
@@ -162,7 +163,8 @@ TEST_F(KeshiTongjiTest, DateRanges) {
 // an even-week lesson and an odd/even pair in one slot; 李四 ordinary lessons and one
 // combined over two classes; 赵六 a "combined" lesson of a single class and one lesson a
 // day; 王五 none. Holidays of one class and of the whole school, of one period and of whole
-// days, and substitute records, some of them on holidays, before the term or off midnight.
+// days, two a fraction of a second from a midnight, and substitute records, some of them on
+// holidays, before the term or off midnight.
 class KeshiTongjiWeeksTest : public ::testing::Test {
 protected:
     KeshiTongjiWeeksTest() {
@@ -202,6 +204,9 @@ protected:
         HolidaySlot(On(5, 1), 3, 2, "00101");  // the odd half, in an odd week
         doc.Holiday(On(1, 2), Ts(1, 1, 1), "00101");  // another day's slot: none
         doc.Holiday(DateTime::FromFields(2024, 9, 3, 10, 0, 0), Ts(2, 1, 0), "00101");  // off midnight: none
+        // Two classes of the combined lesson, 0.3 s after and before a midnight: both on holiday.
+        for (const auto& [seconds, banji] : {std::pair{0.3, "00101"}, std::pair{-0.3, "00102"}})
+            doc.Holiday(DateTime::FromDays(On(12, 4).GetDays() + seconds / 86400), Ts(4, 2, 2), banji);
 
         const auto away = [&](const char* teacher, const DateTime& riqi, Timeslice ts) {
             doc.Daike(teacher, "代课", "", "", riqi, ts, "");
