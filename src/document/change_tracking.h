@@ -419,19 +419,27 @@ void TrackAddMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Tabl
         // it back, so a later record of a stored key meets it held and not deleted. The
         // records before the first refused one go in; TrackAdd then raises for it (or, were
         // a key in D twice, takes it, and the rest follows).
-        const std::vector<int> earlier = track_detail::EarlierOfKey<Tr>(recs);
+        // An import of new keys only (the usual case) needs neither the key counts nor a copy.
         std::vector<char> stored(recs.size(), 0);
-        std::size_t end = recs.size();
-        for (std::size_t k = 0; k < recs.size() && k < end; ++k) {
+        bool anyStored = false;
+        for (std::size_t k = 0; k < recs.size(); ++k) {
             if (!Tr::Has(g.stored, recs[k])) continue;
             stored[k] = 1;
+            anyStored = true;
+        }
+        const std::vector<int> earlier =
+            anyStored ? track_detail::EarlierOfKey<Tr>(recs) : std::vector<int>(recs.size(), 0);
+        std::size_t end = recs.size();
+        for (std::size_t k = 0; k < recs.size() && k < end; ++k) {
+            if (!stored[k]) continue;
             const bool deleted = earlier[k] == 0 && Tr::Has(g.deletes, recs[k]);
             const bool held = earlier[k] > 0 || Tr::Has(g.working, recs[k]);
             if (!deleted && held) end = k;
         }
         std::vector<Rec> fresh;
         std::vector<Rec> back;
-        for (std::size_t k = 0; k < end; ++k) (stored[k] ? back : fresh).push_back(recs[k]);
+        if (anyStored)
+            for (std::size_t k = 0; k < end; ++k) (stored[k] ? back : fresh).push_back(recs[k]);
         if (end > 0) {
             track_detail::ChangeBlocks(
                 g,
@@ -439,7 +447,8 @@ void TrackAddMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Tabl
                     if (end == recs.size()) Tr::InsertMany(w, recs);
                     else Tr::InsertMany(w, std::vector<Rec>(recs.begin(), recs.begin() + std::ptrdiff_t(end)));
                 },
-                [&](Table& i) { Tr::InsertMany(i, fresh); }, [&](Table& d) { Tr::DeleteMany(d, back); },
+                [&](Table& i) { Tr::InsertMany(i, anyStored ? fresh : recs); },
+                [&](Table& d) { Tr::DeleteMany(d, back); },
                 [&](Table& u) { Tr::InsertMany(u, back); });
             sink.changed = 1;
         }
