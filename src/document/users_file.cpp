@@ -67,9 +67,18 @@ bool TakeBase64(std::string_view& s, std::size_t length) {
     return true;
 }
 
-// A stored value that begins with '$' is a hash; any other is a password kept in the clear
-// (empty too), as older files hold them.
-bool IsClearPassword(std::string_view stored) { return stored.empty() || stored.front() != '$'; }
+// A stored value is a hash when it has the head of a modular-crypt or PHC hash string:
+// '$', an identifier of 1 to 32 characters from a-z, 0-9 and '-', and a second '$'; what
+// follows is not looked at. Any other value, "$chool2024", "$" and "$$" among them, is a
+// password kept in the clear (empty too), as older files hold them.
+bool IsClearPassword(std::string_view stored) {
+    constexpr std::size_t kMaxIdChars = 32;
+    if (stored.empty() || stored.front() != '$') return true;
+    const std::size_t end = stored.find('$', 1);
+    if (end == std::string_view::npos || end == 1 || end > kMaxIdChars + 1) return true;
+    return !std::all_of(stored.begin() + 1, stored.begin() + static_cast<std::ptrdiff_t>(end),
+                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
 
 // The settings of a stored password hash of this program's kind; nothing for any other
 // value, a hash of another form included.

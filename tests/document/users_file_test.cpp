@@ -81,7 +81,9 @@ std::string WithSettings(const std::string& hash, std::string_view settings) {
     return hash.substr(0, m) + std::string(settings) + hash.substr(hash.find('$', m));
 }
 
-TEST(Passwords, AValueWithoutALeadingDollarIsAPasswordInTheClear) {
+// A value without the head of a hash ('$', an identifier of a-z, 0-9 and '-', '$') is the
+// password itself, a leading '$' or not.
+TEST(Passwords, AValueWithoutTheFormOfAHashIsAPasswordInTheClear) {
     struct Case {
         std::string stored, typed;
         bool matches;
@@ -97,6 +99,24 @@ TEST(Passwords, AValueWithoutALeadingDollarIsAPasswordInTheClear) {
         {"密码", "密码", true},
         {"pass$word", "pass$word", true},
         {std::string(4000, 'x'), std::string(4000, 'x'), true},
+        {"$chool2024", "$chool2024", true},
+        {"$chool2024", "chool2024", false},
+        {"$chool2024", "$Chool2024", false},
+        {"$", "$", true},
+        {"$", "", false},
+        {"$$", "$$", true},
+        {"$$", "$", false},
+        {"$$$", "$$$", true},
+        {"$1", "$1", true},
+        {"$ab", "$ab", true},
+        {"$argon2id", "$argon2id", true},
+        // Not an identifier: empty, a capital, a blank, a sign, Chinese, 33 characters.
+        {"$$2024$x", "$$2024$x", true},
+        {"$Chool$2024", "$Chool$2024", true},
+        {"$ab c$d", "$ab c$d", true},
+        {"$a_b$c", "$a_b$c", true},
+        {"$密码$1", "$密码$1", true},
+        {"$" + std::string(33, 'a') + "$x", "$" + std::string(33, 'a') + "$x", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VerifyPassword(c.stored, c.typed), c.matches) << c.stored << " / " << c.typed;
@@ -130,7 +150,15 @@ TEST(Passwords, AHashOfAnotherFormMatchesNothing) {
         hash.substr(0, hash.find(salt)) + salt.substr(0, 20) + hash.substr(hash.find(salt) + 22),
         "$argon2id$",
         "$argon2id$test",
-        "$",
+        // Other modular-crypt and PHC heads, and the edges of the identifier.
+        "$1$saltsalt$hash",
+        "$2b$10$" + std::string(53, 'a'),
+        "$3$$8846f7eaee8fb117ad06bdd830b7586c",
+        "$y$j9T$salt$hash",
+        "$pbkdf2-sha256$29000$salt$hash",
+        "$chool$2024",
+        "$-$",
+        "$" + std::string(32, 'a') + "$x",
     };
     for (const std::string& stored : cases) {
         EXPECT_FALSE(VerifyPassword(stored, stored)) << stored;
@@ -437,6 +465,37 @@ TEST_F(UsersFileTest, PasswordsStoredAsBlobsOrNumbersAreReadAsText) {
     ASSERT_EQ(after.size(), 3u);
     for (const jgUserInfo& u : after) EXPECT_EQ(u.Parword.rfind("$argon2id$v=19$", 0), 0u) << u.name;
     for (const auto& [name, password] : logins) EXPECT_EQ(CheckLogin(after, name, password), LoginCheck::Ok) << name;
+}
+
+// Older plain passwords that begin with '$' log in with their own text, the only
+// 超级管理员's among them, and the next save stores their hashes; a value with the head
+// of a hash stays refused and is kept as it is.
+TEST_F(UsersFileTest, PlainPasswordsBeginningWithADollarLogInAndTheNextSaveHashesThem) {
+    const std::pair<std::string, std::string> plain[] = {{"校长", "$chool2024"}, {"甲", "$"}, {"乙", "$$"}};
+    ExecRaw("INSERT INTO UserInfo(Name, Parword, Type) VALUES('校长', '$chool2024', 0), ('甲', '$', 1),"
+            "('乙', '$$', 3), ('丙', '$chool$2024', 2)");
+    UserList users;
+    const UsersFileResult read = LoadUsers(file, users, host);
+    ASSERT_TRUE(read.ok());
+    for (const auto& [name, password] : plain) {
+        EXPECT_EQ(CheckLogin(users, name, password), LoginCheck::Ok) << name;
+        EXPECT_EQ(CheckLogin(users, name, password + "x"), LoginCheck::WrongPassword) << name;
+    }
+    EXPECT_EQ(CheckLogin(users, "丙", "$chool$2024"), LoginCheck::WrongPassword);
+
+    UserEditSession s;
+    s.Reset(users, read.file);
+    ASSERT_TRUE(s.Save(file, host).ok());
+    const UserList after = Load();
+    ASSERT_EQ(Names(after), (std::vector<std::string>{"甲", "校长", "乙", "丙"}));
+    for (const auto& [name, password] : plain) {
+        const jgUserInfo& u = after[static_cast<std::size_t>(FindUserByName(after, name))];
+        EXPECT_EQ(u.Parword.rfind("$argon2id$v=19$", 0), 0u) << name;
+        EXPECT_EQ(CheckLogin(after, name, password), LoginCheck::Ok) << name;
+    }
+    EXPECT_EQ(after[1].type, 0);
+    EXPECT_EQ(after[3].Parword, "$chool$2024");
+    EXPECT_EQ(CheckLogin(after, "丙", "$chool$2024"), LoginCheck::WrongPassword);
 }
 
 // A hash of another form is refused at the log-in; a save keeps it as it is, never hashed
