@@ -1,5 +1,6 @@
 #include "controls/title_strip.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QIcon>
@@ -82,6 +83,12 @@ TitleStrip::TitleStrip(QWidget& window, std::function<void()> clicked) : window_
     // screen.
     const Qt::WindowStates states = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     if (window.windowState() & states) window.setWindowState(window.windowState() & ~states);
+    // A scroll area would show its bars again over the strip.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&window)) {
+        bars_ = {area->horizontalScrollBarPolicy(), area->verticalScrollBarPolicy()};
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     for (QObject* o : window.children()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->isWindow() || !w->isVisibleTo(&window)) continue;
@@ -111,6 +118,10 @@ void TitleStrip::Restore() {
     for (const QPointer<QWidget>& w : hidden_)
         if (w) w->show();
     hidden_.clear();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&window_)) {
+        area->setHorizontalScrollBarPolicy(bars_.first);
+        area->setVerticalScrollBarPolicy(bars_.second);
+    }
     window_.setMinimumSize(least_);
     window_.setMaximumSize(most_);
     window_.setGeometry(normal_);

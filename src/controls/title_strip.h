@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -32,6 +33,8 @@ private:
     QRect normal_;
     QSize least_, most_;
     bool maximised_ = false;
+    // The scroll bars' policies of a scroll area, off while it is a strip.
+    std::pair<Qt::ScrollBarPolicy, Qt::ScrollBarPolicy> bars_{Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
     std::vector<QPointer<QWidget>> hidden_;  // the content it hid
 };
 

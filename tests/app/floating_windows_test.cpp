@@ -284,47 +284,51 @@ WindowWalk MaximisedWalk(std::vector<QString> views) {
     return walk;
 }
 
-CDisplayNoCourseCtrl* PoolOf(const OpenedView& v) {
-    for (QWidget* w : v.floating)
-        if (auto* pool = qobject_cast<CDisplayNoCourseCtrl*>(w)) return pool;
-    return nullptr;
-}
-
-TEST(FloatingWindows, AMinimisedPoolStaysInSightAsTheStripOfItsTitle) {
+// Walks 人工调课 on the maximised main window and hands `check` the view as its floating
+// windows opened, with its pool.
+void WalkTiaoke(const std::function<void(const OpenedView&, CDisplayNoCourseCtrl&)>& check) {
     bool walked = false;
     WindowWalk walk = MaximisedWalk({QStringLiteral("人工调课")});
     walk.opened = [&](const OpenedView& v) {
         walked = true;
-        CDisplayNoCourseCtrl* pool = PoolOf(v);
+        CDisplayNoCourseCtrl* pool = nullptr;
+        for (QWidget* w : v.floating)
+            if (auto* p = qobject_cast<CDisplayNoCourseCtrl*>(w)) pool = p;
         ASSERT_NE(pool, nullptr);
-        EXPECT_EQ(pool->windowTitle(), QStringLiteral("未安排的课程"));
+        check(v, *pool);
+    };
+    WalkEveryWindow(walk);
+    EXPECT_TRUE(walked);
+}
+
+TEST(FloatingWindows, AMinimisedPoolStaysInSightAsTheStripOfItsTitle) {
+    WalkTiaoke([](const OpenedView& v, CDisplayNoCourseCtrl& pool) {
+        EXPECT_EQ(pool.windowTitle(), QStringLiteral("未安排的课程"));
         const QRect area = OnScreenOf(*v.view);
         // At the view's top right as it opens.
-        EXPECT_EQ(StripFault(*pool, area), "") << "as it opens";
-        EXPECT_EQ(FramedOf(*pool).top(), area.top());
-        EXPECT_GT(FramedOf(*pool).right(), area.center().x());
+        EXPECT_EQ(StripFault(pool, area), "") << "as it opens";
+        EXPECT_EQ(FramedOf(pool).top(), area.top());
+        EXPECT_GT(FramedOf(pool).right(), area.center().x());
 
-        ASSERT_TRUE(ClickTitleStrip(*pool));
-        EXPECT_EQ(qor::TitleStripOf(*pool), nullptr);
-        const QRect normal = pool->geometry();
+        ASSERT_TRUE(ClickTitleStrip(pool));
+        EXPECT_EQ(qor::TitleStripOf(pool), nullptr);
+        const QRect normal = pool.geometry();
         EXPECT_GT(normal.height(), 100);
         const struct {
             const char* how;
             std::function<void()> shrink;
-        } shrinks[] = {{"after a close request", [&] { pool->close(); }},
-                       {"after minimising", [&] { MinimiseAsTheWindowSystem(*pool); }}};
+        } shrinks[] = {{"after a close request", [&] { pool.close(); }},
+                       {"after minimising", [&] { MinimiseAsTheWindowSystem(pool); }}};
         for (const auto& s : shrinks) {
             s.shrink();
             for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-            EXPECT_EQ(StripFault(*pool, area), "") << s.how;
-            EXPECT_EQ(FramedOf(*pool).topLeft(), normal.marginsAdded(kFrame).topLeft()) << s.how;
-            ASSERT_TRUE(ClickTitleStrip(*pool)) << s.how;
-            EXPECT_EQ(pool->geometry(), normal) << s.how;
-            EXPECT_TRUE(pool->isVisible()) << s.how;
+            EXPECT_EQ(StripFault(pool, area), "") << s.how;
+            EXPECT_EQ(FramedOf(pool).topLeft(), normal.marginsAdded(kFrame).topLeft()) << s.how;
+            ASSERT_TRUE(ClickTitleStrip(pool)) << s.how;
+            EXPECT_EQ(pool.geometry(), normal) << s.how;
+            EXPECT_TRUE(pool.isVisible()) << s.how;
         }
-    };
-    WalkEveryWindow(walk);
-    EXPECT_TRUE(walked);
+    });
 }
 
 TEST(FloatingWindows, EveryFloatingWindowMinimisesToTheStripOfItsTitle) {
@@ -364,37 +368,37 @@ TEST(FloatingWindows, EveryFloatingWindowMinimisesToTheStripOfItsTitle) {
 }
 
 TEST(FloatingWindows, ARestoredPoolStandsOnTopOverNoOtherFloatingWindow) {
-    bool walked = false;
-    WindowWalk walk = MaximisedWalk({QStringLiteral("人工调课")});
-    walk.opened = [&](const OpenedView& v) {
-        walked = true;
-        CDisplayNoCourseCtrl* pool = PoolOf(v);
-        ASSERT_NE(pool, nullptr);
+    WalkTiaoke([](const OpenedView& v, CDisplayNoCourseCtrl& pool) {
         QWidget* changes = nullptr;
         for (QWidget* w : v.floating)
             if (w->windowTitle() == QStringLiteral("查看变动情况")) changes = w;
         ASSERT_NE(changes, nullptr);
-        ASSERT_TRUE(ClickTitleStrip(*pool));
-        const QRect normal = pool->geometry();
-        MinimiseAsTheWindowSystem(*pool);
+        ASSERT_TRUE(ClickTitleStrip(pool));
+        const QRect normal = pool.geometry();
+        MinimiseAsTheWindowSystem(pool);
         // The user drags 查看变动情况 to where the pool was.
         changes->move(normal.topLeft());
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        const auto stackedOfView = [&] {
+            std::vector<QWidget*> out;
+            for (QWidget* w : StackedWindows())
+                if (std::count(v.floating.begin(), v.floating.end(), w)) out.push_back(w);
+            return out;
+        };
+        // They come back with the view stacked as they were.
+        const std::vector<QWidget*> before = stackedOfView();
         v.awayAndBack();
-        ASSERT_TRUE(ClickTitleStrip(*pool));
+        EXPECT_EQ(stackedOfView(), before);
+        ASSERT_TRUE(ClickTitleStrip(pool));
 
-        std::vector<QWidget*> stacked;
-        for (QWidget* w : StackedWindows())
-            if (std::count(v.floating.begin(), v.floating.end(), w)) stacked.push_back(w);
+        const std::vector<QWidget*> stacked = stackedOfView();
         ASSERT_FALSE(stacked.empty());
-        EXPECT_EQ(stacked.back(), pool) << "on top: " << stacked.back()->windowTitle().toStdString();
+        EXPECT_EQ(stacked.back(), &pool) << "on top: " << stacked.back()->windowTitle().toStdString();
         for (QWidget* w : v.floating) {
-            if (w != pool && w->isVisible())
-                EXPECT_FALSE(FramedOf(*pool).intersects(FramedOf(*w))) << "covers " << w->windowTitle().toStdString();
+            if (w == &pool || !w->isVisible()) continue;
+            EXPECT_FALSE(FramedOf(pool).intersects(FramedOf(*w))) << "covers " << w->windowTitle().toStdString();
         }
-    };
-    WalkEveryWindow(walk);
-    EXPECT_TRUE(walked);
+    });
 }
 
 }  // namespace
