@@ -165,6 +165,13 @@ QRect ButtonTextBand(QSize client) { return QRect(QPoint(0, 0), client).adjusted
 
 int CaptionWidth(int titleAdvance, int lineHeight) { return titleAdvance + 4 * (lineHeight + 8) + 16; }
 
+QRect TitleStripFrame(QPoint corner, int titleAdvance, int lineHeight, QMargins frame, QRect screen) {
+    const int bar = std::max(0, lineHeight) + 8;
+    const QSize strip(std::max(0, titleAdvance) + bar + 16, bar);
+    const QSize framed = strip.grownBy(frame);
+    return KeepOnScreen(QRect(corner, framed), screen);
+}
+
 int CentredLineHeight(int lineHeight, int ascent, int inkTop, int inkBottom) {
     // With the band 2k px taller than the line, the baseline sits k px lower: both ink
     // rows are inside once k reaches the larger of the two shortfalls, so the least

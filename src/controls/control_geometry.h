@@ -1,5 +1,6 @@
 #pragma once
 // Arithmetic of the common controls, kept free of widgets so that it can be tested alone.
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -160,6 +161,12 @@ std::vector<QRect> WidenRow(const std::vector<QRect>& placed, const std::vector<
 // `lineHeight` px high: the text, the window icon and the three caption buttons, each a
 // square as high as the caption bar (the line plus 8 px), and 8 px at either end.
 int CaptionWidth(int titleAdvance, int lineHeight);
+// The frame of a window shrunk to a strip of its title in place of an icon: its corner at
+// `corner`, the frame's top-left, as it was; the strip as high as a caption bar (the line
+// plus 8 px) shows the title, `titleAdvance` px wide, and one square restore button, with
+// 8 px at either end; the window system's `frame` goes round it. Kept on `screen`, cut to it
+// where the title is wider.
+QRect TitleStripFrame(QPoint corner, int titleAdvance, int lineHeight, QMargins frame, QRect screen);
 
 // Row height of the report list for a font of height b (height plus external leading).
 int ListRowHeight(int b);

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "controls/control_geometry.h"
+#include "controls/floating_window.h"
 #include "controls/core/pool_layout.h"
 #include "controls/grid_paint.h"
 #include "controls/qor_draw.h"
@@ -23,7 +24,7 @@ CDisplayNoCourseCtrl::~CDisplayNoCourseCtrl() = default;
 
 bool CDisplayNoCourseCtrl::CreatePopup(const QString& title, QWidget* owner, const QRect& rect) {
     QorScrollWnd::CreatePopup(title, owner, rect);
-    // Iconifiable with a task-bar entry (not a tool window), never closed by the user.
+    // Minimisable (not a tool window), never closed by the user.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint);
     // Never narrower than its caption.
@@ -108,7 +109,7 @@ void CDisplayNoCourseCtrl::paintEvent(QPaintEvent*) {
 
 void CDisplayNoCourseCtrl::closeEvent(QCloseEvent* e) {
     e->ignore();
-    showMinimized();
+    qor::ShowAsStrip(*this);
 }
 
 void CDisplayNoCourseCtrl::OnSize(QSize) {

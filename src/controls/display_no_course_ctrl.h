@@ -1,8 +1,9 @@
 #pragma once
 // The floating pool of unplaced lessons: one CDisplayNoCourseButton per lesson, laid out
 // in columns on a scrolling canvas over the theme gradient. A top-level window of its
-// host that cannot be closed (a close request minimises it) and never takes the focus
-// when shown. Relays its buttons' presses, releases and hovers by cellEvent.
+// host that cannot be closed (a close request shrinks it to its title strip, as a minimise
+// does) and never takes the focus when shown. Relays its buttons' presses, releases and
+// hovers by cellEvent.
 #include <QPointer>
 #include <vector>
 

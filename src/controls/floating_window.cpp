@@ -19,9 +19,9 @@
 #include <QTreeView>
 #include <QWidget>
 #include <QWindow>
-#include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "controls/control_geometry.h"
@@ -29,6 +29,7 @@
 #include "controls/qor_grid_cell.h"
 #include "controls/qor_scroll_wnd.h"
 #include "controls/screen_source.h"
+#include "controls/title_strip.h"
 
 namespace qor {
 namespace {
@@ -244,6 +245,9 @@ QMdiSubWindow* SubWindowOf(QWidget* w) {
     return nullptr;
 }
 
+class FloatingLink;
+FloatingLink* LinkOf(const QWidget& window);
+
 // Ties a floating window to the window it serves; a child of the floating window.
 class FloatingLink : public QObject {
 public:
@@ -258,14 +262,16 @@ public:
     }
 
     QWidget* Served() const { return served_; }
+    QWidget* StripBar() const { return strip_ ? strip_->Bar() : nullptr; }
 
     void Place() {
-        // Moving an icon would open it: it is placed when it opens.
-        if (!served_ || window_.isMinimized()) return;
+        // A strip stays at its corner; an icon is not moved.
+        if (!served_ || strip_ || window_.isMinimized()) return;
         const QMargins margins = CurrentScreenSource().FrameMargins(window_);
         const QRect frame = window_.geometry().marginsAdded(margins);
         const QRect place = PlaceFloating(frame, SceneOf(window_, *served_), kFloatingGap);
         placedWith_ = margins;
+        placed_ = true;
         // The window's own rectangle: without the frame, drawn or not.
         if (place != frame) window_.setGeometry(place.marginsRemoved(margins));
     }
@@ -279,15 +285,54 @@ public:
         if (kept != frame) window_.setGeometry(kept.marginsRemoved(margins));
     }
 
+    // Shrinks the window to the strip of its title, in place of an icon, and shows it unless
+    // it waits for the window it serves.
+    void ShowAsStrip() {
+        if (!strip_)
+            strip_ = std::make_unique<TitleStrip>(window_, [this] { Later([this] { ShowOnTop(); }); });
+        else if (window_.isMinimized())
+            window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+        if (!window_.isHidden() || hiddenHere_) return;
+        showingStrip_ = true;
+        window_.show();
+        showingStrip_ = false;
+    }
+
+    // Gives the window back its rectangle where it is a strip, placed anew where it has
+    // never been placed or now covers another floating window, and raises it on top.
+    void ShowOnTop() {
+        if (strip_) {
+            Unstrip();
+            if (!placed_ || CoversAnotherFloating()) Place();
+        }
+        Touch();
+        CurrentScreenSource().Raise(window_);
+    }
+
     // Keeps the window above the top-level window of the one it serves. X11 window managers
-    // keep only dialogs and tool windows above their owner: a plain window (a pool, which
-    // the user iconifies alone) is raised whenever its owner is pressed or activated.
+    // keep only dialogs and tool windows above their owner: a plain window (a pool) is
+    // raised, with the other floating windows in their order, whenever its owner is pressed
+    // or activated.
     void StayAbove() {
         QWindow* handle = window_.windowHandle();
         QWindow* owner = served_ ? served_->window()->windowHandle() : nullptr;
         if (handle && owner && handle != owner && handle->transientParent() != owner) handle->setTransientParent(owner);
         Watch(handle_, handle);
         Watch(owner_, window_.windowType() == Qt::Window && owner != handle ? owner : nullptr);
+    }
+
+    // Raises the shown floating windows of the window that this one serves, in the order the
+    // user last touched them, the last on top.
+    void Restack() {
+        if (!served_) return;
+        const QWidget* top = served_->window();
+        std::vector<FloatingLink*> links;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            FloatingLink* link = w->isVisible() ? LinkOf(*w) : nullptr;
+            if (link && link->served_ && link->served_->window() == top) links.push_back(link);
+        }
+        std::sort(links.begin(), links.end(), [](const FloatingLink* a, const FloatingLink* b) { return a->touched_ < b->touched_; });
+        for (FloatingLink* link : links) CurrentScreenSource().Raise(link->window_);
     }
 
 protected:
@@ -299,22 +344,24 @@ protected:
             if (type == QEvent::Expose && handle_->isExposed() && !window_.isMinimized() &&
                 CurrentScreenSource().FrameMargins(window_) != placedWith_)
                 Later([this] { Reframe(); });
+            if (type == QEvent::MouseButtonPress) Touch();
             return false;
         }
         if (owner_ && watched == owner_.data()) {
             if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn)
                 Later([this] {
-                    if (window_.isVisible() && !window_.isMinimized()) window_.raise();
+                    if (window_.isVisible()) Restack();
                 });
             return false;
         }
-        // Restored from an icon, it opens anew. Restored by the window system, it is still
-        // marked to be mapped as an icon and would come back as one after a hide.
-        if (watched == &window_ && type == QEvent::WindowStateChange &&
-            (static_cast<const QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) &&
-            !window_.isMinimized()) {
-            if (event->spontaneous()) openedByWindowSystem_ = true;
-            Place();
+        if (watched == &window_) {
+            // Minimised by the window system: a strip instead of an icon that no task bar
+            // may show.
+            if (type == QEvent::WindowStateChange && window_.isMinimized())
+                Later([this] {
+                    if (window_.isMinimized()) ShowAsStrip();
+                });
+            if (type == QEvent::WindowActivate) Touch();
         }
         if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || following_) return false;
         if (watched == &window_) {
@@ -323,6 +370,11 @@ protected:
                 window_.setAttribute(Qt::WA_ShowWithoutActivating, !window_.isModal());
                 StayAbove();
                 WatchArea();
+                // Shown again by its owner, it comes whole.
+                if (!showingStrip_) {
+                    if (strip_) Unstrip();
+                    Touch();
+                }
                 Place();
                 // Shown while the window it serves is away: it waits for that window.
                 if (!InSight()) Later([this] { Follow(); });
@@ -370,7 +422,6 @@ private:
         const bool inSight = InSight();
         // Hiding a modal window would end its dialog.
         if (!inSight && window_.isVisible() && !window_.isModal()) {
-            iconified_ = window_.isMinimized();
             following_ = true;
             window_.hide();
             following_ = false;
@@ -379,22 +430,30 @@ private:
             hiddenHere_ = false;
             following_ = true;
             StayAbove();
-            // The window system may forget the icon of a hidden window.
-            if (iconified_) {
-                window_.showMinimized();
-            } else {
-                // Opened by the window system, it is still marked to be mapped as an icon:
-                // setting a state marks it afresh to be mapped as it is.
-                if (openedByWindowSystem_) {
-                    const Qt::WindowStates state = window_.windowState();
-                    window_.setWindowState(state ^ Qt::WindowMaximized);
-                    window_.setWindowState(state);
-                    openedByWindowSystem_ = false;
-                }
-                window_.show();
-            }
+            window_.show();
             following_ = false;
+            // Shown in turn, the windows that come back stand as the user left them.
+            Later([this] { Restack(); });
         }
+    }
+
+    void Unstrip() {
+        strip_->Restore();
+        strip_.reset();
+    }
+
+    void Touch() { touched_ = ++Touches(); }
+
+    static unsigned long long& Touches() {
+        static unsigned long long touches = 0;
+        return touches;
+    }
+
+    bool CoversAnotherFloating() const {
+        if (!served_) return false;
+        const QRect frame = FrameOf(window_);
+        const std::vector<QRect> taken = SceneOf(window_, *served_).taken;
+        return std::any_of(taken.begin(), taken.end(), [&](const QRect& r) { return r.intersects(frame); });
     }
 
     QWidget& window_;
@@ -408,8 +467,10 @@ private:
     bool servedClosed_;         // the served window is hidden and has not shown since
     bool hiddenHere_ = false;   // hidden because the served window went away
     bool following_ = false;    // a hide or show of our own is under way
-    bool iconified_ = false;    // it was an icon when it hid here
-    bool openedByWindowSystem_ = false;  // its icon was opened by the window system
+    bool showingStrip_ = false;  // a strip is being shown
+    bool placed_ = false;       // placed once at least
+    std::unique_ptr<TitleStrip> strip_;  // while shrunk to its title strip
+    unsigned long long touched_ = 0;     // when the user last touched it, among all
 };
 
 FloatingLink* LinkOf(const QWidget& window) {
@@ -433,6 +494,22 @@ void MakeFloating(QWidget& window, QWidget& served) {
 QWidget* ServedWindow(const QWidget& window) {
     const FloatingLink* link = LinkOf(window);
     return link ? link->Served() : nullptr;
+}
+
+void ShowAsStrip(QWidget& window) {
+    if (FloatingLink* link = LinkOf(window)) link->ShowAsStrip();
+}
+
+void ShowOnTop(QWidget& window) {
+    if (FloatingLink* link = LinkOf(window))
+        link->ShowOnTop();
+    else
+        window.raise();
+}
+
+QWidget* TitleStripOf(const QWidget& window) {
+    const FloatingLink* link = LinkOf(window);
+    return link ? link->StripBar() : nullptr;
 }
 
 }  // namespace qor

@@ -9,7 +9,12 @@
 // - it stays above the window it serves, and shows without taking the focus unless it is
 //   modal;
 // - it hides when the window it serves closes or goes behind another view, and comes back
-//   with it; a modal one stays, as hiding it would end its dialog.
+//   with it, the floating windows of one window stacked as the user last touched them; a
+//   modal one stays, as hiding it would end its dialog;
+// - minimised, it shrinks to a strip of its title at its top-left corner, still shown above
+//   the window it serves (no task bar need show it); a click on the strip gives it back its
+//   rectangle, placed anew only where that now covers another floating window; shown again
+//   by its owner after a close, it comes whole.
 class QWidget;
 
 namespace qor {
@@ -19,5 +24,12 @@ namespace qor {
 void MakeFloating(QWidget& window, QWidget& served);
 // The window that `window` floats for; nullptr for a window that does not float.
 QWidget* ServedWindow(const QWidget& window);
+// Shrinks `window`, a floating window, to the strip of its title and shows it so.
+void ShowAsStrip(QWidget& window);
+// Raises `window` on top of the other floating windows, given back its rectangle where it is
+// shrunk to its strip, as a click on the strip does.
+void ShowOnTop(QWidget& window);
+// The strip that `window` is shrunk to; nullptr while it shows whole.
+QWidget* TitleStripOf(const QWidget& window);
 
 }  // namespace qor

@@ -53,7 +53,7 @@ void CGuanliXiaokebiao::Show(const std::string& key, int kind) {
     if (found >= 0) {
         if (CDisplayMinBiaoCtrl* w = entries[found].window) {
             w->showNormal();
-            w->raise();
+            qor::ShowOnTop(*w);
             return;
         }
         entries.erase(entries.begin() + found);
@@ -96,7 +96,7 @@ void CGuanliXiaokebiao::ReplaceTeacherXiaokebiao(const std::string& key) {
     CDisplayMinBiaoCtrl* w = teachers[0].window;
     w->setWindowTitle(QString::fromStdString(name + " 老师的课程表"));
     w->showNormal();
-    w->raise();
+    qor::ShowOnTop(*w);
 }
 
 void CGuanliXiaokebiao::Fill(int kind, int index) {

@@ -74,6 +74,8 @@ QMargins ScreenSource::FrameMargins(const QWidget& window) const {
     return Larger(guess, titles);
 }
 
+void ScreenSource::Raise(QWidget& window) const { window.raise(); }
+
 const ScreenSource& CurrentScreenSource() {
     static RealScreen real;
     const auto& s = Slot();

@@ -9,7 +9,8 @@ class QWidget;
 
 namespace qor {
 
-// Where the cursor is and how large the screen is; replaced in tests.
+// Where the cursor is and how large the screen is, and the stacking of windows; replaced in
+// tests.
 class ScreenSource {
 public:
     virtual ~ScreenSource() = default;
@@ -22,6 +23,8 @@ public:
     // shown windows, side by side; while only maximised ones are framed, the style's title
     // bar and borders, the title bar no lower than theirs.
     virtual QMargins FrameMargins(const QWidget& window) const;
+    // Raises the window `window` above the others.
+    virtual void Raise(QWidget& window) const;
 };
 
 // The process's source (the real cursor and primary screen unless replaced).

@@ -17,6 +17,7 @@
 #include "controls/display_no_course_button.h"
 #include "controls/display_no_course_ctrl.h"
 #include "controls/exception_guard.h"
+#include "controls/floating_window.h"
 #include "controls/menu_exec.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
@@ -167,14 +168,14 @@ void CTiaokeView::OnInitialUpdate() {
     m_grid->ChushiHuaCtrl(m_pDoc->WorkingSchool());
     m_grid->show();
 
-    // The pool floats at the view's right edge, minimised, with the placeholder's width
-    // and height exchanged.
+    // The pool floats at the view's right edge, its frame the placeholder's size with width
+    // and height exchanged, and starts as the strip of its title at the view's top right.
     const QRect r(mapToGlobal(QPoint(0, 0)), size());
     const int w = m_poolPlace.width();
     const int h = m_poolPlace.height();
-    const QRect normal(r.left() + r.width() - h, r.top(), h, w);
-    m_pool->CreatePopup(QStringLiteral("未安排的课程"), this, normal);
-    m_pool->showMinimized();
+    m_pool->CreatePopup(QStringLiteral("未安排的课程"), this, QRect(r.left() + r.width() - h, r.top(), h, w));
+    m_pool->setGeometry(m_pool->geometry().marginsRemoved(qor::CurrentScreenSource().FrameMargins(*m_pool)));
+    qor::ShowAsStrip(*m_pool);
 
     m_canshu->move(mapToGlobal(QPoint(0, 0)) + QPoint(5, 1));
     m_canshu->hide();

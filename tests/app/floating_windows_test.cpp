@@ -6,7 +6,9 @@
 // another view and comes back as it was. On a screen that a maximised main window fills, each
 // lies whole on the screen, frame included, over none of the others, and keeps the main
 // window's title bar and ribbon and the choosers and buttons of the window it serves in
-// sight; a pool stays above the window it serves.
+// sight; a pool stays above the window it serves. Minimised or asked to close, a pool, and
+// minimised any floating window, shrinks to the strip of its title at its corner and comes
+// back whole at a click; a pool given back stands on top, over no other floating window.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -91,8 +93,8 @@ public:
         away_.insert(w.name);
         if (w.shownWhileAway) Fault(w.name, "stays up while the window it serves is away");
         if (!w.shownWhenBack) Fault(w.name, "does not come back with the window it serves");
-        if (w.iconWhenBack != w.iconBefore)
-            Fault(w.name, w.iconBefore ? "comes back open though it was an icon" : "comes back an icon though it was open");
+        if (w.stripWhenBack != w.stripBefore)
+            Fault(w.name, w.stripBefore ? "comes back whole though it was a strip" : "comes back a strip though it was whole");
     }
 
     const std::set<QString>& Checked() const { return checked_; }
@@ -188,7 +190,7 @@ public:
     }
 
     void Away(const FollowedWindow& w) {
-        if (!w.shownWhenBack || w.iconWhenBack != w.iconBefore) Fault(w.name, "does not come back as it was");
+        if (!w.shownWhenBack || w.stripWhenBack != w.stripBefore) Fault(w.name, "does not come back as it was");
     }
 
     const std::set<QString>& Checked() const { return checked_; }
@@ -249,6 +251,154 @@ TEST(FloatingWindows, OnASmallScreenLieWholeOnIt) {
     const QRect small(0, 0, 1024, 600);
     FullScreenCheck check(small, false);
     WalkMaximised(small, check);
+}
+
+// A floating window's frame under the walks' window system.
+QRect FramedOf(const QWidget& w) { return w.geometry().marginsAdded(kFrame); }
+QRect OnScreenOf(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+
+// Minimised as the window system does it, from its title bar.
+void MinimiseAsTheWindowSystem(QWidget& w) {
+    if (QWindow* handle = w.windowHandle()) handle->setWindowStates(Qt::WindowMinimized);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// What is wrong with `w` as the strip of its title that it should be shrunk to, lying in
+// `area` with its frame; empty when nothing.
+QString StripFault(const QWidget& w, const QRect& area) {
+    QStringList faults;
+    if (!w.isVisible()) faults << "hidden";
+    if (w.windowState() & Qt::WindowMinimized) faults << "an icon";
+    if (!qor::TitleStripOf(w)) faults << "not a strip";
+    if (w.height() > 2 * w.fontMetrics().height()) faults << QStringLiteral("%1 px high").arg(w.height());
+    if (!area.contains(FramedOf(w))) faults << "outside its area";
+    return faults.join(", ");
+}
+
+WindowWalk MaximisedWalk(std::vector<QString> views) {
+    WindowWalk walk;
+    walk.screen = kFullScreen;
+    walk.frame = kFrame;
+    walk.maximised = true;
+    walk.onlyViews = std::move(views);
+    return walk;
+}
+
+// Walks 人工调课 on the maximised main window and hands `check` the view as its floating
+// windows opened, with its pool.
+void WalkTiaoke(const std::function<void(const OpenedView&, CDisplayNoCourseCtrl&)>& check) {
+    bool walked = false;
+    WindowWalk walk = MaximisedWalk({QStringLiteral("人工调课")});
+    walk.opened = [&](const OpenedView& v) {
+        walked = true;
+        CDisplayNoCourseCtrl* pool = nullptr;
+        for (QWidget* w : v.floating)
+            if (auto* p = qobject_cast<CDisplayNoCourseCtrl*>(w)) pool = p;
+        ASSERT_NE(pool, nullptr);
+        check(v, *pool);
+    };
+    WalkEveryWindow(walk);
+    EXPECT_TRUE(walked);
+}
+
+TEST(FloatingWindows, AMinimisedPoolStaysInSightAsTheStripOfItsTitle) {
+    WalkTiaoke([](const OpenedView& v, CDisplayNoCourseCtrl& pool) {
+        EXPECT_EQ(pool.windowTitle(), QStringLiteral("未安排的课程"));
+        const QRect area = OnScreenOf(*v.view);
+        // At the view's top right as it opens.
+        EXPECT_EQ(StripFault(pool, area), "") << "as it opens";
+        EXPECT_EQ(FramedOf(pool).top(), area.top());
+        EXPECT_GT(FramedOf(pool).right(), area.center().x());
+
+        ASSERT_TRUE(ClickTitleStrip(pool));
+        EXPECT_EQ(qor::TitleStripOf(pool), nullptr);
+        const QRect normal = pool.geometry();
+        EXPECT_GT(normal.height(), 100);
+        const struct {
+            const char* how;
+            std::function<void()> shrink;
+        } shrinks[] = {{"after a close request", [&] { pool.close(); }},
+                       {"after minimising", [&] { MinimiseAsTheWindowSystem(pool); }}};
+        for (const auto& s : shrinks) {
+            s.shrink();
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            EXPECT_EQ(StripFault(pool, area), "") << s.how;
+            EXPECT_EQ(FramedOf(pool).topLeft(), normal.marginsAdded(kFrame).topLeft()) << s.how;
+            ASSERT_TRUE(ClickTitleStrip(pool)) << s.how;
+            EXPECT_EQ(pool.geometry(), normal) << s.how;
+            EXPECT_TRUE(pool.isVisible()) << s.how;
+        }
+    });
+}
+
+TEST(FloatingWindows, EveryFloatingWindowMinimisesToTheStripOfItsTitle) {
+    std::set<QString> checked;
+    std::vector<std::string> faults;
+    const auto check = [&](const QString& name, QWidget& w) {
+        checked.insert(name);
+        const QRect normal = w.geometry();
+        MinimiseAsTheWindowSystem(w);
+        if (const QString fault = StripFault(w, kFullScreen); !fault.isEmpty())
+            faults.push_back((name + ": " + fault).toStdString());
+        else if (FramedOf(w).topLeft() != normal.marginsAdded(kFrame).topLeft())
+            faults.push_back((name + ": not at its corner").toStdString());
+        // Whole again (where it lay over another floating window, placed anew).
+        if (!ClickTitleStrip(w) || qor::TitleStripOf(w) || w.size() != normal.size())
+            faults.push_back((name + QStringLiteral(": given back %1 x %2, not %3 x %4")
+                                         .arg(w.width()).arg(w.height()).arg(normal.width()).arg(normal.height()))
+                                 .toStdString());
+    };
+    WindowWalk walk = MaximisedWalk({});
+    walk.floating = [&](const QString& view, const std::vector<QWidget*>& shown) {
+        for (QWidget* w : shown) check(view + "/" + w->windowTitle(), *w);
+    };
+    walk.visit = [&](const WalkedWindow& w) {
+        if (!w.dialog || w.minimumSize) return;
+        for (QWidget* pool : w.widget->findChildren<CDisplayNoCourseCtrl*>())
+            if (pool->isWindow() && pool->isVisible()) check(w.name + "/" + pool->windowTitle(), *pool);
+    };
+    WalkEveryWindow(walk);
+
+    for (const char* name : {"人工调课/调课参数", "人工调课/查看变动情况", "人工调课/初一(1)班 的课表",
+                             "教师选课/总任课", "教师选课/教师工作量", "电脑自动排课/查看课程表/未排课课程"})
+        EXPECT_TRUE(checked.count(QString::fromUtf8(name))) << name;
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+}
+
+TEST(FloatingWindows, ARestoredPoolStandsOnTopOverNoOtherFloatingWindow) {
+    WalkTiaoke([](const OpenedView& v, CDisplayNoCourseCtrl& pool) {
+        QWidget* changes = nullptr;
+        for (QWidget* w : v.floating)
+            if (w->windowTitle() == QStringLiteral("查看变动情况")) changes = w;
+        ASSERT_NE(changes, nullptr);
+        ASSERT_TRUE(ClickTitleStrip(pool));
+        const QRect normal = pool.geometry();
+        MinimiseAsTheWindowSystem(pool);
+        // The user drags 查看变动情况 to where the pool was.
+        changes->move(normal.topLeft());
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        const auto stackedOfView = [&] {
+            std::vector<QWidget*> out;
+            for (QWidget* w : StackedWindows())
+                if (std::count(v.floating.begin(), v.floating.end(), w)) out.push_back(w);
+            return out;
+        };
+        // They come back with the view stacked as they were.
+        const std::vector<QWidget*> before = stackedOfView();
+        v.awayAndBack();
+        EXPECT_EQ(stackedOfView(), before);
+        ASSERT_TRUE(ClickTitleStrip(pool));
+
+        const std::vector<QWidget*> stacked = stackedOfView();
+        ASSERT_FALSE(stacked.empty());
+        EXPECT_EQ(stacked.back(), &pool) << "on top: " << stacked.back()->windowTitle().toStdString();
+        for (QWidget* w : v.floating) {
+            if (w == &pool || !w->isVisible()) continue;
+            EXPECT_FALSE(FramedOf(pool).intersects(FramedOf(*w))) << "covers " << w->windowTitle().toStdString();
+        }
+    });
 }
 
 }  // namespace

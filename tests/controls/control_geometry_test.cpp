@@ -289,6 +289,27 @@ TEST(ControlGeometry, AFrameIsKeptOnTheScreenMovedAsLittleAsItTakes) {
     for (const auto& c : cases) EXPECT_EQ(KeepOnScreen(c.frame, screen), c.kept) << c.frame.x() << "," << c.frame.y();
 }
 
+TEST(ControlGeometry, AMinimisedWindowIsAStripOfItsTitleAtItsCornerOnTheScreen) {
+    // A 16 px font: the strip is 24 px high; a title 96 px wide takes 96 + 24 + 16 px.
+    const QRect screen(0, 150, 1600, 850);
+    const QMargins frame(4, 30, 4, 4);
+    const struct {
+        QPoint corner;
+        int title;
+        QMargins frame;
+        QRect strip;
+    } cases[] = {
+        {{1200, 150}, 96, {}, {1200, 150, 136, 24}},           // at its corner, unframed
+        {{1200, 150}, 96, frame, {1200, 150, 144, 58}},        // the frame round it
+        {{1550, 990}, 96, frame, {1456, 942, 144, 58}},        // past the right and bottom edges
+        {{-40, 20}, 96, frame, {0, 150, 144, 58}},             // above and left of the screen
+        {{300, 400}, 2000, frame, {0, 400, 1600, 58}},         // a title wider than the screen
+        {{300, 400}, 0, {}, {300, 400, 40, 24}},               // no title: the button alone
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TitleStripFrame(c.corner, c.title, 16, c.frame, screen), c.strip) << c.corner.x() << "," << c.title;
+}
+
 TEST(ControlGeometry, OverAFullScreenFloatingWindowsHideTheFewestFilledCellsAndNoControl) {
     // A maximised main window: the title bar and the ribbon on top; below them a view with
     // two choosers and a table whose rows fill its upper half.

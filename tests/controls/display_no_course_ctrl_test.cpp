@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QPointer>
 
+#include "controls/floating_window.h"
 #include "grid_test_support.h"
 #include "support/scripted_host.h"
 
@@ -93,7 +94,8 @@ TEST_F(PoolTest, RelaysButtonsButNotTheTagAndMinimisesOnClose) {
     QCloseEvent close;
     QApplication::sendEvent(&pool, &close);
     EXPECT_FALSE(close.isAccepted());
-    EXPECT_TRUE(pool.isMinimized());
+    EXPECT_NE(qor::TitleStripOf(pool), nullptr);
+    EXPECT_FALSE(pool.isMinimized());
 }
 
 TEST_F(PoolTest, LayoutKeepsCanvasPlacesAfterScrolling) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "controls/floating_window.h"
@@ -124,6 +125,34 @@ TEST_F(FloatingWindowTest, HidesWhileTheDialogItServesIsClosedAndComesBackWithIt
     w.dialog.show();
     SettleFloatingEvents();
     EXPECT_TRUE(late->isVisible());
+}
+
+TEST_F(FloatingWindowTest, MinimisedItIsAStripUntilClickedOrShownAgainByItsOwner) {
+    DialogAndTool w;
+    w.tool->setWindowTitle(QStringLiteral("查看变动情况"));
+    w.tool->show();
+    SettleFloatingEvents();
+    const QRect normal = w.tool->geometry();
+    for (const bool closed : {false, true}) {
+        w.tool->showMinimized();
+        SettleFloatingEvents();
+        ASSERT_NE(qor::TitleStripOf(*w.tool), nullptr);
+        EXPECT_FALSE(w.tool->isMinimized());
+        EXPECT_TRUE(w.tool->isVisible());
+        EXPECT_EQ(w.tool->geometry().topLeft(), normal.topLeft());
+        EXPECT_LT(w.tool->height(), normal.height());
+        if (closed) {
+            // Closed as a strip, it comes whole when its owner shows it again.
+            w.tool->hide();
+            w.tool->show();
+        } else {
+            QWidget* strip = qor::TitleStripOf(*w.tool);
+            QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->rect().center());
+        }
+        SettleFloatingEvents();
+        EXPECT_EQ(qor::TitleStripOf(*w.tool), nullptr) << closed;
+        EXPECT_EQ(w.tool->geometry(), normal) << closed;
+    }
 }
 
 TEST_F(FloatingWindowTest, AModalOneStaysOpenWhileTheWindowItServesHidesAndComesBack) {

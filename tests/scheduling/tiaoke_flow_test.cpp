@@ -16,6 +16,7 @@
 #include "controls/display_course_ctrl.h"
 #include "controls/display_min_biao_ctrl.h"
 #include "controls/display_no_course_ctrl.h"
+#include "controls/floating_window.h"
 #include "controls/menu_exec.h"
 #include "controls/qor_button.h"
 #include "controls/qor_tooltip_ctrl.h"
@@ -166,7 +167,7 @@ TEST(TiaokeFlow, LeavingEndsTheProgramWhateverTheViewFloated) {
         view->OnCourseRButtonDown(lesson);
         qor::SetCellMenuHook(nullptr);
         ASSERT_EQ(view->Xiaokebiao().teachers.size(), 1u);
-        view->Pool()->showNormal();
+        qor::ShowOnTop(*view->Pool());
         view->Button(1067)->click();
         view->Button(1016)->click();
         ASSERT_NE(view->BiandongDlg(), nullptr);

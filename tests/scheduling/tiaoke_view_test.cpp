@@ -16,6 +16,7 @@
 #include "controls/display_no_course_button.h"
 #include "controls/display_min_biao_ctrl.h"
 #include "controls/display_no_course_ctrl.h"
+#include "controls/floating_window.h"
 #include "controls/menu_exec.h"
 #include "controls/qor_small_controls.h"
 #include "controls/qor_tooltip_ctrl.h"
@@ -99,7 +100,8 @@ protected:
 TEST_F(TiaokeViewTest, OpensEmptyInClassModeWithThePoolMinimised) {
     EXPECT_EQ(view->Mode(), tiaoke::kModeBanji);
     EXPECT_EQ(view->Grid()->EnabledFlag(), 0);
-    EXPECT_TRUE(view->Pool()->isMinimized());
+    EXPECT_NE(qor::TitleStripOf(*view->Pool()), nullptr);
+    EXPECT_FALSE(view->Pool()->isMinimized());
     EXPECT_EQ(view->Pool()->windowTitle(), QStringLiteral("未安排的课程"));
     EXPECT_TRUE(view->Pool()->buttons.empty());
     EXPECT_EQ(view->BanjiChooser()->currentIndex(), -1);
@@ -317,7 +319,7 @@ TEST_F(TiaokeViewTest, PlacingKeepsThePoolsScrollPositionUnlessItBecameShorter) 
     doc.Xuanke("003", "00101", "002", 1).Xuanke("004", "00101", "001", 1).Xuanke("004", "00101", "003", 1);
     Choose(view->BanjiChooser(), "00101");
     CDisplayNoCourseCtrl* pool = view->Pool();
-    pool->showNormal();
+    qor::ShowOnTop(*pool);
     pool->resize(260, 130);
     pool->RecalcLayout();
     QScrollBar* bar = pool->horizontalScrollBar();
@@ -461,7 +463,7 @@ TEST_F(TiaokeViewTest, Screenshots) {
     view->OnCourseLButtonDown(Cell(kA));
     view->OnCourseMouseEnter(Cell(kLocked));
     view->ReasonTip()->OnShowTimer();
-    view->Pool()->showNormal();
+    qor::ShowOnTop(*view->Pool());
     view->Xiaokebiao().ShowXiaokebiao("00101", 1);
     view->OnShowCanshu();
     view->OnShowBiandong();

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
@@ -20,6 +21,7 @@
 #include "app/command_table.h"
 #include "app/mdi_area.h"
 #include "controls/add_daike_course_ctrl.h"
+#include "controls/floating_window.h"
 #include "controls/guanli_xiaokebiao.h"
 #include "controls/qor_list_ctrl.h"
 #include "controls/qor_button.h"
@@ -156,6 +158,44 @@ std::set<QWidget*> VisibleWindows() {
     return out;
 }
 
+// The stacking of the shown windows as a window system keeps it: each window shown or raised
+// (through the walk's screen) goes on top.
+class StackWatch : public QObject {
+public:
+    StackWatch() {
+        qApp->installEventFilter(this);
+        Current() = this;
+    }
+    ~StackWatch() override { Current() = nullptr; }
+
+    static StackWatch*& Current() {
+        static StackWatch* current = nullptr;
+        return current;
+    }
+
+    std::vector<QWidget*> Stacked() const {
+        std::vector<QWidget*> out;
+        for (const QPointer<QWidget>& w : order_)
+            if (w && w->isVisible()) out.push_back(w);
+        return out;
+    }
+
+    void OnTop(QWidget& w) {
+        order_.erase(std::remove(order_.begin(), order_.end(), &w), order_.end());
+        order_.emplace_back(&w);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = event->type() == QEvent::Show ? qobject_cast<QWidget*>(watched) : nullptr;
+        if (w && w->isWindow()) OnTop(*w);
+        return false;
+    }
+
+private:
+    std::vector<QPointer<QWidget>> order_;
+};
+
 class WalkScreen : public qor::ScreenSource {
 public:
     WalkScreen(QRect area, QMargins frame) : area_(area), frame_(frame) {}
@@ -166,6 +206,10 @@ public:
     QMargins FrameMargins(const QWidget& w) const override {
         if (!w.isWindow()) return {};
         return &w == maximised_ ? QMargins(0, frame_.top(), 0, 0) : frame_;
+    }
+    void Raise(QWidget& w) const override {
+        w.raise();
+        if (StackWatch* stacking = StackWatch::Current()) stacking->OnTop(w);
     }
     void SetMaximised(const QWidget* w) { maximised_ = w; }
 
@@ -182,7 +226,10 @@ public:
     void Run() {
         screen_ = std::make_shared<WalkScreen>(walk_.screen, walk_.frame);
         qor::SetScreenSource(screen_);
-        RunOnScreen();
+        {
+            StackWatch stacking;
+            RunOnScreen();
+        }
         qor::SetScreenSource(nullptr);
     }
 
@@ -202,10 +249,14 @@ private:
         frame->show();
         SettleEvents();
         SetModalRunner([this](QDialog& d) { return VisitModal(d); });
+        const auto walked = [this](const CommandInfo& c) {
+            const std::vector<QString>& only = walk_.onlyViews;
+            return only.empty() || std::count(only.begin(), only.end(), ToQString(c.windowTitle));
+        };
         for (const CommandInfo& c : CommandTable()) {
             if (c.kind == CommandKind::View) {
-                WalkView(*frame, c);
-            } else if (c.kind == CommandKind::Modal || c.kind == CommandKind::About) {
+                if (walked(c)) WalkView(*frame, c);
+            } else if (walk_.onlyViews.empty() && (c.kind == CommandKind::Modal || c.kind == CommandKind::About)) {
                 owner_.clear();
                 const std::size_t before = visited_;
                 frame->OnCommand(c.id);
@@ -273,10 +324,10 @@ private:
         std::vector<QWidget*> floating;
         for (QWidget* w : VisibleWindows())
             if (!before.count(w)) floating.push_back(w);
+        if (walk_.opened) walk_.opened({title, &view, floating, [&] { AwayAndBack(frame, c.id, title); }});
         if (walk_.servedAway) SendServedAway(frame, c.id, title, floating);
-        // An iconified one (the pool of unplaced lessons) as the user opens it.
-        for (QWidget* w : floating)
-            if (w->isMinimized()) w->showNormal();
+        // One shrunk to its title strip (the pool of unplaced lessons) as the user gives it back.
+        for (QWidget* w : floating) ClickTitleStrip(*w);
         SettleEvents();
         if (walk_.floating) walk_.floating(title, floating);
         for (QWidget* w : floating) VisitWindow(Joined(title, w->windowTitle()), *w);
@@ -305,18 +356,18 @@ private:
             for (const QPointer<QWidget>& w : windows) out.push_back(w && w->isVisible());
             return out;
         };
-        const auto icons = [&] {
+        const auto strips = [&] {
             std::vector<bool> out;
-            for (const QPointer<QWidget>& w : windows) out.push_back(w && w->isMinimized());
+            for (const QPointer<QWidget>& w : windows) out.push_back(w && qor::TitleStripOf(*w));
             return out;
         };
-        const std::vector<bool> iconBefore = icons();
+        const std::vector<bool> stripBefore = strips();
         const auto report = [&](const std::vector<bool>& away, const std::vector<bool>& back, auto&& which) {
-            const std::vector<bool> iconBack = icons();
+            const std::vector<bool> stripBack = strips();
             for (std::size_t i = 0; i < windows.size(); ++i)
                 if (windows[i] && which(*windows[i]))
                     walk_.servedAway(
-                        {Joined(title, windows[i]->windowTitle()), away[i], back[i], iconBefore[i], iconBack[i]});
+                        {Joined(title, windows[i]->windowTitle()), away[i], back[i], stripBefore[i], stripBack[i]});
         };
         for (QWidget* dialog : floating) {
             const auto servesDialog = [dialog](const QWidget& w) { return w.parentWidget() == dialog; };
@@ -328,19 +379,27 @@ private:
             SettleEvents();
             report(away, shown(), servesDialog);
         }
+        std::vector<bool> away;
+        if (AwayAndBack(frame, viewId, title, [&] { away = shown(); }))
+            report(away, shown(), [](const QWidget&) { return true; });
+    }
+
+    // Brings another view in front of the view `title` and closes it again; `whileAway` runs
+    // while it is in front. False when there is no other view.
+    bool AwayAndBack(CMainFrame& frame, int viewId, const QString& title, const std::function<void()>& whileAway = {}) {
         const CommandInfo* other = nullptr;
         for (const CommandInfo& c : CommandTable())
             if (c.kind == CommandKind::View && c.id != viewId && !other) other = &c;
-        if (!other) return;
+        if (!other) return false;
         frame.OnCommand(other->id);
         SettleEvents();
-        const std::vector<bool> away = shown();
+        if (whileAway) whileAway();
         if (QMdiSubWindow* front = frame.MdiArea()->activeSubWindow(); front && front->windowTitle() != title) {
             front->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         SettleEvents();
-        report(away, shown(), [](const QWidget&) { return true; });
+        return true;
     }
 
     const WindowWalk& walk_;
@@ -352,6 +411,19 @@ private:
 }  // namespace
 
 void WalkEveryWindow(const WindowWalk& walk) { Walker(walk).Run(); }
+
+bool ClickTitleStrip(QWidget& window) {
+    QWidget* strip = qor::TitleStripOf(window);
+    if (!strip) return false;
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->rect().center());
+    SettleEvents();
+    return true;
+}
+
+std::vector<QWidget*> StackedWindows() {
+    const StackWatch* watch = StackWatch::Current();
+    return watch ? watch->Stacked() : std::vector<QWidget*>{};
+}
 
 void BuildNamedSchool(SchoolDoc& doc) {
     doc.Week(5, 1, 4, 4, 2);

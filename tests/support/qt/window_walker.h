@@ -12,6 +12,7 @@
 //   walk.visit = [](const WalkedWindow& w) { ... look at w.widget ... };
 //   walk.floating = [](const QString& view, const std::vector<QWidget*>& windows) { ... };
 //   walk.servedAway = [](const FollowedWindow& w) { ... };
+//   walk.opened = [](const OpenedView& v) { ... };
 //   WalkEveryWindow(walk);
 #include <QMargins>
 #include <QRect>
@@ -35,31 +36,51 @@ struct FollowedWindow {
     QString name;
     bool shownWhileAway;
     bool shownWhenBack;
-    bool iconBefore;    // an icon before the window it serves went away
-    bool iconWhenBack;  // an icon once it came back
+    bool stripBefore;    // shrunk to its title strip before the window it serves went away
+    bool stripWhenBack;  // shrunk to its title strip once it came back
+};
+
+// A view with the floating windows it opened, as they opened (a pool shrunk to its title
+// strip).
+struct OpenedView {
+    QString name;
+    QWidget* view;
+    std::vector<QWidget*> floating;
+    std::function<void()> awayAndBack;  // brings another view in front and closes it again
 };
 
 struct WindowWalk {
     // The screen's work area that windows open on.
     QRect screen{0, 0, 1600, 1000};
+    // The views walked, by title; every view and every dialog command when empty.
+    std::vector<QString> onlyViews;
     // The frame the window system draws round a window (none unless given), and whether the
     // main window is maximised: it then fills the screen's work area under its title bar;
     // otherwise it is 1600 x 1000 at the screen's corner.
     QMargins frame;
     bool maximised = false;
     std::function<void(const WalkedWindow&)> visit;
-    // The floating windows one view shows together, each at its own place on the screen (an
-    // iconified one opened, as the user opens it).
+    // Each view as its floating windows opened, before the walk touches them.
+    std::function<void(const OpenedView&)> opened;
+    // The floating windows one view shows together, each at its own place on the screen (one
+    // shrunk to its title strip given back its rectangle, as the user gives it back).
     std::function<void(const QString& view, const std::vector<QWidget*>& windows)> floating;
     // Each of those floating windows once the window it serves has gone out of sight (a
     // floating dialog closed, the view behind another view) and once that window is back:
-    // first as they opened (an iconified one an icon), then each opened.
+    // first as they opened (a pool a strip), then each given back its rectangle.
     std::function<void(const FollowedWindow&)> servedAway;
 };
 
 // Starts the program on the walk's school and visits every window; failures to reach a
 // window are reported as test failures.
 void WalkEveryWindow(const WindowWalk& walk);
+
+// A click on the strip of its title that `window` is shrunk to, events settled; false when it
+// shows whole.
+bool ClickTitleStrip(QWidget& window);
+// During a walk, the shown windows from the bottom up as a window system stacks them: each
+// one shown or raised through the screen source goes on top.
+std::vector<QWidget*> StackedWindows();
 
 // The walk's school: two grades of named classes, subjects of every kind, teachers with
 // two- to six-character names and a long Latin one in groups, classrooms, lessons in the
