@@ -21,6 +21,7 @@
 #include "document/course_doc_hint.h"
 #include "platform/host.h"
 #include "platform/qt/print_service.h"
+#include "platform/qt/qt_measurer.h"
 #include "platform/qt/qt_text.h"
 #include "printing/core/zuoxi_shijian_edit.h"
 #include "printing/zuoxishijian_yuelan_view.h"
@@ -134,6 +135,7 @@ void CZuoxiShijianView::SetScreenDpi(int dpiX, int dpiY) {
 
 int CZuoxiShijianView::ScreenDpiX() const { return g_screenDpiX > 0 ? g_screenDpiX : logicalDpiX(); }
 int CZuoxiShijianView::ScreenDpiY() const { return g_screenDpiY > 0 ? g_screenDpiY : logicalDpiY(); }
+QtMeasurer CZuoxiShijianView::ScreenMeasurer() const { return QtMeasurer(nullptr, ScreenDpiX(), ScreenDpiY()); }
 
 void CZuoxiShijianView::Place(QWidget* w, int x, int y, int cx, int cy) {
     w->setGeometry(qor::DluToPixels(QRect(x, y, cx, cy), font()));
@@ -208,7 +210,7 @@ void CZuoxiShijianView::GengxinList() {
 
 void CZuoxiShijianView::GengxinBiao() {
     if (m_pDoc) ::GengxinBiao(m_page, m_pDoc->Data().ZuoxiShijian.working);
-    RecalcLayout(m_page, m_settings);
+    RecalcLayout(m_page, m_settings, ScreenMeasurer());
     if (m_preview) m_preview->Canvas()->update();
 }
 
@@ -306,12 +308,13 @@ void CZuoxiShijianView::OnBnClickedPrint() {
     if (!job) return;
     const Rect area = job->PaintRect();
     m_settings = ZuoxiPrinterSettings(area.Width(), area.Height(), job->DpiX(), job->DpiY());
-    RecalcLayout(m_page, m_settings);
+    // The page's fonts are in device pixels, so the screen's metrics measure the printer's too.
+    RecalcLayout(m_page, m_settings, QtMeasurer(nullptr, job->DpiX(), job->DpiY()));
     DrawZuoxiShijianBiao(job->GetCanvas(), m_page);
     job->End();
 
     m_settings = ZuoxiScaleSettings(m_settings, ScreenDpiX(), ScreenDpiY(), job->DpiX(), job->DpiY());
-    RecalcLayout(m_page, m_settings);
+    RecalcLayout(m_page, m_settings, ScreenMeasurer());
     m_preview->SetScrollSizes(m_settings.width, m_settings.height);
     m_preview->SetPage(&m_page);
 }

@@ -19,6 +19,7 @@ class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
+class QtMeasurer;
 
 class CZuoxiShijianView : public CQorFormView {
     Q_OBJECT
@@ -83,6 +84,8 @@ private:
     void OnDateChanged();
     int ScreenDpiX() const;
     int ScreenDpiY() const;
+    // Measures the page's texts on the screen.
+    QtMeasurer ScreenMeasurer() const;
 
     CCourseDoc* m_pDoc = nullptr;
     COURSEBIAOYEMIAN m_settings;

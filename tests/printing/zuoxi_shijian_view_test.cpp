@@ -334,4 +334,52 @@ TEST_F(ZuoxiViewFlow, PrintsOneA4PageToPdf) {
     EXPECT_EQ(view->Page().str[kZuoxiTitle].rct.right, s.width - s.right);
 }
 
+TEST_F(ZuoxiViewFlow, LongNamesStayInsideTheSheetAndTheirColumn) {
+    const std::string name = "深圳市南山区外国语学校(集团)科华学校附属实验中学";
+    school.Mut().workingSchool.info.SchoolName = name;
+    ASSERT_TRUE(program.Start(school));
+    CZuoxiShijianView* view = Open();
+    ASSERT_NE(view, nullptr);
+    Choose(view, QStringLiteral("上午"));
+    const QString item = QStringLiteral("第1节课(含课间眼保健操)");
+    Insert(view, item, QTime(7, 50), QTime(8, 35));
+    Insert(view, QStringLiteral("第2节"), QTime(8, 45), QTime(9, 30));
+    const fs::path pdf = fs::path(program.File()).parent_path() / "bell.pdf";
+    PrintService::ForcePdf(pdf.string());
+    view->PrintButton()->click();
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::vector<PdfWord> words = PdfWords(pdf, 1);
+    auto find = [&](const QString& text) -> const PdfWord* {
+        for (const PdfWord& w : words)
+            if (w.text == text) return &w;
+        return nullptr;
+    };
+
+    // The title whole, within the 2 cm margins of the A4 sheet.
+    const double margin = 72.0 * 2 / 2.54;
+    const PdfWord* title = find(QString::fromStdString(name) + QStringLiteral("作息时间表"));
+    EXPECT_NE(title, nullptr);
+    if (title) {
+        EXPECT_GE(title->xMin, margin);
+        EXPECT_LE(title->xMax, 595.0 - margin);
+    }
+
+    // The long item whole in the 项目 column, whose heads are centred in their columns.
+    const PdfWord* xiang = find(QStringLiteral("项"));
+    const PdfWord* mu = find(QStringLiteral("目"));
+    const PdfWord* fen = find(QStringLiteral("分"));
+    const PdfWord* zhong = find(QStringLiteral("钟"));
+    ASSERT_TRUE(xiang && mu && fen && zhong);
+    const double centre = (xiang->xMin + mu->xMax) / 2;
+    const double column = (fen->xMin + zhong->xMax) / 2 - centre;
+    QString joined;
+    for (const PdfWord& w : words) {
+        if (w.text.size() < 2 || !item.contains(w.text)) continue;
+        joined += w.text;
+        EXPECT_GE(w.xMin, centre - column / 2) << w.text.toStdString();
+        EXPECT_LE(w.xMax, centre + column / 2) << w.text.toStdString();
+    }
+    EXPECT_EQ(joined, item);
+}
+
 }  // namespace

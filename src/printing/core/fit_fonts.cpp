@@ -1,5 +1,8 @@
 // Font fitting of the printed timetable page: every text gets the largest font of its
 // kind that its rectangle (or its share of the subtitle line) holds.
+#include "printing/core/fit_fonts.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -38,16 +41,6 @@ LogFont MakeFont(FontKind kind, int height) {
 }
 
 int Units(std::string_view text) { return static_cast<int>(Utf16Length(text)); }
-
-// The height that makes n characters of the measured average width fill `avail`:
-// avail / ((cx div n) / h * n). `keep` when the divisor is 0 or the result not finite.
-int ShrinkToWidth(double avail, int cx, int n, int h, int chars, int keep) {
-    const double q = static_cast<double>(cx / n) / h;
-    const double divisor = q * chars;
-    if (!(divisor != 0) || !std::isfinite(divisor)) return keep;
-    const double v = avail / divisor;
-    return std::isfinite(v) ? T(v) : keep;
-}
 
 class Fitter {
 public:
@@ -116,6 +109,29 @@ int HeightOf(const Rect& r) { return r.Height(); }
 double Width(const Rect& r) { return static_cast<double>(r.right) - r.left; }
 
 }  // namespace
+
+int ShrinkToWidth(double avail, int cx, int n, int size, int chars, int keep) {
+    if (n <= 0) return keep;
+    const double q = static_cast<double>(cx / n) / size;
+    const double divisor = q * chars;
+    if (!(divisor != 0) || !std::isfinite(divisor)) return keep;
+    const double v = avail / divisor;
+    return std::isfinite(v) ? T(v) : keep;
+}
+
+int FitSizeToWidth(const TextMeasurer& m, std::string_view text, int avail, int start,
+                   const std::function<LogFont(int)>& fontAt) {
+    // Each step lands near the fit; the bound only guards a measurer that does not scale.
+    constexpr int kMaxSteps = 32;
+    const int n = Units(text);
+    int size = start;
+    for (int step = 0; step < kMaxSteps && size > 1 && n > 0; ++step) {
+        const int cx = m.Measure(fontAt(size), text).cx;
+        if (cx <= avail) return size;
+        size = std::max(1, std::min(size - 1, ShrinkToWidth(avail, cx, n, size, n, size - 1)));
+    }
+    return size;
+}
 
 int LeastCellLine(const TextMeasurer& screen, int dpiY) {
     const int screenDpi = screen.DpiY();

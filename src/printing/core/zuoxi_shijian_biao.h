@@ -31,11 +31,29 @@ struct tagZUOXISHIJIAN_WUBIE {
     std::vector<tagZUOXISHIJIAN_XIANGMU> xiangmu;
 };
 
+// One line of a drawn text with the rectangle it is placed in.
+struct ZuoxiTextLine {
+    Rect rct;
+    std::string str;
+};
+
+// One part of the page as drawn: its cell, outlined or not, and its text in one font on
+// one or more lines.
+struct ZuoxiDrawnCell {
+    Rect rct;
+    bool outlined = false;
+    LogFont lf;
+    TextAlign align = TextAlign::Center;
+    std::vector<ZuoxiTextLine> lines;
+};
+
 // Cells 0-3 the heads, 4 the title, 5 the date line, 6 and 7 the bands 午间休息 and
-// 课外活动; blocks 0-2 the half-days 上午, 下午, 晚上.
+// 课外活动; blocks 0-2 the half-days 上午, 下午, 晚上. `drawn` is what the drawing
+// draws, in order, as the last layout fitted it.
 struct tagZUOXISHIJIAN_BIAO {
     std::array<tagZUOXISHIJIAN_STR, 8> str;
     std::array<tagZUOXISHIJIAN_WUBIE, 3> wubie;
+    std::vector<ZuoxiDrawnCell> drawn;
 };
 
 enum ZuoxiCell {
@@ -57,9 +75,14 @@ void ChushiHuaBiao(tagZUOXISHIJIAN_BIAO& page, const std::string& schoolName, co
 // The rows of half-days 1, 2 and 3 in table order; items of any other half-day are left out.
 void GengxinBiao(tagZUOXISHIJIAN_BIAO& page, const ZuoxiShijianIndex& table);
 // Every rectangle from the page settings (width, height and margins in device pixels)
-// and the three row counts. The page always holds every row.
-void RecalcLayout(tagZUOXISHIJIAN_BIAO& page, const COURSEBIAOYEMIAN& settings);
-// Draws the page; a rectangle of zero height draws nothing.
+// and the three row counts, then the font and lines of every text, measured with `m` on
+// the device the page is drawn on. The page always holds every row. A text keeps the size
+// of its kind (a share of its cell's width) where it fits its cell, or the printable width
+// for the title and the date line, and is made smaller where it does not. The text of an
+// outlined cell goes onto two lines where one line would hold less than three quarters of
+// its size and two lines a larger share of it. Call it again after any text changed.
+void RecalcLayout(tagZUOXISHIJIAN_BIAO& page, const COURSEBIAOYEMIAN& settings, const TextMeasurer& m);
+// Draws the page as laid out; a part of zero height draws nothing.
 void DrawZuoxiShijianBiao(Canvas& canvas, const tagZUOXISHIJIAN_BIAO& page);
 
 // The page settings of the screen: 758 x 1074 pixels with 2 cm margins at the given DPI.

@@ -9,6 +9,7 @@
 #include "document/course_doc_hint.h"
 #include "printing/core/zuoxi_shijian_biao.h"
 #include "printing/core/zuoxi_shijian_edit.h"
+#include "support/fake_measurer.h"
 #include "support/recording_canvas.h"
 #include "support/school_builder.h"
 #include "support/scripted_host.h"
@@ -38,11 +39,22 @@ ZuoxiShijianIndex Table(int n1, int n2, int n3) {
     return t;
 }
 
-tagZUOXISHIJIAN_BIAO LaidOut(const ZuoxiShijianIndex& t, const COURSEBIAOYEMIAN& s = ZuoxiScreenSettings(96, 96)) {
+// Measures as a Chinese font on paper: an ideograph twice the font's character width.
+const FakeMeasurer& PaperMeasurer() {
+    static const FakeMeasurer m = [] {
+        FakeMeasurer f;
+        f.averageCharWidth = true;
+        return f;
+    }();
+    return m;
+}
+
+tagZUOXISHIJIAN_BIAO LaidOut(const ZuoxiShijianIndex& t, const COURSEBIAOYEMIAN& s = ZuoxiScreenSettings(96, 96),
+                             const std::string& school = "青禾中学") {
     tagZUOXISHIJIAN_BIAO page;
-    ChushiHuaBiao(page, "青禾中学", DateTime::FromFields(2024, 9, 2));
+    ChushiHuaBiao(page, school, DateTime::FromFields(2024, 9, 2));
     GengxinBiao(page, t);
-    RecalcLayout(page, s);
+    RecalcLayout(page, s, PaperMeasurer());
     return page;
 }
 
@@ -280,6 +292,110 @@ TEST(ZuoxiPage, ZeroHeightPartsDrawNothing) {
     RecordingCanvas blank;
     DrawZuoxiShijianBiao(blank, tagZUOXISHIJIAN_BIAO{});
     EXPECT_TRUE(blank.calls.empty());
+}
+
+// The drawn texts grouped by the outline drawn before them; the title and the date line,
+// drawn before any outline, each make a group of their own in the printable area.
+struct DrawnCell {
+    Rect cell;
+    std::string text;  // the lines joined
+    std::vector<RecordingCanvas::Call> lines;
+};
+
+std::vector<DrawnCell> DrawnCells(const RecordingCanvas& c, const COURSEBIAOYEMIAN& s) {
+    const Rect printable{s.left, s.top, s.width - s.right, s.height - s.bottom};
+    std::vector<DrawnCell> out;
+    bool outlined = false;
+    for (const RecordingCanvas::Call& call : c.calls) {
+        if (call.op == Op::Rectangle) {
+            out.push_back({call.rect, {}, {}});
+            outlined = true;
+        } else if (call.op == Op::Text) {
+            if (!outlined) out.push_back({printable, {}, {}});
+            out.back().text += call.text;
+            out.back().lines.push_back(call);
+        }
+    }
+    return out;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+TEST(ZuoxiPage, LongNamesFitTheirCellsAndShortOnesKeepTheirSizes) {
+    const std::string longSchool = "北京市海淀区中国人民大学附属中学(集团)第二分校";  // 24 characters
+    const std::string longItem = "上午第1节(含眼保健操)";                             // 12 characters
+    const std::string seven = "第一节课眼保健";
+    ZuoxiShijianIndex t;
+    t.InsertSorted(Item(1, 0, "第1节", At(7, 40), At(8, 25)));
+    t.InsertSorted(Item(1, 1, longItem));
+    t.InsertSorted(Item(1, 2, "第1节课(含课间眼保健操)"));
+    t.InsertSorted(Item(1, 3, seven));
+    t.InsertSorted(Item(2, 0, longItem));
+    t.InsertSorted(Item(3, 0, "晚自习"));
+    const FakeMeasurer& m = PaperMeasurer();
+    const COURSEBIAOYEMIAN screen = ZuoxiScreenSettings(96, 96);
+    const COURSEBIAOYEMIAN printer = ZuoxiPrinterSettings(4760, 6814, 600, 600);
+    for (const COURSEBIAOYEMIAN& s : {screen, printer}) {
+        for (const std::string& school : {std::string("青禾中学"), longSchool}) {
+            SCOPED_TRACE(std::to_string(s.width) + " " + school);
+            const tagZUOXISHIJIAN_BIAO page = LaidOut(t, s, school);
+            RecordingCanvas c;
+            DrawZuoxiShijianBiao(c, page);
+            const std::vector<DrawnCell> cells = DrawnCells(c, s);
+
+            // Every text whole, inside its cell and no larger than the place it is drawn in.
+            for (const DrawnCell& d : cells)
+                for (const RecordingCanvas::Call& line : d.lines) {
+                    const TextExtent e = m.Measure(line.font, line.text);
+                    EXPECT_LE(e.cx, line.rect.Width()) << line.text;
+                    EXPECT_LE(e.cy, line.rect.Height()) << line.text;
+                    EXPECT_TRUE(Inside(line.rect, d.cell)) << line.text;
+                }
+            auto find = [&](const std::string& text) -> const DrawnCell* {
+                for (const DrawnCell& d : cells)
+                    if (d.text == text) return &d;
+                return nullptr;
+            };
+            const DrawnCell* title = find(school + "作息时间表");
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->lines.size(), 1u);
+            const int titleSize = static_cast<int>(page.str[kZuoxiTitle].rct.Width() * 0.025);
+            if (school == longSchool) {
+                EXPECT_LT(title->lines[0].font.lfWidth, titleSize);
+            } else {
+                EXPECT_EQ(title->lines[0].font.lfWidth, titleSize);  // the short title keeps its size
+            }
+
+            // Names: the short one at its size; seven characters on one line at no less than
+            // three quarters of it; twelve and more on two lines.
+            const int nameSize = static_cast<int>(page.wubie[0].xiangmu[0].rct.Width() * 0.08);
+            const DrawnCell* shortName = find("第1节");
+            ASSERT_NE(shortName, nullptr);
+            ASSERT_EQ(shortName->lines.size(), 1u);
+            EXPECT_EQ(shortName->lines[0].font.lfWidth, nameSize);
+            EXPECT_EQ(shortName->lines[0].rect, page.wubie[0].xiangmu[0].rct);
+            const DrawnCell* sevenName = find(seven);
+            ASSERT_NE(sevenName, nullptr);
+            ASSERT_EQ(sevenName->lines.size(), 1u);
+            EXPECT_LT(sevenName->lines[0].font.lfWidth, nameSize);
+            EXPECT_GE(sevenName->lines[0].font.lfWidth, static_cast<int>(0.75 * nameSize));
+            for (const std::string& name : {longItem, std::string("第1节课(含课间眼保健操)")}) {
+                const DrawnCell* d = find(name);
+                ASSERT_NE(d, nullptr) << name;
+                EXPECT_EQ(d->lines.size(), 2u) << name;
+            }
+            // The other cells keep their sizes.
+            const RecordingCanvas::Call* head = c.FindText("项\u3000目");
+            ASSERT_NE(head, nullptr);
+            EXPECT_EQ(head->font.lfWidth, static_cast<int>(head->rect.Width() * 0.1));
+            const RecordingCanvas::Call* time = c.FindText("07:40－08:25");
+            ASSERT_NE(time, nullptr);
+            EXPECT_EQ(time->font.lfWidth, static_cast<int>(time->rect.Width() * 0.028));
+        }
+    }
 }
 
 // ---- edits ----

@@ -38,6 +38,27 @@ QStringList PdfLines(const std::filesystem::path& pdf, int page) {
     return lines;
 }
 
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf, int page) {
+    QStringList args{QStringLiteral("-bbox")};
+    args << PageArgs(pdf, page, false);
+    const QString html = RunPoppler(QStringLiteral("pdftotext"), args);
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> out;
+    for (QRegularExpressionMatchIterator it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out.push_back({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                       m.captured(4).toDouble()});
+    }
+    return out;
+}
+
 QString PdfInfo(const std::filesystem::path& pdf) {
     return RunPoppler(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())});
 }
