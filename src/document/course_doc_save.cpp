@@ -680,8 +680,10 @@ void CopyAllSaved(CourseDocData& next, const CourseDocData& d, std::index_sequen
     (CopySaved<static_cast<CourseTable>(I + 1)>(next, d), ...);
 }
 
-// The school row, then every table's passes over its pending lists.
+// The key indexes the file lacks, the school row, then every table's passes over its
+// pending lists.
 void WriteChanges(Db& db, const CourseDocData& d) {
+    AddMissingKeyIndexes(db, CourseTables());
     SaveWriter w(db);
     const jgSchoolInfo& s = d.workingSchool.info;
     DbStatement& select = w.Statement(kSchoolSelect);

@@ -521,6 +521,40 @@ TEST_F(CourseSaveTest, SubstituteAndHolidayRowsGoAndChangeWithTheRecordsTheListS
 
 // ---- the key indexes ----
 
+// A file another program made without the template's key indexes takes them with its first
+// save, though a key stands twice in it (they are not unique); an index of the file's own
+// that serves a key stands for the template's, and an index name the file gives to another
+// index is left to it.
+TEST_F(CourseSaveTest, AFileWithoutTheKeyIndexesTakesThemWithItsFirstSave) {
+    const fs::path templ = fs::path(QH_PROGRAM_DIR) / "source" / "source.qh";
+    const std::string indexes = "SELECT name || ': ' || sql FROM sqlite_schema WHERE type = 'index' ORDER BY name";
+    const std::vector<std::string> wanted = QueryTexts(templ, indexes, appDir.path());
+    ASSERT_EQ(wanted.size(), kCourseTableCount - 1);  // every table but SchoolInfo
+    file = dir / "other.qh";
+    {
+        CourseFileBuilder b(file);
+        b.DropKeyIndexes()
+            .Exec("CREATE INDEX own ON Daike (QTeacher, riqi, ts, banji)")
+            .Exec("CREATE INDEX Fangjia_key ON Fangjia (beizhu)");
+        for (int twice : {0, 1})
+            b.RowByName(kTeacherXuanke, {{"teacher", "0001"}, {"subject", "001"}, {"banji", "00101"}, {"num", twice}});
+    }
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    TrackAdd(doc.D().SubjectInfo, jgSubjectInfo{"001", "语文", "语", 1}, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+
+    std::vector<std::string> expected;
+    for (const std::string& index : wanted)
+        if (index.rfind("Daike_key:", 0) != 0 && index.rfind("Fangjia_key:", 0) != 0) expected.push_back(index);
+    expected.push_back("Fangjia_key: CREATE INDEX Fangjia_key ON Fangjia (beizhu)");
+    expected.push_back("own: CREATE INDEX own ON Daike (QTeacher, riqi, ts, banji)");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(QueryTexts(file, indexes, appDir.path()), expected);
+    EXPECT_EQ(Count("TeacherXuanke"), 2);
+    EXPECT_EQ(Count("SubjectInfo"), 1);
+}
+
 // The statements that find a substitute record or holiday by its date search the key index
 // for the record's key and a range of dates.
 TEST_F(CourseSaveTest, RowsFoundByTheirDateAreSearchedInTheKeyIndex) {
