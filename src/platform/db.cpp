@@ -388,15 +388,20 @@ CellValue ArgumentValue(sqlite3_value* v) {
     }
 }
 
-void CallScalarFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    const auto fn = reinterpret_cast<Db::ScalarFunction>(sqlite3_user_data(ctx));
-    const CellValue r = fn(argc > 0 ? ArgumentValue(argv[0]) : CellValue());
-    if (r.Is<std::int64_t>()) sqlite3_result_int64(ctx, r.Get<std::int64_t>());
-    else if (r.Is<double>()) sqlite3_result_double(ctx, r.Get<double>());
-    else if (r.Is<std::string>()) {
-        const std::string& t = r.Get<std::string>();
-        sqlite3_result_text64(ctx, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    } else sqlite3_result_null(ctx);
+// Nothing may leave it by an exception: sqlite3 calls it from C.
+void CallScalarFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) noexcept {
+    try {
+        const auto fn = reinterpret_cast<Db::ScalarFunction>(sqlite3_user_data(ctx));
+        const CellValue r = fn(argc > 0 ? ArgumentValue(argv[0]) : CellValue());
+        if (r.Is<std::int64_t>()) sqlite3_result_int64(ctx, r.Get<std::int64_t>());
+        else if (r.Is<double>()) sqlite3_result_double(ctx, r.Get<double>());
+        else if (r.Is<std::string>()) {
+            const std::string& t = r.Get<std::string>();
+            sqlite3_result_text64(ctx, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else sqlite3_result_null(ctx);
+    } catch (...) {
+        sqlite3_result_error_nomem(ctx);
+    }
 }
 
 }  // namespace
