@@ -2,15 +2,19 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "document/course_doc.h"
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
+#include "document/values.h"
 #include "platform/file_replace.h"
 
 namespace {
@@ -147,16 +151,12 @@ constexpr TableSql kSql[kCourseTableCount] = {
      "DELETE FROM CourseAll WHERE id=?",
      "UPDATE CourseAll SET banji=?,subject=?,teacher=?,HebanID=?,DanshuangID=?,JiaoshiBanji=?,ds=?,Timeslice=?,"
      "lock=?,type=? WHERE id=?"},
-    /* Daike: the date key matches a NULL date as well. */
+    /* Daike: deleted and updated by the date (DatedSql) */
     {"INSERT INTO Daike(qTeacher,DTeacher,banji,subject,xingzhi,yuanyin,beizhu,riqi,ts,banjiNum,zhouci) "
      "VALUES(?,?,?,?,?,?,?,?,?,?,?)",
-     "DELETE FROM Daike WHERE qTeacher=? AND riqi IS ? AND ts=?",
-     "UPDATE Daike SET dTeacher=?,banji=?,subject=?,xingzhi=?,yuanyin=?,beizhu=?,banjiNum=?,zhouci=? "
-     "WHERE qTeacher=? AND riqi IS ? AND ts=?"},
-    /* Fangjia */
-    {"INSERT INTO Fangjia(banji,yuanyin,beizhu,riqi,ts) VALUES(?,?,?,?,?)",
-     "DELETE FROM Fangjia WHERE banji=? AND riqi IS ? AND ts=?",
-     "UPDATE Fangjia SET yuanyin=?,beizhu=? WHERE banji=? AND riqi IS ? AND ts=?"},
+     nullptr, nullptr},
+    /* Fangjia: deleted and updated by the date (DatedSql) */
+    {"INSERT INTO Fangjia(banji,yuanyin,beizhu,riqi,ts) VALUES(?,?,?,?,?)", nullptr, nullptr},
     /* ZuoxiShijian */
     {"INSERT INTO ZuoxiShijian(wubie,xuhao,xiangmu,dt_start,dt_end) VALUES(?,?,?,?,?)",
      "DELETE FROM ZuoxiShijian WHERE wubie=? AND xuhao=?",
@@ -191,24 +191,91 @@ constexpr TableSql kSql[kCourseTableCount] = {
      "UPDATE Teacher_JiankaoCishu SET zuiduo_num=?,zhishao_num=? WHERE teacher=?"},
 };
 
+// ---- rows found by their date ------------------------------------------------------
+// Substitute records and holidays are tied to their rows as the lists tie them: by the whole
+// second of the date that loading makes of the stored value (VariantToDate, which cuts a
+// fraction of a second), so that a row another program wrote at 00:00:01.3, 0.3 s either
+// side of a midnight or as text goes and changes with the record the list shows for it, and
+// no other row does. A record with a date looks at the day numbers two seconds either side
+// of its second, a range of the key index, and, in a file that holds any, at the dates held
+// otherwise (text; day numbers below 0, whose order is not the order of time); a record
+// without a valid date takes the rows without a date.
+
+enum class DateRows { Near, Elsewhere, None };
+constexpr int kDateRowsCount = 3;
+
+// The second of the date loading makes of a stored value; NULL when it makes no valid date.
+CellValue LoadedSecond(const CellValue& stored) {
+    const DateTime d = VariantToDate(stored);
+    return d.IsValid() ? CellValue(static_cast<std::int64_t>(d.NearestSecond())) : CellValue();
+}
+
+void DefineLoadedSecond(Db& db) { db.DefineFunction("qh_loaded_second", LoadedSecond); }
+
+// The condition on riqi for each DateRows; DateKey binds its values.
+constexpr const char* kRiqiWhere[kDateRowsCount] = {
+    "riqi>=? AND riqi<? AND qh_loaded_second(riqi)=?",
+    "(riqi<0 OR riqi>='') AND qh_loaded_second(riqi)=?",
+    "riqi IS NULL",
+};
+
+struct DatedSql {
+    std::string del[kDateRowsCount];
+    std::string update[kDateRowsCount];
+    std::string holdsElsewhere;  // a row when some date of the table is held otherwise
+};
+
+DatedSql MakeDatedSql(const std::string& table, const std::string& set, const std::string& key) {
+    DatedSql sql;
+    for (int k = 0; k < kDateRowsCount; ++k) {
+        sql.del[k] = "DELETE FROM " + table + " WHERE " + key + " AND " + kRiqiWhere[k];
+        sql.update[k] = "UPDATE " + table + " SET " + set + " WHERE " + key + " AND " + kRiqiWhere[k];
+    }
+    sql.holdsElsewhere = "SELECT 1 FROM " + table + " WHERE riqi<0 OR riqi>='' LIMIT 1";
+    return sql;
+}
+
+const DatedSql& DatedStatements(CourseTable t) {
+    static const DatedSql daike = MakeDatedSql(
+        "Daike", "dTeacher=?,banji=?,subject=?,xingzhi=?,yuanyin=?,beizhu=?,banjiNum=?,zhouci=?", "qTeacher=? AND ts=?");
+    static const DatedSql fangjia = MakeDatedSql("Fangjia", "yuanyin=?,beizhu=?", "banji=? AND ts=?");
+    return t == kDaike ? daike : fangjia;
+}
+
 // ---- values ----------------------------------------------------------------------
 
-void BindValue(DbStatement& s, int i, const std::string& v) { s.Bind(i, std::string_view(v.data(), v.size())); }
-void BindValue(DbStatement& s, int i, int v) { s.Bind(i, v); }
-void BindValue(DbStatement& s, int i, const Timeslice& v) { s.Bind(i, v.GetCode()); }
+// Each binds its value at i and moves i past it.
+void BindValue(DbStatement& s, int& i, const std::string& v) { s.Bind(i++, std::string_view(v.data(), v.size())); }
+void BindValue(DbStatement& s, int& i, int v) { s.Bind(i++, v); }
+void BindValue(DbStatement& s, int& i, const Timeslice& v) { s.Bind(i++, v.GetCode()); }
 // A date is stored as its day number to six decimals; an invalid or null date as NULL.
-void BindValue(DbStatement& s, int i, const DateTime& v) {
+void BindValue(DbStatement& s, int& i, const DateTime& v) {
     if (!v.IsValid()) {
-        s.BindNull(i);
+        s.BindNull(i++);
         return;
     }
-    s.Bind(i, std::round(v.GetDays() * 1e6) / 1e6);
+    s.Bind(i++, std::round(v.GetDays() * 1e6) / 1e6);
+}
+
+// A record's date as the condition of kRiqiWhere[rows] takes it.
+struct DateKey {
+    const DateTime& date;
+    DateRows rows;
+};
+void BindValue(DbStatement& s, int& i, const DateKey& k) {
+    if (k.rows == DateRows::None) return;
+    const long long second = k.date.NearestSecond();
+    if (k.rows == DateRows::Near) {
+        s.Bind(i++, static_cast<double>(second - 2) / 86400.0);
+        s.Bind(i++, static_cast<double>(second + 2) / 86400.0);
+    }
+    s.Bind(i++, static_cast<std::int64_t>(second));
 }
 
 template <class... V>
 void BindAll(DbStatement& s, const V&... v) {
     int i = 1;
-    (BindValue(s, i++, v), ...);
+    (BindValue(s, i, v), ...);
 }
 
 // The values of each statement kind, in the order of its parameters.
@@ -397,20 +464,20 @@ void Bind(DbStatement& s, const jgCourseAll& r) {
                 r.id);
 }
 template <Kind K>
-void Bind(DbStatement& s, const jgDaike& r) {
+void Bind(DbStatement& s, const jgDaike& r, DateRows rows = DateRows::Near) {
     if constexpr (K == Kind::Insert)
         BindAll(s, r.qTeacher, r.DTeacher, r.banji, r.subject, r.xingzhi, r.yuanyin, r.beizhu, r.riqi, r.ts,
                 r.banjiNum, r.zhouci);
-    else if constexpr (K == Kind::Delete) BindAll(s, r.qTeacher, r.riqi, r.ts);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.qTeacher, r.ts, DateKey{r.riqi, rows});
     else
         BindAll(s, r.DTeacher, r.banji, r.subject, r.xingzhi, r.yuanyin, r.beizhu, r.banjiNum, r.zhouci, r.qTeacher,
-                r.riqi, r.ts);
+                r.ts, DateKey{r.riqi, rows});
 }
 template <Kind K>
-void Bind(DbStatement& s, const jgFangjia& r) {
+void Bind(DbStatement& s, const jgFangjia& r, DateRows rows = DateRows::Near) {
     if constexpr (K == Kind::Insert) BindAll(s, r.banji, r.yuanyin, r.beizhu, r.riqi, r.ts);
-    else if constexpr (K == Kind::Delete) BindAll(s, r.banji, r.riqi, r.ts);
-    else BindAll(s, r.yuanyin, r.beizhu, r.banji, r.riqi, r.ts);
+    else if constexpr (K == Kind::Delete) BindAll(s, r.banji, r.ts, DateKey{r.riqi, rows});
+    else BindAll(s, r.yuanyin, r.beizhu, r.banji, r.ts, DateKey{r.riqi, rows});
 }
 template <Kind K>
 void Bind(DbStatement& s, const jgZuoxiShijian& r) {
@@ -483,14 +550,22 @@ void ForEachRow(const Table& t, Fn&& fn) {
 // Every statement of one save, each prepared once and reused row after row.
 class SaveWriter {
 public:
-    explicit SaveWriter(Db& db) : db_(db) {}
+    explicit SaveWriter(Db& db) : db_(db) { DefineLoadedSecond(db); }
 
-    template <Kind K, class Rec>
-    void Run(const char* sql, const Rec& r) {
+    template <Kind K, class Rec, class... Extra>
+    void Run(const char* sql, const Rec& r, const Extra&... extra) {
         DbStatement& s = Statement(sql);
-        Bind<K>(s, r);
+        Bind<K>(s, r, extra...);
         s.Run();
         s.Reset();
+    }
+
+    // Whether the query gives a row.
+    bool Holds(const char* sql) {
+        DbStatement& s = Statement(sql);
+        const bool row = s.Step();
+        s.Reset();
+        return row;
     }
 
     DbStatement& Statement(const char* sql) {
@@ -508,6 +583,20 @@ private:
     Db& db_;
     std::unordered_map<const char*, DbStatement> statements_;
 };
+
+// A pass over the deletes or updates of a table whose rows are found by their date.
+template <Kind K, class Table>
+void DatedPass(SaveWriter& w, const std::string (&sql)[kDateRowsCount], const Table& block, bool elsewhere) {
+    const auto text = [&](DateRows rows) { return sql[static_cast<int>(rows)].c_str(); };
+    ForEachRow(block, [&](const auto& r) {
+        if (!r.riqi.IsValid()) {
+            w.Run<K>(text(DateRows::None), r, DateRows::None);
+            return;
+        }
+        w.Run<K>(text(DateRows::Near), r, DateRows::Near);
+        if (elsewhere) w.Run<K>(text(DateRows::Elsewhere), r, DateRows::Elsewhere);
+    });
+}
 
 template <CourseTable T>
 void WriteTable(SaveWriter& w, const CourseDocData& d) {
@@ -547,6 +636,14 @@ void WriteTable(SaveWriter& w, const CourseDocData& d) {
             w.Run<Kind::Delete>(kDanshuangkeTDeleteById, jgDanshuangKeT{head.id, {}, {}, 0, {}});
         }
         for (int i = 0; i < g.updates.GetTCount(); ++i) w.Run<Kind::Insert>(t.insert, g.updates.GetTAt(i));
+    } else if constexpr (T == kDaike || T == kFangjia) {
+        const auto& g = CourseGroup<T>(d);
+        const DatedSql& dated = DatedStatements(T);
+        w.Pass<Kind::Insert>(sql.insert, g.inserts);
+        const bool elsewhere =
+            (g.deletes.GetCount() > 0 || g.updates.GetCount() > 0) && w.Holds(dated.holdsElsewhere.c_str());
+        DatedPass<Kind::Delete>(w, dated.del, g.deletes, elsewhere);
+        DatedPass<Kind::Update>(w, dated.update, g.updates, elsewhere);
     } else {
         const auto& g = CourseGroup<T>(d);
         if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice) {
@@ -583,8 +680,10 @@ void CopyAllSaved(CourseDocData& next, const CourseDocData& d, std::index_sequen
     (CopySaved<static_cast<CourseTable>(I + 1)>(next, d), ...);
 }
 
-// The school row, then every table's passes over its pending lists.
+// The key indexes the file lacks, the school row, then every table's passes over its
+// pending lists.
 void WriteChanges(Db& db, const CourseDocData& d) {
+    AddMissingKeyIndexes(db, CourseTables());
     SaveWriter w(db);
     const jgSchoolInfo& s = d.workingSchool.info;
     DbStatement& select = w.Statement(kSchoolSelect);
@@ -627,6 +726,21 @@ void RollbackQuietly(Db& db) noexcept {
     } catch (...) {
         // the first error is the one reported
     }
+}
+
+std::vector<std::string> DatedRowPlans(Db& db) {
+    DefineLoadedSecond(db);
+    std::vector<std::string> plans;
+    for (CourseTable t : {kDaike, kFangjia}) {
+        const DatedSql& sql = DatedStatements(t);
+        for (const std::string* text : {&sql.del[0], &sql.update[0]}) {
+            DbStatement s = db.Prepare("EXPLAIN QUERY PLAN " + *text);
+            std::string plan;
+            while (s.Step()) plan += VariantToString(s.Get("detail")) + "\n";
+            plans.push_back(plan);
+        }
+    }
+    return plans;
 }
 
 void WriteWholeTimetable(Db& db, const CourseDocData& d) {

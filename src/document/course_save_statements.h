@@ -1,5 +1,7 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 class Db;
 struct CourseDocData;
@@ -13,6 +15,9 @@ void HoldWholeTransaction(Db& db);
 void RollbackQuietly(Db& db) noexcept;
 // Every working row of `d` into the file, whose rows are deleted first.
 void WriteWholeTimetable(Db& db, const CourseDocData& d);
+// The query plans in `db` of the statements that delete and update a substitute record and
+// a holiday with a date, one text each (they must search the key index).
+std::vector<std::string> DatedRowPlans(Db& db);
 
 }  // namespace course_save
 

@@ -145,6 +145,8 @@ const std::array<TableDef, kCourseTableCount> kTables = {{
     {"Teacher_JiankaoCishu", cTeacher_JiankaoCishu, kTeacher},
 }};
 
+std::string KeyIndexName(const TableDef& table) { return std::string(table.name) + "_key"; }
+
 std::string ColumnList(const TableDef& table) {
     std::string out;
     for (const ColumnDef& c : table.columns) {
@@ -198,7 +200,7 @@ std::string CreateTableSql(const TableDef& table) {
 
 std::string CreateKeyIndexSql(const TableDef& table) {
     if (table.rowKey.empty()) return {};
-    std::string sql = "CREATE INDEX " + QuoteIdentifier(std::string(table.name) + "_key") + " ON " +
+    std::string sql = "CREATE INDEX " + QuoteIdentifier(KeyIndexName(table)) + " ON " +
                       QuoteIdentifier(table.name) + " (";
     bool first = true;
     for (std::string_view k : table.rowKey) {
@@ -208,6 +210,66 @@ std::string CreateKeyIndexSql(const TableDef& table) {
     }
     sql += ")";
     return sql;
+}
+
+namespace {
+
+// The first column of every row the statement gives, as text ("" for other values).
+std::vector<std::string> FirstColumnTexts(DbStatement& s) {
+    std::vector<std::string> out;
+    while (s.Step()) {
+        const CellValue v = s.Column(0);
+        out.push_back(v.Is<std::string>() ? v.Get<std::string>() : std::string());
+    }
+    return out;
+}
+
+// Whether `names` begins with the key's columns (ASCII case-insensitive).
+bool BeginsWithKey(const std::vector<std::string>& names, const TableDef& table) {
+    if (names.size() < table.rowKey.size()) return false;
+    for (std::size_t k = 0; k < table.rowKey.size(); ++k)
+        if (!AsciiEqualNoCase(names[k], table.rowKey[k])) return false;
+    return true;
+}
+
+bool ContainsName(const std::vector<std::string>& names, std::string_view name) {
+    for (const std::string& n : names)
+        if (AsciiEqualNoCase(n, name)) return true;
+    return false;
+}
+
+bool NeedsKeyIndex(Db& db, const TableDef& table) {
+    if (table.rowKey.empty()) return false;
+    DbStatement columns = db.Prepare("SELECT name FROM pragma_table_info(?1)");
+    columns.Bind(1, table.name);
+    const std::vector<std::string> present = FirstColumnTexts(columns);
+    for (std::string_view k : table.rowKey)
+        if (!ContainsName(present, k)) return false;
+    DbStatement indexes = db.Prepare("SELECT name FROM pragma_index_list(?1) WHERE partial = 0");
+    indexes.Bind(1, table.name);
+    DbStatement indexColumns = db.Prepare("SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
+    for (const std::string& index : FirstColumnTexts(indexes)) {
+        indexColumns.Reset();
+        indexColumns.Bind(1, index);
+        if (BeginsWithKey(FirstColumnTexts(indexColumns), table)) return false;
+    }
+    DbStatement taken = db.Prepare("SELECT 1 FROM sqlite_schema WHERE lower(name) = lower(?1)");
+    taken.Bind(1, KeyIndexName(table));
+    return !taken.Step();
+}
+
+}  // namespace
+
+void AddMissingKeyIndexes(Db& db, std::span<const TableDef> tables) {
+    for (const TableDef& t : tables) {
+        if (!NeedsKeyIndex(db, t)) continue;
+        try {
+            db.Exec(CreateKeyIndexSql(t));
+        } catch (const DbError& e) {
+            // A refusal of this one statement leaves the transaction as it was.
+            if (e.PrimaryCode() != SQLITE_ERROR || sqlite3_get_autocommit(db.Handle())) throw;
+        }
+    }
 }
 
 std::string SelectAllSql(const TableDef& table) { return "SELECT * FROM " + QuoteIdentifier(table.name); }

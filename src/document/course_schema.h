@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+class Db;
+
 // The tables of a database file: names, columns with the kind of value each holds, and
 // the row key the save addresses rows by. The tables of a timetable file are listed in
 // their fixed order of loading and saving; the same list creates the template, drives
@@ -59,6 +61,13 @@ std::string CreateTableSql(const TableDef& table);
 // CREATE INDEX on the row key (non-unique: duplicate keys must stay loadable);
 // empty for a table without a row key.
 std::string CreateKeyIndexSql(const TableDef& table);
+// Creates, in the file's open transaction, the index of CreateKeyIndexSql on each table
+// that has the key's columns but no index able to serve it: a full index whose first
+// columns are the key's, in order. The indexes are not unique, so a file holding a key
+// twice takes them too. A table is passed over when the index's name is taken, or when
+// sqlite3 refuses the index (a virtual table) without ending the transaction; any other
+// failure raises DbError.
+void AddMissingKeyIndexes(Db& db, std::span<const TableDef> tables);
 // "SELECT * FROM <table>".
 std::string SelectAllSql(const TableDef& table);
 // "INSERT INTO <table> (<columns>) VALUES (?, ...)" over every column in order.

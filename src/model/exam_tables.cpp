@@ -10,11 +10,12 @@ using CC = jgChangciInfo;
 constexpr int kCcById = 0;
 constexpr int kCcByName = 1;
 constexpr int kCcByDate = 2;
-// The date order is walked and searched by hand; it has no key for the shared searches.
+// Dates by the whole second (CompareKey), so that sessions without a date or start have
+// one place and a delete finds them.
 const OrderKeys<CC, 3> kChangciKeys{{
     {{ByField<&CC::ID>}, InsertRule::AfterEqual},
     {{ByField<&CC::name>}, InsertRule::AfterEqual},
-    {{}, InsertRule::BeforeEqual},
+    {{ByField<&CC::riqi>, ByField<&CC::sdt>}, InsertRule::BeforeEqual},
 }};
 
 using KB = jgKaochang_Banji;
@@ -90,22 +91,7 @@ Rec NameProbe(const std::string& name) {
 
 ChangciInfoIndex::ChangciInfoIndex() : rows_(kChangciKeys) {}
 
-void ChangciInfoIndex::Insert(const jgChangciInfo& rec) {
-    rows_.InsertInto(kCcById, rec);
-    rows_.InsertInto(kCcByName, rec);
-    // In front of the first session that is not smaller: smaller means an earlier date,
-    // or an equal date and an earlier start (an invalid start is never earlier).
-    const std::vector<CC>& byDate = rows_.Rows(kCcByDate);
-    int at = 0;
-    const int n = static_cast<int>(byDate.size());
-    while (at < n) {
-        const CC& r = byDate[static_cast<std::size_t>(at)];
-        const bool smaller = r.riqi < rec.riqi || (r.riqi == rec.riqi && r.sdt < rec.sdt);
-        if (!smaller) break;
-        ++at;
-    }
-    rows_.InsertAt(kCcByDate, at, rec);
-}
+void ChangciInfoIndex::Insert(const jgChangciInfo& rec) { rows_.Insert(rec); }
 
 int ChangciInfoIndex::Delete(const std::string& id) {
     const int i = FindById(id);
@@ -113,9 +99,7 @@ int ChangciInfoIndex::Delete(const std::string& id) {
     const CC stored = rows_.At(kCcById, i);
     auto sameId = [&](const CC& r) { return r.ID == id; };
     const int j = rows_.FindInRun(kCcByName, stored, 1, sameId);
-    int k = -1;
-    const int first = FindFirstByDate(stored.riqi);
-    if (first >= 0) k = FindInRange(rows_.Rows(kCcByDate), first, FindLastByDate(stored.riqi), sameId);
+    const int k = rows_.FindInRun(kCcByDate, stored, 2, sameId);
     if (j < 0 || k < 0) throw InvalidArgException("session missing from the name or date order");
     rows_.RemoveAt(kCcByName, j);
     rows_.RemoveAt(kCcByDate, k);
@@ -138,26 +122,18 @@ int ChangciInfoIndex::FindLastByName(const std::string& name) const {
     return rows_.FindLast(kCcByName, NameProbe<CC>(name));
 }
 
-// Bisection on riqi: on a row of another date, left when the sought date is earlier,
-// otherwise right.
-int ChangciInfoIndex::FindDate(const DateTime& date) const {
-    const std::vector<CC>& rows = rows_.Rows(kCcByDate);
-    return BisectFind(static_cast<int>(rows.size()), [&](int k) {
-        const DateTime& d = rows[static_cast<std::size_t>(k)].riqi;
-        if (d == date) return 0;
-        return date < d ? 1 : -1;
-    });
-}
-
 int ChangciInfoIndex::FindFirstByDate(const DateTime& date) const {
-    const std::vector<CC>& rows = rows_.Rows(kCcByDate);
-    return RunFirst(FindDate(date), [&](int k) { return rows[static_cast<std::size_t>(k)].riqi == date ? 0 : 1; });
+    if (!DateCanMatch(date)) return -1;
+    CC probe;
+    probe.riqi = date;
+    return rows_.FindFirst(kCcByDate, probe, 1);
 }
 
 int ChangciInfoIndex::FindLastByDate(const DateTime& date) const {
-    const std::vector<CC>& rows = rows_.Rows(kCcByDate);
-    return RunLast(static_cast<int>(rows.size()), FindDate(date),
-                   [&](int k) { return rows[static_cast<std::size_t>(k)].riqi == date ? 0 : 1; });
+    if (!DateCanMatch(date)) return -1;
+    CC probe;
+    probe.riqi = date;
+    return rows_.FindLast(kCcByDate, probe, 1);
 }
 
 jgChangciInfo ChangciInfoIndex::GetAt(int i) const { return rows_.At(kCcById, i); }

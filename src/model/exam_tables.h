@@ -7,7 +7,9 @@
 #include "model/records.h"
 
 // Exam sessions: an ID order and a name order (after equal keys) and a date order by
-// riqi, then sdt (before equal keys; dates as the date-time equality and order say).
+// riqi, then sdt (before equal keys; dates by the whole second, CompareKey, which puts
+// a session without a start before those with one). A search for an invalid date finds
+// nothing.
 class ChangciInfoIndex {
 public:
     ChangciInfoIndex();
@@ -31,8 +33,6 @@ public:
     void RemoveAll();
 
 private:
-    int FindDate(const DateTime& date) const;
-
     MultiOrderTable<jgChangciInfo, 3> rows_;
 };
 

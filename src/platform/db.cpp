@@ -370,6 +370,50 @@ void Db::Exec(std::string_view sql) {
     if (rc != SQLITE_OK) throw DbError::FromConnection(db_, rc);
 }
 
+namespace {
+
+CellValue ArgumentValue(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return CellValue(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return CellValue(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return p ? CellValue(std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(v)))) : CellValue();
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+        return CellValue(CellValue::Blob(p, p + sqlite3_value_bytes(v)));
+    }
+    default: return CellValue();
+    }
+}
+
+// Nothing may leave it by an exception: sqlite3 calls it from C.
+void CallScalarFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) noexcept {
+    try {
+        const auto fn = reinterpret_cast<Db::ScalarFunction>(sqlite3_user_data(ctx));
+        const CellValue r = fn(argc > 0 ? ArgumentValue(argv[0]) : CellValue());
+        if (r.Is<std::int64_t>()) sqlite3_result_int64(ctx, r.Get<std::int64_t>());
+        else if (r.Is<double>()) sqlite3_result_double(ctx, r.Get<double>());
+        else if (r.Is<std::string>()) {
+            const std::string& t = r.Get<std::string>();
+            sqlite3_result_text64(ctx, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else sqlite3_result_null(ctx);
+    } catch (...) {
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+
+}  // namespace
+
+void Db::DefineFunction(const char* name, ScalarFunction fn) {
+    if (!db_) throw DbError::FromCode(SQLITE_MISUSE, "the connection is closed");
+    const int rc = sqlite3_create_function_v2(db_, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                                              reinterpret_cast<void*>(fn), CallScalarFunction, nullptr, nullptr,
+                                              nullptr);
+    if (rc != SQLITE_OK) throw DbError::FromConnection(db_, rc);
+}
+
 std::uint32_t Db::FileChangeCounter() {
     if (!db_) throw DbError::FromCode(SQLITE_MISUSE, "the connection is closed");
     sqlite3_file* file = nullptr;

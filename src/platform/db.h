@@ -141,6 +141,11 @@ public:
 
     sqlite3* Handle() const { return db_; }
 
+    // Defines (or replaces) the SQL function `name` of one argument on this connection, for
+    // our own statements only: a file's schema cannot call it. `fn` must not throw.
+    using ScalarFunction = CellValue (*)(const CellValue& argument);
+    void DefineFunction(const char* name, ScalarFunction fn);
+
     // SQLite's file change counter (header bytes 24-27, big-endian), read through the
     // connection's own descriptor, so that its locks stay (inside a transaction too).
     std::uint32_t FileChangeCounter();

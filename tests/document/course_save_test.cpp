@@ -16,6 +16,7 @@
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "document/course_rows.h"
+#include "document/course_save_statements.h"
 #include "document/file_signature.h"
 #include "document/values.h"
 #include "platform/file_replace.h"
@@ -101,6 +102,21 @@ CellValue QueryValue(const fs::path& file, const std::string& sql, const fs::pat
     c.Disconnect();
     c.Sign();
     return v;
+}
+
+// The first column of every row a query gives, as text, read from a copy.
+std::vector<std::string> QueryTexts(const fs::path& file, const std::string& sql, const fs::path& appDir) {
+    ScriptedHost quiet;
+    const ReadingCopy copy(file);
+    SignedFileConnection c(copy.path, appDir, quiet);
+    std::vector<std::string> out;
+    {
+        DbStatement s = c.Connect().Prepare(sql);
+        while (s.Step()) out.push_back(VariantToString(s.Column(0)));
+    }
+    c.Disconnect();
+    c.Sign();
+    return out;
 }
 
 // A write of another program.
@@ -392,6 +408,168 @@ TEST_F(CourseSaveTest, TheHeadTeacherSlotUpdatesStayPending) {
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_EQ(d.Banzhuren_guding_timeslice.updates.size(), 1u);
     EXPECT_EQ(Count("Banzhuren_guding_timeslice"), 1);
+}
+
+// ---- rows found by their date ----
+
+// Dates as other programs write them: each row is the record the list shows for it, and
+// goes or changes with that record; the row of the second beside it and the rows without
+// a date stay.
+TEST_F(CourseSaveTest, SubstituteAndHolidayRowsGoAndChangeWithTheRecordsTheListShows) {
+    const double midnight = DateTime::FromFields(2024, 3, 4).GetDays();
+    const auto at = [&](double base, double seconds) { return CellValue(base + seconds / 86400.0); };
+    // 1899-12-28 06:00 is -2.25: before day 0 the time counts forward from the day's number.
+    struct Case {
+        const char* name;
+        CellValue stored;
+        CellValue beside;  // the next second
+    } const cases[] = {
+        {"a whole second", at(midnight, 0), at(midnight, 1)},
+        {"0.3 s past a midnight", at(midnight, 0.3), at(midnight, 1.3)},
+        {"0.3 s before a midnight", at(midnight, -0.3), at(midnight, 0.7)},
+        {"00:00:01.3", at(midnight, 1.3), at(midnight, 2.3)},
+        {"text", CellValue("2024-03-04 08:00:00"), CellValue("2024-03-04 08:00:01")},
+        {"0.3 s past 06:00 of 1899-12-28", at(-2.25, -0.3), at(-2.25, -1.3)},
+    };
+    const int count = static_cast<int>(std::size(cases));
+    const auto slot = [](int k) { return Timeslice{1, k + 1, 1}; };
+    file = dir / "other.qh";
+    {
+        CourseFileBuilder b(file);
+        for (int k = 0; k < count; ++k) {
+            const CellValue ts(slot(k).GetCode());
+            for (const auto& [who, riqi] : {std::pair<const char*, CellValue>{"甲", cases[k].stored},
+                                            {"甲", cases[k].beside},
+                                            {"甲", CellValue()},
+                                            {"乙", cases[k].stored}}) {
+                b.RowByName(kDaike, {{"qteacher", who}, {"dteacher", "丁"}, {"beizhu", ""}, {"ts", ts}, {"riqi", riqi}});
+                b.RowByName(kFangjia,
+                            {{"banji", who == std::string("甲") ? "00101" : "00102"}, {"beizhu", ""}, {"ts", ts},
+                             {"riqi", riqi}});
+            }
+        }
+    }
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    for (int k = 0; k < count; ++k) {
+        SCOPED_TRACE(cases[k].name);
+        const DateTime date = VariantToDate(cases[k].stored);
+        ASSERT_TRUE(date.IsValid());
+        const DaikeIndex& lessons = doc.Data().Daike.working;
+        const int gone = lessons.Find("甲", date, slot(k));
+        const int kept = lessons.Find("乙", date, slot(k));
+        ASSERT_GE(gone, 0);
+        ASSERT_GE(kept, 0);
+        const jgDaike lesson = lessons.GetAt(kept);
+        doc.DeleteDaike(lessons.GetAt(gone), 0);
+        jgDaike changedLesson = lesson;
+        changedLesson.beizhu = "改";
+        doc.DeleteDaike(lesson, 0);
+        doc.AddDaike(changedLesson, 0);
+
+        const FangjiaIndex& holidays = doc.Data().Fangjia.working;
+        jgFangjia probe;
+        probe.riqi = date;
+        probe.ts = slot(k);
+        probe.banji = "00101";
+        ASSERT_GE(holidays.Find(probe), 0);
+        doc.DeleteFangjia(holidays.GetAt(holidays.Find(probe)), 0);
+        probe.banji = "00102";
+        ASSERT_GE(holidays.Find(probe), 0);
+        const jgFangjia holiday = holidays.GetAt(holidays.Find(probe));
+        jgFangjia changedHoliday = holiday;
+        changedHoliday.beizhu = "改";
+        doc.DeleteFangjia(holiday, 0);
+        doc.AddFangjia(changedHoliday, 0);
+    }
+    // A date the document itself leaves empty is found by the rows without one, as ever.
+    jgDaike undated;
+    undated.qTeacher = "丙";
+    undated.riqi = DateTime::MakeNull();
+    undated.ts = slot(0);
+    doc.AddDaike(undated, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Count("Daike WHERE qteacher='丙' AND riqi IS NULL"), 1);
+    doc.DeleteDaike(undated, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(Count("Daike WHERE qteacher='丙'"), 0);
+
+    CCourseDoc back;
+    Reload(back);
+    for (int k = 0; k < count; ++k) {
+        SCOPED_TRACE(cases[k].name);
+        const DateTime date = VariantToDate(cases[k].stored);
+        const std::string ts = FormatInt(slot(k).GetCode());
+        // Of the first teacher's and class's rows, the one beside and the undated one stay.
+        EXPECT_EQ(Count("Daike WHERE qteacher='甲' AND ts=" + ts), 2);
+        EXPECT_EQ(Count("Daike WHERE qteacher='甲' AND riqi IS NULL AND ts=" + ts), 1);
+        EXPECT_EQ(Count("Fangjia WHERE banji='00101' AND ts=" + ts), 2);
+        EXPECT_EQ(Count("Fangjia WHERE banji='00101' AND riqi IS NULL AND ts=" + ts), 1);
+        const DaikeIndex& lessons = back.Data().Daike.stored;
+        EXPECT_LT(lessons.Find("甲", date, slot(k)), 0);
+        EXPECT_GE(lessons.Find("甲", VariantToDate(cases[k].beside), slot(k)), 0);
+        // The second teacher's and class's row changed, its date as it was written.
+        EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND ts=" + ts), 1);
+        EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND beizhu='改' AND ts=" + ts), 1);
+        EXPECT_EQ(Count("Fangjia WHERE banji='00102' AND beizhu='改' AND ts=" + ts), 1);
+        const int changed = lessons.Find("乙", date, slot(k));
+        ASSERT_GE(changed, 0);
+        EXPECT_EQ(lessons.GetAt(changed).beizhu, "改");
+    }
+    EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND typeof(riqi)='text'"), 1);
+}
+
+// ---- the key indexes ----
+
+// A file another program made without the template's key indexes takes them with its first
+// save, though a key stands twice in it (they are not unique); an index of the file's own
+// that serves a key stands for the template's, and an index name the file gives to another
+// index is left to it.
+TEST_F(CourseSaveTest, AFileWithoutTheKeyIndexesTakesThemWithItsFirstSave) {
+    const fs::path templ = fs::path(QH_PROGRAM_DIR) / "source" / "source.qh";
+    const std::string indexes = "SELECT name || ': ' || sql FROM sqlite_schema WHERE type = 'index' ORDER BY name";
+    const std::vector<std::string> wanted = QueryTexts(templ, indexes, appDir.path());
+    ASSERT_EQ(wanted.size(), kCourseTableCount - 1);  // every table but SchoolInfo
+    file = dir / "other.qh";
+    {
+        CourseFileBuilder b(file);
+        b.DropKeyIndexes()
+            .Exec("CREATE INDEX own ON Daike (QTeacher, riqi, ts, banji)")
+            .Exec("CREATE INDEX Fangjia_key ON Fangjia (beizhu)");
+        for (int twice : {0, 1})
+            b.RowByName(kTeacherXuanke, {{"teacher", "0001"}, {"subject", "001"}, {"banji", "00101"}, {"num", twice}});
+    }
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    TrackAdd(doc.D().SubjectInfo, jgSubjectInfo{"001", "语文", "语", 1}, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+
+    std::vector<std::string> expected;
+    for (const std::string& index : wanted)
+        if (index.rfind("Daike_key:", 0) != 0 && index.rfind("Fangjia_key:", 0) != 0) expected.push_back(index);
+    expected.push_back("Fangjia_key: CREATE INDEX Fangjia_key ON Fangjia (beizhu)");
+    expected.push_back("own: CREATE INDEX own ON Daike (QTeacher, riqi, ts, banji)");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(QueryTexts(file, indexes, appDir.path()), expected);
+    EXPECT_EQ(Count("TeacherXuanke"), 2);
+    EXPECT_EQ(Count("SubjectInfo"), 1);
+}
+
+// The statements that find a substitute record or holiday by its date search the key index
+// for the record's key and a range of dates.
+TEST_F(CourseSaveTest, RowsFoundByTheirDateAreSearchedInTheKeyIndex) {
+    const fs::path templ = fs::path(QH_PROGRAM_DIR) / "source" / "source.qh";
+    ScriptedHost quiet;
+    const ReadingCopy copy(templ);
+    SignedFileConnection c(copy.path, appDir.path(), quiet);
+    const std::vector<std::string> plans = course_save::DatedRowPlans(c.Connect());
+    c.Disconnect();
+    ASSERT_EQ(plans.size(), 4u);  // delete and update of each table
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+        const std::string search = k < 2 ? "INDEX Daike_key (qteacher=? AND riqi>? AND riqi<?)"
+                                         : "INDEX Fangjia_key (banji=? AND riqi>? AND riqi<?)";
+        EXPECT_NE(plans[k].find(search), std::string::npos) << plans[k];
+    }
 }
 
 // ---- a file changed on disk ----

@@ -79,6 +79,41 @@ TEST(ChangciInfoIndex, DefaultRecordAndDeleteOfASharedName) {
     EXPECT_EQ(t.FindById("001"), -1);
 }
 
+// Sessions as a file without dates or start times loads them: the date order is one
+// order whatever the order of insertion (a session without a start before those with
+// one), and a session without a date is deleted like any other.
+TEST(ChangciInfoIndex, SessionsWithoutADateOrStartHaveOnePlaceAndAreDeleted) {
+    const DateTime none = DateTime::MakeInvalid();
+    const std::vector<jgChangciInfo> sessions = {Cc("001", "甲", none, none), Cc("002", "乙", none, none),
+                                                 Cc("003", "丙", kDay1, At(kDay1, 8)), Cc("004", "丁", kDay1, none)};
+    for (bool reversed : {false, true}) {
+        ChangciInfoIndex t;
+        for (std::size_t k = 0; k < sessions.size(); ++k) t.Insert(sessions[reversed ? sessions.size() - 1 - k : k]);
+        SCOPED_TRACE(reversed ? "inserted last first" : "inserted first first");
+        const std::vector<std::string> order = DateOrderIds(t);
+        EXPECT_EQ(order[2], "004");
+        EXPECT_EQ(order[3], "003");
+        EXPECT_EQ(t.FindFirstByDate(kDay1), 2);
+        EXPECT_EQ(t.FindLastByDate(kDay1), 3);
+        EXPECT_EQ(t.FindFirstByDate(none), -1);  // an invalid date equals nothing
+    }
+    for (const char* gone : {"001", "002", "004"}) {
+        SCOPED_TRACE(gone);
+        ChangciInfoIndex t;
+        for (const jgChangciInfo& s : sessions) t.Insert(s);
+        ASSERT_EQ(t.Delete(gone), 1);
+        EXPECT_EQ(t.GetCount(), 3);
+        EXPECT_EQ(t.FindById(gone), -1);
+        for (int i = 0; i < t.GetCount(); ++i) {
+            EXPECT_NE(t.GetAtByName(i).ID, gone);
+            EXPECT_NE(t.GetAtByDate(i).ID, gone);
+        }
+        for (const jgChangciInfo& s : sessions)
+            if (s.ID != gone) EXPECT_EQ(t.Delete(s.ID), 1);
+        EXPECT_EQ(t.GetCount(), 0);
+    }
+}
+
 jgKaochang_Teacher Kt(const std::string& changci, const std::string& kaochang, const std::string& xiangmu,
                       const std::string& teacher) {
     jgKaochang_Teacher r;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "document/file_signature.h"
 #include "platform/format.h"
@@ -88,6 +89,16 @@ CourseFileBuilder& CourseFileBuilder::SampleRows(int rows) {
 
 CourseFileBuilder& CourseFileBuilder::DropTable(CourseTable table) {
     return Exec("DROP TABLE " + QuoteIdentifier(CourseTableDef(table).name));
+}
+
+CourseFileBuilder& CourseFileBuilder::DropKeyIndexes() {
+    std::vector<std::string> names;
+    {
+        DbStatement s = db_.Prepare("SELECT name FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL");
+        while (s.Step()) names.push_back(s.Column(0).Get<std::string>());
+    }
+    for (const std::string& name : names) Exec("DROP INDEX " + QuoteIdentifier(name));
+    return *this;
 }
 
 CourseFileBuilder& CourseFileBuilder::DropColumn(CourseTable table, std::string_view column) {

@@ -38,6 +38,8 @@ public:
     CourseFileBuilder& SampleRows(int rows);
 
     CourseFileBuilder& DropTable(CourseTable table);
+    // Every index of the file, as in a file another program made or an older one.
+    CourseFileBuilder& DropKeyIndexes();
     CourseFileBuilder& DropColumn(CourseTable table, std::string_view column);
     CourseFileBuilder& RenameColumn(CourseTable table, std::string_view from, std::string_view to);
     // Any other statement (an extra table, an odd column type).

@@ -193,5 +193,6 @@ void WriteLargeTimetable(const std::filesystem::path& file, const SchoolSize& si
         for (int c = 1; c <= size.classesPerGrade; ++c)
             b.Add<kKaochang_Banji>({Id3((g * size.classesPerGrade + c) % 40), ClassId(g, c), 15});
     for (int t = 0; t < 100 && t < size.teachers; ++t) b.Add<kTeacher_JiankaoCishu>({TeacherId(t), 4, 1});
+    if (!size.keyIndexes) b.DropKeyIndexes();
     b.Finish();
 }

@@ -7,6 +7,7 @@ struct SchoolSize {
     int classesPerGrade = 25;  // 150 classes
     int teachers = 320;
     int substitutions = 400;  // substitute records, five a day from the term start
+    bool keyIndexes = true;   // false: none of the template's indexes, as another program may leave a file
 };
 
 // Writes a signed timetable of a school of realistic size: 5 days of 11 periods, 13
