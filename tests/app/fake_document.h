@@ -19,7 +19,7 @@ public:
     std::string courseName;
     std::string path;
     std::vector<std::string> calls;
-    // Files refused with the reason the real document would find.
+    // Files refused, each with the reason the real document would find (None: it said why).
     std::map<std::string, CourseFileProblem> refusals;
     CourseFileProblem problem = CourseFileProblem::None;
 
@@ -39,9 +39,11 @@ public:
     std::string FilePath() const override { return path; }
     int OpenCourseFile(const std::string& file) override {
         calls.push_back("open " + file);
-        const auto refused = refusals.find(file);
-        problem = refused == refusals.end() ? CourseFileProblem::None : refused->second;
-        if (problem != CourseFileProblem::None) return 0;
+        problem = CourseFileProblem::None;
+        if (const auto refused = refusals.find(file); refused != refusals.end()) {
+            problem = refused->second;
+            return 0;
+        }
         std::ifstream in(file, std::ios::binary);
         char head[2] = {};
         if (!in.read(head, 2) || head[0] != 'Q' || head[1] != 'H') return 0;

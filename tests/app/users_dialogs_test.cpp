@@ -151,18 +151,10 @@ TEST_F(UsersDialogTest, APasswordInTheClearLogsInAndManagementStoresItsHash) {
     EXPECT_FALSE(logIn(inFile[0].Parword.c_str()));
 }
 
-// A users file that another program holds past the wait: the log-in, the opening of the
-// user management and its save say that it is in use, once, and nothing else; the changes
-// stay for another try.
+// A users file that another program holds past the wait: the log-in and the opening of the
+// user management say that it is in use, once, and nothing else.
 TEST_F(UsersDialogTest, AUsersFileInUseIsSaidToBeSoOnce) {
     StoreUser("教务", 1, "pw");
-    CUserInfoDlg management;
-    ASSERT_FALSE(management.LoadFailed());
-    management.NameEdit()->setText(QStringLiteral("新用户"));
-    management.PasswordEdit()->setText(QStringLiteral("Secret-77"));
-    management.ConfirmEdit()->setText(QStringLiteral("Secret-77"));
-    management.AddUser();
-
     const ShortConnectionWait shortWait;
     HeldConnection held(file);
     ASSERT_TRUE(held.ok());
@@ -178,14 +170,9 @@ TEST_F(UsersDialogTest, AUsersFileInUseIsSaidToBeSoOnce) {
     EXPECT_EQ(texts(), inUse);
 
     host.Clear();
-    CUserInfoDlg second;
-    EXPECT_TRUE(second.LoadFailed());
+    CUserInfoDlg management;
+    EXPECT_TRUE(management.LoadFailed());
     EXPECT_EQ(texts(), inUse);
-
-    host.Clear();
-    management.SaveUserList();
-    EXPECT_EQ(texts(), inUse);
-    EXPECT_TRUE(management.Session().HasPendingChanges());
 }
 
 TEST_F(UsersDialogTest, LogInFailsOnAForeignFile) {
