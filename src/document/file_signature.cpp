@@ -66,7 +66,7 @@ bool IsFileAtPath(int fd, const std::filesystem::path& file) {
 // The lock of one connection to the file `file` names, taken within the wait (the wait
 // cursor on while another connection holds it). An invalid descriptor when the file
 // cannot be opened for writing or has no locks (the restore goes on as without), and
-// `busy` when another connection held it all the while.
+// `busy` when another connection held it all the while or new files kept taking its place.
 UniqueFd LockForConnection(const std::filesystem::path& file, Host& host, bool& busy) {
     busy = false;
     const auto deadline = std::chrono::steady_clock::now() + ConnectionWait();
