@@ -12,6 +12,8 @@ std::string CourseShellDocument::FilePath() const { return doc_.FilePath(); }
 
 int CourseShellDocument::OpenCourseFile(const std::string& path) { return doc_.OpenCourseFile(path); }
 
+CourseFileProblem CourseShellDocument::OpenProblem() const { return doc_.OpenProblem(); }
+
 int CourseShellDocument::SaveCourseFile() { return doc_.SaveCourseFile(); }
 
 bool CourseShellDocument::SaveDeclined() const { return doc_.SaveDeclined(); }

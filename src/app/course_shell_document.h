@@ -13,6 +13,7 @@ public:
     std::string CourseName() const override;
     std::string FilePath() const override;
     int OpenCourseFile(const std::string& path) override;
+    CourseFileProblem OpenProblem() const override;
     int SaveCourseFile() override;
     bool SaveDeclined() const override;
     void CloseCourseFile() override;

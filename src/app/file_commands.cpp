@@ -28,17 +28,17 @@ std::string ChooseFile(bool open, const char* caption, const char* ok, const cha
 }
 
 // Says that the open of `path` failed: the file on a line of its own, then the reason
-// its bytes and permissions tell. Returns that reason.
-CourseFileProblem ShowOpenFailed(const std::string& path) {
-    const CourseFileProblem problem = DiagnoseCourseFile(path);
+// the document found. A file in use was said to be so, and nothing more is said.
+void ShowOpenFailed(const std::string& path, CourseFileProblem problem) {
+    if (problem == CourseFileProblem::Busy) return;
     std::string text = "打开课程表没有成功!\r\n" + path;
     switch (problem) {
     case CourseFileProblem::ReadOnly: text += "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."; break;
     case CourseFileProblem::NotACourseFile: text += "\r\n该文件不是课程表文件."; break;
+    case CourseFileProblem::Busy:
     case CourseFileProblem::None: break;
     }
     HostMessage(text, "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
-    return problem;
 }
 
 bool FileExists(const std::string& path) {
@@ -97,27 +97,18 @@ void CFileCommands::OnOpenCourse() {
         HostMessage(path + " 不存在!");
         return;
     }
-    int opened = 0;
-    {
-        WaitCursorGuard wait;
-        opened = doc ? doc->OpenCourseFile(path) : 0;
-    }
-    if (opened) {
+    if (doc && doc->OpenCourseFile(path)) {
         settings_.SetCourseFilePath(path);
         CurrentHost().InvalidateMainWindow();
         return;
     }
     CurrentHost().InvalidateMainWindow();
-    ShowOpenFailed(path);
+    ShowOpenFailed(path, doc ? doc->OpenProblem() : CourseFileProblem::None);
 }
 
 void CFileCommands::OnSaveCourse() {
     ShellDocument* doc = MainDocument();
-    int saved = 0;
-    {
-        WaitCursorGuard wait;
-        saved = doc ? doc->SaveCourseFile() : 0;
-    }
+    const int saved = doc ? doc->SaveCourseFile() : 0;
     if (!saved && !(doc && doc->SaveDeclined())) HostMessage("保存失败!");
 }
 
@@ -150,11 +141,8 @@ void CFileCommands::OnNewCourse() {
         HostMessage(path + "\r\n新建课程失败!\r\n请打开帮助-关于,查看联系方式,然后联系软件商。\r\n", "失败");
         return;
     }
-    {
-        WaitCursorGuard wait;
-        // Saved at once, so that the new file holds the school record as the document has it.
-        if (doc && doc->OpenCourseFile(path)) doc->SaveCourseFile();
-    }
+    // Saved at once, so that the new file holds the school record as the document has it.
+    if (doc && doc->OpenCourseFile(path)) doc->SaveCourseFile();
     // Remembered even when the open failed: the next start tries it and forgets it.
     settings_.SetCourseFilePath(path);
     CurrentHost().InvalidateMainWindow();
@@ -188,13 +176,11 @@ void CFileCommands::ReopenLastCourse() {
         HostMessage("上次打开的课程表文件不存在:\r\n" + path, {}, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    int opened = 0;
-    {
-        WaitCursorGuard wait;
-        opened = doc->OpenCourseFile(path);
-    }
-    if (opened) return;
-    if (ShowOpenFailed(path) != CourseFileProblem::ReadOnly) settings_.SetCourseFilePath("");
+    if (doc->OpenCourseFile(path)) return;
+    const CourseFileProblem problem = doc->OpenProblem();
+    ShowOpenFailed(path, problem);
+    // A file in use or read-only now may open at the next start.
+    if (problem != CourseFileProblem::Busy && problem != CourseFileProblem::ReadOnly) settings_.SetCourseFilePath("");
 }
 
 std::string CFileCommands::ChooseNewCourseFile() {

@@ -26,8 +26,8 @@ public:
     bool CanClose();
     // Opens the timetable of "CourseFilePath". A file that is gone is reported with its
     // path; one that cannot be opened is explained as the Open command does, naming the
-    // file. The setting is kept for a read-only file, so that the next start tries again,
-    // and emptied for any other file that does not open.
+    // file. The setting is kept for a file in use or read-only, so that the next start
+    // tries again, and emptied for any other file that does not open.
     void ReopenLastCourse();
 
     // The save dialog in which the user names a new file for the open timetable; empty

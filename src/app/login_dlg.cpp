@@ -36,6 +36,8 @@ CUserDengluDlg::CUserDengluDlg(QWidget* parent) : CQorDialog(parent) {
 CUserDengluDlg::Start CUserDengluDlg::Prepare() {
     const UsersFileResult r = LoadUsers(g_strAppDir / "User.dat", users_);
     if (!r.ok()) {
+        // A file in use was said to be so: the next start may find it free.
+        if (r.status == UsersFileStatus::Busy) return Start::Failed;
         HostMessage(kUsersFileFatalText, kUsersFileFatalCaption, MsgButtons::Ok, MsgIcon::Stop, MsgOwner::None);
         if (r.status == UsersFileStatus::DbFailed && r.error) ShowDbError(*r.error);
         return Start::Failed;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "document/file_signature.h"
+
 // What the shell needs of the main document. The document supplies an implementation
 // once it exists; until then no timetable is open.
 class ShellDocument {
@@ -10,8 +12,10 @@ public:
     virtual bool IsModified() const = 0;
     virtual std::string CourseName() const = 0;
     virtual std::string FilePath() const = 0;
-    // 1 on success, 0 on failure (the document has told the user why).
+    // 1 on success, 0 on failure (the document has told the user what it found).
     virtual int OpenCourseFile(const std::string& path) = 0;
+    // Why the last open refused its file; None after a success, or when the document said why.
+    virtual CourseFileProblem OpenProblem() const = 0;
     virtual int SaveCourseFile() = 0;
     // The last save wrote nothing because the user declined to save elsewhere: no failure to report.
     virtual bool SaveDeclined() const = 0;

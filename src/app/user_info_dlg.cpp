@@ -80,6 +80,7 @@ void CUserInfoDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CUserInfoDlg::ShowConnectFailure(const UsersFileResult& r) {
+    if (r.status == UsersFileStatus::Busy) return;  // said already
     if (r.status == UsersFileStatus::DbFailed && r.error)
         ShowDbError(*r.error);
     else if (r.status == UsersFileStatus::ChangedOnDisk)
@@ -93,7 +94,7 @@ void CUserInfoDlg::LoadUserList() {
     const UsersFileResult r = LoadUsers(g_strAppDir / "User.dat", users);
     if (!r.ok()) {
         ShowConnectFailure(r);
-        loadFailed_ = r.status == UsersFileStatus::DbFailed;
+        loadFailed_ = r.status == UsersFileStatus::DbFailed || r.status == UsersFileStatus::Busy;
     }
     session_.Reset(std::move(users), r.file);
 }

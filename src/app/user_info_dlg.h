@@ -13,7 +13,8 @@ class CUserInfoDlg : public CQorDialog {
 public:
     explicit CUserInfoDlg(QWidget* parent = nullptr);
 
-    // Reading the file failed with a database error: the dialog closes at once.
+    // Reading the file failed with a database error, or the file was in use: the dialog
+    // closes at once.
     bool LoadFailed() const { return loadFailed_; }
     int exec() override;
 

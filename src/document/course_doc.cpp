@@ -171,8 +171,10 @@ int CCourseDoc::LoadAllTables(Db& db) {
 
 int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
     CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
+    doc.openProblem_ = CourseFileProblem::None;
     if (doc.open_ == 1) return 0;
     Host& host = doc.host();
+    const WaitCursorGuard wait(host);
     const auto fail = [&doc] {
         doc.ClearAllTables();
         doc.courseName_.clear();
@@ -181,8 +183,9 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
     };
     int ok = 0;
     try {
-        ok = ReadCourseFileWith(std::filesystem::path(path), g_strAppDir, host, mode,
-                                [&doc](Db& db) { return doc.LoadAllTables(db); });
+        ok = ReadCourseFileWith(
+            std::filesystem::path(path), g_strAppDir, host, mode, [&doc](Db& db) { return doc.LoadAllTables(db); },
+            &doc.openProblem_);
     } catch (...) {
         // Rows the tables cannot hold (a slot code out of range, say): the file is damaged.
         // The connection has been closed and the file signed on the way out.
@@ -201,6 +204,10 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
     doc.RememberFile();
     host.InvalidateMainWindow();
     return 1;
+}
+
+CourseFileProblem CCourseDoc::OpenProblem() const {
+    return (g_pCourseDoc ? *g_pCourseDoc : *this).openProblem_;
 }
 
 void CCourseDoc::RememberFile() { fileFingerprint_ = TakeFileFingerprint(std::filesystem::path(filePath_)); }

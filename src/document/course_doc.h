@@ -234,13 +234,16 @@ public:
     void ClearAllTables();
 
     // Opens and loads a timetable file into the main document (g_pCourseDoc, or this one
-    // when there is none). Returns 1 when the file is open and loaded; 0 when a timetable
-    // is open already (nothing changed), or after any failure, which leaves the document
-    // empty and not open and the file closed and signed. The changed flag is 0 afterwards.
-    // Any other exception from the load (damaged rows) is shown as "课程表文件数据有误,无法打开."
-    // after the same cleanup, and gives 0.
+    // when there is none), with the wait cursor. Returns 1 when the file is open and loaded;
+    // 0 when a timetable is open already (nothing changed), or after any failure, which
+    // leaves the document empty and not open and the file closed and signed. The changed
+    // flag is 0 afterwards. Any other exception from the load (damaged rows) is shown as
+    // "课程表文件数据有误,无法打开." after the same cleanup, and gives 0.
     // `mode` is for tests: ReadOnly stands for a file sqlite3 can open only read-only.
     int OpenCourseFile(const std::string& path, DbOpenMode mode = DbOpenMode::ReadWrite);
+    // Why the main document's last OpenCourseFile refused its file (Busy: said already);
+    // None after an open that succeeded or said why itself.
+    CourseFileProblem OpenProblem() const;
 
     // Empties the document, then reads all tables of the open connection into the stored
     // blocks, each table's working block made a copy of its stored block right after it.
@@ -530,6 +533,7 @@ private:
     // The open file as this document last left it; nothing while no file is open.
     std::optional<FileFingerprint> fileFingerprint_;
     bool saveDeclined_ = false;
+    CourseFileProblem openProblem_ = CourseFileProblem::None;
 };
 
 // The program's main document; set once at start-up (tests set it too). May be null.

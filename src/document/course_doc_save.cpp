@@ -778,7 +778,13 @@ int CCourseDoc::SaveCourseFile() {
     CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
     doc.saveDeclined_ = false;
     if (doc.filePath_.empty()) return 0;
-    switch (doc.SavePendingChanges()) {
+    SaveOutcome outcome = SaveOutcome::Failed;
+    {
+        // Not over the questions of the whole save below.
+        const WaitCursorGuard wait(doc.host());
+        outcome = doc.SavePendingChanges();
+    }
+    switch (outcome) {
     case SaveOutcome::Saved: return 1;
     case SaveOutcome::Failed: return 0;
     case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile(kCourseFileChangedText);
@@ -794,7 +800,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
     Host& h = host();
     SignedFileConnection c(file, h);
     if (!c.HeaderRestored())
-        return DiagnoseCourseFile(file) == CourseFileProblem::ReadOnly ? SaveOutcome::ReadOnly : SaveOutcome::Failed;
+        return c.Problem() == CourseFileProblem::ReadOnly ? SaveOutcome::ReadOnly : SaveOutcome::Failed;
     bool committed = false;
     bool replaced = false;
     bool readOnly = false;

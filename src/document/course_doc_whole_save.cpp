@@ -73,6 +73,7 @@ int CCourseDoc::SaveWholeToNewFile(std::string_view reason) {
 int CCourseDoc::WriteWholeFile(const std::string& path) {
     namespace fs = std::filesystem;
     Host& h = host();
+    const WaitCursorGuard wait(h);
     std::error_code ec;
     const fs::path target = fs::absolute(fs::path(path), ec);
     if (ec) {

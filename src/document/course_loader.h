@@ -39,10 +39,11 @@ int ReadCourseFile(const std::filesystem::path& file, const std::filesystem::pat
                    Host& host = CurrentHost(), DbOpenMode mode = DbOpenMode::ReadWrite);
 
 // The same connection around any read: `read(Db&)` returns 1 on success, 0 after it has
-// shown its own message, and replaces step 4.
+// shown its own message, and replaces step 4. `refused`, when given, receives why step 1
+// refused the file (None on every other path).
 template <class Read>
 int ReadCourseFileWith(const std::filesystem::path& file, const std::filesystem::path& appDir, Host& host,
-                       DbOpenMode mode, Read&& read);
+                       DbOpenMode mode, Read&& read, CourseFileProblem* refused = nullptr);
 
 // Empties `Path` in section "ADO" of "Ado.ini" in `appDir` (after a connection that sqlite3
 // could open only read-only). Nothing reads the file. No folder, no write.
@@ -94,8 +95,9 @@ int ReadCourseFile(const std::filesystem::path& file, const std::filesystem::pat
 
 template <class Read>
 int ReadCourseFileWith(const std::filesystem::path& file, const std::filesystem::path& appDir, Host& host,
-                       DbOpenMode mode, Read&& read) {
+                       DbOpenMode mode, Read&& read, CourseFileProblem* refused) {
     SignedFileConnection connection(file, appDir, host);
+    if (refused) *refused = connection.Problem();
     if (!connection.HeaderRestored()) return 0;
     Db* db = nullptr;
     try {

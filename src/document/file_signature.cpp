@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -37,21 +40,56 @@ namespace {
 // locks are mandatory too), no lock of SQLite and no part file's lock ever meets it.
 constexpr off_t kSwapLockByte = 0x40000000 + 512;
 constexpr auto kSwapLockPoll = std::chrono::milliseconds(10);
-constexpr int kSwapLockPolls = 300;  // 3 s: a large timetable's open or save
+// Files renamed over the path one after another while the lock was taken: past these the
+// file counts as in use (another program is writing it).
+constexpr int kSwapLockReopens = 8;
 
-// The lock of one connection to `file`, taken within the bound. An invalid descriptor when
-// the file cannot be opened for writing or has no locks (the restore goes on as without),
-// and `busy` when another connection held it all the while.
-UniqueFd LockForConnection(const std::filesystem::path& file, bool& busy) {
+std::atomic<std::int64_t> g_connectionWaitMs{0};  // 0: kConnectionWait
+
+std::chrono::milliseconds ConnectionWait() {
+    const std::int64_t ms = g_connectionWaitMs.load();
+    return ms > 0 ? std::chrono::milliseconds(ms) : kConnectionWait;
+}
+
+std::function<void()>& BeforeConnectionLockHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// True when `fd` is the file the path names now (device and inode).
+bool IsFileAtPath(int fd, const std::filesystem::path& file) {
+    struct stat held {}, named {};
+    return fstat(fd, &held) == 0 && stat(file.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// The lock of one connection to the file `file` names, taken within the wait (the wait
+// cursor on while another connection holds it). An invalid descriptor when the file
+// cannot be opened for writing or has no locks (the restore goes on as without), and
+// `busy` when another connection held it all the while or new files kept taking its place.
+UniqueFd LockForConnection(const std::filesystem::path& file, Host& host, bool& busy) {
     busy = false;
-    UniqueFd fd = OpenExistingReadWrite(file);
-    if (!fd.valid()) return fd;
-    for (int poll = 0;; ++poll) {
-        const int err = LockFileBytes(fd.get(), kSwapLockByte, 1, false);
-        if (err == 0) return fd;
-        if (err != EAGAIN && err != EACCES) return UniqueFd();
-        if (poll == kSwapLockPolls) break;
-        std::this_thread::sleep_for(kSwapLockPoll);
+    const auto deadline = std::chrono::steady_clock::now() + ConnectionWait();
+    std::optional<WaitCursorGuard> wait;
+    for (int reopen = 0; reopen <= kSwapLockReopens; ++reopen) {
+        UniqueFd fd = OpenExistingReadWrite(file);
+        if (!fd.valid()) return fd;
+        if (BeforeConnectionLockHook()) BeforeConnectionLockHook()();
+        for (;;) {
+            const int err = LockFileBytes(fd.get(), kSwapLockByte, 1, false);
+            if (err == 0) break;
+            if (err != EAGAIN && err != EACCES) return UniqueFd();
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) {
+                busy = true;
+                return UniqueFd();
+            }
+            if (!wait) wait.emplace(host);
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kSwapLockPoll, deadline - now));
+        }
+        // Another program's save may have renamed a new file over the path meanwhile: the
+        // lock must be that file's.
+        if (IsFileAtPath(fd.get(), file)) return fd;
     }
     busy = true;
     return UniqueFd();
@@ -64,9 +102,8 @@ bool StartsWithPlainHeader(const std::filesystem::path& file) {
     return ReadFileHead(fd.get(), head) == static_cast<int>(kFileHeadSize) && head == kSqliteFileHeader;
 }
 
-}  // namespace
-
-CourseFileProblem DiagnoseCourseFile(const std::filesystem::path& file) {
+// Why WriteJetHeader refused the file.
+CourseFileProblem DiagnoseRefusal(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);
     if (!fd.valid()) {
         if (errno == EACCES || errno == EPERM || errno == EROFS) return CourseFileProblem::ReadOnly;
@@ -77,6 +114,12 @@ CourseFileProblem DiagnoseCourseFile(const std::filesystem::path& file) {
         return CourseFileProblem::NotACourseFile;
     return CourseFileProblem::None;
 }
+
+}  // namespace
+
+void SetConnectionWaitForTesting(std::chrono::milliseconds wait) { g_connectionWaitMs = wait.count(); }
+
+void SetBeforeConnectionLockForTesting(std::function<void()> hook) { BeforeConnectionLockHook() = std::move(hook); }
 
 std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file) {
     // Non-blocking, so that a pipe put in the file's place cannot hang the open.
@@ -156,17 +199,20 @@ SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::file
                                            std::vector<std::string> tables)
     : file_(std::move(file)), appDir_(std::move(appDir)), host_(host) {
     bool busy = false;
-    lock_ = LockForConnection(file_, busy);
+    lock_ = LockForConnection(file_, host_, busy);
     if (busy) {
+        problem_ = CourseFileProblem::Busy;
         host_.MessageBox(DbErrorExplanation(SQLITE_BUSY), "错误提示", MsgButtons::Ok, MsgIcon::Exclamation,
                          MsgOwner::None);
         return;
     }
     if (StartsWithPlainHeader(file_) && !PlainFileHoldsTables(file_, tables)) {
         foreign_ = true;
+        problem_ = CourseFileProblem::NotACourseFile;
         return;
     }
     restored_ = WriteJetHeader(file_) != 0;
+    if (!restored_) problem_ = DiagnoseRefusal(file_);
 }
 
 SignedFileConnection::~SignedFileConnection() {

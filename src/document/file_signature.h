@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,14 +32,23 @@ std::vector<std::string> CourseTableNames();
 // changed (in WAL mode too), holds every table of `tables`.
 bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<std::string>& tables);
 
-// Why a timetable file could not be opened, as far as its bytes and permissions tell,
-// looked at after the open failed (the open leaves a timetable of ours signed).
+// Why a connection to a timetable or users file was refused, as far as the file tells
+// while the connection's lock is held.
 enum class CourseFileProblem {
-    None,            // nothing to add: the open's own messages said why
+    None,            // nothing to add: a file that opened, or one whose open said why itself
+    Busy,            // another connection held it past the wait; said already
     ReadOnly,        // cannot be opened for writing (EACCES, EPERM, EROFS)
-    NotACourseFile,  // its first bytes are not our signature
+    NotACourseFile,  // carries neither our signature nor, with our tables, the SQLite header
 };
-CourseFileProblem DiagnoseCourseFile(const std::filesystem::path& file);
+
+// How long a connection waits while another connection holds the file: the open or save
+// of the largest timetable on a slow shared folder.
+inline constexpr std::chrono::milliseconds kConnectionWait{10000};
+// Tests only: another wait (zero restores kConnectionWait).
+void SetConnectionWaitForTesting(std::chrono::milliseconds wait);
+// Tests only: runs between a connection's open of the file and its lock, where another
+// program can still put a new file in its place.
+void SetBeforeConnectionLockForTesting(std::function<void()> hook);
 
 // A file as the program last left it. Another program's write to the file, or another
 // file put in its place, changes at least one field: device and inode name the file, size
@@ -103,12 +114,14 @@ int WriteCourseFileSignature(const std::filesystem::path& file, Host& host = Cur
 //   if (!c.Sign()) return 0;
 class SignedFileConnection {
 public:
-    // Waits up to 3 s for the lock while another connection holds the file; past that
-    // says that the file is in use ("文件正被其他程序使用,请稍后再试.", caption "错误提示",
-    // exclamation, no owner) and leaves it untouched. Then calls WriteJetHeader, but for a
-    // file with the plain SQLite header only after it was found to hold every table of
-    // `tables` (by default the timetable's); otherwise the header is not restored and the
-    // file never written. Signing clears a stale copy from `appDir`, by default g_strAppDir.
+    // Takes the lock of the file the path names (a file renamed over the path meanwhile is
+    // locked anew), waiting up to the connection wait, with the wait cursor, while another
+    // connection holds it; past that says that the file is in use ("文件正被其他程序使用,请稍后再试.",
+    // caption "错误提示", exclamation, no owner) and leaves it untouched. Then calls
+    // WriteJetHeader, but for a file with the plain SQLite header only after it was found to
+    // hold every table of `tables` (by default the timetable's); otherwise the header is not
+    // restored and the file never written. Signing clears a stale copy from `appDir`, by
+    // default g_strAppDir.
     explicit SignedFileConnection(std::filesystem::path file, Host& host = CurrentHost(),
                                   std::vector<std::string> tables = CourseTableNames());
     SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host = CurrentHost(),
@@ -121,6 +134,8 @@ public:
     bool HeaderRestored() const { return restored_; }
     // The file carried the plain SQLite header but not our tables: refused, untouched.
     bool Foreign() const { return foreign_; }
+    // Why the header was not restored; None when it was.
+    CourseFileProblem Problem() const { return problem_; }
     // Opens the connection; throws DbError. Only after the header was restored.
     Db& Connect(DbOpenMode mode = DbOpenMode::ReadWrite);
     Db& db() { return db_; }
@@ -139,6 +154,7 @@ private:
     Db db_;
     bool restored_ = false;
     bool foreign_ = false;
+    CourseFileProblem problem_ = CourseFileProblem::None;
     bool signed_ = false;
     int signResult_ = 0;
 };

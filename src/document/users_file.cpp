@@ -143,7 +143,9 @@ template <class F>
 UsersFileResult WithConnection(const std::filesystem::path& file, Host& host, F&& work) {
     UsersFileResult result;
     SignedFileConnection connection(file, host, {std::string(kUserInfo.name)});
-    if (!connection.HeaderRestored()) return {UsersFileStatus::NotConnected, std::nullopt};
+    if (!connection.HeaderRestored())
+        return {connection.Problem() == CourseFileProblem::Busy ? UsersFileStatus::Busy : UsersFileStatus::NotConnected,
+                std::nullopt};
     Db* db = nullptr;
     try {
         Db& connected = connection.Connect();

@@ -62,6 +62,7 @@ std::string_view LoginCheckText(LoginCheck check);
 enum class UsersFileStatus {
     Ok,
     NotConnected,  // missing, not writable, foreign head, or the signature could not be put back
+    Busy,          // another connection held it past the wait; said already
     ConnectFailed, // the database could not be opened
     DbFailed,      // a statement failed; `error` tells which
     ChangedOnDisk, // someone else changed or replaced the file since it was read: not written

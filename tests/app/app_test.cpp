@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -183,6 +184,28 @@ TEST(QtHost, ModalBoxAnswersTheButtonClicked) {
     clicker.start(10);
     EXPECT_EQ(host.MessageBox("保存吗?", "", MsgButtons::YesNoCancel, MsgIcon::Question, MsgOwner::MainWindow),
               MsgResult::No);
+}
+
+// A box shown during a wait (a file found in use) shows the ordinary cursor; the wait
+// cursor is back once it is answered.
+TEST(QtHost, ABoxDuringAWaitShowsTheOrdinaryCursor) {
+    QtHost host;
+    WaitCursorGuard wait(host);
+    std::optional<Qt::CursorShape> seen;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            if (QApplication::overrideCursor()) seen = QApplication::overrideCursor()->shape();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    clicker.start(10);
+    host.MessageBox("文件正被其他程序使用,请稍后再试.", "错误提示", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
+    EXPECT_EQ(seen, Qt::ArrowCursor);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
 TEST(QtHost, CallsFromAnotherThreadAreIgnored) {

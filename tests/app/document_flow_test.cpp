@@ -32,6 +32,7 @@
 #include "platform/settings.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/held_connection.h"
 #include "support/read_only_file.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -580,6 +581,40 @@ TEST_F(DocumentFlowTest, OpenSaysWhyAFileIsRefused) {
     EXPECT_EQ(Texts(),
               std::vector<std::string>{refused(readOnly.path()) + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."});
     EXPECT_EQ(ReadFileBytes(readOnly.path()), whole);
+}
+
+// A timetable that another program holds past the wait (a large file opened or saved on a
+// slow shared folder): the start and 打开 say that it is in use, once, and nothing else, and
+// the file is still remembered; once the other program is done, the next start opens it.
+TEST_F(DocumentFlowTest, AFileAnotherProgramHoldsIsSaidToBeInUseAndKept) {
+    const ShortConnectionWait shortWait;
+    const fs::path course = dir / "共享.qh";
+    CourseFileBuilder(course).SampleRows(1).Finish();
+    const std::string before = ReadFileBytes(course);
+    SettingsStore().SetCourseFilePath(course.string());
+    {
+        HeldConnection held(course);
+        ASSERT_TRUE(held.ok());
+        const std::string whileHeld = ReadFileBytes(course);
+        // The start tries it first.
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(Texts(), std::vector<std::string>{"文件正被其他程序使用,请稍后再试."});
+        host.Clear();
+        files = {course.string()};
+        app->MainFrame()->OnCommand(IDM_OPEN);
+        EXPECT_EQ(Texts(), std::vector<std::string>{"文件正被其他程序使用,请稍后再试."});
+        EXPECT_FALSE(g_pCourseDoc->IsOpen());
+        EXPECT_EQ(SettingsStore().CourseFilePath(), course.string());
+        EXPECT_EQ(ReadFileBytes(course), whileHeld);
+        app->MainFrame()->close();
+    }
+    EXPECT_EQ(ReadFileBytes(course), before);
+
+    host.Clear();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(g_pCourseDoc->IsOpen());
+    EXPECT_EQ(g_pCourseDoc->FilePath(), course.string());
 }
 
 }  // namespace

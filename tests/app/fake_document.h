@@ -1,14 +1,16 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/shell_document.h"
 #include "platform/host.h"
 
-// A main document for the shell's tests: opens any file that starts with "QH", saves
-// unless told to fail, and closes like the real one (views first, then the save question).
+// A main document for the shell's tests: opens any file that starts with "QH" unless told
+// to refuse it, saves unless told to fail, and closes like the real one (views first, then
+// the save question).
 class FakeDocument : public ShellDocument {
 public:
     bool open = false;
@@ -17,6 +19,9 @@ public:
     std::string courseName;
     std::string path;
     std::vector<std::string> calls;
+    // Files refused, each with the reason the real document would find (None: it said why).
+    std::map<std::string, CourseFileProblem> refusals;
+    CourseFileProblem problem = CourseFileProblem::None;
 
     FakeDocument() { SetMainDocument(this); }
     ~FakeDocument() override { SetMainDocument(nullptr); }
@@ -34,6 +39,11 @@ public:
     std::string FilePath() const override { return path; }
     int OpenCourseFile(const std::string& file) override {
         calls.push_back("open " + file);
+        problem = CourseFileProblem::None;
+        if (const auto refused = refusals.find(file); refused != refusals.end()) {
+            problem = refused->second;
+            return 0;
+        }
         std::ifstream in(file, std::ios::binary);
         char head[2] = {};
         if (!in.read(head, 2) || head[0] != 'Q' || head[1] != 'H') return 0;
@@ -44,6 +54,7 @@ public:
         CurrentHost().InvalidateMainWindow();
         return 1;
     }
+    CourseFileProblem OpenProblem() const override { return problem; }
     int SaveCourseFile() override {
         calls.push_back("save");
         if (!open || saveFails) return 0;

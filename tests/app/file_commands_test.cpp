@@ -59,29 +59,37 @@ TEST_F(FileCommandsTest, OpenFailuresLeaveEverythingAsItWas) {
     EXPECT_EQ(captions, std::vector<std::string>{"打开课程"});
     EXPECT_EQ(Texts(), std::vector<std::string>{P("无此文件.qh") + " 不存在!"});
 
-    // A file the document refuses is named, with the reason its bytes tell, and left
-    // byte-identical: a text file, and a signed timetable damaged behind its signature.
+    // A file the document refuses is named, with the reason the document found; one in
+    // use was said to be so by the document, and nothing more is said.
     struct Refused {
         const char* name;
-        std::string bytes;
-        std::string reason;
+        CourseFileProblem problem;
+        std::string reason;  // "-": no message at all
     };
     const Refused refused[] = {
-        {"note.qh", "just some text", "\r\n该文件不是课程表文件."},
-        {"damaged.qh", "\x80QingheZhiBan2." + std::string(100, '\xff'), ""},
+        {"note.qh", CourseFileProblem::NotACourseFile, "\r\n该文件不是课程表文件."},
+        {"damaged.qh", CourseFileProblem::None, ""},
+        {"readonly.qh", CourseFileProblem::ReadOnly, "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."},
+        {"busy.qh", CourseFileProblem::Busy, "-"},
     };
-    for (const auto& [name, bytes, reason] : refused) {
+    for (const auto& [name, problem, reason] : refused) {
         SCOPED_TRACE(name);
-        WriteFileBytes(dir / name, bytes);
+        WriteFileBytes(dir / name, "QH refused");
+        doc.refusals[P(name)] = problem;
         host.Clear();
         answers = {P(name)};
         commands.OnOpenCourse();
-        ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text, "打开课程表没有成功!\r\n" + P(name) + reason);
-        EXPECT_EQ(host.messages[0].caption, "错误");
-        EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
-        EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
-        EXPECT_EQ(ReadFileBytes(dir / name), bytes);
+        EXPECT_FALSE(doc.open);
+        if (reason == "-") {
+            EXPECT_TRUE(host.messages.empty());
+        } else {
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text, "打开课程表没有成功!\r\n" + P(name) + reason);
+            EXPECT_EQ(host.messages[0].caption, "错误");
+            EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
+            EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
+        }
+        EXPECT_EQ(ReadFileBytes(dir / name), "QH refused");
         EXPECT_EQ(settings.CourseFilePath(), "");
     }
 
@@ -265,6 +273,34 @@ TEST_F(FileCommandsTest, ReopenAtStartForgetsAFileThatIsGone) {
     host.Clear();
     commands.ReopenLastCourse();
     EXPECT_TRUE(host.messages.empty());
+}
+
+// A remembered file that does not open now: one in use or read-only is kept for the next
+// start (the one in use without a word of the start's own), any other is forgotten.
+TEST_F(FileCommandsTest, ReopenAtStartKeepsAFileInUseOrReadOnly) {
+    struct Case {
+        CourseFileProblem problem;
+        std::vector<std::string> texts;
+        bool kept;
+    };
+    const std::string refused = "打开课程表没有成功!\r\n" + P("last.qh");
+    const Case cases[] = {
+        {CourseFileProblem::Busy, {}, true},
+        {CourseFileProblem::ReadOnly, {refused + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."}, true},
+        {CourseFileProblem::NotACourseFile, {refused + "\r\n该文件不是课程表文件."}, false},
+        {CourseFileProblem::None, {refused}, false},
+    };
+    WriteFileBytes(dir / "last.qh", "QH last");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.problem));
+        doc.refusals[P("last.qh")] = c.problem;
+        settings.SetCourseFilePath(P("last.qh"));
+        host.Clear();
+        commands.ReopenLastCourse();
+        EXPECT_FALSE(doc.open);
+        EXPECT_EQ(Texts(), c.texts);
+        EXPECT_EQ(settings.CourseFilePath(), c.kept ? P("last.qh") : "");
+    }
 }
 
 }  // namespace

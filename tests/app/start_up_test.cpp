@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <filesystem>
 
@@ -36,6 +37,7 @@
 #include "platform/settings.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/held_connection.h"
 #include "support/qt/file_list_rows.h"
 #include "support/read_only_file.h"
 #include "support/scripted_host.h"
@@ -414,14 +416,16 @@ private:
 };
 
 // A remembered timetable that cannot be opened: the start names it and says why, once and
-// with the main window up. A read-only one is remembered for the next start; a file that
-// is not a timetable, or is gone, is forgotten, and the next start says nothing.
+// with the main window up. One that another program holds past the wait is said to be in
+// use, and nothing more. A read-only one or one in use is remembered for the next start; a
+// file that is not a timetable, or is gone, is forgotten, and the next start says nothing.
 TEST_F(StartUpTest, ARememberedTimetableThatCannotBeOpenedIsExplained) {
     namespace fs = std::filesystem;
     fs::copy_file(fs::path(QH_PROGRAM_DIR) / "User.dat", dir / "User.dat");
     fs::copy_file(fs::path(QH_PROGRAM_DIR) / "HanziKu.dat", dir / "HanziKu.dat");
     WindowWatchingHost host(*app);
     app->SetStartHost(&host);
+    const ShortConnectionWait shortWait;
     const fs::path timetable = dir / "课程表.qh";
     CourseFileBuilder(timetable).Finish();
     const fs::path notes = dir / "笔记.qh";
@@ -434,18 +438,25 @@ TEST_F(StartUpTest, ARememberedTimetableThatCannotBeOpenedIsExplained) {
         std::string text;
         std::string caption;
         bool kept;
+        bool held = false;  // by another program's connection
     };
     const fs::path gone = dir / "搬走了.qh";
     const Case cases[] = {
         {"gone", gone, "上次打开的课程表文件不存在:\r\n" + gone.string(), "", false},
         {"not a timetable", notes, "打开课程表没有成功!\r\n" + notes.string() + "\r\n该文件不是课程表文件.", "错误", false},
+        {"in use", timetable, "文件正被其他程序使用,请稍后再试.", "错误提示", true, true},
         {"read-only", readOnly.path(),
          "打开课程表没有成功!\r\n" + readOnly.path().string() + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开.",
          "错误", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!readOnly.ok() && c.kept) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
+        if (c.file.empty()) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
+        std::optional<HeldConnection> holder;
+        if (c.held) {
+            holder.emplace(c.file);
+            ASSERT_TRUE(holder->ok());
+        }
         const std::string bytes = fs::exists(c.file) ? ReadFileBytes(c.file) : "";
         SettingsStore().SetCourseFilePath(c.file.string());
         host.Clear();

@@ -17,6 +17,7 @@
 #include "platform/globals.h"
 #include "platform/hanziku.h"
 #include "support/file_bytes.h"
+#include "support/held_connection.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -148,6 +149,30 @@ TEST_F(UsersDialogTest, APasswordInTheClearLogsInAndManagementStoresItsHash) {
     EXPECT_EQ(inFile[0].Parword.rfind("$argon2id$", 0), 0u);
     EXPECT_TRUE(logIn("Klartext-77"));
     EXPECT_FALSE(logIn(inFile[0].Parword.c_str()));
+}
+
+// A users file that another program holds past the wait: the log-in and the opening of the
+// user management say that it is in use, once, and nothing else.
+TEST_F(UsersDialogTest, AUsersFileInUseIsSaidToBeSoOnce) {
+    StoreUser("教务", 1, "pw");
+    const ShortConnectionWait shortWait;
+    HeldConnection held(file);
+    ASSERT_TRUE(held.ok());
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (const auto& m : host.messages) out.push_back(m.text);
+        return out;
+    };
+    const std::vector<std::string> inUse{"文件正被其他程序使用,请稍后再试."};
+    host.Clear();
+    CUserDengluDlg login;
+    EXPECT_EQ(login.Prepare(), CUserDengluDlg::Start::Failed);
+    EXPECT_EQ(texts(), inUse);
+
+    host.Clear();
+    CUserInfoDlg management;
+    EXPECT_TRUE(management.LoadFailed());
+    EXPECT_EQ(texts(), inUse);
 }
 
 TEST_F(UsersDialogTest, LogInFailsOnAForeignFile) {

@@ -23,6 +23,7 @@
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/held_connection.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -159,9 +160,11 @@ TEST_F(CourseDocTest, FilesThatAreNoTimetableFailSilentlyAndStayUntouched) {
         const auto file = dir / (std::string(what) + ".qh");
         WriteFileBytes(file, content);
         EXPECT_EQ(doc.OpenCourseFile(file.string()), 0);
+        EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::NotACourseFile);
         EXPECT_EQ(ReadFileBytes(file), content);
     }
     EXPECT_EQ(doc.OpenCourseFile((dir / "missing.qh").string()), 0);
+    EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::None);
     EXPECT_FALSE(fs::exists(dir / "missing.qh"));
 
     const fs::path locked = TemplateCopy("locked.qh");
@@ -169,6 +172,7 @@ TEST_F(CourseDocTest, FilesThatAreNoTimetableFailSilentlyAndStayUntouched) {
     fs::permissions(locked, fs::perms::owner_read);
     if (::access(locked.c_str(), W_OK) != 0) {
         EXPECT_EQ(doc.OpenCourseFile(locked.string()), 0);
+        EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::ReadOnly);
         EXPECT_EQ(ReadFileBytes(locked), lockedBytes);
     }
     EXPECT_TRUE(host.messages.empty());
@@ -250,6 +254,7 @@ TEST_F(CourseDocTest, TwoProcessesOpeningOneFileAtOnceEachOpenOrSayWhy) {
 // While another connection holds the file past the wait, the open says that the file is in
 // use and changes nothing.
 TEST_F(CourseDocTest, AFileAnotherConnectionHoldsIsSaidToBeInUse) {
+    const ShortConnectionWait shortWait;
     const fs::path file = TemplateCopy();
     const std::string before = ReadFileBytes(file);
     {
@@ -257,6 +262,7 @@ TEST_F(CourseDocTest, AFileAnotherConnectionHoldsIsSaidToBeInUse) {
         ASSERT_TRUE(holder.HeaderRestored());
         holder.Connect();
         EXPECT_EQ(doc.OpenCourseFile(file.string()), 0);
+        EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::Busy);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].text, "文件正被其他程序使用,请稍后再试.");
         EXPECT_EQ(host.messages[0].caption, "错误提示");
@@ -266,6 +272,7 @@ TEST_F(CourseDocTest, AFileAnotherConnectionHoldsIsSaidToBeInUse) {
     EXPECT_EQ(ReadFileBytes(file), before);
     host.Clear();
     EXPECT_EQ(doc.OpenCourseFile(file.string()), 1);
+    EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::None);
     EXPECT_TRUE(host.messages.empty());
 }
 

@@ -382,6 +382,8 @@ TEST_F(CourseSaveTest, AFailedSaveChangesNeitherTheFileNorTheDocument) {
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
 }
 
+// Nothing open: 0 without a word. A file that can no longer be written is never written:
+// declining the whole save into a new file gives 0 and keeps the changes.
 TEST_F(CourseSaveTest, SavingWithNothingOpenOrToALockedFileGivesZero) {
     EXPECT_EQ(doc.SaveCourseFile(), 0);
     EXPECT_TRUE(host.messages.empty());
@@ -389,14 +391,16 @@ TEST_F(CourseSaveTest, SavingWithNothingOpenOrToALockedFileGivesZero) {
     OpenTemplate();
     doc.SetSchoolJiancheng("一中");
     const std::string before = ReadFileBytes(file);
-    fs::permissions(file, fs::perms::owner_read);
-    if (::access(file.c_str(), W_OK) != 0) {
-        EXPECT_EQ(doc.SaveCourseFile(), 0);
-        EXPECT_TRUE(host.messages.empty());
-        EXPECT_EQ(ReadFileBytes(file), before);
-        EXPECT_EQ(doc.IsChanged(), 1);
-    }
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    const ReadOnlyInPlace readOnly(file);
+    if (!readOnly.ok()) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind("该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.", 0), 0u);
+    EXPECT_TRUE(doc.SaveDeclined());
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(doc.IsChanged(), 1);
 }
 
 TEST_F(CourseSaveTest, TheHeadTeacherSlotUpdatesStayPending) {
@@ -739,6 +743,55 @@ protected:
         return out;
     }
 };
+
+// Every wait on the file shows the wait cursor (the open, the save with its write lock, the
+// save of a close, the whole save), and no question or file dialog comes under it.
+TEST_F(WholeSaveTest, TheWaitCursorCoversEveryWaitOnTheFileAndNoQuestion) {
+    using Event = ScriptedHost::Event;
+    // The host's events as "(" and ")" for the wait cursor, "M" for a message and "F" for
+    // the file dialog.
+    const auto shape = [&] {
+        std::string out;
+        for (Event e : host.events) {
+            if (e == Event::BeginWait) out += '(';
+            if (e == Event::EndWait) out += ')';
+            if (e == Event::Message) out += 'M';
+            if (e == Event::ChooseFile) out += 'F';
+        }
+        return out;
+    };
+    {
+        SchoolDoc school;
+        BuildGrades(school, 2);
+        WriteSchoolFile(dir / "甲.qh", school);
+    }
+    file = dir / "甲.qh";
+    host.Clear();
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    EXPECT_EQ(shape(), "()");
+
+    doc.SetSchoolJiancheng("一中");
+    int depthAtLock = -1;
+    CCourseDoc::SetBeforeSaveLockForTesting([&] { depthAtLock = host.waitDepth; });
+    host.Clear();
+    const int saved = doc.SaveCourseFile();
+    CCourseDoc::SetBeforeSaveLockForTesting(nullptr);
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(shape(), "()");
+    EXPECT_EQ(depthAtLock, 1);
+
+    doc.SetSchoolJiancheng("二中");
+    host.Clear();
+    host.Answer(MsgResult::Yes);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    EXPECT_EQ(shape(), "M()");
+
+    OpenChanged(dir / "乙.qh");
+    ReplaceOpenFile();
+    ASSERT_EQ(SaveWholeTo(dir / "新.qh"), 1);
+    EXPECT_EQ(shape(), "()MF()");
+    EXPECT_EQ(host.waitDepth, 0);
+}
 
 // Each place the whole save cannot write says why; nothing is written anywhere, and the
 // changes stay for another try.

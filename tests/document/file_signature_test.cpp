@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "document/course_schema.h"
@@ -10,6 +11,8 @@
 #include "platform/exception.h"
 #include "platform/globals.h"
 #include "support/file_bytes.h"
+#include "support/held_connection.h"
+#include "support/read_only_file.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -240,6 +243,122 @@ TEST_F(HeaderSwapTest, ChangesMadeThroughTheGuardPersist) {
     DbStatement s = c.Connect().Prepare(SelectAllSql(CourseTableDef(kTimesliceInfo)));
     ASSERT_TRUE(s.Step());
     EXPECT_EQ(s.Get("TS").Get<std::int64_t>(), 213);
+}
+
+// Why a connection refused its file, found while its lock is held. A file that another
+// program's connection holds past the wait is in use: said once, after the wait cursor,
+// whatever header that connection has put in it.
+TEST_F(HeaderSwapTest, ARefusedConnectionSaysWhy) {
+    using Event = ScriptedHost::Event;
+    const ShortConnectionWait shortWait;
+    const auto timetable = SignedTimetable();
+    const auto text = dir / "t.qh";
+    WriteFileBytes(text, "课程表,星期一\r\n");
+    const auto otherDatabase = dir / "other.qh";
+    {
+        Db db(otherDatabase, DbOpenMode::Create);
+        db.Exec("CREATE TABLE Notes(a)");
+    }
+    const ReadOnlyCopy readOnly(timetable, dir / "ro", "ro.qh");
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        CourseFileProblem problem;
+    };
+    std::vector<Case> cases = {
+        {"timetable", timetable, CourseFileProblem::None},
+        {"text", text, CourseFileProblem::NotACourseFile},
+        {"another program's database", otherDatabase, CourseFileProblem::NotACourseFile},
+        {"missing", dir / "missing.qh", CourseFileProblem::None},
+    };
+    if (readOnly.ok()) cases.push_back({"read-only", readOnly.path(), CourseFileProblem::ReadOnly});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.Clear();
+        SignedFileConnection connection(c.file, appDir.path(), host);
+        EXPECT_EQ(connection.Problem(), c.problem);
+        EXPECT_EQ(connection.HeaderRestored(), c.problem == CourseFileProblem::None && c.what != std::string("missing"));
+        EXPECT_TRUE(host.events.empty());
+    }
+
+    const std::string before = ReadFileBytes(timetable);
+    HeldConnection held(timetable);
+    ASSERT_TRUE(held.ok());
+    const std::string whileHeld = ReadFileBytes(timetable);
+    ASSERT_EQ(whileHeld.substr(0, 15), kSqlite);
+    host.Clear();
+    {
+        SignedFileConnection connection(timetable, appDir.path(), host);
+        EXPECT_EQ(connection.Problem(), CourseFileProblem::Busy);
+        EXPECT_FALSE(connection.HeaderRestored());
+    }
+    EXPECT_EQ(host.events, (std::vector{Event::BeginWait, Event::EndWait, Event::Message}));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "文件正被其他程序使用,请稍后再试.");
+    EXPECT_EQ(host.messages[0].caption, "错误提示");
+    EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
+    EXPECT_EQ(ReadFileBytes(timetable), whileHeld);
+}
+
+// Another program's save renames a new file over the path while a connection opens the
+// old one: the lock is taken anew on the file the path names, so that connections to the
+// path still follow one another; a file replaced at every try is in use.
+TEST_F(HeaderSwapTest, AFileRenamedOverThePathBeforeTheLockIsTheOneLocked) {
+    const ShortConnectionWait shortWait;
+    const auto file = SignedTimetable();
+    struct Hook {
+        explicit Hook(std::function<void()> f) { SetBeforeConnectionLockForTesting(std::move(f)); }
+        ~Hook() { SetBeforeConnectionLockForTesting(nullptr); }
+    };
+    int copies = 0;
+    const auto renameANewFileOver = [&] {
+        const auto newer = SignedTimetable(("new" + std::to_string(++copies) + ".qh").c_str());
+        std::filesystem::rename(newer, file);
+    };
+
+    // Nobody holds the new file: the connection holds it, and the next one waits for it.
+    {
+        bool once = false;
+        const Hook hook([&] {
+            if (!std::exchange(once, true)) renameANewFileOver();
+        });
+        SignedFileConnection connection(file, appDir.path(), host);
+        ASSERT_EQ(copies, 1);
+        ASSERT_TRUE(connection.HeaderRestored());
+        SignedFileConnection next(file, appDir.path(), host);
+        EXPECT_EQ(next.Problem(), CourseFileProblem::Busy);
+    }
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+
+    // Another program's connection holds the new file: in use, the file left as it holds it.
+    {
+        const auto newer = SignedTimetable("held.qh");
+        HeldConnection held(newer);
+        ASSERT_TRUE(held.ok());
+        const std::string whileHeld = ReadFileBytes(newer);
+        bool once = false;
+        const Hook hook([&] {
+            if (!std::exchange(once, true)) std::filesystem::rename(newer, file);
+        });
+        host.Clear();
+        SignedFileConnection connection(file, appDir.path(), host);
+        EXPECT_EQ(connection.Problem(), CourseFileProblem::Busy);
+        EXPECT_FALSE(connection.HeaderRestored());
+        EXPECT_EQ(ReadFileBytes(file), whileHeld);
+    }
+
+    // Replaced at every try: in use, after a bounded number of tries.
+    {
+        const Hook hook(renameANewFileOver);
+        host.Clear();
+        copies = 0;
+        SignedFileConnection connection(file, appDir.path(), host);
+        EXPECT_EQ(connection.Problem(), CourseFileProblem::Busy);
+        EXPECT_FALSE(connection.HeaderRestored());
+        EXPECT_GT(copies, 1);
+        EXPECT_LT(copies, 100);
+        EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+    }
 }
 
 }  // namespace

@@ -120,6 +120,16 @@ MsgResult QtHost::MessageBox(std::string_view text, std::string_view caption, Ms
     if (!OnGuiThread()) return SilentHost().MessageBox(text, caption, buttons, icon, owner);
     QWidget* parent = owner == MsgOwner::MainWindow ? mainWindow_.data() : nullptr;
     HostMessageBox box(text, caption, buttons, icon, parent);
+    // A box shown during a wait (what the wait found) takes the ordinary cursor.
+    struct ArrowWhileWaiting {
+        explicit ArrowWhileWaiting(bool waiting) : on(waiting) {
+            if (on) QApplication::setOverrideCursor(Qt::ArrowCursor);
+        }
+        ~ArrowWhileWaiting() {
+            if (on) QApplication::restoreOverrideCursor();
+        }
+        bool on;
+    } const arrow(waitDepth_ > 0);
     box.exec();
     return box.Result();
 }
