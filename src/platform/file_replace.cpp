@@ -67,9 +67,24 @@ bool MatchPartFileName(std::string_view name, std::string_view stem, bool& journ
     return true;
 }
 
+// Whether the link `at` (lstat `st`) may be followed: in a folder that users other than
+// its owner may write and that has the sticky bit, only a link of this user or of the
+// folder's owner is, as the kernel's protected links rule for a path it opens; anyone
+// else's link there may have been put in the way of this user's save. 0,
+// kReplaceOtherUsersLink or an errno.
+int RefusalOfLink(const fs::path& at, const struct stat& st) {
+    const uid_t me = ::geteuid();
+    if (st.st_uid == me) return 0;
+    struct stat folder {};
+    if (::stat(FolderOf(at).c_str(), &folder) != 0) return errno;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & (S_IWGRP | S_IWOTH));
+    return shared && st.st_uid != folder.st_uid ? kReplaceOtherUsersLink : 0;
+}
+
 // The file a replacement of `target` writes: `target` itself, or the file at the end of
-// its chain of symbolic links (which need not exist); 0 or an errno (ELOOP for a loop or a
-// chain too long, EISDIR for a folder).
+// its chain of symbolic links (which need not exist); 0, an errno (ELOOP for a loop or a
+// chain too long, EISDIR for a folder) or kReplaceOtherUsersLink for a link of the chain
+// that is not followed.
 int ResolveTarget(const fs::path& target, fs::path& resolved) {
     fs::path at = target;
     for (int hop = 0;; ++hop) {
@@ -81,6 +96,7 @@ int ResolveTarget(const fs::path& target, fs::path& resolved) {
         if (S_ISDIR(st.st_mode)) return EISDIR;
         if (!S_ISLNK(st.st_mode)) break;
         if (hop == kMaxLinkHops) return ELOOP;
+        if (const int refusal = RefusalOfLink(at, st)) return refusal;
         std::string text(PATH_MAX, '\0');
         const ssize_t n = ::readlink(at.c_str(), text.data(), text.size());
         if (n < 0) return errno;
@@ -274,6 +290,8 @@ std::string ReplaceFailureText(int err) {
     switch (err) {
     case kReplaceReadOnlyTarget: return std::string(kReadOnlyFileText);
     case kReplaceOtherUsersTarget: return "该文件属于其他用户,不能替换(这个文件夹只允许文件的主人替换它),请选择其他位置.";
+    case kReplaceOtherUsersLink:
+        return "这个名字是其他用户的符号链接,不能通过它保存(共享文件夹中只跟随自己或文件夹主人的链接),请选择其他位置或名字.";
     case EACCES:
     case EPERM:
     case EROFS: return "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.";

@@ -13,7 +13,10 @@
 // file the usual mode), renames it over the target and syncs the folder. Until the rename
 // the target stays as it was, and a replacement that fails or is dropped removes its part
 // file. A target this user may not write, or may write but not replace (another user's
-// file in a folder with the sticky bit), is refused before a part is made.
+// file in a folder with the sticky bit), is refused before a part is made; so is a chain
+// with a link that another user put in a shared folder (one that other users may write,
+// with the sticky bit), which the kernel's protected links would not follow either: there
+// only the links of this user and of the folder's owner are followed.
 //
 // A part file holds a lock (an open-file-description lock on its first byte, which SQLite
 // never locks) while its replacement lives. The next replacement of the same target clears
@@ -52,9 +55,10 @@ private:
     int error_ = 0;
 };
 
-// Returned in place of an errno (which is positive) for a target that is refused.
+// Returned in place of an errno (which is positive) for a replacement that is refused.
 inline constexpr int kReplaceReadOnlyTarget = -1;    // exists, and this user may not write it
 inline constexpr int kReplaceOtherUsersTarget = -2;  // another user's file in a folder with the sticky bit
+inline constexpr int kReplaceOtherUsersLink = -3;    // a link another user put in a shared folder
 
 inline constexpr std::string_view kReadOnlyFileText = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.";
 

@@ -318,6 +318,75 @@ TEST(FileReplacement, AFileTheUserMayNotReplaceIsRefusedWithTheReason) {
     }
 }
 
+// Another local user puts a link in a shared folder (writable by others, with the sticky
+// bit) under a name the user saves to, pointing at one of the user's private files: every
+// writer refuses it with the reason, at the start of a chain or further on, and the file
+// stays as it was. There the links of the user and of the folder's owner are followed, and
+// anyone's links in a folder that is not shared in that way.
+TEST(FileReplacement, ALinkAnotherUserPutInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to a second user here";
+    const uid_t me = ::geteuid();
+    const std::string linkReason =
+        "这个名字是其他用户的符号链接,不能通过它保存(共享文件夹中只跟随自己或文件夹主人的链接),请选择其他位置或名字.";
+    struct Case {
+        const char* name;
+        fs::perms folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool viaOwnLink;  // reached through the user's own link in the user's folder
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a shared folder", fs::perms(01777), me, kOtherUserId, false, false},
+        {"the same at the end of the user's own link", fs::perms(01777), me, kOtherUserId, true, false},
+        {"another user's link in a group's shared folder", fs::perms(01770), me, kOtherUserId, false, false},
+        {"the user's own link in a shared folder", fs::perms(01777), me, me, true, true},
+        {"the folder owner's link in a shared folder", fs::perms(01777), kOtherUserId, kOtherUserId, false, true},
+        {"another user's link in a folder without the sticky bit", fs::perms(0777), me, kOtherUserId, false, true},
+        {"another user's link in a sticky folder only its owner writes", fs::perms(01755), me, kOtherUserId, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        for (const Writer& w : kWriters) {
+            SCOPED_TRACE(std::string(c.name) + ", " + w.name);
+            TempDir dir;
+            const fs::path shared = dir / "共享";
+            const fs::path own = dir / "自己的";
+            fs::create_directory(shared);
+            fs::create_directory(own);
+            const fs::path notes = own / "notes.txt";
+            WriteFileBytes(notes, "private notes");
+            fs::permissions(notes, fs::perms(0600));
+            const fs::path planted = shared / w.file;
+            fs::create_symlink(notes, planted);
+            ASSERT_EQ(::lchown(planted.c_str(), c.linkOwner, c.linkOwner), 0);
+            ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+            fs::permissions(shared, c.folderMode);
+            fs::path target = planted;
+            std::set<std::string> ownNames = {"notes.txt"};
+            if (c.viaOwnLink) {
+                target = own / "课表";
+                fs::create_symlink(planted, target);
+                ownNames.insert("课表");
+            }
+
+            const auto reason = w.write(target);
+            if (c.followed) {
+                EXPECT_EQ(reason, std::nullopt);
+                EXPECT_NE(ReadFileBytes(notes), "private notes");
+            } else {
+                ASSERT_NE(reason, std::nullopt);
+                EXPECT_TRUE(reason->empty() || reason->find(linkReason) != std::string::npos) << *reason;
+                EXPECT_EQ(ReadFileBytes(notes), "private notes");
+            }
+            EXPECT_EQ(ModeOf(notes), fs::perms(0600));
+            EXPECT_TRUE(fs::is_symlink(planted));
+            EXPECT_EQ(NamesIn(own), ownNames) << "no part file is left behind";
+            EXPECT_EQ(NamesIn(shared), std::set<std::string>{w.file});
+        }
+    }
+}
+
 // A name as long as the file system takes: its parts, and their SQLite journals, still
 // have names it takes, and the parts of a killed save are still known as its own.
 TEST(FileReplacement, ATargetOfTheLongestNameIsReplaced) {
