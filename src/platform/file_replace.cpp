@@ -301,6 +301,7 @@ std::string ReplaceFailureText(int err) {
     case ENOTDIR: return "这个文件夹不存在,请选择其他位置.";
     case EISDIR: return "这个名字是一个文件夹,请选择其他位置或名字.";
     case ELOOP: return "这个文件的符号链接太多或绕成了环,请选择其他位置.";
+    case ENAMETOOLONG: return "这个文件名太长(超过了系统允许的长度),请选择较短的名字.";
     default: return "不能保存到这个位置(错误代码:" + FormatInt(err) + "),请选择其他位置.";
     }
 }

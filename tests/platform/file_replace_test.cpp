@@ -238,6 +238,15 @@ TEST(FileReplacement, OnlyPartFilesOfAKilledSaveAreCleared) {
 TEST(FileReplacement, AFailedReplacementSaysWhyAndLeavesTheTarget) {
     TempDir dir;
     EXPECT_EQ(ReplaceFileContent(dir / "无此文件夹" / "a.ini", "x"), ENOENT);
+    // Two bytes longer than the file system takes.
+    std::string longName;
+    for (int i = 0; i < 21; ++i) longName += "课时统计";
+    longName += ".xlsx";
+    ASSERT_EQ(longName.size(), 257u);
+    const int tooLong = ReplaceFileContent(dir / longName, "x");
+    EXPECT_EQ(tooLong, ENAMETOOLONG);
+    EXPECT_EQ(ReplaceFailureText(tooLong), "这个文件名太长(超过了系统允许的长度),请选择较短的名字.");
+    EXPECT_TRUE(NamesIn(dir.path()).empty());
 
     const fs::path target = dir / "a.ini";
     WriteFileBytes(target, "old");
