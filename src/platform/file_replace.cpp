@@ -272,7 +272,7 @@ int FileReplacement::Commit() {
     if (hadTarget && ::fstat(fd_.get(), &part) == 0 && part.st_gid != old.st_gid)
         (void)::fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid);
     int err = 0;
-    if (::fchmod(fd_.get(), hadTarget ? old.st_mode & 07777 : NewFileMode()) != 0) err = errno;
+    if (::fchmod(fd_.get(), hadTarget ? old.st_mode & 07777 : NewFileMode() & newFileMode_) != 0) err = errno;
     if (!err && ::fsync(fd_.get()) != 0) err = errno;
     if (!err && ::rename(part_.c_str(), target_.c_str()) != 0) err = errno;
     if (err) {
@@ -292,6 +292,8 @@ std::string ReplaceFailureText(int err) {
     case kReplaceOtherUsersTarget: return "该文件属于其他用户,不能替换(这个文件夹只允许文件的主人替换它),请选择其他位置.";
     case kReplaceOtherUsersLink:
         return "这个名字是其他用户的符号链接,不能通过它保存(共享文件夹中只跟随自己或文件夹主人的链接),请选择其他位置或名字.";
+    case kReplaceOntoSource: return "这个文件就是要复制的文件,不能复制到它自己,请选择其他位置或名字.";
+    case kReplaceUnreadableSource: return "不能读取要复制的文件.";
     case EACCES:
     case EPERM:
     case EROFS: return "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.";
@@ -315,5 +317,31 @@ int ReplaceFileContent(const fs::path& target, std::string_view content) {
     FileReplacement replacement(target);
     if (replacement.Error()) return replacement.Error();
     if (!WriteAllTo(replacement.PartFd(), content)) return errno ? errno : EIO;
+    return replacement.Commit();
+}
+
+int CopyFileBytesTo(const fs::path& source, int fd) {
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) return kReplaceUnreadableSource;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return kReplaceUnreadableSource;
+        if (n == 0) return 0;
+        if (!WriteAllTo(fd, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return errno ? errno : EIO;
+    }
+}
+
+int ReplaceFileWithCopy(const fs::path& target, const fs::path& source) {
+    struct stat from {};
+    if (::stat(source.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return kReplaceUnreadableSource;
+    struct stat to {};
+    if (::stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
+        return kReplaceOntoSource;
+    FileReplacement replacement(target);
+    if (replacement.Error()) return replacement.Error();
+    if (const int err = CopyFileBytesTo(source, replacement.PartFd())) return err;
+    replacement.SetNewFileMode(0600 | (from.st_mode & 0066));
     return replacement.Commit();
 }

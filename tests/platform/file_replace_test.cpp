@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/file_replace.h"
 #include "platform/profile.h"
@@ -61,6 +62,18 @@ const Writer kWriters[] = {
     {"content", "any.dat",
      [](const fs::path& f) -> std::optional<std::string> {
          if (const int err = ReplaceFileContent(f, "x")) return ReplaceFailureText(err);
+         return std::nullopt;
+     }},
+    {"copy", "备份.qh",
+     [](const fs::path& f) -> std::optional<std::string> {
+         // A source that every user may read, and that limits no mode.
+         static const TempDir sources;
+         const fs::path source = sources / "课程表.qh";
+         if (!fs::exists(source)) {
+             WriteFileBytes(source, "QH copied");
+             fs::permissions(source, fs::perms(0666));
+         }
+         if (const int err = ReplaceFileWithCopy(f, source)) return ReplaceFailureText(err);
          return std::nullopt;
      }},
 };
@@ -325,6 +338,39 @@ TEST(FileReplacement, AFileTheUserMayNotReplaceIsRefusedWithTheReason) {
             if (c.viaLink) fs::remove(target);
         }
     }
+}
+
+// A copy into a new file is open to other users no further than its source, and is
+// writable by its owner; a copy onto its source, or from a source that cannot be read,
+// makes nothing.
+TEST(FileReplacement, ACopyIsNoMoreOpenThanItsSourceAndNeverOntoItself) {
+    TempDir dir;
+    const fs::path source = dir / "课程表.qh";
+    WriteFileBytes(source, "QH source");
+    const mode_t oldMask = ::umask(022);
+    using P = std::pair<fs::perms, fs::perms>;
+    for (const auto& [from, to] : {P{fs::perms(0600), fs::perms(0600)}, P{fs::perms(0640), fs::perms(0640)},
+                                   P{fs::perms(0444), fs::perms(0644)}, P{fs::perms(0666), fs::perms(0644)}}) {
+        fs::permissions(source, from);
+        const fs::path copy = dir / "备份.qh";
+        ASSERT_EQ(ReplaceFileWithCopy(copy, source), 0);
+        EXPECT_EQ(ReadFileBytes(copy), "QH source");
+        EXPECT_EQ(ModeOf(copy), to) << "from " << std::oct << static_cast<unsigned>(from);
+        fs::remove(copy);
+    }
+    ::umask(oldMask);
+    fs::permissions(source, fs::perms(0644));
+
+    fs::create_symlink("课程表.qh", dir / "链接");
+    for (const char* onto : {"课程表.qh", "链接"}) {
+        SCOPED_TRACE(onto);
+        const int err = ReplaceFileWithCopy(dir / onto, source);
+        EXPECT_EQ(err, kReplaceOntoSource);
+        EXPECT_EQ(ReplaceFailureText(err).find("错误代码"), std::string::npos) << ReplaceFailureText(err);
+    }
+    EXPECT_EQ(ReplaceFileWithCopy(dir / "新.qh", dir / "无此文件.qh"), kReplaceUnreadableSource);
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"课程表.qh", "链接"}));
+    EXPECT_EQ(ReadFileBytes(source), "QH source");
 }
 
 // Another local user puts a link in a shared folder (writable by others, with the sticky
