@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <deque>
@@ -10,9 +9,9 @@
 
 #include "app/file_commands.h"
 #include "fake_document.h"
+#include "platform/file_replace.h"
 #include "platform/globals.h"
 #include "platform/qt/course_file_dlg.h"
-#include "platform/file_replace.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/read_only_file.h"

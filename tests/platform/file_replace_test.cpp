@@ -38,6 +38,18 @@ void Backdate(const fs::path& file, std::chrono::hours by = std::chrono::hours(1
     fs::last_write_time(file, fs::file_time_type::clock::now() - by);
 }
 
+// What the copy writer copies: made before any test forks a second user, readable by every
+// user, and limiting no mode.
+struct CopySource {
+    TempDir dir;
+    fs::path file = dir / "课程表.qh";
+    CopySource() {
+        WriteFileBytes(file, "QH copied");
+        fs::permissions(file, fs::perms(0666));
+    }
+};
+const CopySource kCopySource;
+
 // Each writer that replaces a file whole: nothing when it wrote, otherwise the reason it
 // gives ("" for one that gives none).
 struct Writer {
@@ -66,14 +78,7 @@ const Writer kWriters[] = {
      }},
     {"copy", "备份.qh",
      [](const fs::path& f) -> std::optional<std::string> {
-         // A source that every user may read, and that limits no mode.
-         static const TempDir sources;
-         const fs::path source = sources / "课程表.qh";
-         if (!fs::exists(source)) {
-             WriteFileBytes(source, "QH copied");
-             fs::permissions(source, fs::perms(0666));
-         }
-         if (const int err = ReplaceFileWithCopy(f, source)) return ReplaceFailureText(err);
+         if (const int err = ReplaceFileWithCopy(f, kCopySource.file)) return ReplaceFailureText(err);
          return std::nullopt;
      }},
 };
@@ -373,11 +378,11 @@ TEST(FileReplacement, ACopyIsNoMoreOpenThanItsSourceAndNeverOntoItself) {
     EXPECT_EQ(ReadFileBytes(source), "QH source");
 }
 
-// Another local user puts a link in a shared folder (writable by others, with the sticky
-// bit) under a name the user saves to, pointing at one of the user's private files: every
-// writer refuses it with the reason, at the start of a chain or further on, and the file
-// stays as it was. There the links of the user and of the folder's owner are followed, and
-// anyone's links in a folder that is not shared in that way.
+// Another local user puts a link in a shared folder (one that other users may write, with
+// the sticky bit) under a name the user saves to, pointing at one of the user's private
+// files: every writer refuses it with the reason, at the start of a chain or further on,
+// and the file stays as it was. There the links of the user and of the folder's owner are
+// followed, and anyone's links in a folder that is not shared in that way.
 TEST(FileReplacement, ALinkAnotherUserPutInASharedFolderIsNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to a second user here";
     const uid_t me = ::geteuid();
