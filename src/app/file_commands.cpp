@@ -5,6 +5,7 @@
 
 #include "app/shell_document.h"
 #include "document/file_signature.h"
+#include "platform/file_replace.h"
 #include "platform/globals.h"
 #include "platform/host.h"
 #include "platform/qt/course_file_dlg.h"
@@ -44,14 +45,6 @@ void ShowOpenFailed(const std::string& path, CourseFileProblem problem) {
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::path(path), ec);
-}
-
-// A byte copy of `from` over `to`. Never copies a file onto itself.
-bool CopyOver(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    if (!fs::is_regular_file(from, ec)) return false;
-    if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return false;
-    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
 }
 
 }  // namespace
@@ -118,13 +111,12 @@ void CFileCommands::OnBackupCourse() {
         HostMessage("请打开一个课程表文件再执行此操作.");
         return;
     }
+    // The save dialog asks before an existing file is replaced.
     const std::string path = ChooseFile(false, "备份课程", "备份", "备份位置  ", StartFolder(doc));
     if (path.empty()) return;
-    if (FileExists(path) &&
-        HostMessage(path + " 已经存在!\r\n\t是否覆盖?", "提示", MsgButtons::YesNo) != MsgResult::Yes)
-        return;
     // The file as it lies on disk: unsaved changes are not in the backup.
-    if (!CopyOver(doc->FilePath(), path)) HostMessage(path + "\r\n备份课程表失败!", "失败");
+    if (const int err = ReplaceFileWithCopy(path, doc->FilePath()))
+        HostMessage(path + "\r\n备份课程表失败!\r\n" + ReplaceFailureText(err), "失败");
 }
 
 void CFileCommands::OnNewCourse() {
@@ -136,9 +128,12 @@ void CFileCommands::OnNewCourse() {
         CurrentHost().InvalidateMainWindow();
         return;
     }
-    if (!CopyOver(TemplatePath(), path)) {
+    if (const int err = ReplaceFileWithCopy(path, TemplatePath())) {
         CurrentHost().InvalidateMainWindow();
-        HostMessage(path + "\r\n新建课程失败!\r\n请打开帮助-关于,查看联系方式,然后联系软件商。\r\n", "失败");
+        // A template that cannot be read is the maker's to mend; a place that cannot be written says why.
+        const std::string why = err == kReplaceUnreadableSource ? "请打开帮助-关于,查看联系方式,然后联系软件商。\r\n"
+                                                                : ReplaceFailureText(err);
+        HostMessage(path + "\r\n新建课程失败!\r\n" + why, "失败");
         return;
     }
     // Saved at once, so that the new file holds the school record as the document has it.

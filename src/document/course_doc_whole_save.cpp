@@ -1,19 +1,14 @@
 // The whole save: every working row into a fresh copy of the template at a new place,
 // which becomes the open file.
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "document/course_doc.h"
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
-#include "platform/file_head.h"
 #include "platform/file_replace.h"
 #include "platform/globals.h"
 
@@ -30,26 +25,6 @@ std::string TemplateDamagedText(const std::filesystem::path& templ) {
 
 void ShowWholeSaveProblem(Host& h, std::string_view text) {
     h.MessageBox(text, "错误提示", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::MainWindow);
-}
-
-// Copies the template's bytes into the part; 0 or the errno of the failed write, -1 when
-// the template cannot be read.
-int CopyTemplateInto(const std::filesystem::path& templ, int part) {
-    UniqueFd in(::open(templ.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid()) return -1;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) return 0;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(part, buffer.data() + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) return errno;
-            done += w;
-        }
-    }
 }
 
 }  // namespace
@@ -92,8 +67,9 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
         ShowWholeSaveProblem(h, ReplaceFailureText(part.Error()));
         return 0;
     }
-    if (const int err = CopyTemplateInto(templ, part.PartFd())) {
-        ShowWholeSaveProblem(h, err < 0 ? std::string(kTemplateUnreadableText) : ReplaceFailureText(err));
+    if (const int err = CopyFileBytesTo(templ, part.PartFd())) {
+        ShowWholeSaveProblem(h, err == kReplaceUnreadableSource ? std::string(kTemplateUnreadableText)
+                                                                : ReplaceFailureText(err));
         return 0;
     }
     int written = 0;

@@ -67,9 +67,24 @@ bool MatchPartFileName(std::string_view name, std::string_view stem, bool& journ
     return true;
 }
 
+// Whether the link `at` (lstat `st`) may be followed: in a folder that users other than
+// its owner may write and that has the sticky bit, only a link of this user or of the
+// folder's owner is, as the kernel's protected links rule for a path it opens; anyone
+// else's link there may have been put in the way of this user's save. 0,
+// kReplaceOtherUsersLink or an errno.
+int RefusalOfLink(const fs::path& at, const struct stat& st) {
+    const uid_t me = ::geteuid();
+    if (st.st_uid == me) return 0;
+    struct stat folder {};
+    if (::stat(FolderOf(at).c_str(), &folder) != 0) return errno;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & (S_IWGRP | S_IWOTH));
+    return shared && st.st_uid != folder.st_uid ? kReplaceOtherUsersLink : 0;
+}
+
 // The file a replacement of `target` writes: `target` itself, or the file at the end of
-// its chain of symbolic links (which need not exist); 0 or an errno (ELOOP for a loop or a
-// chain too long, EISDIR for a folder).
+// its chain of symbolic links (which need not exist); 0, an errno (ELOOP for a loop or a
+// chain too long, EISDIR for a folder) or kReplaceOtherUsersLink for a link of the chain
+// that is not followed.
 int ResolveTarget(const fs::path& target, fs::path& resolved) {
     fs::path at = target;
     for (int hop = 0;; ++hop) {
@@ -81,6 +96,7 @@ int ResolveTarget(const fs::path& target, fs::path& resolved) {
         if (S_ISDIR(st.st_mode)) return EISDIR;
         if (!S_ISLNK(st.st_mode)) break;
         if (hop == kMaxLinkHops) return ELOOP;
+        if (const int refusal = RefusalOfLink(at, st)) return refusal;
         std::string text(PATH_MAX, '\0');
         const ssize_t n = ::readlink(at.c_str(), text.data(), text.size());
         if (n < 0) return errno;
@@ -256,7 +272,7 @@ int FileReplacement::Commit() {
     if (hadTarget && ::fstat(fd_.get(), &part) == 0 && part.st_gid != old.st_gid)
         (void)::fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid);
     int err = 0;
-    if (::fchmod(fd_.get(), hadTarget ? old.st_mode & 07777 : NewFileMode()) != 0) err = errno;
+    if (::fchmod(fd_.get(), hadTarget ? old.st_mode & 07777 : NewFileMode() & newFileMode_) != 0) err = errno;
     if (!err && ::fsync(fd_.get()) != 0) err = errno;
     if (!err && ::rename(part_.c_str(), target_.c_str()) != 0) err = errno;
     if (err) {
@@ -274,6 +290,10 @@ std::string ReplaceFailureText(int err) {
     switch (err) {
     case kReplaceReadOnlyTarget: return std::string(kReadOnlyFileText);
     case kReplaceOtherUsersTarget: return "该文件属于其他用户,不能替换(这个文件夹只允许文件的主人替换它),请选择其他位置.";
+    case kReplaceOtherUsersLink:
+        return "这个名字是其他用户的符号链接,不能通过它保存(共享文件夹中只跟随自己或文件夹主人的链接),请选择其他位置或名字.";
+    case kReplaceOntoSource: return "这个文件就是要复制的文件,不能复制到它自己,请选择其他位置或名字.";
+    case kReplaceUnreadableSource: return "不能读取要复制的文件.";
     case EACCES:
     case EPERM:
     case EROFS: return "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.";
@@ -283,6 +303,7 @@ std::string ReplaceFailureText(int err) {
     case ENOTDIR: return "这个文件夹不存在,请选择其他位置.";
     case EISDIR: return "这个名字是一个文件夹,请选择其他位置或名字.";
     case ELOOP: return "这个文件的符号链接太多或绕成了环,请选择其他位置.";
+    case ENAMETOOLONG: return "这个文件名太长(超过了系统允许的长度),请选择较短的名字.";
     default: return "不能保存到这个位置(错误代码:" + FormatInt(err) + "),请选择其他位置.";
     }
 }
@@ -296,5 +317,31 @@ int ReplaceFileContent(const fs::path& target, std::string_view content) {
     FileReplacement replacement(target);
     if (replacement.Error()) return replacement.Error();
     if (!WriteAllTo(replacement.PartFd(), content)) return errno ? errno : EIO;
+    return replacement.Commit();
+}
+
+int CopyFileBytesTo(const fs::path& source, int fd) {
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) return kReplaceUnreadableSource;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return kReplaceUnreadableSource;
+        if (n == 0) return 0;
+        if (!WriteAllTo(fd, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return errno ? errno : EIO;
+    }
+}
+
+int ReplaceFileWithCopy(const fs::path& target, const fs::path& source) {
+    struct stat from {};
+    if (::stat(source.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return kReplaceUnreadableSource;
+    struct stat to {};
+    if (::stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
+        return kReplaceOntoSource;
+    FileReplacement replacement(target);
+    if (replacement.Error()) return replacement.Error();
+    if (const int err = CopyFileBytesTo(source, replacement.PartFd())) return err;
+    replacement.SetNewFileMode(0600 | (from.st_mode & 0066));
     return replacement.Commit();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,7 +15,10 @@
 // file the usual mode), renames it over the target and syncs the folder. Until the rename
 // the target stays as it was, and a replacement that fails or is dropped removes its part
 // file. A target this user may not write, or may write but not replace (another user's
-// file in a folder with the sticky bit), is refused before a part is made.
+// file in a folder with the sticky bit), is refused before a part is made; so is a chain
+// with a link that another user put in a shared folder (one that other users may write,
+// with the sticky bit), which the kernel's protected links would not follow either: there
+// only the links of this user and of the folder's owner are followed.
 //
 // A part file holds a lock (an open-file-description lock on its first byte, which SQLite
 // never locks) while its replacement lives. The next replacement of the same target clears
@@ -37,6 +42,10 @@ public:
     // name (SQLite, libxlsxwriter) must be done with it by then.
     int PartFd() const { return fd_.get(); }
 
+    // A new file is given `mode` narrowed by the umask in place of the usual 0666 narrowed
+    // by it; an existing target keeps its own mode.
+    void SetNewFileMode(mode_t mode) { newFileMode_ = mode & 0777; }
+
     // Syncs the part, gives it its group and mode, renames it over the target and syncs
     // the folder. 0 once the part is in place; otherwise the errno of the step that
     // failed, and the part file is gone. A failed sync of the folder after the rename is
@@ -49,12 +58,16 @@ private:
     std::filesystem::path target_;  // the file the rename replaces, links followed
     std::filesystem::path part_;
     UniqueFd fd_;
+    mode_t newFileMode_ = 0666;
     int error_ = 0;
 };
 
-// Returned in place of an errno (which is positive) for a target that is refused.
+// Returned in place of an errno (which is positive) for a replacement that is refused.
 inline constexpr int kReplaceReadOnlyTarget = -1;    // exists, and this user may not write it
 inline constexpr int kReplaceOtherUsersTarget = -2;  // another user's file in a folder with the sticky bit
+inline constexpr int kReplaceOtherUsersLink = -3;    // a link another user put in a shared folder
+inline constexpr int kReplaceOntoSource = -4;        // a copy onto the file it copies
+inline constexpr int kReplaceUnreadableSource = -5;  // a copy whose source cannot be read
 
 inline constexpr std::string_view kReadOnlyFileText = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.";
 
@@ -68,3 +81,12 @@ void RemoveStalePartFiles(const std::filesystem::path& target);
 
 // Replaces `target` with `content`; 0, a refusal above or the errno of the step that failed.
 int ReplaceFileContent(const std::filesystem::path& target, std::string_view content);
+
+// Writes the bytes of the file `source` to `fd`: 0, the errno of a failed write, or
+// kReplaceUnreadableSource.
+int CopyFileBytesTo(const std::filesystem::path& source, int fd);
+
+// Replaces `target` with a byte copy of `source`; a new file is open to other users no
+// further than `source`. 0, a refusal above (never onto `source` itself) or the errno of
+// the step that failed.
+int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source);

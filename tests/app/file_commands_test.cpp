@@ -2,19 +2,31 @@
 
 #include <QFileDialog>
 
+#include <unistd.h>
+
 #include <deque>
+#include <set>
 
 #include "app/file_commands.h"
 #include "fake_document.h"
+#include "platform/file_replace.h"
 #include "platform/globals.h"
 #include "platform/qt/course_file_dlg.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/read_only_file.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+std::set<std::string> NamesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
 
 class FileCommandsTest : public ::testing::Test {
 protected:
@@ -26,6 +38,7 @@ protected:
         WriteFileBytes(dir / "source" / "source.qh", "QH template");
         CCourseFileDlg::SetSeam([this](QFileDialog& d) -> std::optional<std::string> {
             captions.push_back(d.windowTitle().toStdString());
+            confirmsOverwrite.push_back(!d.testOption(QFileDialog::DontConfirmOverwrite));
             if (answers.empty()) return std::nullopt;
             std::optional<std::string> a = answers.front();
             answers.pop_front();
@@ -50,6 +63,7 @@ protected:
     CFileCommands commands{settings};
     std::deque<std::optional<std::string>> answers;
     std::vector<std::string> captions;
+    std::vector<bool> confirmsOverwrite;  // whether each dialog asks before it names an existing file
     fs::path saved;
 };
 
@@ -152,12 +166,13 @@ TEST_F(FileCommandsTest, NewCopiesTheTemplateOpensAndSaves) {
 
 TEST_F(FileCommandsTest, NewFailuresKeepTheTemplate) {
     const std::string failure = "\r\n新建课程失败!\r\n请打开帮助-关于,查看联系方式,然后联系软件商。\r\n";
-    // Onto the template itself.
+    // Onto the template itself: the reason.
     const std::string tpl = CFileCommands::TemplatePath().string();
     answers = {tpl};
     commands.OnNewCourse();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, tpl + failure);
+    EXPECT_EQ(host.messages[0].text,
+              tpl + "\r\n新建课程失败!\r\n这个文件就是要复制的文件,不能复制到它自己,请选择其他位置或名字.");
     EXPECT_EQ(host.messages[0].caption, "失败");
     EXPECT_EQ(ReadFileBytes(tpl), "QH template");
     EXPECT_FALSE(doc.open);
@@ -196,26 +211,87 @@ TEST_F(FileCommandsTest, SaveAndBackup) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(ReadFileBytes(dir / "copy.qh"), "QH saved state");
 
-    // Onto an existing file: asked again; No copies nothing.
+    // Onto an existing file: the dialog asks, once, and the command asks nothing more.
     WriteFileBytes(dir / "copy.qh", "older");
-    host.Answer(MsgResult::No);
+    fs::permissions(dir / "copy.qh", fs::perms(0640));
+    confirmsOverwrite.clear();
     answers = {P("copy.qh")};
     commands.OnBackupCourse();
-    EXPECT_EQ(host.messages.back().text, P("copy.qh") + " 已经存在!\r\n\t是否覆盖?");
-    EXPECT_EQ(ReadFileBytes(dir / "copy.qh"), "older");
-    host.Answer(MsgResult::Yes);
-    answers = {P("copy.qh")};
-    commands.OnBackupCourse();
+    EXPECT_EQ(confirmsOverwrite, std::vector<bool>{true});
+    EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(ReadFileBytes(dir / "copy.qh"), "QH saved state");
-
-    // A copy that fails is reported.
-    host.Clear();
-    answers = {P("no-such-folder/copy.qh")};
-    commands.OnBackupCourse();
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, P("no-such-folder/copy.qh") + "\r\n备份课程表失败!");
-    EXPECT_EQ(host.messages[0].caption, "失败");
+    EXPECT_EQ(fs::status(dir / "copy.qh").permissions(), fs::perms(0640)) << "the replaced file keeps its mode";
     EXPECT_EQ(settings.CourseFilePath(), "");
+}
+
+// A backup that cannot be written says why, after the command's own text, and leaves the
+// place as it was: nothing half-written, no part file.
+TEST_F(FileCommandsTest, ABackupThatCannotBeWrittenSaysWhy) {
+    WriteFileBytes(dir / "a.qh", "QH saved state");
+    ASSERT_TRUE(doc.OpenCourseFile(P("a.qh")));
+    const std::string failed = "\r\n备份课程表失败!\r\n";
+    auto backUp = [&](const fs::path& target) {
+        host.Clear();
+        answers = {target.string()};
+        commands.OnBackupCourse();
+        std::string said;
+        for (const auto& m : host.messages) said += m.text + (m.caption == "失败" ? "" : " (caption " + m.caption + ")");
+        return said;
+    };
+
+    fs::create_symlink("a.qh", dir / "链接.qh");
+    const std::set<std::string> before = NamesIn(dir.path());
+    std::string longName;
+    for (int i = 0; i < 22; ++i) longName += "课程备份";  // 267 bytes
+    longName += ".qh";
+    EXPECT_EQ(backUp(dir / longName),
+              (dir / longName).string() + failed + "这个文件名太长(超过了系统允许的长度),请选择较短的名字.");
+    EXPECT_EQ(backUp(dir / "无此文件夹" / "b.qh"), P("无此文件夹/b.qh") + failed + "这个文件夹不存在,请选择其他位置.");
+    // Never onto the timetable itself, by its name or through a link.
+    for (const char* onto : {"a.qh", "链接.qh"}) {
+        EXPECT_EQ(backUp(dir / onto),
+                  P(onto) + failed + "这个文件就是要复制的文件,不能复制到它自己,请选择其他位置或名字.");
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "a.qh"), "QH saved state");
+    EXPECT_EQ(NamesIn(dir.path()), before);
+
+    // A folder the user may not write: for root, who writes any folder, a folder of root's
+    // that the second account backs up into.
+    const fs::path locked = dir / "不可写";
+    fs::create_directory(locked);
+    const bool root = ::geteuid() == 0;
+    if (!root) fs::permissions(locked, fs::perms(0555));
+    const std::optional<uid_t> asUser = root ? std::optional<uid_t>(kOtherUserId) : std::nullopt;
+    EXPECT_EQ(RunInChild([&] { return backUp(locked / "备份.qh"); }, asUser),
+              P("不可写/备份.qh") + failed + "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.");
+    if (!root) fs::permissions(locked, fs::perms(0755));
+    EXPECT_TRUE(fs::is_empty(locked));
+
+    const ReadOnlyCopy readOnly(dir / "a.qh", dir / "只读", "旧备份.qh");
+    if (!readOnly.ok()) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
+    EXPECT_EQ(backUp(readOnly.path()), readOnly.path().string() + failed + std::string(kReadOnlyFileText));
+    EXPECT_EQ(ReadFileBytes(readOnly.path()), "QH saved state");
+    EXPECT_EQ(NamesIn(dir / "只读"), std::set<std::string>{"旧备份.qh"});
+}
+
+// A link another user put in a shared folder under the name the user backs up to,
+// pointing at the user's private file: refused with the reason, the file as it was.
+TEST_F(FileCommandsTest, ABackupThroughALinkAnotherUserPutInASharedFolderIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to a second user here";
+    WriteFileBytes(dir / "a.qh", "QH saved state");
+    ASSERT_TRUE(doc.OpenCourseFile(P("a.qh")));
+    fs::create_directory(dir / "共享");
+    fs::permissions(dir / "共享", fs::perms(01777));
+    WriteFileBytes(dir / "notes.txt", "private notes");
+    fs::permissions(dir / "notes.txt", fs::perms(0600));
+    fs::create_symlink(dir / "notes.txt", dir / "共享" / "课程表备份.qh");
+    ASSERT_EQ(::lchown((dir / "共享" / "课程表备份.qh").c_str(), kOtherUserId, kOtherUserId), 0);
+    answers = {P("共享/课程表备份.qh")};
+    commands.OnBackupCourse();
+    EXPECT_EQ(Texts(), std::vector<std::string>{P("共享/课程表备份.qh") + "\r\n备份课程表失败!\r\n" +
+                                                ReplaceFailureText(kReplaceOtherUsersLink)});
+    EXPECT_EQ(ReadFileBytes(dir / "notes.txt"), "private notes");
+    EXPECT_EQ(fs::status(dir / "notes.txt").permissions(), fs::perms(0600));
 }
 
 TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {

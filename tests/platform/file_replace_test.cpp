@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/file_replace.h"
 #include "platform/profile.h"
@@ -37,6 +38,18 @@ void Backdate(const fs::path& file, std::chrono::hours by = std::chrono::hours(1
     fs::last_write_time(file, fs::file_time_type::clock::now() - by);
 }
 
+// What the copy writer copies: made before any test forks a second user, readable by every
+// user, and limiting no mode.
+struct CopySource {
+    TempDir dir;
+    fs::path file = dir / "课程表.qh";
+    CopySource() {
+        WriteFileBytes(file, "QH copied");
+        fs::permissions(file, fs::perms(0666));
+    }
+};
+const CopySource kCopySource;
+
 // Each writer that replaces a file whole: nothing when it wrote, otherwise the reason it
 // gives ("" for one that gives none).
 struct Writer {
@@ -61,6 +74,11 @@ const Writer kWriters[] = {
     {"content", "any.dat",
      [](const fs::path& f) -> std::optional<std::string> {
          if (const int err = ReplaceFileContent(f, "x")) return ReplaceFailureText(err);
+         return std::nullopt;
+     }},
+    {"copy", "备份.qh",
+     [](const fs::path& f) -> std::optional<std::string> {
+         if (const int err = ReplaceFileWithCopy(f, kCopySource.file)) return ReplaceFailureText(err);
          return std::nullopt;
      }},
 };
@@ -238,6 +256,15 @@ TEST(FileReplacement, OnlyPartFilesOfAKilledSaveAreCleared) {
 TEST(FileReplacement, AFailedReplacementSaysWhyAndLeavesTheTarget) {
     TempDir dir;
     EXPECT_EQ(ReplaceFileContent(dir / "无此文件夹" / "a.ini", "x"), ENOENT);
+    // Two bytes longer than the file system takes.
+    std::string longName;
+    for (int i = 0; i < 21; ++i) longName += "课时统计";
+    longName += ".xlsx";
+    ASSERT_EQ(longName.size(), 257u);
+    const int tooLong = ReplaceFileContent(dir / longName, "x");
+    EXPECT_EQ(tooLong, ENAMETOOLONG);
+    EXPECT_EQ(ReplaceFailureText(tooLong), "这个文件名太长(超过了系统允许的长度),请选择较短的名字.");
+    EXPECT_TRUE(NamesIn(dir.path()).empty());
 
     const fs::path target = dir / "a.ini";
     WriteFileBytes(target, "old");
@@ -314,6 +341,108 @@ TEST(FileReplacement, AFileTheUserMayNotReplaceIsRefusedWithTheReason) {
             EXPECT_EQ(fs::is_symlink(target), c.viaLink);
             fs::remove(file);
             if (c.viaLink) fs::remove(target);
+        }
+    }
+}
+
+// A copy into a new file is open to other users no further than its source, and is
+// writable by its owner; a copy onto its source, or from a source that cannot be read,
+// makes nothing.
+TEST(FileReplacement, ACopyIsNoMoreOpenThanItsSourceAndNeverOntoItself) {
+    TempDir dir;
+    const fs::path source = dir / "课程表.qh";
+    WriteFileBytes(source, "QH source");
+    const mode_t oldMask = ::umask(022);
+    using P = std::pair<fs::perms, fs::perms>;
+    for (const auto& [from, to] : {P{fs::perms(0600), fs::perms(0600)}, P{fs::perms(0640), fs::perms(0640)},
+                                   P{fs::perms(0444), fs::perms(0644)}, P{fs::perms(0666), fs::perms(0644)}}) {
+        fs::permissions(source, from);
+        const fs::path copy = dir / "备份.qh";
+        ASSERT_EQ(ReplaceFileWithCopy(copy, source), 0);
+        EXPECT_EQ(ReadFileBytes(copy), "QH source");
+        EXPECT_EQ(ModeOf(copy), to) << "from " << std::oct << static_cast<unsigned>(from);
+        fs::remove(copy);
+    }
+    ::umask(oldMask);
+    fs::permissions(source, fs::perms(0644));
+
+    fs::create_symlink("课程表.qh", dir / "链接");
+    for (const char* onto : {"课程表.qh", "链接"}) {
+        SCOPED_TRACE(onto);
+        const int err = ReplaceFileWithCopy(dir / onto, source);
+        EXPECT_EQ(err, kReplaceOntoSource);
+        EXPECT_EQ(ReplaceFailureText(err).find("错误代码"), std::string::npos) << ReplaceFailureText(err);
+    }
+    EXPECT_EQ(ReplaceFileWithCopy(dir / "新.qh", dir / "无此文件.qh"), kReplaceUnreadableSource);
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"课程表.qh", "链接"}));
+    EXPECT_EQ(ReadFileBytes(source), "QH source");
+}
+
+// Another local user puts a link in a shared folder (one that other users may write, with
+// the sticky bit) under a name the user saves to, pointing at one of the user's private
+// files: every writer refuses it with the reason, at the start of a chain or further on,
+// and the file stays as it was. There the links of the user and of the folder's owner are
+// followed, and anyone's links in a folder that is not shared in that way.
+TEST(FileReplacement, ALinkAnotherUserPutInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to a second user here";
+    const uid_t me = ::geteuid();
+    const std::string linkReason =
+        "这个名字是其他用户的符号链接,不能通过它保存(共享文件夹中只跟随自己或文件夹主人的链接),请选择其他位置或名字.";
+    struct Case {
+        const char* name;
+        fs::perms folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool viaOwnLink;  // reached through the user's own link in the user's folder
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a shared folder", fs::perms(01777), me, kOtherUserId, false, false},
+        {"the same at the end of the user's own link", fs::perms(01777), me, kOtherUserId, true, false},
+        {"another user's link in a group's shared folder", fs::perms(01770), me, kOtherUserId, false, false},
+        {"the user's own link in a shared folder", fs::perms(01777), me, me, true, true},
+        {"the folder owner's link in a shared folder", fs::perms(01777), kOtherUserId, kOtherUserId, false, true},
+        {"another user's link in a folder without the sticky bit", fs::perms(0777), me, kOtherUserId, false, true},
+        {"another user's link in a sticky folder only its owner writes", fs::perms(01755), me, kOtherUserId, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        for (const Writer& w : kWriters) {
+            SCOPED_TRACE(std::string(c.name) + ", " + w.name);
+            TempDir dir;
+            const fs::path shared = dir / "共享";
+            const fs::path own = dir / "自己的";
+            fs::create_directory(shared);
+            fs::create_directory(own);
+            const fs::path notes = own / "notes.txt";
+            WriteFileBytes(notes, "private notes");
+            fs::permissions(notes, fs::perms(0600));
+            const fs::path planted = shared / w.file;
+            fs::create_symlink(notes, planted);
+            ASSERT_EQ(::lchown(planted.c_str(), c.linkOwner, c.linkOwner), 0);
+            ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+            fs::permissions(shared, c.folderMode);
+            fs::path target = planted;
+            std::set<std::string> ownNames = {"notes.txt"};
+            if (c.viaOwnLink) {
+                target = own / "课表";
+                fs::create_symlink(planted, target);
+                ownNames.insert("课表");
+            }
+
+            const auto reason = w.write(target);
+            if (c.followed) {
+                EXPECT_EQ(reason, std::nullopt);
+                EXPECT_NE(ReadFileBytes(notes), "private notes");
+            } else {
+                ASSERT_NE(reason, std::nullopt);
+                EXPECT_TRUE(reason->empty() || reason->find(linkReason) != std::string::npos) << *reason;
+                EXPECT_EQ(ReadFileBytes(notes), "private notes");
+            }
+            EXPECT_EQ(ModeOf(notes), fs::perms(0600));
+            EXPECT_TRUE(fs::is_symlink(planted));
+            EXPECT_EQ(NamesIn(own), ownNames) << "no part file is left behind";
+            EXPECT_EQ(NamesIn(shared), std::set<std::string>{w.file});
         }
     }
 }
