@@ -12,7 +12,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QListView>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 
 #include "app/course_app.h"
 #include "app/main_frame.h"
+#include "app/mdi_area.h"
 #include "app/ribbon_bar.h"
 #include "controls/display_no_course_ctrl.h"
 #include "controls/floating_window.h"
@@ -144,15 +147,18 @@ const QMargins kFrame(4, 30, 4, 4);
 
 class FullScreenCheck {
 public:
-    // On a screen too small to keep everything in sight, only that each lies whole on it.
-    FullScreenCheck(QRect screen, bool keepInSight) : screen_(screen), keepInSight_(keepInSight) {}
+    // How much each keeps in sight: on a screen too small to keep everything in sight, only
+    // that each lies whole on it; on a low one, the bars, the tab strip, the choosers and the
+    // buttons besides; on a large one, the list boxes too, over no other floating window.
+    enum class Keep { OnScreen, Controls, ListsAndApart };
+    FullScreenCheck(QRect screen, Keep keep) : screen_(screen), keep_(keep) {}
 
     // The floating windows one view shows together.
     void Check(const QString& view, const std::vector<QWidget*>& windows) {
         for (QWidget* w : windows) {
             const QString name = view + "/" + w->windowTitle();
             CheckOne(name, *w);
-            if (!keepInSight_) continue;
+            if (keep_ != Keep::ListsAndApart) continue;
             for (QWidget* other : windows)
                 if (other != w && FrameOf(*w).intersects(FrameOf(*other)))
                     Fault(name, "covers " + other->windowTitle());
@@ -170,7 +176,7 @@ public:
             if (!handle || handle->transientParent() != served->window()->windowHandle())
                 Fault(name, "is not kept above the window it serves");
         }
-        if (!keepInSight_) return;
+        if (keep_ == Keep::OnScreen) return;
         // The main window's title bar and ribbon, but where a maximised dialog hides them.
         const CMainFrame& main = *qobject_cast<CCourseApp*>(QCoreApplication::instance())->MainFrame();
         const QRect top = main.geometry();
@@ -179,11 +185,16 @@ public:
         if (covers(QRect(top.left(), top.top() - kFrame.top(), top.width(), kFrame.top())))
             Fault(name, "covers the main window's title bar");
         if (covers(OnScreen(*main.Ribbon()))) Fault(name, "covers the ribbon");
+        if (const QTabBar* tabs = main.MdiArea()->TabBar(); tabs && tabs->isVisible() && covers(OnScreen(*tabs)))
+            Fault(name, "covers the views' tab strip");
         for (const QWidget* c : served->findChildren<const QWidget*>()) {
             if (c->window() != served->window() || !c->isVisible()) continue;
             if ((qobject_cast<const QComboBox*>(c) || qobject_cast<const QAbstractButton*>(c)) &&
                 frame.intersects(OnScreen(*c)))
                 Fault(name, QStringLiteral("covers %1 \"%2\"").arg(c->metaObject()->className(), Text(*c)));
+            if (const auto* list = qobject_cast<const QListView*>(c); list && keep_ == Keep::ListsAndApart &&
+                list->viewMode() == QListView::ListMode && frame.intersects(OnScreen(*c)))
+                Fault(name, QStringLiteral("covers the list box %1").arg(c->objectName()));
         }
     }
 
@@ -210,7 +221,7 @@ private:
     void Fault(const QString& name, const QString& what) { faults_.push_back((name + ": " + what).toStdString()); }
 
     const QRect screen_;
-    const bool keepInSight_;
+    const Keep keep_;
     std::set<QString> checked_;
     std::vector<std::string> faults_;
 };
@@ -240,14 +251,25 @@ void WalkMaximised(QRect screen, FullScreenCheck& check) {
 }
 
 TEST(FloatingWindows, OnAFullScreenLieWholeOnItAndKeepTheBarsAndChoosersInSight) {
-    FullScreenCheck check(kFullScreen, true);
+    FullScreenCheck check(kFullScreen, FullScreenCheck::Keep::ListsAndApart);
     WalkMaximised(kFullScreen, check);
+}
+
+// A laptop's screen, too low for a whole mini timetable below the views' tab strip: the
+// floating windows are made smaller (their content scrolls) rather than cover the bars, the
+// tabs or a chooser.
+TEST(FloatingWindows, OnALaptopScreenKeepTheBarsTabsAndChoosersInSight) {
+    for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        FullScreenCheck check(screen, FullScreenCheck::Keep::Controls);
+        WalkMaximised(screen, check);
+    }
 }
 
 // Too small for a whole mini timetable: it scrolls instead of being cut.
 TEST(FloatingWindows, OnASmallScreenLieWholeOnIt) {
     const QRect small(0, 0, 1024, 600);
-    FullScreenCheck check(small, false);
+    FullScreenCheck check(small, FullScreenCheck::Keep::OnScreen);
     WalkMaximised(small, check);
 }
 
