@@ -450,19 +450,24 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
     placesOf(size);
     if (least == size || (best[0] == 0 && best[1] == 0)) return place;
 
-    // Made smaller: the largest it can be from each corner beside what must stay in sight, the
-    // list boxes and the other windows, clear of them and of what must stay in sight; and
-    // at its least size wherever it would cover some of them all the same.
+    // Made smaller: from each corner beside the served window, the other windows, what must
+    // stay in sight and the list boxes, the largest it can be clear of what must stay in sight
+    // and of the other windows; and at its least size at every place, for where it covers some
+    // of them all the same.
     std::vector<QRect> obstacles = scene.keepClear;
     obstacles.insert(obstacles.end(), scene.taken.begin(), scene.taken.end());
-    const std::vector<Spans> cornersX(othersX.begin(), othersX.begin() + 2), cornersY(othersY.begin(), othersY.begin() + 2);
-    const FloatingEdges ex = EdgesFor(wanted.left(), wanted.left() + size.width(), screen.left(), screen.right(), gap, nearX, cornersX);
-    const FloatingEdges ey = EdgesFor(wanted.top(), wanted.top() + size.height(), screen.top(), screen.bottom(), gap, nearY, cornersY);
+    const std::vector<Spans> controlsX(othersX.begin(), othersX.begin() + 2);
+    const std::vector<Spans> controlsY(othersY.begin(), othersY.begin() + 2);
+    const FloatingEdges ex =
+        EdgesFor(wanted.left(), wanted.left() + size.width(), screen.left(), screen.right(), gap, nearX, controlsX);
+    const FloatingEdges ey =
+        EdgesFor(wanted.top(), wanted.top() + size.height(), screen.top(), screen.bottom(), gap, nearY, controlsY);
     for (const bool right : {true, false})
         for (const bool down : {true, false})
             for (int y : down ? ey.starts : ey.ends)
                 for (int x : right ? ex.starts : ex.ends)
-                    if (const auto r = LargestFrom(QPoint(x, y), right, down, size, least, screen, obstacles, gap)) consider(*r);
+                    if (const auto r = LargestFrom(QPoint(x, y), right, down, size, least, screen, obstacles, gap))
+                        consider(*r);
     placesOf(least);
     return place;
 }

@@ -5,8 +5,10 @@
 // shows every day without scrolling; it hides while the window it serves is closed or behind
 // another view and comes back as it was. On a screen that a maximised main window fills, each
 // lies whole on the screen, frame included, over none of the others, and keeps the main
-// window's title bar and ribbon and the choosers and buttons of the window it serves in
-// sight; a pool stays above the window it serves.
+// window's title bar and ribbon, the views' tab strip, the choosers and buttons and the list
+// boxes of the window it serves in sight; a pool stays above the window it serves. On a
+// laptop's screen they are made smaller where they must, but keep the bars, the tab strip,
+// the choosers and the buttons in sight, and a mini timetable every day.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -177,6 +179,8 @@ public:
                 Fault(name, "is not kept above the window it serves");
         }
         if (keep_ == Keep::OnScreen) return;
+        if (auto* grid = qobject_cast<QorWeeklyGridWnd*>(&window); grid && grid->horizontalScrollBar()->maximum() > 0)
+            Fault(name, "scrolls sideways over the days");
         // The main window's title bar and ribbon, but where a maximised dialog hides them.
         const CMainFrame& main = *qobject_cast<CCourseApp*>(QCoreApplication::instance())->MainFrame();
         const QRect top = main.geometry();

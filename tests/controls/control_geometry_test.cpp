@@ -351,8 +351,9 @@ TEST(ControlGeometry, OnALowScreenFloatingWindowsShrinkBeforeTheyCoverTheBarsTab
         {"a dialog keeps its size", laptop({}), mini, QSize(), {846, 160, 520, 608}},
         // A screen too low for even its least size: at its least size, over as little as it
         // can.
-        {"no room at its least size", Scene(QRect(0, 0, 1366, 400), QRect(0, 176, 1366, 224), {title, ribbon, tabs, choosers}),
-         mini, least, {846, 100, 520, 300}},
+        {"no room at its least size",
+         Scene(QRect(0, 0, 1366, 400), QRect(0, 176, 1366, 224), {title, ribbon, tabs, choosers}), mini, least,
+         {846, 100, 520, 300}},
     };
     for (const auto& c : cases) {
         const QRect placed = PlaceFloating(c.wanted, c.scene, 10, c.least);

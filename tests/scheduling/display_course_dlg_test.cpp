@@ -126,7 +126,8 @@ TEST_F(DisplayCourseDlgTest, ThePoolIsPlacedAgainWhenTheGridFirstFills) {
     // 二班 has a lesson in every afternoon period, where the pool first goes: below the grid.
     for (int day = 1; day <= 5; ++day)
         for (int period = 1; period <= 4; ++period)
-            doc.Lesson("1" + std::to_string(day) + std::to_string(period) + "00", "G0102", "S1", "T1", Ts(day, period, 2));
+            doc.Lesson("1" + std::to_string(day) + std::to_string(period) + "00", "G0102", "S1", "T1",
+                       Ts(day, period, 2));
     const auto lessonsUnder = [](CDisplayCourseDlg& d) {
         const QRect pool = d.Pool()->frameGeometry();
         int n = 0;
