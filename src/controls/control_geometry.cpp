@@ -248,11 +248,26 @@ int CountUnder(const QRect& r, const std::vector<QRect>& rects) {
 
 using Spans = std::vector<std::pair<int, int>>;
 
+// The values sorted, without repeats, and at most a few dozen of them, evenly chosen, so that
+// a window of many controls keeps the search short.
+std::vector<int> Thinned(std::vector<int> values) {
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    constexpr std::size_t kMostStops = 48;
+    const std::size_t step = values.size() / kMostStops + 1;
+    std::vector<int> out;
+    for (std::size_t i = 0; i < values.size(); i += step) out.push_back(values[i]);
+    return out;
+}
+
+void AddOnce(std::vector<int>& to, int v) {
+    if (std::find(to.begin(), to.end(), v) == to.end()) to.push_back(v);
+}
+
 // Where a floating window `length` long may start along one axis of a screen running from
 // `first` to `last`: where it would, at either screen edge, and `gap` before or after each
-// span of `near` and of each group of `others` (at most a few dozen of each group, evenly
-// chosen, so that a window of many controls keeps the search short); each moved onto the
-// screen, none twice.
+// span of `near` and of each group of `others` (Thinned); each moved onto the screen, none
+// twice.
 std::vector<int> FloatingStops(int wanted, int length, int first, int last, int gap, const Spans& near,
                                const std::vector<Spans>& others) {
     const int most = std::max(first, last + 1 - length);
@@ -267,18 +282,83 @@ std::vector<int> FloatingStops(int wanted, int length, int first, int last, int 
     };
     std::vector<int> candidates = {onScreen(wanted), first, most};
     for (int v : beside(near)) candidates.push_back(v);
-    for (const Spans& group : others) {
-        std::vector<int> rest = beside(group);
-        std::sort(rest.begin(), rest.end());
-        rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
-        constexpr std::size_t kMostStops = 48;
-        const std::size_t step = rest.size() / kMostStops + 1;
-        for (std::size_t i = 0; i < rest.size(); i += step) candidates.push_back(rest[i]);
-    }
+    for (const Spans& group : others)
+        for (int v : Thinned(beside(group))) candidates.push_back(v);
     std::vector<int> stops;
-    for (int v : candidates)
-        if (std::find(stops.begin(), stops.end(), v) == stops.end()) stops.push_back(v);
+    for (int v : candidates) AddOnce(stops, v);
     return stops;
+}
+
+// The edges along one axis from which a window made smaller reaches forwards (`starts`, its
+// first pixel) or backwards (`ends`, one past its last pixel): where it would open, the screen
+// edges and `gap` after or before each span of `near` and of each group of `others`
+// (Thinned), all on the screen.
+struct FloatingEdges {
+    std::vector<int> starts, ends;
+};
+FloatingEdges EdgesFor(int wanted, int wantedEnd, int first, int last, int gap, const Spans& near,
+                       const std::vector<Spans>& others) {
+    FloatingEdges edges;
+    const auto add = [&](std::vector<int>& to, int v) {
+        if (v >= first && v <= last + 1) AddOnce(to, v);
+    };
+    for (int v : {first, wanted}) add(edges.starts, v);
+    for (int v : {last + 1, wantedEnd}) add(edges.ends, v);
+    std::vector<Spans> groups = {near};
+    groups.insert(groups.end(), others.begin(), others.end());
+    for (const Spans& group : groups) {
+        std::vector<int> after, before;
+        for (const auto& [from, to] : group) {
+            after.push_back(to + 1 + gap);
+            before.push_back(from - gap);
+        }
+        for (int v : Thinned(after)) add(edges.starts, v);
+        for (int v : Thinned(before)) add(edges.ends, v);
+    }
+    return edges;
+}
+
+// The largest rectangle, no larger than `size` and no smaller than `least`, with a corner at
+// `corner` from which it reaches right or left (`right`) and down or up (`down`): on the
+// screen and `gap` px clear of every obstacle. None where even the least one is not.
+std::optional<QRect> LargestFrom(QPoint corner, bool right, bool down, QSize size, QSize least, const QRect& screen,
+                                 const std::vector<QRect>& obstacles, int gap) {
+    const int most = std::min(size.width(), right ? screen.right() + 1 - corner.x() : corner.x() - screen.left());
+    const int tallest = std::min(size.height(), down ? screen.bottom() + 1 - corner.y() : corner.y() - screen.top());
+    if (most < least.width() || tallest < least.height()) return std::nullopt;
+    // Each obstacle within reach, grown by the gap, as the distances from the corner at which
+    // it begins across and down: a rectangle leaves it clear by a width or a height up to them.
+    std::vector<std::pair<int, int>> limits;
+    for (const QRect& o : obstacles) {
+        const int a = o.left() - gap, b = o.right() + 1 + gap, c = o.top() - gap, d = o.bottom() + 1 + gap;
+        const int across = right ? a - corner.x() : corner.x() - b;
+        const int acrossEnd = right ? b - corner.x() : corner.x() - a;
+        const int downFrom = down ? c - corner.y() : corner.y() - d;
+        const int downEnd = down ? d - corner.y() : corner.y() - c;
+        if (acrossEnd > 0 && downEnd > 0 && across < most && downFrom < tallest) limits.emplace_back(across, downFrom);
+    }
+    std::sort(limits.begin(), limits.end());
+    // The widths worth trying: the widest, and each that ends where an obstacle begins; the
+    // height at each is the lowest that the obstacles begun before it allow.
+    std::vector<int> widths = {most};
+    for (const auto& l : limits)
+        if (l.first >= least.width() && l.first < most) widths.push_back(l.first);
+    std::sort(widths.begin(), widths.end());
+    std::size_t next = 0;
+    int height = tallest;
+    long long bestArea = 0;
+    QSize best;
+    for (int w : widths) {
+        for (; next < limits.size() && limits[next].first < w; ++next) height = std::min(height, limits[next].second);
+        if (height < least.height()) break;
+        if (static_cast<long long>(w) * height > bestArea) {
+            bestArea = static_cast<long long>(w) * height;
+            best = QSize(w, height);
+        }
+    }
+    if (bestArea == 0) return std::nullopt;
+    return QRect(QPoint(right ? corner.x() : corner.x() - best.width(), down ? corner.y() : corner.y() - best.height()),
+                 best);
 }
 
 void AddSpans(const std::vector<QRect>& rects, Spans& xs, Spans& ys) {
@@ -297,32 +377,30 @@ QRect KeepOnScreen(QRect frame, QRect screen) {
     return {QPoint(x, y), size};
 }
 
-QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap) {
+QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize least) {
     const QRect& screen = scene.screen;
     const QSize size = wanted.size().boundedTo(screen.size());
-    // Beside the served window and the other floating windows, always; beside what must stay
-    // in sight and beside cells where they give room.
-    Spans nearX, nearY;
-    std::vector<Spans> othersX(2), othersY(2);
-    AddSpans({scene.served}, nearX, nearY);
-    AddSpans(scene.taken, nearX, nearY);
-    AddSpans(scene.keepClear, othersX[0], othersY[0]);
-    AddSpans(scene.filledCells, othersX[1], othersY[1]);
-    AddSpans(scene.emptyCells, othersX[1], othersY[1]);
-    const std::vector<int> xs =
-        FloatingStops(wanted.left(), size.width(), screen.left(), screen.right(), gap, nearX, othersX);
-    const std::vector<int> ys =
-        FloatingStops(wanted.top(), size.height(), screen.top(), screen.bottom(), gap, nearY, othersY);
-    const auto at = [&](int x, int y) { return QRect(QPoint(x, y), size); };
+    least = least.isEmpty() ? size : least.boundedTo(size).expandedTo(QSize(1, 1));
     const QRect onScreen = KeepOnScreen(wanted, screen);
     const auto coversNothing = [&](const QRect& r) {
-        for (const std::vector<QRect>* rects : {&scene.keepClear, &scene.taken, &scene.filledCells, &scene.emptyCells})
+        for (const std::vector<QRect>* rects :
+             {&scene.keepClear, &scene.taken, &scene.lists, &scene.filledCells, &scene.emptyCells})
             if (AreaUnder(r, *rects) > 0) return false;
         return true;
     };
     if (coversNothing(onScreen)) return onScreen;
 
-    const std::vector<QRect> servedOnly = {scene.served};
+    // Beside the served window and the other floating windows, always; beside what must stay
+    // in sight, the list boxes and the cells where they give room.
+    Spans nearX, nearY;
+    std::vector<Spans> othersX(3), othersY(3);
+    AddSpans({scene.served}, nearX, nearY);
+    AddSpans(scene.taken, nearX, nearY);
+    AddSpans(scene.keepClear, othersX[0], othersY[0]);
+    AddSpans(scene.lists, othersX[1], othersY[1]);
+    AddSpans(scene.filledCells, othersX[2], othersY[2]);
+    AddSpans(scene.emptyCells, othersX[2], othersY[2]);
+
     // Against a screen edge or `gap` px beside the served window or another floating window,
     // side by side: so it leaves the room beside it whole for the next one.
     std::vector<int> walls = {screen.left(), screen.right() + 1, scene.served.left() - gap, scene.served.right() + 1 + gap};
@@ -334,38 +412,70 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap) {
         const bool against = std::any_of(walls.begin(), walls.end(), [&](int w) { return r.left() == w || r.right() + 1 == w; });
         return against ? 0 : 1;
     };
-    // The costs of a place, the weightiest first; a place is measured only as far as it can
-    // still beat the best one.
+    const long long wholeArea = Area(QRect(QPoint(0, 0), size));
+    // The rules, the weightiest first; a place is measured only as far as it can still beat
+    // the best one.
     const std::vector<std::function<long long(const QRect&)>> costs = {
-        [&](const QRect& r) { return AreaUnder(r, scene.keepClear); },
-        [&](const QRect& r) { return AreaUnder(r, scene.taken); },
-        [&](const QRect& r) { return AreaUnder(r, servedOnly); },
-        [&](const QRect& r) { return CountUnder(r, scene.filledCells); },
-        loose,
-        [&](const QRect& r) { return AreaUnder(r, scene.filledCells); },
-        [&](const QRect& r) { return AreaUnder(r, scene.emptyCells); },
-        [&](const QRect& r) {
+        [&](const QRect& r) { return AreaUnder(r, scene.keepClear); },    // what must stay in sight
+        [&](const QRect& r) { return AreaUnder(r, scene.taken); },        // the other floating windows
+        [&](const QRect& r) { return wholeArea - Area(r); },              // as large as it asked
+        [&](const QRect& r) -> long long { return r.intersects(scene.served); },  // off the served window
+        [&](const QRect& r) -> long long { return CountUnder(r, scene.lists) > 0; },  // off the list boxes
+        [&](const QRect& r) { return CountUnder(r, scene.filledCells); }, // the fewest filled cells
+        loose,                                                            // side by side
+        [&](const QRect& r) { return AreaUnder(r, scene.filledCells); },  // the least filled area
+        [&](const QRect& r) { return AreaUnder(r, scene.emptyCells); },   // then the least empty
+        [&](const QRect& r) {                                             // the nearest
             return std::abs(static_cast<long long>(r.left()) - wanted.left()) +
                    std::abs(static_cast<long long>(r.top()) - wanted.top());
         }};
     std::vector<long long> best;
     QRect place = onScreen;
-    for (int y : ys)
-        for (int x : xs) {
-            const QRect r = at(x, y);
-            std::vector<long long> cost;
-            for (const auto& measure : costs) {
-                cost.push_back(measure(r));
-                const std::size_t i = cost.size() - 1;
-                if (!best.empty() && cost[i] != best[i]) break;
-            }
-            // Better where it first differs; a tie keeps the place found first.
-            if (best.empty() || cost.back() < best[cost.size() - 1]) {
-                for (std::size_t i = cost.size(); i < costs.size(); ++i) cost.push_back(costs[i](r));
-                best = std::move(cost);
-                place = r;
-            }
+    const auto consider = [&](const QRect& r) {
+        std::vector<long long> cost;
+        for (const auto& measure : costs) {
+            cost.push_back(measure(r));
+            const std::size_t i = cost.size() - 1;
+            if (!best.empty() && cost[i] != best[i]) break;
         }
+        // Better where it first differs; a tie keeps the place found first.
+        if (best.empty() || cost.back() < best[cost.size() - 1]) {
+            for (std::size_t i = cost.size(); i < costs.size(); ++i) cost.push_back(costs[i](r));
+            best = std::move(cost);
+            place = r;
+        }
+    };
+    // Each size at the places beside what the scene holds.
+    const auto placesOf = [&](QSize s) {
+        const std::vector<int> xs =
+            FloatingStops(wanted.left(), s.width(), screen.left(), screen.right(), gap, nearX, othersX);
+        const std::vector<int> ys =
+            FloatingStops(wanted.top(), s.height(), screen.top(), screen.bottom(), gap, nearY, othersY);
+        for (int y : ys)
+            for (int x : xs) consider(QRect(QPoint(x, y), s));
+    };
+    placesOf(size);
+    if (least == size || (best[0] == 0 && best[1] == 0)) return place;
+
+    // Made smaller: from each corner beside the served window, the other windows, what must
+    // stay in sight and the list boxes, the largest it can be clear of what must stay in sight
+    // and of the other windows; and at its least size at every place, for where it covers some
+    // of them all the same.
+    std::vector<QRect> obstacles = scene.keepClear;
+    obstacles.insert(obstacles.end(), scene.taken.begin(), scene.taken.end());
+    const std::vector<Spans> controlsX(othersX.begin(), othersX.begin() + 2);
+    const std::vector<Spans> controlsY(othersY.begin(), othersY.begin() + 2);
+    const FloatingEdges ex =
+        EdgesFor(wanted.left(), wanted.left() + size.width(), screen.left(), screen.right(), gap, nearX, controlsX);
+    const FloatingEdges ey =
+        EdgesFor(wanted.top(), wanted.top() + size.height(), screen.top(), screen.bottom(), gap, nearY, controlsY);
+    for (const bool right : {true, false})
+        for (const bool down : {true, false})
+            for (int y : down ? ey.starts : ey.ends)
+                for (int x : right ? ex.starts : ex.ends)
+                    if (const auto r = LargestFrom(QPoint(x, y), right, down, size, least, screen, obstacles, gap))
+                        consider(*r);
+    placesOf(least);
     return place;
 }
 

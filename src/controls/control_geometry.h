@@ -107,13 +107,14 @@ std::vector<QRect> FlowRow(const std::vector<QRect>& placed, const std::vector<Q
 QRect FollowContents(QRect frame, const std::vector<QRect>& before, const std::vector<QRect>& after);
 
 // What a floating window finds on the screen, in screen coordinates: the screen's work area,
-// the window it serves, what must stay in sight (title bars, the ribbon, choosers, buttons),
-// the cells of grids and tables that show something and those that show nothing, and the
-// other floating windows.
+// the window it serves, what must stay in sight (title bars, the ribbon, tab strips, choosers,
+// buttons), the list boxes of the window served, the cells of grids and tables that show
+// something and those that show nothing, and the other floating windows.
 struct FloatingScene {
     QRect screen;
     QRect served;
     std::vector<QRect> keepClear;
+    std::vector<QRect> lists;
     std::vector<QRect> filledCells;
     std::vector<QRect> emptyCells;
     std::vector<QRect> taken;
@@ -125,13 +126,21 @@ QRect KeepOnScreen(QRect frame, QRect screen);
 // Where a floating window goes: its frame `wanted`, where it would open, cut to the screen's
 // size and moved onto the screen. It stays there when it covers nothing of the scene;
 // otherwise it goes to the place on the screen, `gap` px beside the served window, something
-// of the scene or a screen edge, that covers the least of what must stay in sight, then of
-// the other floating windows, then of the served window, then the fewest filled cells; of
-// those, one against a screen edge or beside the served window or another floating window,
-// side by side, so that the next one finds the room beside it whole; then the one that
-// covers the least of the filled cells, then of the empty ones, and the nearest to where it
-// would open.
-QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap);
+// of the scene or a screen edge, that the first of these rules prefers, each deciding only
+// between places the rules before it leave equal:
+// - it covers the least of what must stay in sight;
+// - then the least of the other floating windows;
+// - then it is as large as it asked: it is made smaller (down to `least`, its content
+//   scrolling) only where that leaves those two clear or covers less of them;
+// - then it stands off the served window;
+// - then off the list boxes, where it can;
+// - then it covers the fewest filled cells (a list box's entries among them);
+// - then it stands against a screen edge or beside the served window or another floating
+//   window, side by side, so that the next one finds the room beside it whole;
+// - then it covers the least of the filled cells, then of the empty ones;
+// - then it is the nearest to where it would open.
+// An empty `least` keeps the window's size.
+QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize least = QSize());
 
 // Room a list box leaves between an entry's text and each side of its viewport.
 inline constexpr int kListEntryMargin = 4;

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "controls/control_geometry.h"
 #include "controls/floating_window.h"
@@ -76,6 +77,12 @@ void CDisplayNoCourseCtrl::RecalcLayout() {
         if (buttons[i]->geometry() != r) buttons[i]->setGeometry(r);
     }
     SetScrollSizes(layout.canvasWidth, layout.canvasHeight);
+}
+
+QSize CDisplayNoCourseCtrl::LeastFloatingSize() const {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return QorScrollWnd::LeastFloatingSize().expandedTo(
+        QSize(0, 10 + buttonHeight + gapY + bar + 2 * frameWidth()));
 }
 
 void CDisplayNoCourseCtrl::RemoveAll() {

@@ -28,6 +28,8 @@ public:
     void RecalcLayout();
     // Removes every button (deleted later: a button may be inside its own notification).
     void RemoveAll();
+    // As a floating window: one row of buttons in sight, the rest scrolling sideways.
+    QSize LeastFloatingSize() const override;
 
     std::vector<CDisplayNoCourseButton*> buttons;  // in the order of adding
     QPointer<QWidget> notifyTarget;

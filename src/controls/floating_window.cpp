@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +22,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -131,6 +133,16 @@ void AddItemCells(const QAbstractItemView& view, const QRect& shown, FloatingSce
     }
 }
 
+// Whether `view` is a list box: a list of entries, or a table or tree of one column. A table
+// of several columns counts by its cells alone.
+bool IsListBox(const QAbstractItemView& view) {
+    if (const auto* list = qobject_cast<const QListView*>(&view)) return list->viewMode() == QListView::ListMode;
+    const QHeaderView* header = nullptr;
+    if (const auto* table = qobject_cast<const QTableView*>(&view)) header = table->horizontalHeader();
+    if (const auto* tree = qobject_cast<const QTreeView*>(&view)) header = tree->header();
+    return header && header->count() - header->hiddenSectionCount() <= 1;
+}
+
 // Whether `w` is the background of a scrolling area: its viewport or the widget it scrolls.
 bool IsScrollBackground(const QWidget& w) {
     const QWidget* parent = w.parentWidget();
@@ -175,9 +187,11 @@ bool AddChildren(const QWidget& w, const QRect& shown, bool inGrid, FloatingScen
 }
 
 // What the user sees of `w`, its part `shown` on the screen: the cells of tables and grids,
-// filled or empty, and every other control (a chooser, a button, a label) to keep in sight.
+// filled or empty, the list boxes, and every other control (a chooser, a button, a label) to
+// keep in sight.
 void AddShown(const QWidget& w, const QRect& shown, bool inGrid, FloatingScene& scene) {
     if (const auto* view = qobject_cast<const QAbstractItemView*>(&w)) {
+        if (!inGrid && IsListBox(*view)) scene.lists.push_back(shown);
         AddItemCells(*view, shown, scene);
         // Its headers and scroll bars.
         for (QObject* o : w.children()) {
@@ -206,8 +220,8 @@ void AddShown(const QWidget& w, const QRect& shown, bool inGrid, FloatingScene& 
 
 // What `window`, floating for `served`, finds on the screen: the window that `served` is
 // part of and those it stands for (a dialog's view and main window), each with its title
-// bar, and the other floating windows. What the served window's own frame hides of the
-// windows behind it does not count.
+// bar, and the other floating windows but its own. What the served window's own frame hides
+// of the windows behind it does not count.
 FloatingScene SceneOf(const QWidget& window, const QWidget& served) {
     FloatingScene scene;
     scene.served = FrameOf(served);
@@ -227,16 +241,28 @@ FloatingScene SceneOf(const QWidget& window, const QWidget& served) {
                     if (w == top || !topFrame.contains(r)) to.push_back(r);
             };
             add(own.keepClear, scene.keepClear);
+            add(own.lists, scene.lists);
             add(own.filledCells, scene.filledCells);
             add(own.emptyCells, scene.emptyCells);
         }
         const QWidget* owner = w->parentWidget();
         w = owner ? owner->window() : nullptr;
     }
-    for (QWidget* other : QApplication::topLevelWidgets())
-        if (other != &window && other != top && other->isVisible() && !other->isMinimized() && ServedWindow(*other))
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        const QWidget* itsServed = ServedWindow(*other);
+        // Its own floating windows are placed against it, not it against them.
+        if (other != &window && other != top && other->isVisible() && !other->isMinimized() && itsServed &&
+            itsServed->window() != &window)
             scene.taken.push_back(FrameOf(*other));
+    }
     return scene;
+}
+
+// The least size a floating window is made to find room: its minimum size; a scrolling
+// window's as it gives it.
+QSize LeastSizeOf(const QWidget& window) {
+    const auto* scrolling = qobject_cast<const QorScrollWnd*>(&window);
+    return scrolling ? scrolling->LeastFloatingSize().expandedTo(window.minimumSize()) : window.minimumSize();
 }
 
 QMdiSubWindow* SubWindowOf(QWidget* w) {
@@ -269,11 +295,25 @@ public:
         if (!served_ || strip_ || window_.isMinimized()) return;
         const QMargins margins = CurrentScreenSource().FrameMargins(window_);
         const QRect frame = window_.geometry().marginsAdded(margins);
-        const QRect place = PlaceFloating(frame, SceneOf(window_, *served_), kFloatingGap);
+        const QRect place =
+            PlaceFloating(frame, SceneOf(window_, *served_), kFloatingGap, LeastSizeOf(window_).grownBy(margins));
         placedWith_ = margins;
         placed_ = true;
         // The window's own rectangle: without the frame, drawn or not.
         if (place != frame) window_.setGeometry(place.marginsRemoved(margins));
+        placedAt_ = window_.geometry();
+    }
+
+    // Places the window again unless the user moved or resized it since it was last placed.
+    // The window system may shift a placed window by a few pixels of its frame; an edge moved
+    // less than the gap is where it was placed.
+    void PlaceAgain() {
+        const QRect now = window_.geometry();
+        const bool moved = std::abs(now.left() - placedAt_.left()) >= kFloatingGap ||
+                           std::abs(now.top() - placedAt_.top()) >= kFloatingGap ||
+                           std::abs(now.right() - placedAt_.right()) >= kFloatingGap ||
+                           std::abs(now.bottom() - placedAt_.bottom()) >= kFloatingGap;
+        if (window_.isVisible() && !moved) Place();
     }
 
     // Moves the window, framed, onto the screen where its frame leaves it.
@@ -283,6 +323,7 @@ public:
         const QRect frame = window_.geometry().marginsAdded(margins);
         const QRect kept = KeepOnScreen(frame, CurrentScreenSource().WorkArea(frame.center()));
         if (kept != frame) window_.setGeometry(kept.marginsRemoved(margins));
+        placedAt_ = window_.geometry();
     }
 
     // Shrinks the window to the strip of its title, in place of an icon, and shows it unless
@@ -464,6 +505,7 @@ private:
     QPointer<QWindow> handle_;  // the window's own, watched for its first frame
     QPointer<QWindow> owner_;   // the served top-level window, watched to raise a plain window
     QMargins placedWith_;       // the frame it was last placed with
+    QRect placedAt_;            // where it was last placed
     bool servedClosed_;         // the served window is hidden and has not shown since
     bool hiddenHere_ = false;   // hidden because the served window went away
     bool following_ = false;    // a hide or show of our own is under way
@@ -489,6 +531,10 @@ void MakeFloating(QWidget& window, QWidget& served) {
         link->StayAbove();
         link->Place();
     }
+}
+
+void PlaceFloatingAgain(QWidget& window) {
+    if (FloatingLink* link = LinkOf(window)) link->PlaceAgain();
 }
 
 QWidget* ServedWindow(const QWidget& window) {

@@ -54,6 +54,8 @@ void QorScrollWnd::OnInitialUpdate() { SetScrollSizes(0, 0); }
 
 void QorScrollWnd::OnDraw(QPainter&) {}
 
+QSize QorScrollWnd::LeastFloatingSize() const { return minimumSizeHint(); }
+
 void QorScrollWnd::SetCanvasFillsWhite(bool fills) {
     m_canvasFillsWhite = fills;
     m_canvas->setAutoFillBackground(fills);

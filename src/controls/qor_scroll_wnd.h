@@ -47,6 +47,11 @@ public:
 
     virtual void OnInitialUpdate();
 
+    // The least size this window is made, as a floating window, where the screen has no room
+    // for it whole: its frame round the least viewport its scrolling content is of use in,
+    // here room for the scroll bars.
+    virtual QSize LeastFloatingSize() const;
+
 protected:
     // Whether the canvas fills itself white before OnDraw (default); off, the
     // viewport's own painting shows through.

@@ -16,6 +16,12 @@ QSize QorWeeklyGridWnd::LeastSize() const {
     return {LeastWidth(), m_grid.CanvasFor(QSize(0, 0)).height() + 2 * frameWidth()};
 }
 
+QSize QorWeeklyGridWnd::LeastFloatingSize() const {
+    constexpr int kPeriodsInSight = 4;
+    if (!m_grid.Built()) return QorScrollWnd::LeastFloatingSize();
+    return {LeastWidth(), m_grid.LeastCanvas(kPeriodsInSight).height() + 2 * frameWidth()};
+}
+
 QorWeeklyGridWnd::QorWeeklyGridWnd(GridMinimum minimum, QWidget* parent)
     : QorScrollWnd(parent), m_grid(minimum) {}
 

@@ -36,6 +36,9 @@ public:
     // The least size at which the whole grid shows: LeastWidth() by the grid's smallest
     // canvas and the frame.
     QSize LeastSize() const;
+    // As a floating window: its days whole, and its heads with the first four periods, the
+    // rest scrolling.
+    QSize LeastFloatingSize() const override;
     const WeeklyGrid& Grid() const { return m_grid; }
 
 protected:

@@ -75,6 +75,12 @@ QSize WeeklyGrid::CanvasFor(QSize viewport) const {
     return QSize(std::max(viewport.width(), min.width), std::max(viewport.height(), min.height));
 }
 
+QSize WeeklyGrid::LeastCanvas(int periods) const {
+    if (!m_minimum) return {};
+    const CanvasSize least = GridMinimumCanvas(m_school, *m_minimum, m_plan.Separators(), m_room, periods);
+    return {least.width, least.height};
+}
+
 void WeeklyGrid::Layout(QSize size) {
     if (!m_built) return;
     const GridLayout layout = LayoutGrid(m_plan, size.width(), size.height(), m_room);

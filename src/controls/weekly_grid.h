@@ -42,6 +42,9 @@ public:
     int CtrlHeight(const SchoolStructure& school, int rowHeight) const;
     // Canvas for a viewport: the larger of both per axis with a minimum, else the viewport.
     QSize CanvasFor(QSize viewport) const;
+    // The least canvas that shows the heads and no more than `periods` period rows whole, the
+    // rest scrolling (with a minimum; else none).
+    QSize LeastCanvas(int periods) const;
     // Moves the heads and cells for a grid of that size at the origin.
     void Layout(QSize size);
 

@@ -13,6 +13,7 @@
 #include "controls/display_course_ctrl.h"
 #include "controls/display_no_course_ctrl.h"
 #include "controls/exception_guard.h"
+#include "controls/floating_window.h"
 #include "controls/name_list_fit.h"
 #include "document/course_doc.h"
 #include "platform/qt/qt_text.h"
@@ -149,6 +150,7 @@ void CDisplayCourseDlg::OnClassChosen() {
     const GridFill fill = BuildGridFill(doc_->Data(), GridFillMode::Banji, id, GridFillHost::Viewer);
     ApplyGridFill(*grid_, fill);
     ApplyPoolFill(*pool_, fill);
+    GridFilled();
 }
 
 void CDisplayCourseDlg::OnTeacherChosen() {
@@ -159,6 +161,14 @@ void CDisplayCourseDlg::OnTeacherChosen() {
     }
     grid_->EnableCtrl(2);
     ApplyGridFill(*grid_, BuildGridFill(doc_->Data(), GridFillMode::Teacher, id, GridFillHost::Viewer));
+    GridFilled();
+}
+
+void CDisplayCourseDlg::GridFilled() {
+    if (gridFilled_) return;
+    gridFilled_ = true;
+    // Placed over an empty grid: placed again against the lessons, unless the user moved it.
+    qor::PlaceFloatingAgain(*pool_);
 }
 
 void CDisplayCourseDlg::showEvent(QShowEvent* e) {

@@ -36,6 +36,8 @@ protected:
 private:
     void OnClassChosen();
     void OnTeacherChosen();
+    // The grid shows a timetable for the first time.
+    void GridFilled();
     // The class and teacher lists at the widths their names need; the filters above them,
     // the teacher list and the grid make way.
     void WidenLists();
@@ -51,4 +53,5 @@ private:
     struct Initial;
     Initial* initial_ = nullptr;
     bool poolShown_ = false;
+    bool gridFilled_ = false;
 };

@@ -5,16 +5,21 @@
 // shows every day without scrolling; it hides while the window it serves is closed or behind
 // another view and comes back as it was. On a screen that a maximised main window fills, each
 // lies whole on the screen, frame included, over none of the others, and keeps the main
-// window's title bar and ribbon and the choosers and buttons of the window it serves in
-// sight; a pool stays above the window it serves. Minimised or asked to close, a pool, and
-// minimised any floating window, shrinks to the strip of its title at its corner and comes
-// back whole at a click; a pool given back stands on top, over no other floating window.
+// window's title bar and ribbon, the views' tab strip, the choosers and buttons and the list
+// boxes of the window it serves in sight; a pool stays above the window it serves. On a
+// laptop's screen they are made smaller where they must, but keep the bars, the tab strip,
+// the choosers and the buttons in sight, and a mini timetable every day. Minimised or asked
+// to close, a pool, and minimised any floating window, shrinks to the strip of its title at
+// its corner and comes back whole at a click; a pool given back stands on top, over no other
+// floating window.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QListView>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -24,6 +29,7 @@
 
 #include "app/course_app.h"
 #include "app/main_frame.h"
+#include "app/mdi_area.h"
 #include "app/ribbon_bar.h"
 #include "controls/display_no_course_ctrl.h"
 #include "controls/floating_window.h"
@@ -146,15 +152,18 @@ const QMargins kFrame(4, 30, 4, 4);
 
 class FullScreenCheck {
 public:
-    // On a screen too small to keep everything in sight, only that each lies whole on it.
-    FullScreenCheck(QRect screen, bool keepInSight) : screen_(screen), keepInSight_(keepInSight) {}
+    // How much each keeps in sight: on a screen too small to keep everything in sight, only
+    // that each lies whole on it; on a low one, the bars, the tab strip, the choosers and the
+    // buttons besides; on a large one, the list boxes too, over no other floating window.
+    enum class Keep { OnScreen, Controls, ListsAndApart };
+    FullScreenCheck(QRect screen, Keep keep) : screen_(screen), keep_(keep) {}
 
     // The floating windows one view shows together.
     void Check(const QString& view, const std::vector<QWidget*>& windows) {
         for (QWidget* w : windows) {
             const QString name = view + "/" + w->windowTitle();
             CheckOne(name, *w);
-            if (!keepInSight_) continue;
+            if (keep_ != Keep::ListsAndApart) continue;
             for (QWidget* other : windows)
                 if (other != w && FrameOf(*w).intersects(FrameOf(*other)))
                     Fault(name, "covers " + other->windowTitle());
@@ -172,7 +181,9 @@ public:
             if (!handle || handle->transientParent() != served->window()->windowHandle())
                 Fault(name, "is not kept above the window it serves");
         }
-        if (!keepInSight_) return;
+        if (keep_ == Keep::OnScreen) return;
+        if (auto* grid = qobject_cast<QorWeeklyGridWnd*>(&window); grid && grid->horizontalScrollBar()->maximum() > 0)
+            Fault(name, "scrolls sideways over the days");
         // The main window's title bar and ribbon, but where a maximised dialog hides them.
         const CMainFrame& main = *qobject_cast<CCourseApp*>(QCoreApplication::instance())->MainFrame();
         const QRect top = main.geometry();
@@ -181,11 +192,16 @@ public:
         if (covers(QRect(top.left(), top.top() - kFrame.top(), top.width(), kFrame.top())))
             Fault(name, "covers the main window's title bar");
         if (covers(OnScreen(*main.Ribbon()))) Fault(name, "covers the ribbon");
+        if (const QTabBar* tabs = main.MdiArea()->TabBar(); tabs && tabs->isVisible() && covers(OnScreen(*tabs)))
+            Fault(name, "covers the views' tab strip");
         for (const QWidget* c : served->findChildren<const QWidget*>()) {
             if (c->window() != served->window() || !c->isVisible()) continue;
             if ((qobject_cast<const QComboBox*>(c) || qobject_cast<const QAbstractButton*>(c)) &&
                 frame.intersects(OnScreen(*c)))
                 Fault(name, QStringLiteral("covers %1 \"%2\"").arg(c->metaObject()->className(), Text(*c)));
+            if (const auto* list = qobject_cast<const QListView*>(c); list && keep_ == Keep::ListsAndApart &&
+                list->viewMode() == QListView::ListMode && frame.intersects(OnScreen(*c)))
+                Fault(name, QStringLiteral("covers the list box %1").arg(c->objectName()));
         }
     }
 
@@ -212,7 +228,7 @@ private:
     void Fault(const QString& name, const QString& what) { faults_.push_back((name + ": " + what).toStdString()); }
 
     const QRect screen_;
-    const bool keepInSight_;
+    const Keep keep_;
     std::set<QString> checked_;
     std::vector<std::string> faults_;
 };
@@ -242,14 +258,25 @@ void WalkMaximised(QRect screen, FullScreenCheck& check) {
 }
 
 TEST(FloatingWindows, OnAFullScreenLieWholeOnItAndKeepTheBarsAndChoosersInSight) {
-    FullScreenCheck check(kFullScreen, true);
+    FullScreenCheck check(kFullScreen, FullScreenCheck::Keep::ListsAndApart);
     WalkMaximised(kFullScreen, check);
+}
+
+// A laptop's screen, too low for a whole mini timetable below the views' tab strip: the
+// floating windows are made smaller (their content scrolls) rather than cover the bars, the
+// tabs or a chooser.
+TEST(FloatingWindows, OnALaptopScreenKeepTheBarsTabsAndChoosersInSight) {
+    for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        FullScreenCheck check(screen, FullScreenCheck::Keep::Controls);
+        WalkMaximised(screen, check);
+    }
 }
 
 // Too small for a whole mini timetable: it scrolls instead of being cut.
 TEST(FloatingWindows, OnASmallScreenLieWholeOnIt) {
     const QRect small(0, 0, 1024, 600);
-    FullScreenCheck check(small, false);
+    FullScreenCheck check(small, FullScreenCheck::Keep::OnScreen);
     WalkMaximised(small, check);
 }
 

@@ -338,4 +338,63 @@ TEST(ControlGeometry, OverAFullScreenFloatingWindowsHideTheFewestFilledCellsAndN
               QRect(0, 50, 300, 150));
 }
 
+TEST(ControlGeometry, OnALowScreenFloatingWindowsShrinkBeforeTheyCoverTheBarsTabsOrChoosers) {
+    // A maximised main window on a 1366 x 768 laptop screen: title bar, ribbon and the view's
+    // tab strip on top, a row of choosers and buttons at the view's top left; 582 px of room
+    // below the tab strip (with the gap).
+    const QRect screen(0, 0, 1366, 768);
+    const QRect title(0, 0, 1366, 30), ribbon(0, 30, 1366, 120), tabs(0, 150, 1366, 26), choosers(6, 180, 500, 24);
+    const QRect view(0, 176, 1366, 592);
+    const auto laptop = [&](std::vector<QRect> taken) {
+        return Scene(screen, view, {title, ribbon, tabs, choosers}, std::move(taken));
+    };
+    // A mini timetable 608 px high that can shrink to 300 px, its content scrolling.
+    const QRect mini(10, 10, 520, 608);
+    const QSize least(520, 300);
+    const QRect params(846, 186, 520, 300);
+    const struct {
+        const char* what;
+        FloatingScene scene;
+        QRect wanted;
+        QSize least;
+        QRect placed;
+    } cases[] = {
+        // Too high for the room below the tabs: as high as the room, against the screen's
+        // right edge, not over the tab strip.
+        {"shrunk below the tabs", laptop({}), mini, least, {846, 186, 520, 582}},
+        // Another floating window at the right: clear of it and of the choosers, below them.
+        {"shrunk beside another", laptop({params}), mini, least, {0, 214, 520, 554}},
+        // Low enough to fit whole: whole, the nearest place against a screen edge clear of the
+        // choosers.
+        {"whole where it fits", laptop({}), QRect(10, 10, 520, 400), least, {0, 214, 520, 400}},
+        // It cannot shrink: whole, over as little of the bars as it can (the tab strip and
+        // the ribbon's lowest rows).
+        {"a dialog keeps its size", laptop({}), mini, QSize(), {846, 160, 520, 608}},
+        // A screen too low for even its least size: at its least size, over as little as it
+        // can.
+        {"no room at its least size",
+         Scene(QRect(0, 0, 1366, 400), QRect(0, 176, 1366, 224), {title, ribbon, tabs, choosers}), mini, least,
+         {846, 100, 520, 300}},
+    };
+    for (const auto& c : cases) {
+        const QRect placed = PlaceFloating(c.wanted, c.scene, 10, c.least);
+        EXPECT_EQ(placed, c.placed) << c.what;
+        EXPECT_TRUE(c.scene.screen.contains(placed)) << c.what;
+    }
+}
+
+TEST(ControlGeometry, FloatingWindowsKeepOffTheListBoxesWhereTheyCanStandWhole) {
+    // A view with an item list at its left and an empty table area right of it.
+    const QRect screen(0, 0, 1600, 1000);
+    FloatingScene scene = Scene(screen, QRect(0, 150, 1600, 850), {QRect(0, 0, 1600, 150), QRect(10, 960, 100, 28)});
+    scene.lists = {QRect(10, 190, 100, 760)};
+    scene.filledCells = {QRect(10, 190, 100, 20), QRect(120, 160, 600, 20), QRect(120, 180, 600, 20)};
+    // Opening over the list: right of it, over no entry of the table.
+    EXPECT_EQ(PlaceFloating(QRect(20, 300, 640, 480), scene, 10), QRect(960, 300, 640, 480));
+    // A list that fills the view forbids nothing: the window keeps its size and goes over no
+    // entry, against the screen edge nearest to where it would open.
+    scene.lists = {QRect(0, 150, 1600, 800)};
+    EXPECT_EQ(PlaceFloating(QRect(20, 300, 640, 480), scene, 10, QSize(200, 200)), QRect(0, 300, 640, 480));
+}
+
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScreen>
 
 #include "controls/display_course_ctrl.h"
 #include "controls/display_no_course_ctrl.h"
 #include "controls/modal.h"
+#include "controls/screen_source.h"
 #include "scheduling/core/paike_run_controller.h"
 #include "scheduling/paike_dlg.h"
 #include "support/school_builder.h"
@@ -115,6 +118,46 @@ TEST_F(DisplayCourseDlgTest, SchedulingDialogOpensItOnTheRunsTimetable) {
     EXPECT_TRUE(title.isEmpty());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "电脑正在排课中,请稍后再操作.");
+}
+
+// The pool is placed while the grid is still empty; when the grid first shows a timetable
+// it is placed again, over as few of the lessons as it can, unless the user has moved it.
+TEST_F(DisplayCourseDlgTest, ThePoolIsPlacedAgainWhenTheGridFirstFills) {
+    // 二班 has a lesson in every afternoon period, where the pool first goes: below the grid.
+    for (int day = 1; day <= 5; ++day)
+        for (int period = 1; period <= 4; ++period)
+            doc.Lesson("1" + std::to_string(day) + std::to_string(period) + "00", "G0102", "S1", "T1",
+                       Ts(day, period, 2));
+    const auto lessonsUnder = [](CDisplayCourseDlg& d) {
+        const QRect pool = d.Pool()->frameGeometry();
+        int n = 0;
+        for (CDisplayCourseButton* b : d.Grid()->buttons)
+            if (b->Filled() && pool.intersects(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) ++n;
+        return n;
+    };
+    // The screen the dialog fills.
+    struct Screen : qor::ScreenSource {
+        QPoint CursorPos() const override { return {}; }
+        QSize ScreenSize() const override { return WorkArea({}).size(); }
+        QRect WorkArea(QPoint) const override { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    };
+    qor::SetScreenSource(std::make_shared<Screen>());
+    for (const bool moved : {false, true}) {
+        CDisplayCourseDlg d(&doc);
+        d.show();
+        QCoreApplication::processEvents();
+        const QRect first = d.Pool()->geometry();
+        if (moved) d.Pool()->move(first.topLeft() - QPoint(0, 100));
+        const QRect before = d.Pool()->geometry();
+        d.ClassList()->setCurrentRow(1);
+        QCoreApplication::processEvents();
+        if (moved) {
+            EXPECT_EQ(d.Pool()->geometry(), before);
+        } else {
+            EXPECT_EQ(lessonsUnder(d), 0);
+        }
+    }
+    qor::SetScreenSource(nullptr);
 }
 
 }  // namespace

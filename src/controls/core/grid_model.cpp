@@ -206,14 +206,15 @@ int GridCtrlHeight(const SchoolStructure& school, int rowHeight, int separators)
 }
 
 CanvasSize GridMinimumCanvas(const SchoolStructure& school, GridMinimum minimum, int separators,
-                             const GridHeadRoom& room) {
+                             const GridHeadRoom& room, int mostPeriods) {
     const int days = school.xingqi.GetCount();
     int periods = 0;
     for (int w = 0; w < 4; ++w) periods += school.GetKejieNum(w);
+    periods = std::min(periods, std::max(0, mostPeriods));
     const int h = minimum.cellHeight;
     const int width = std::max(days * minimum.cellWidth + minimum.cellWidth * 6 / 10,
                                days * std::max(minimum.cellWidth, room.columnWidth + 1) + room.cornerWidth);
-    const int height = std::max(GridCtrlHeight(school, h, separators),
+    const int height = std::max(h * periods + h * 9 / 10 + (h * 2 / 10) * separators,
                                 std::max(h * 9 / 10, room.headerHeight) + periods * std::max(h, room.rowHeight) +
                                     (h * 2 / 10) * separators);
     return {width, height};

@@ -3,6 +3,7 @@
 // order they are built, and where each one goes for a canvas size. Every weekly grid
 // (timetable, period picker, mini timetable, restriction and school-period grids) is
 // built and laid out from these.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -89,5 +90,7 @@ struct CanvasSize {
     int width = 0;
     int height = 0;
 };
+// With `mostPeriods`, as if the school had no more periods than that: the canvas that shows
+// the heads and the first periods whole, the rest scrolling.
 CanvasSize GridMinimumCanvas(const SchoolStructure& school, GridMinimum minimum, int separators,
-                             const GridHeadRoom& room = {});
+                             const GridHeadRoom& room = {}, int mostPeriods = INT_MAX);
