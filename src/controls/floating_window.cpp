@@ -351,15 +351,23 @@ public:
     }
 
     // Keeps the window above the top-level window of the one it serves. X11 window managers
-    // keep only dialogs and tool windows above their owner: a plain window (a pool) is
-    // raised, with the other floating windows in their order, whenever its owner is pressed
-    // or activated.
+    // minimise a window with the one it is transient for (openbox minimises that window and
+    // all its transients): only a modal window, which has no minimise of its own, is made
+    // transient for it; any other is raised, with the other floating windows in their order,
+    // whenever that window is pressed or activated. That window's minimise is followed.
     void StayAbove() {
         QWindow* handle = window_.windowHandle();
-        QWindow* owner = served_ ? served_->window()->windowHandle() : nullptr;
-        if (handle && owner && handle != owner && handle->transientParent() != owner) handle->setTransientParent(owner);
+        QWidget* top = served_ ? served_->window() : nullptr;
+        QWindow* owner = top ? top->windowHandle() : nullptr;
+        QWindow* parent = window_.isModal() && owner != handle ? owner : nullptr;
+        if (handle && handle->transientParent() != parent) handle->setTransientParent(parent);
         Watch(handle_, handle);
-        Watch(owner_, window_.windowType() == Qt::Window && owner != handle ? owner : nullptr);
+        Watch(owner_, owner != handle ? owner : nullptr);
+        if (top != top_) {
+            if (top_) top_->removeEventFilter(this);
+            top_ = top != &window_ ? top : nullptr;
+            if (top_) top_->installEventFilter(this);
+        }
     }
 
     // Raises the shown floating windows of the window that this one serves, in the order the
@@ -389,18 +397,27 @@ protected:
             return false;
         }
         if (owner_ && watched == owner_.data()) {
-            if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn)
+            if ((type == QEvent::MouseButtonPress || type == QEvent::FocusIn) && !window_.isModal())
                 Later([this] {
                     if (window_.isVisible()) Restack();
                 });
             return false;
         }
+        // The window it serves minimised or given back: it goes or comes with that window.
+        if (top_ && watched == top_.data()) {
+            if (type == QEvent::WindowStateChange) Later([this] { Follow(); });
+            if (watched != servedObject_) return false;
+        }
         if (watched == &window_) {
             // Minimised by the window system: a strip instead of an icon that no task bar
-            // may show.
+            // may show; with the window it serves, it goes with that window.
             if (type == QEvent::WindowStateChange && window_.isMinimized())
                 Later([this] {
-                    if (window_.isMinimized()) ShowAsStrip();
+                    if (!window_.isMinimized()) return;
+                    if (OwnerMinimized())
+                        Follow();
+                    else
+                        ShowAsStrip();
                 });
             if (type == QEvent::WindowActivate) Touch();
         }
@@ -442,8 +459,10 @@ private:
         if (now) now->installEventFilter(this);
     }
 
+    bool OwnerMinimized() const { return served_ && served_->window()->isMinimized(); }
+
     bool InSight() const {
-        if (!served_ || servedClosed_) return false;
+        if (!served_ || servedClosed_ || OwnerMinimized()) return false;
         const QMdiSubWindow* sub = SubWindowOf(served_);
         return !sub || InFrontOfItsArea(*sub);
     }
@@ -471,6 +490,8 @@ private:
             hiddenHere_ = false;
             following_ = true;
             StayAbove();
+            // Minimised with the window it serves, it comes back as it was before.
+            if (window_.isMinimized()) window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
             window_.show();
             following_ = false;
             // Shown in turn, the windows that come back stand as the user left them.
@@ -503,7 +524,8 @@ private:
     const QObject* servedObject_;
     QPointer<QMdiArea> area_;
     QPointer<QWindow> handle_;  // the window's own, watched for its first frame
-    QPointer<QWindow> owner_;   // the served top-level window, watched to raise a plain window
+    QPointer<QWindow> owner_;   // the served top-level window, watched to raise this one
+    QPointer<QWidget> top_;     // the same window's widget, watched for its minimise
     QMargins placedWith_;       // the frame it was last placed with
     QRect placedAt_;            // where it was last placed
     bool servedClosed_;         // the served window is hidden and has not shown since

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QListView>
 #include <QScrollBar>
 #include <QTabBar>
@@ -34,6 +35,7 @@
 #include "controls/display_no_course_ctrl.h"
 #include "controls/floating_window.h"
 #include "controls/qor_weekly_grid_wnd.h"
+#include "controls/screen_source.h"
 #include "support/qt/window_walker.h"
 
 namespace {
@@ -170,17 +172,27 @@ public:
         }
     }
 
+    // The window system raises `top` as the user activates it: `window` goes back above it.
+    static bool KeptAbove(QWidget& window, QWidget& top) {
+        QWindow* handle = top.windowHandle();
+        if (!handle) return false;
+        qor::CurrentScreenSource().Raise(top);
+        QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(handle, &activated);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        const std::vector<QWidget*> stacked = StackedWindows();
+        const auto at = [&](const QWidget* w) { return std::find(stacked.begin(), stacked.end(), w); };
+        return at(&window) != stacked.end() && at(&top) < at(&window);
+    }
+
     void CheckOne(const QString& name, QWidget& window) {
         checked_.insert(name);
         const QWidget* served = qor::ServedWindow(window);
         if (!served) return Fault(name, "floats for no window");
         const QRect frame = FrameOf(window);
         if (!screen_.contains(frame)) Fault(name, QStringLiteral("runs off the screen: %1").arg(Describe(frame)));
-        if (qobject_cast<CDisplayNoCourseCtrl*>(&window)) {
-            const QWindow* handle = window.windowHandle();
-            if (!handle || handle->transientParent() != served->window()->windowHandle())
-                Fault(name, "is not kept above the window it serves");
-        }
+        if (!window.isModal() && !KeptAbove(window, *served->window()))
+            Fault(name, "is not kept above the window it serves");
         if (keep_ == Keep::OnScreen) return;
         if (auto* grid = qobject_cast<QorWeeklyGridWnd*>(&window); grid && grid->horizontalScrollBar()->maximum() > 0)
             Fault(name, "scrolls sideways over the days");

@@ -155,6 +155,60 @@ TEST_F(FloatingWindowTest, MinimisedItIsAStripUntilClickedOrShownAgainByItsOwner
     }
 }
 
+// X11 window managers minimise a window with the one it is transient for (openbox minimises
+// that window and all its transients): a floating window that is not modal is transient for
+// none, so that it is minimised alone, to its strip.
+TEST_F(FloatingWindowTest, OnlyAModalOneIsTransientForTheWindowItServes) {
+    DialogAndTool w;
+    w.tool->show();
+    SettleFloatingEvents();
+    ASSERT_NE(w.tool->windowHandle(), nullptr);
+    EXPECT_EQ(w.tool->windowHandle()->transientParent(), nullptr);
+
+    QDialog modal(&w.dialog);
+    qor::MakeFloating(modal, w.dialog);
+    modal.setModal(true);
+    modal.show();
+    ASSERT_NE(modal.windowHandle(), nullptr);
+    EXPECT_EQ(modal.windowHandle()->transientParent(), w.dialog.windowHandle());
+    modal.hide();
+}
+
+// Minimised with the window it serves (the user minimised that window, or the window system
+// minimised its floating windows with it), it goes with that window, whole or a strip, and
+// comes back as it was: it is no strip of its own making.
+TEST_F(FloatingWindowTest, MinimisedWithTheWindowItServesItGoesAndComesBackAsItWas) {
+    DialogAndTool w;
+    w.tool->setWindowTitle(QStringLiteral("调课参数"));
+    w.tool->show();
+    SettleFloatingEvents();
+    const QRect normal = w.tool->geometry();
+    for (const bool strip : {false, true}) {
+        if (strip) {
+            w.tool->showMinimized();
+            SettleFloatingEvents();
+            ASSERT_NE(qor::TitleStripOf(*w.tool), nullptr);
+        }
+        const QRect before = w.tool->geometry();
+        w.dialog.showMinimized();
+        w.tool->showMinimized();
+        SettleFloatingEvents();
+        EXPECT_FALSE(w.tool->isVisible()) << strip;
+        EXPECT_EQ(qor::TitleStripOf(*w.tool) != nullptr, strip);
+
+        w.dialog.showNormal();
+        SettleFloatingEvents();
+        EXPECT_TRUE(w.tool->isVisible()) << strip;
+        EXPECT_FALSE(w.tool->isMinimized()) << strip;
+        EXPECT_EQ(qor::TitleStripOf(*w.tool) != nullptr, strip);
+        EXPECT_EQ(w.tool->geometry(), before) << strip;
+    }
+    QWidget* bar = qor::TitleStripOf(*w.tool);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->rect().center());
+    SettleFloatingEvents();
+    EXPECT_EQ(w.tool->geometry(), normal);
+}
+
 TEST_F(FloatingWindowTest, AModalOneStaysOpenWhileTheWindowItServesHidesAndComesBack) {
     DialogAndTool w;
     QDialog modal(&w.dialog);
