@@ -318,11 +318,8 @@ public:
 
     // Moves the window, framed, onto the screen where its frame leaves it.
     void Reframe() {
-        const QMargins margins = CurrentScreenSource().FrameMargins(window_);
-        placedWith_ = margins;
-        const QRect frame = window_.geometry().marginsAdded(margins);
-        const QRect kept = KeepOnScreen(frame, CurrentScreenSource().WorkArea(frame.center()));
-        if (kept != frame) window_.setGeometry(kept.marginsRemoved(margins));
+        placedWith_ = CurrentScreenSource().FrameMargins(window_);
+        KeepWholeOnScreen(window_);
         placedAt_ = window_.geometry();
     }
 

@@ -7,6 +7,7 @@
 #include "controls/control_geometry.h"
 #include "controls/floating_window.h"
 #include "controls/qor_draw.h"
+#include "controls/screen_source.h"
 #include "document/style_settings.h"
 
 CQorDialog::CQorDialog(QWidget* parent) : QDialog(parent) { qor::FollowThemeText(*this); }
@@ -31,8 +32,12 @@ void CQorDialog::showEvent(QShowEvent* e) {
     if (!m_shown) {
         m_shown = true;
         KeepCaptionAndLayout();
-        // A modeless dialog floats for the window that opened it.
-        if (!isModal() && parentWidget() && !qor::ServedWindow(*this)) qor::MakeFloating(*this, *parentWidget());
+        // A modeless dialog floats for the window that opened it; a modal one opens whole on
+        // the screen, cut to a screen smaller than it.
+        if (!isModal() && parentWidget() && !qor::ServedWindow(*this))
+            qor::MakeFloating(*this, *parentWidget());
+        else if (!qor::ServedWindow(*this))
+            qor::KeepWholeOnScreen(*this);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "controls/control_geometry.h"
+
 namespace qor {
 
 namespace {
@@ -83,5 +85,14 @@ const ScreenSource& CurrentScreenSource() {
 }
 
 void SetScreenSource(std::shared_ptr<ScreenSource> source) { Slot() = std::move(source); }
+
+void KeepWholeOnScreen(QWidget& window) {
+    const ScreenSource& screen = CurrentScreenSource();
+    const QMargins margins = screen.FrameMargins(window);
+    const QRect frame = window.geometry().marginsAdded(margins);
+    const QRect kept = KeepOnScreen(frame, screen.WorkArea(frame.center())).marginsRemoved(margins);
+    if (kept.size() != window.size()) window.setMinimumSize(window.minimumSize().boundedTo(kept.size()));
+    if (kept != window.geometry()) window.setGeometry(kept);
+}
 
 }  // namespace qor

@@ -32,4 +32,8 @@ const ScreenSource& CurrentScreenSource();
 // Replaces the source; nullptr restores the real one.
 void SetScreenSource(std::shared_ptr<ScreenSource> source);
 
+// Moves the top-level window `window`, framed, onto the work area it stands on as little as
+// it takes; where it is larger than that area it is cut to it, below its minimum size too.
+void KeepWholeOnScreen(QWidget& window);
+
 }  // namespace qor

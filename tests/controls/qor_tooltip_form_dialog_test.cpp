@@ -328,3 +328,28 @@ TEST(QorDialogTest, KeepsItsCaptionAndItsPlaceAndOpensBesideTheOthers) {
     EXPECT_EQ(modal.geometry().topLeft(), QPoint(350, 100));
     modal.hide();
 }
+
+// A modal dialog larger than a laptop's screen opens whole on it, frame included, cut to it:
+// its buttons at the bottom stay in reach.
+TEST(QorDialogTest, AModalOneLargerThanTheScreenOpensCutToIt) {
+    struct LaptopScreen : qor::ScreenSource {
+        QPoint CursorPos() const override { return {}; }
+        QSize ScreenSize() const override { return {1366, 768}; }
+        QMargins FrameMargins(const QWidget&) const override { return {4, 24, 4, 4}; }
+    };
+    qor::SetScreenSource(std::make_shared<LaptopScreen>());
+    QWidget home;
+    home.setGeometry(0, 24, 1366, 744);
+    home.show();
+    CQorDialog modal(&home);
+    modal.setWindowTitle(QStringLiteral("电脑自动排课"));
+    modal.setGeometry(200, 30, 800, 790);
+    modal.setModal(true);
+    modal.show();
+    QApplication::processEvents();
+    const QRect framed = modal.geometry().marginsAdded(QMargins(4, 24, 4, 4));
+    EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(framed)) << framed.y() << " " << framed.height();
+    EXPECT_EQ(modal.width(), 800);
+    modal.hide();
+    qor::SetScreenSource(nullptr);
+}
