@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "controls/control_geometry.h"
@@ -367,18 +368,19 @@ public:
         }
     }
 
-    // Raises the shown floating windows of the window that this one serves, in the order the
-    // user last touched them, the last on top.
-    void Restack() {
-        if (!served_) return;
-        const QWidget* top = served_->window();
-        std::vector<FloatingLink*> links;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            FloatingLink* link = w->isVisible() ? LinkOf(*w) : nullptr;
-            if (link && link->served_ && link->served_->window() == top) links.push_back(link);
-        }
-        std::sort(links.begin(), links.end(), [](const FloatingLink* a, const FloatingLink* b) { return a->touched_ < b->touched_; });
-        for (FloatingLink* link : links) CurrentScreenSource().Raise(link->window_);
+    // After the events now queued, raises the shown floating windows of the window that this
+    // one serves, in the order the user last touched them, the last on top: once, however
+    // many of them ask in the meantime.
+    void RestackLater() {
+        QWidget* top = served_ ? served_->window() : nullptr;
+        if (!top || !PendingRestacks().insert(top).second) return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [top, alive = QPointer<QWidget>(top)] {
+                PendingRestacks().erase(top);
+                if (alive) Guarded([&] { Restack(*alive); });
+            },
+            Qt::QueuedConnection);
     }
 
 protected:
@@ -395,9 +397,7 @@ protected:
         }
         if (owner_ && watched == owner_.data()) {
             if ((type == QEvent::MouseButtonPress || type == QEvent::FocusIn) && !window_.isModal())
-                Later([this] {
-                    if (window_.isVisible()) Restack();
-                });
+                RestackLater();
             return false;
         }
         // The window it serves minimised or given back: it goes or comes with that window.
@@ -492,7 +492,7 @@ private:
             window_.show();
             following_ = false;
             // Shown in turn, the windows that come back stand as the user left them.
-            Later([this] { Restack(); });
+            RestackLater();
         }
     }
 
@@ -502,6 +502,22 @@ private:
     }
 
     void Touch() { touched_ = ++Touches(); }
+
+    static void Restack(const QWidget& top) {
+        std::vector<FloatingLink*> links;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            FloatingLink* link = w->isVisible() ? LinkOf(*w) : nullptr;
+            if (link && link->served_ && link->served_->window() == &top) links.push_back(link);
+        }
+        std::sort(links.begin(), links.end(), [](const FloatingLink* a, const FloatingLink* b) { return a->touched_ < b->touched_; });
+        for (FloatingLink* link : links) CurrentScreenSource().Raise(link->window_);
+    }
+
+    // The top-level windows whose floating windows are to be raised after the queued events.
+    static std::set<const QWidget*>& PendingRestacks() {
+        static std::set<const QWidget*> pending;
+        return pending;
+    }
 
     static unsigned long long& Touches() {
         static unsigned long long touches = 0;

@@ -209,6 +209,38 @@ TEST_F(FloatingWindowTest, MinimisedWithTheWindowItServesItGoesAndComesBackAsItW
     EXPECT_EQ(w.tool->geometry(), normal);
 }
 
+// The floating windows of one window are raised once each, in the order the user last
+// touched them, when that window is activated: not once for each of them.
+TEST_F(FloatingWindowTest, ItsFloatingWindowsAreRestackedOnceWhenTheWindowItServesIsActivated) {
+    struct CountingScreen : TestCursor {
+        void Raise(QWidget& w) const override {
+            raised.push_back(&w);
+            w.raise();
+        }
+        mutable std::vector<const QWidget*> raised;
+    };
+    auto screen = std::make_shared<CountingScreen>();
+    qor::SetScreenSource(screen);
+    DialogAndTool w;
+    QWidget* second = new QWidget(&w.dialog, Qt::Tool);
+    QWidget* third = new QWidget(&w.dialog, Qt::Tool);
+    for (QWidget* tool : {second, third}) {
+        tool->resize(120, 80);
+        qor::MakeFloating(*tool, w.dialog);
+    }
+    for (QWidget* tool : {third, w.tool, second}) {
+        tool->show();
+        SettleFloatingEvents();
+    }
+    const std::vector<const QWidget*> touched = {third, w.tool, second};
+
+    screen->raised.clear();
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w.dialog.windowHandle(), &focusIn);
+    SettleFloatingEvents();
+    EXPECT_EQ(screen->raised, touched);
+}
+
 TEST_F(FloatingWindowTest, AModalOneStaysOpenWhileTheWindowItServesHidesAndComesBack) {
     DialogAndTool w;
     QDialog modal(&w.dialog);
