@@ -336,11 +336,12 @@ int CopyFileBytesTo(const fs::path& source, int fd) {
 int ReplaceFileWithCopy(const fs::path& target, const fs::path& source) {
     struct stat from {};
     if (::stat(source.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return kReplaceUnreadableSource;
+    // A refused target says why before the file its links lead to is compared.
+    FileReplacement replacement(target);
+    if (replacement.Error()) return replacement.Error();
     struct stat to {};
     if (::stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
         return kReplaceOntoSource;
-    FileReplacement replacement(target);
-    if (replacement.Error()) return replacement.Error();
     if (const int err = CopyFileBytesTo(source, replacement.PartFd())) return err;
     replacement.SetNewFileMode(0600 | (from.st_mode & 0066));
     return replacement.Commit();

@@ -284,14 +284,21 @@ TEST_F(FileCommandsTest, ABackupThroughALinkAnotherUserPutInASharedFolderIsRefus
     fs::permissions(dir / "共享", fs::perms(01777));
     WriteFileBytes(dir / "notes.txt", "private notes");
     fs::permissions(dir / "notes.txt", fs::perms(0600));
-    fs::create_symlink(dir / "notes.txt", dir / "共享" / "课程表备份.qh");
-    ASSERT_EQ(::lchown((dir / "共享" / "课程表备份.qh").c_str(), kOtherUserId, kOtherUserId), 0);
-    answers = {P("共享/课程表备份.qh")};
-    commands.OnBackupCourse();
-    EXPECT_EQ(Texts(), std::vector<std::string>{P("共享/课程表备份.qh") + "\r\n备份课程表失败!\r\n" +
-                                                ReplaceFailureText(kReplaceOtherUsersLink)});
+    // At one of the user's files, or at the timetable itself: the link is the reason.
+    for (const char* aim : {"notes.txt", "a.qh"}) {
+        SCOPED_TRACE(aim);
+        fs::remove(dir / "共享" / "课程表备份.qh");
+        fs::create_symlink(dir / aim, dir / "共享" / "课程表备份.qh");
+        ASSERT_EQ(::lchown((dir / "共享" / "课程表备份.qh").c_str(), kOtherUserId, kOtherUserId), 0);
+        host.Clear();
+        answers = {P("共享/课程表备份.qh")};
+        commands.OnBackupCourse();
+        EXPECT_EQ(Texts(), std::vector<std::string>{P("共享/课程表备份.qh") + "\r\n备份课程表失败!\r\n" +
+                                                    ReplaceFailureText(kReplaceOtherUsersLink)});
+    }
     EXPECT_EQ(ReadFileBytes(dir / "notes.txt"), "private notes");
     EXPECT_EQ(fs::status(dir / "notes.txt").permissions(), fs::perms(0600));
+    EXPECT_EQ(ReadFileBytes(dir / "a.qh"), "QH saved state");
 }
 
 TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {
