@@ -199,22 +199,33 @@ GridLayout LayoutGrid(const GridPlan& plan, int width, int height, const GridHea
     return out;
 }
 
-int GridCtrlHeight(const SchoolStructure& school, int rowHeight, int separators) {
+namespace {
+
+int PeriodCount(const SchoolStructure& school) {
     int periods = 0;
     for (int w = 0; w < 4; ++w) periods += school.GetKejieNum(w);
+    return periods;
+}
+
+// The head row and `periods` rows of `rowHeight`, with the separators between the half-days.
+int RowsHeight(int periods, int rowHeight, int separators) {
     return rowHeight * periods + rowHeight * 9 / 10 + (rowHeight * 2 / 10) * separators;
+}
+
+}  // namespace
+
+int GridCtrlHeight(const SchoolStructure& school, int rowHeight, int separators) {
+    return RowsHeight(PeriodCount(school), rowHeight, separators);
 }
 
 CanvasSize GridMinimumCanvas(const SchoolStructure& school, GridMinimum minimum, int separators,
                              const GridHeadRoom& room, int mostPeriods) {
     const int days = school.xingqi.GetCount();
-    int periods = 0;
-    for (int w = 0; w < 4; ++w) periods += school.GetKejieNum(w);
-    periods = std::min(periods, std::max(0, mostPeriods));
+    const int periods = std::min(PeriodCount(school), std::max(0, mostPeriods));
     const int h = minimum.cellHeight;
     const int width = std::max(days * minimum.cellWidth + minimum.cellWidth * 6 / 10,
                                days * std::max(minimum.cellWidth, room.columnWidth + 1) + room.cornerWidth);
-    const int height = std::max(h * periods + h * 9 / 10 + (h * 2 / 10) * separators,
+    const int height = std::max(RowsHeight(periods, h, separators),
                                 std::max(h * 9 / 10, room.headerHeight) + periods * std::max(h, room.rowHeight) +
                                     (h * 2 / 10) * separators);
     return {width, height};
