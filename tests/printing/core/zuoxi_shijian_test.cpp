@@ -2,6 +2,7 @@
 // the drawing on a recording canvas, and the renumbering of inserts and deletes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -405,6 +406,36 @@ const ZuoxiDrawnCell* DrawnAt(const tagZUOXISHIJIAN_BIAO& page, const Rect& r) {
     return nullptr;
 }
 
+TEST(ZuoxiPage, NamesBreakOutsideNumbersLatinWordsAndBrackets) {
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* second;
+    };
+    // Each name is too wide for three quarters of its size on one line, and but for the
+    // last, breaking it at its middle would cut what its case names.
+    const Case cases[] = {
+        {"课外活动1500米长跑", "课外活动", "1500米长跑"},         // a number
+        {"英语Reading早读时间", "英语Reading", "早读时间"},        // a Latin word
+        {"升旗仪式(全体师生)", "升旗仪式", "(全体师生)"},         // no line ends with an opening bracket
+        {"(全体师生)升旗仪式", "(全体师生)", "升旗仪式"},         // nor starts with a closing one
+        {"（全体师生）升旗仪式", "（全体师生）", "升旗仪式"},     // nor breaks inside a bracket
+        {"第1节课(含课间眼保健操)", "第1节课", "(含课间眼保健操)"},  // though the lines are less even
+        {"(全体师生升旗仪式)", "(全体师生", "升旗仪式)"},         // a name all in brackets breaks inside them
+    };
+    ZuoxiShijianIndex t;
+    int xuhao = 0;
+    for (const Case& c : cases) t.InsertSorted(Item(1, xuhao++, c.name));
+    const tagZUOXISHIJIAN_BIAO page = LaidOut(t);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const ZuoxiDrawnCell* d = DrawnAt(page, page.wubie[0].xiangmu[i].rct);
+        ASSERT_NE(d, nullptr) << cases[i].name;
+        ASSERT_EQ(d->lines.size(), 2u) << cases[i].name;
+        EXPECT_EQ(d->lines[0].str, cases[i].first) << cases[i].name;
+        EXPECT_EQ(d->lines[1].str, cases[i].second) << cases[i].name;
+    }
+}
+
 // Each drawn text, measured with `m`, keeps a fortieth of its place's width and height
 // free on each side: its place is its cell (the two lines of a cell together), or its
 // strip in a half-day block.
@@ -422,7 +453,7 @@ void ExpectInsideTheMargin(const tagZUOXISHIJIAN_BIAO& page, const TextMeasurer&
 
 TEST(ZuoxiPage, TextsKeepAFortiethOfTheirCellFree) {
     // A name shrunk on one line, one on two lines and a title shrunk to its line; with
-    // forty rows the heads and the two-line names on paper are held by the rows' height.
+    // 41 rows the heads and the two-line names on paper are held by the rows' height.
     ZuoxiShijianIndex t;
     t.InsertSorted(Item(1, 0, "第一节课眼保健"));
     t.InsertSorted(Item(1, 1, "第1节课(含课间眼保健操)"));
