@@ -79,12 +79,18 @@ bool Opening(char32_t c) {
     return std::find(std::begin(kMarks), std::end(kMarks), c) != std::end(kMarks);
 }
 
+// Closing brackets and quotes.
+bool ClosingBracket(char32_t c) {
+    static constexpr char32_t kMarks[] = {U')', U']', U'}', U'）', U'］', U'｝', U'》',
+                                          U'〉', U'」', U'』', U'】', U'〕', U'”', U'’'};
+    return std::find(std::begin(kMarks), std::end(kMarks), c) != std::end(kMarks);
+}
+
 // Marks a line does not start with: closing brackets and quotes, stops and commas.
 bool Closing(char32_t c) {
-    static constexpr char32_t kMarks[] = {U')', U']', U'}', U'）', U'］', U'｝', U'》', U'〉', U'」', U'』',
-                                          U'】', U'〕', U'”', U'’', U',', U'.', U';', U':', U'!', U'?',
+    static constexpr char32_t kStops[] = {U',', U'.', U';', U':', U'!', U'?',
                                           U'，', U'。', U'、', U'；', U'：', U'！', U'？'};
-    return std::find(std::begin(kMarks), std::end(kMarks), c) != std::end(kMarks);
+    return ClosingBracket(c) || std::find(std::begin(kStops), std::end(kStops), c) != std::end(kStops);
 }
 
 // Where a text breaks into two lines: the byte offset of the second line and the width
@@ -96,23 +102,33 @@ struct LineBreak {
 
 // The break of `text` into the two lines whose wider one is the narrowest in `lf`, the
 // first such on a tie. It breaks where a line may, not inside a number or a Latin word
-// nor at a bracket's inner side, unless the text has no such place; nowhere in a text of
-// less than two characters.
+// nor at a bracket's inner side, and outside brackets; where the text has no such place,
+// inside brackets where a line may, else anywhere; nowhere in a text of less than two
+// characters.
 LineBreak BestBreak(const TextMeasurer& m, std::string_view text, const LogFont& lf) {
     LineBreak best;
     if (text.empty()) return best;
+    std::vector<std::size_t> outside;
     std::vector<std::size_t> allowed;
     std::vector<std::size_t> any;
     std::size_t pos = 0;
     char32_t prev = Utf8Next(text, pos);
+    std::size_t depth = Opening(prev) ? 1 : 0;  // brackets open before the place
     while (pos < text.size()) {
         const std::size_t at = pos;
         const char32_t next = Utf8Next(text, pos);
         any.push_back(at);
-        if (!(LatinOrDigit(prev) && LatinOrDigit(next)) && !Opening(prev) && !Closing(next)) allowed.push_back(at);
+        if (!(LatinOrDigit(prev) && LatinOrDigit(next)) && !Opening(prev) && !Closing(next)) {
+            allowed.push_back(at);
+            if (depth == 0) outside.push_back(at);
+        }
+        if (Opening(next))
+            ++depth;
+        else if (ClosingBracket(next) && depth > 0)
+            --depth;
         prev = next;
     }
-    for (std::size_t at : allowed.empty() ? any : allowed) {
+    for (std::size_t at : !outside.empty() ? outside : !allowed.empty() ? allowed : any) {
         const int w = std::max(m.Measure(lf, text.substr(0, at)).cx, m.Measure(lf, text.substr(at)).cx);
         if (best.at == 0 || w < best.width) best = {at, w};
     }

@@ -2,6 +2,7 @@
 // the drawing on a recording canvas, and the renumbering of inserts and deletes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -396,6 +397,96 @@ TEST(ZuoxiPage, LongNamesFitTheirCellsAndShortOnesKeepTheirSizes) {
             EXPECT_EQ(time->font.lfWidth, static_cast<int>(time->rect.Width() * 0.028));
         }
     }
+}
+
+// The drawn part of the page whose cell is `r`, or nullptr.
+const ZuoxiDrawnCell* DrawnAt(const tagZUOXISHIJIAN_BIAO& page, const Rect& r) {
+    for (const ZuoxiDrawnCell& d : page.drawn)
+        if (d.rct == r) return &d;
+    return nullptr;
+}
+
+TEST(ZuoxiPage, NamesBreakOutsideNumbersLatinWordsAndBrackets) {
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* second;
+    };
+    // Each name is too wide for three quarters of its size on one line, and but for the
+    // last, breaking it at its middle would cut what its case names.
+    const Case cases[] = {
+        {"课外活动1500米长跑", "课外活动", "1500米长跑"},         // a number
+        {"英语Reading早读时间", "英语Reading", "早读时间"},        // a Latin word
+        {"升旗仪式(全体师生)", "升旗仪式", "(全体师生)"},         // no line ends with an opening bracket
+        {"(全体师生)升旗仪式", "(全体师生)", "升旗仪式"},         // nor starts with a closing one
+        {"（全体师生）升旗仪式", "（全体师生）", "升旗仪式"},     // nor breaks inside a bracket
+        {"第1节课(含课间眼保健操)", "第1节课", "(含课间眼保健操)"},  // though the lines are less even
+        {"(全体师生升旗仪式)", "(全体师生", "升旗仪式)"},         // a name all in brackets breaks inside them
+    };
+    ZuoxiShijianIndex t;
+    int xuhao = 0;
+    for (const Case& c : cases) t.InsertSorted(Item(1, xuhao++, c.name));
+    const tagZUOXISHIJIAN_BIAO page = LaidOut(t);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const ZuoxiDrawnCell* d = DrawnAt(page, page.wubie[0].xiangmu[i].rct);
+        ASSERT_NE(d, nullptr) << cases[i].name;
+        ASSERT_EQ(d->lines.size(), 2u) << cases[i].name;
+        EXPECT_EQ(d->lines[0].str, cases[i].first) << cases[i].name;
+        EXPECT_EQ(d->lines[1].str, cases[i].second) << cases[i].name;
+    }
+}
+
+// Each drawn text, measured with `m`, keeps a fortieth of its place's width and height
+// free on each side: its place is its cell (the two lines of a cell together), or its
+// strip in a half-day block.
+void ExpectInsideTheMargin(const tagZUOXISHIJIAN_BIAO& page, const TextMeasurer& m) {
+    for (const ZuoxiDrawnCell& d : page.drawn) {
+        const bool strips = d.rct == page.wubie[0].rct || d.rct == page.wubie[1].rct || d.rct == page.wubie[2].rct;
+        const int lines = strips ? 1 : static_cast<int>(d.lines.size());
+        for (const ZuoxiTextLine& line : d.lines) {
+            const Rect& place = strips ? line.rct : d.rct;
+            EXPECT_LE(m.Measure(d.lf, line.str).cx, place.Width() - 2 * (place.Width() / 40)) << line.str;
+            EXPECT_LE(lines * d.lf.lfHeight, place.Height() - 2 * (place.Height() / 40)) << line.str;
+        }
+    }
+}
+
+TEST(ZuoxiPage, TextsKeepAFortiethOfTheirCellFree) {
+    // A name shrunk on one line, one on two lines and a title shrunk to its line; with
+    // 41 rows the heads and the two-line names on paper are held by the rows' height.
+    ZuoxiShijianIndex t;
+    t.InsertSorted(Item(1, 0, "第一节课眼保健"));
+    t.InsertSorted(Item(1, 1, "第1节课(含课间眼保健操)"));
+    t.InsertSorted(Item(3, 0, "晚自习"));
+    for (int i = 0; i < 38; ++i) t.InsertSorted(Item(2, i, "第" + std::to_string(i + 1) + "节"));
+    const std::string school = "北京市海淀区中国人民大学附属中学(集团)第二分校";
+    for (const COURSEBIAOYEMIAN& s : {ZuoxiScreenSettings(96, 96), ZuoxiPrinterSettings(4760, 6814, 600, 600)}) {
+        SCOPED_TRACE(s.width);
+        ExpectInsideTheMargin(LaidOut(t, s, school), PaperMeasurer());
+    }
+}
+
+TEST(ZuoxiPage, AMeasurerNotLinearInTheSizeGetsTheLargestFittingFont) {
+    // Every character 10 pixels wider at any size: from 15 the title's linear shrink steps
+    // land on 7, then 6, and only 5 fits.
+    FakeMeasurer m;
+    m.averageCharWidth = true;
+    m.extraPerUnit = 10;
+    const std::string school = "北京市海淀区中国人民大学附属中学(集团)第二分校";
+    tagZUOXISHIJIAN_BIAO page;
+    ChushiHuaBiao(page, school, DateTime::FromFields(2024, 9, 2));
+    GengxinBiao(page, Table(4, 4, 2));
+    RecalcLayout(page, ZuoxiScreenSettings(96, 96), m);
+    ExpectInsideTheMargin(page, m);
+
+    const ZuoxiDrawnCell* title = DrawnAt(page, page.str[kZuoxiTitle].rct);
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->lines.size(), 1u);
+    const int room = page.str[kZuoxiTitle].rct.Width() - 2 * (page.str[kZuoxiTitle].rct.Width() / 40);
+    LogFont larger = title->lf;
+    larger.lfWidth += 1;
+    EXPECT_EQ(title->lf.lfWidth, 5);
+    EXPECT_GT(m.Measure(larger, title->lines[0].str).cx, room);
 }
 
 // ---- edits ----
