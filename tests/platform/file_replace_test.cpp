@@ -20,6 +20,7 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/read_only_file.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -376,6 +377,28 @@ TEST(FileReplacement, ACopyIsNoMoreOpenThanItsSourceAndNeverOntoItself) {
     EXPECT_EQ(ReplaceFileWithCopy(dir / "新.qh", dir / "无此文件.qh"), kReplaceUnreadableSource);
     EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"课程表.qh", "链接"}));
     EXPECT_EQ(ReadFileBytes(source), "QH source");
+}
+
+// A copy whose source names no regular file (a template or timetable whose name another
+// program took: a FIFO, which an open for reading waits on for ever; a socket; a device of
+// endless bytes) reads nothing and makes nothing. Run in a child with a bound, so that a
+// copy that waits or never ends fails the test instead of hanging it.
+TEST(FileReplacement, ACopyFromAPathThatNamesNoRegularFileReadsNothing) {
+    TempDir dir;
+    const fs::path into = dir / "目标";
+    fs::create_directory(into);
+    for (const SpecialFile& p : MakeSpecialFiles(dir.path(), ".qh")) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(RunInChild([&]() -> std::string {
+                      std::string wrong;
+                      const UniqueFd sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+                      if (CopyFileBytesTo(p.path, sink.get()) != kReplaceUnreadableSource) wrong += " bytes copied;";
+                      if (ReplaceFileWithCopy(into / "新.qh", p.path) != kReplaceUnreadableSource) wrong += " file copied;";
+                      return wrong;
+                  }),
+                  "");
+        EXPECT_TRUE(NamesIn(into).empty());
+    }
 }
 
 // Another local user puts a link in a shared folder (one that other users may write, with
