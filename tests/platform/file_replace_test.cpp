@@ -424,6 +424,7 @@ TEST(FileReplacement, ALinkAnotherUserPutInASharedFolderIsNotFollowed) {
         {"the same at the end of the user's own link", fs::perms(01777), me, kOtherUserId, true, false},
         {"another user's link in a group's shared folder", fs::perms(01770), me, kOtherUserId, false, false},
         {"the user's own link in a shared folder", fs::perms(01777), me, me, true, true},
+        {"the user's own link in a shared folder another user owns", fs::perms(01777), kOtherUserId, me, false, true},
         {"the folder owner's link in a shared folder", fs::perms(01777), kOtherUserId, kOtherUserId, false, true},
         {"another user's link in a folder without the sticky bit", fs::perms(0777), me, kOtherUserId, false, true},
         {"another user's link in a sticky folder only its owner writes", fs::perms(01755), me, kOtherUserId, false,
