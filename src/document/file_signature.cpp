@@ -96,7 +96,7 @@ UniqueFd LockForConnection(const std::filesystem::path& file, Host& host, bool& 
 }
 
 bool StartsWithPlainHeader(const std::filesystem::path& file) {
-    UniqueFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd = OpenRegularFile(file, O_RDONLY);
     if (!fd.valid()) return false;
     FileHead head{};
     return ReadFileHead(fd.get(), head) == static_cast<int>(kFileHeadSize) && head == kSqliteFileHeader;
@@ -107,6 +107,7 @@ CourseFileProblem DiagnoseRefusal(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);
     if (!fd.valid()) {
         if (errno == EACCES || errno == EPERM || errno == EROFS) return CourseFileProblem::ReadOnly;
+        if (errno == EINVAL) return CourseFileProblem::NotACourseFile;  // a FIFO, socket, device or folder
         return CourseFileProblem::None;
     }
     FileHead head{};
@@ -122,10 +123,9 @@ void SetConnectionWaitForTesting(std::chrono::milliseconds wait) { g_connectionW
 void SetBeforeConnectionLockForTesting(std::function<void()> hook) { BeforeConnectionLockHook() = std::move(hook); }
 
 std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file) {
-    // Non-blocking, so that a pipe put in the file's place cannot hang the open.
-    UniqueFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd = OpenRegularFile(file, O_RDONLY);
     struct stat st {};
-    if (!fd.valid() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (!fd.valid() || fstat(fd.get(), &st) != 0) return std::nullopt;
     unsigned char b[4] = {};
     std::size_t done = 0;
     while (done < sizeof b) {

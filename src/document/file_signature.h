@@ -38,7 +38,7 @@ enum class CourseFileProblem {
     None,            // nothing to add: a file that opened, or one whose open said why itself
     Busy,            // another connection held it past the wait; said already
     ReadOnly,        // cannot be opened for writing (EACCES, EPERM, EROFS)
-    NotACourseFile,  // carries neither our signature nor, with our tables, the SQLite header
+    NotACourseFile,  // not a regular file, or carries neither our signature nor, with our tables, the SQLite header
 };
 
 // How long a connection waits while another connection holds the file: the open or save
@@ -79,7 +79,7 @@ bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<F
 bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known);
 
 // Puts the SQLite header back before a connection. Returns 0 without a message when
-// the file cannot be opened for writing (missing, read-only, a folder) or carries
+// the file cannot be opened for writing (missing, read-only, not a regular file) or carries
 // neither the signature nor the SQLite header (a short file included); 1 otherwise.
 int WriteJetHeader(const std::filesystem::path& file);
 

@@ -17,20 +17,33 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& o) noexcept {
     return *this;
 }
 
-UniqueFd OpenExistingReadWrite(const std::filesystem::path& file) {
+UniqueFd OpenRegularFile(const std::filesystem::path& file, int flags) {
+    // A FIFO's open waits for a writer, and a device's open acts on the device.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return UniqueFd();
+    }
     int fd;
     do {
-        fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        fd = ::open(file.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENXIO) errno = EINVAL;  // a socket, or a device without its driver
+        return UniqueFd();
+    }
     UniqueFd owned(fd);
-    // Only regular files: a pipe or a device would block or misbehave on the head read.
-    struct stat st {};
-    if (owned.valid() && (::fstat(owned.get(), &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         owned = UniqueFd();
         errno = EINVAL;
+        return owned;
     }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) return UniqueFd();
     return owned;
 }
+
+UniqueFd OpenExistingReadWrite(const std::filesystem::path& file) { return OpenRegularFile(file, O_RDWR); }
 
 int ReadFileHead(int fd, FileHead& head) {
     std::size_t done = 0;

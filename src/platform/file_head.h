@@ -31,8 +31,14 @@ private:
     int fd_ = -1;
 };
 
-// Opens an existing regular file for reading and writing (never creates it); an invalid
-// descriptor with errno set on failure (EINVAL for anything but a regular file).
+// Opens an existing regular file (never creates it) with `flags`, O_RDONLY or O_RDWR, and
+// never waits: a FIFO, socket, device or folder that the path names is not opened at all,
+// and one put in the file's place meanwhile is opened without waiting and refused on its
+// descriptor. An invalid descriptor with errno set on failure (EINVAL for anything but a
+// regular file).
+UniqueFd OpenRegularFile(const std::filesystem::path& file, int flags);
+
+// The same for reading and writing.
 UniqueFd OpenExistingReadWrite(const std::filesystem::path& file);
 
 // Reads up to 15 bytes at offset 0; returns how many were read (fewer for a short

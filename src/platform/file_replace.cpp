@@ -321,7 +321,7 @@ int ReplaceFileContent(const fs::path& target, std::string_view content) {
 }
 
 int CopyFileBytesTo(const fs::path& source, int fd) {
-    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in = OpenRegularFile(source, O_RDONLY);
     if (!in.valid()) return kReplaceUnreadableSource;
     std::vector<char> buffer(1 << 16);
     for (;;) {

@@ -83,7 +83,8 @@ void RemoveStalePartFiles(const std::filesystem::path& target);
 int ReplaceFileContent(const std::filesystem::path& target, std::string_view content);
 
 // Writes the bytes of the file `source` to `fd`: 0, the errno of a failed write, or
-// kReplaceUnreadableSource.
+// kReplaceUnreadableSource (also for a source that is not a regular file, which is not
+// waited for).
 int CopyFileBytesTo(const std::filesystem::path& source, int fd);
 
 // Replaces `target` with a byte copy of `source`; a new file is open to other users no

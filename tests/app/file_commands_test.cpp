@@ -7,7 +7,9 @@
 #include <deque>
 #include <set>
 
+#include "app/course_shell_document.h"
 #include "app/file_commands.h"
+#include "document/course_doc.h"
 #include "fake_document.h"
 #include "platform/file_replace.h"
 #include "platform/globals.h"
@@ -16,6 +18,7 @@
 #include "support/file_bytes.h"
 #include "support/read_only_file.h"
 #include "support/scripted_host.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -112,6 +115,47 @@ TEST_F(FileCommandsTest, OpenFailuresLeaveEverythingAsItWas) {
     commands.OnOpenCourse();
     EXPECT_TRUE(host.messages.empty());
     EXPECT_FALSE(doc.open);
+}
+
+// A remembered timetable, or one chosen at 打开, whose path names no regular file, on the
+// program's own document: a FIFO (an open for reading waits for a writer for ever: every
+// start would freeze), a socket, a device. The start and 打开 say once that it is no
+// timetable and go on; the start forgets it, so the next start asks nothing; nothing is
+// written to it. Run in a child with a bound, so that an open that waits fails the test
+// instead of hanging it.
+TEST_F(FileCommandsTest, APathThatNamesNoRegularFileIsRefusedAtOnce) {
+    const fs::path shared = dir / "共享";
+    fs::create_directory(shared);
+    for (const SpecialFile& p : MakeSpecialFiles(shared, ".qh")) {
+        SCOPED_TRACE(p.what);
+        const std::vector<std::string> said = {"打开课程表没有成功!\r\n" + p.path.string() + "\r\n该文件不是课程表文件."};
+        EXPECT_EQ(RunInChild([&]() -> std::string {
+                      CCourseDoc real;
+                      real.SetHost(&host);
+                      g_pCourseDoc = &real;
+                      CourseShellDocument shell(real);
+                      SetMainDocument(&shell);
+                      std::string wrong;
+                      const auto check = [&](const char* step) {
+                          if (Texts() != said)
+                              for (const std::string& t : Texts()) wrong += std::string(" ") + step + " said " + t + ";";
+                          if (real.IsOpen()) wrong += std::string(" ") + step + " opened it;";
+                      };
+                      settings.SetCourseFilePath(p.path.string());
+                      commands.ReopenLastCourse();
+                      check("the start");
+                      if (!settings.CourseFilePath().empty()) wrong += " still remembered;";
+                      host.Clear();
+                      answers = {p.path.string()};
+                      commands.OnOpenCourse();
+                      check("打开");
+                      return wrong;
+                  }),
+                  "");
+    }
+    EXPECT_EQ(NamesIn(shared), (std::set<std::string>{"s.qh", "x.qh"}));
+    EXPECT_EQ(fs::status(shared / "x.qh").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::status(shared / "s.qh").type(), fs::file_type::socket);
 }
 
 TEST_F(FileCommandsTest, OpenRemembersTheFileAndClosesTheOldOneFirst) {

@@ -8,12 +8,15 @@
 
 #include "document/course_schema.h"
 #include "document/file_signature.h"
+#include "document/users_file.h"
 #include "platform/exception.h"
 #include "platform/globals.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/held_connection.h"
 #include "support/read_only_file.h"
 #include "support/scripted_host.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -298,6 +301,37 @@ TEST_F(HeaderSwapTest, ARefusedConnectionSaysWhy) {
     EXPECT_EQ(host.messages[0].caption, "错误提示");
     EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
     EXPECT_EQ(ReadFileBytes(timetable), whileHeld);
+}
+
+// A timetable or users file whose path names no regular file (a FIFO, which an open for
+// reading waits on for ever; a socket; a device; a folder) is no timetable: the connection
+// refuses it at once and says nothing, and the users file is not connected. Run in a child
+// with a bound, so that an open that waits fails the test instead of hanging it.
+TEST_F(HeaderSwapTest, APathThatNamesNoRegularFileIsRefusedWithoutWaiting) {
+    std::vector<SpecialFile> paths = MakeSpecialFiles(dir.path(), ".qh");
+    paths.push_back({"a folder", dir / "文件夹"});
+    std::filesystem::create_directory(paths.back().path);
+    for (const SpecialFile& p : paths) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(RunInChild([&]() -> std::string {
+                      std::string wrong;
+                      {
+                          SignedFileConnection connection(p.path, appDir.path(), host);
+                          if (connection.HeaderRestored()) wrong += " restored;";
+                          if (connection.Problem() != CourseFileProblem::NotACourseFile)
+                              wrong += " problem " + std::to_string(static_cast<int>(connection.Problem())) + ";";
+                      }
+                      UserList users;
+                      if (LoadUsers(p.path, users, host).status != UsersFileStatus::NotConnected)
+                          wrong += " users file connected;";
+                      for (const auto& m : host.messages) wrong += " said " + m.text + ";";
+                      return wrong;
+                  }),
+                  "");
+    }
+    EXPECT_EQ(std::filesystem::status(paths[0].path).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::filesystem::status(paths[1].path).type(), std::filesystem::file_type::socket);
+    EXPECT_TRUE(std::filesystem::is_empty(paths[3].path));
 }
 
 // Another program's save renames a new file over the path while a connection opens the

@@ -20,6 +20,7 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/read_only_file.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -378,6 +379,28 @@ TEST(FileReplacement, ACopyIsNoMoreOpenThanItsSourceAndNeverOntoItself) {
     EXPECT_EQ(ReadFileBytes(source), "QH source");
 }
 
+// A copy whose source names no regular file (a template or timetable whose name another
+// program took: a FIFO, which an open for reading waits on for ever; a socket; a device of
+// endless bytes) reads nothing and makes nothing. Run in a child with a bound, so that a
+// copy that waits or never ends fails the test instead of hanging it.
+TEST(FileReplacement, ACopyFromAPathThatNamesNoRegularFileReadsNothing) {
+    TempDir dir;
+    const fs::path into = dir / "目标";
+    fs::create_directory(into);
+    for (const SpecialFile& p : MakeSpecialFiles(dir.path(), ".qh")) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(RunInChild([&]() -> std::string {
+                      std::string wrong;
+                      const UniqueFd sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+                      if (CopyFileBytesTo(p.path, sink.get()) != kReplaceUnreadableSource) wrong += " bytes copied;";
+                      if (ReplaceFileWithCopy(into / "新.qh", p.path) != kReplaceUnreadableSource) wrong += " file copied;";
+                      return wrong;
+                  }),
+                  "");
+        EXPECT_TRUE(NamesIn(into).empty());
+    }
+}
+
 // Another local user puts a link in a shared folder (one that other users may write, with
 // the sticky bit) under a name the user saves to, pointing at one of the user's private
 // files: every writer refuses it with the reason, at the start of a chain or further on,
@@ -401,6 +424,7 @@ TEST(FileReplacement, ALinkAnotherUserPutInASharedFolderIsNotFollowed) {
         {"the same at the end of the user's own link", fs::perms(01777), me, kOtherUserId, true, false},
         {"another user's link in a group's shared folder", fs::perms(01770), me, kOtherUserId, false, false},
         {"the user's own link in a shared folder", fs::perms(01777), me, me, true, true},
+        {"the user's own link in a shared folder another user owns", fs::perms(01777), kOtherUserId, me, false, true},
         {"the folder owner's link in a shared folder", fs::perms(01777), kOtherUserId, kOtherUserId, false, true},
         {"another user's link in a folder without the sticky bit", fs::perms(0777), me, kOtherUserId, false, true},
         {"another user's link in a sticky folder only its owner writes", fs::perms(01755), me, kOtherUserId, false,

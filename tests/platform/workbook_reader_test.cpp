@@ -7,6 +7,9 @@
 #include <map>
 
 #include "platform/workbook/workbook_reader.h"
+#include "support/child_process.h"
+#include "support/scripted_host.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -293,6 +296,29 @@ TEST_F(WorkbookReader, NonWorkbookFiles) {
 
     EXPECT_FALSE(ReadFirstSheet((dir_ / "absent.xlsx").string(), &error_));
     EXPECT_EQ(WorkbookErrorText(error_).rfind("ADO访问出错:读取工作簿 ", 0), 0u);
+}
+
+// A workbook chosen for an import whose path names no regular file (a FIFO, which an open
+// for reading waits on for ever; a socket; a device) is refused at once, with one message,
+// as a file that is no zip archive is. Run in a child with a bound, so that an open that
+// waits fails the test instead of hanging it.
+TEST_F(WorkbookReader, APathThatNamesNoRegularFileIsRefusedWithoutWaiting) {
+    std::ofstream(path_) << "name,phone\n";
+    ASSERT_FALSE(ReadFirstSheet(path_, &error_));
+    const std::string noZip = error_.systemText;
+    for (const SpecialFile& p : MakeSpecialFiles(dir_.path(), ".xlsx")) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(RunInChild([&]() -> std::string {
+                      ScriptedHost host;
+                      host.Install();
+                      if (ReadSheetToImport(p.path.string())) return "read";
+                      std::string said;
+                      for (const auto& m : host.messages) said += m.text + ";";
+                      const std::string expected = "ADO访问出错:读取工作簿 " + p.path.string() + "\n" + noZip + ";";
+                      return said == expected ? "" : "said " + said;
+                  }),
+                  "");
+    }
 }
 
 TEST_F(WorkbookReader, PartInflatingPastTheCapIsRefused) {

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
+#include "platform/file_replace.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_show.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/read_only_file.h"
 #include "support/scripted_host.h"
@@ -73,30 +76,51 @@ TEST(WorkbookShow, CancelSavesNothing) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+// A workbook that cannot be written at the place chosen says so, with the reason: the path,
+// the workbook's failure, why. Nothing is made there, and what was there stays.
 TEST(WorkbookShow, FailedSaveShowsTheErrorAndLeavesNoFile) {
     ScriptedHost host;
     host.Install();
     TempDir dir;
     RecordingOpener opener;
-    // A folder that does not exist, and a target name taken by a folder.
     fs::create_directory(dir / "taken.xlsx");
-    for (const fs::path& target : {dir / "missing" / "a.xlsx", dir / "taken.xlsx"}) {
-        SCOPED_TRACE(target.string());
+    struct Case {
+        fs::path target;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {dir / "missing" / "a.xlsx", "这个文件夹不存在,请选择其他位置."},
+        {dir / "taken.xlsx", "这个名字是一个文件夹,请选择其他位置或名字."},
+    };
+    // A link another user put in a shared folder, at one of the user's private files.
+    if (::geteuid() == 0) {
+        WriteFileBytes(dir / "notes.txt", "private notes");
+        fs::create_directory(dir / "共享");
+        fs::permissions(dir / "共享", fs::perms(01777));
+        fs::create_symlink(dir / "notes.txt", dir / "共享" / "课表.xlsx");
+        ASSERT_EQ(::lchown((dir / "共享" / "课表.xlsx").c_str(), kOtherUserId, kOtherUserId), 0);
+        cases.push_back({dir / "共享" / "课表.xlsx", ReplaceFailureText(kReplaceOtherUsersLink)});
+    }
+    std::set<fs::path> before;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) before.insert(e.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.string());
         host.Clear();
-        FixedChooser chooser(target.string());
+        FixedChooser chooser(c.target.string());
         EXPECT_EQ(showWorkbook(OneCell("x"), "a.xlsx", chooser, opener), ShowOutcome::SaveFailed);
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text.rfind("ADO访问出错:保存工作簿 ", 0), 0u) << host.messages[0].text;
+        EXPECT_EQ(host.messages[0].text, c.target.string() + "\r\n保存工作簿失败!\r\n" + c.reason);
         EXPECT_EQ(host.messages[0].caption, "错误提示");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
         EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
     }
     EXPECT_TRUE(opener.opened.empty());
-    // Nothing but the folder that was there.
-    std::vector<fs::path> left;
-    for (const auto& e : fs::recursive_directory_iterator(dir.path())) left.push_back(e.path());
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0], dir / "taken.xlsx");
+    std::set<fs::path> after;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) after.insert(e.path());
+    EXPECT_EQ(after, before);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(ReadFileBytes(dir / "notes.txt"), "private notes");
+    }
 }
 
 TEST(WorkbookShow, FailedSaveKeepsTheExistingFile) {

@@ -1,6 +1,8 @@
 #include "support/child_process.h"
 
 #include <grp.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,7 +10,7 @@
 
 #include "platform/format.h"
 
-std::string RunInChild(const std::function<std::string()>& body, std::optional<uid_t> asUser) {
+std::string RunInChild(const std::function<std::string()>& body, std::optional<uid_t> asUser, std::chrono::seconds bound) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return "no pipe";
     const pid_t pid = ::fork();
@@ -34,7 +36,19 @@ std::string RunInChild(const std::function<std::string()>& body, std::optional<u
     ::close(pipeFds[1]);
     std::string result;
     char buffer[512];
+    bool stopped = false;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0) {
+            ::kill(pid, SIGKILL);
+            stopped = true;
+            break;
+        }
         const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -44,6 +58,10 @@ std::string RunInChild(const std::function<std::string()>& body, std::optional<u
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (the child ended abnormally)";
+    if (stopped)
+        result += " (the child was still running after " + FormatInt(static_cast<long long>(bound.count())) +
+                  " s and was stopped)";
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result += " (the child ended abnormally)";
     return result;
 }

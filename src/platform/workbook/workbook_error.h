@@ -20,10 +20,17 @@ struct WorkbookError {
     std::string description;
     std::string systemText;
     bool unsupportedFile = false;
+    // The file could not be written at the place chosen: `description` is the path and
+    // `systemText` the reason.
+    bool notWritten = false;
 };
 
+// Between the path and the reason of a workbook that could not be written.
+inline constexpr const char* kWorkbookNotWrittenText = "\r\n保存工作簿失败!\r\n";
+
 // The text shown to the user: "ADO访问出错:" + source + " " + description + "\n" +
-// system text, or the unsupported-file text.
+// system text; the unsupported-file text; or for a file not written, the path, then
+// kWorkbookNotWrittenText, then the reason.
 std::string WorkbookErrorText(const WorkbookError& e);
 
 // Shows the error through the host: caption "错误提示", exclamation icon, no owner.

@@ -3,6 +3,8 @@
 #include "platform/workbook/workbook_reader.h"
 
 #include <expat.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/date_time.h"
+#include "platform/file_head.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -27,6 +30,15 @@ constexpr int kMaxRow = 1048576;
 constexpr int kMaxCol = 16384;
 constexpr std::size_t kMaxSharedStrings = 2'000'000;
 constexpr std::size_t kMaxFormats = 1'000'000;
+
+// libzip's text for one of its error codes.
+std::string ZipErrorText(int code) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, code);
+    std::string text = zip_error_strerror(&ze);
+    zip_error_fini(&ze);
+    return text;
+}
 
 std::uint64_t Key(int row, int col) {
     return (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint64_t>(col);
@@ -149,15 +161,14 @@ public:
         if (zip_) zip_discard(zip_);
     }
 
-    bool Open() {
+    // Reads the package through `fd`, which it takes.
+    bool Open(UniqueFd fd) {
         int code = 0;
-        zip_ = zip_open(path_.c_str(), ZIP_RDONLY, &code);
+        const int raw = fd.release();
+        zip_ = zip_fdopen(raw, ZIP_RDONLY, &code);
         if (zip_) return true;
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, code);
-        Fail(path_, zip_error_strerror(&ze));
-        zip_error_fini(&ze);
-        return false;
+        ::close(raw);
+        return Fail(path_, ZipErrorText(code));
     }
 
     bool Has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
@@ -571,16 +582,10 @@ private:
     std::string type_, v_, is_;
 };
 
-bool HasOle2Signature(const std::string& path, WorkbookError* error) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) {
-        *error = {kReadSource, path, std::strerror(errno), false};
-        return false;
-    }
-    unsigned char head[8] = {};
-    const std::size_t n = std::fread(head, 1, sizeof head, f.get());
+bool HasOle2Signature(int fd, const std::string& path, WorkbookError* error) {
+    FileHead head{};
     static const unsigned char kOle2[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    if (n == sizeof head && std::memcmp(head, kOle2, sizeof head) == 0) {
+    if (ReadFileHead(fd, head) >= static_cast<int>(sizeof kOle2) && std::memcmp(head.data(), kOle2, sizeof kOle2) == 0) {
         *error = {kReadSource, path, "OLE2", true};
         return true;
     }
@@ -614,14 +619,20 @@ std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookErr
     WorkbookError scratch;
     if (!error) error = &scratch;
     *error = {};
-    if (HasOle2Signature(path, error) || !error->source.empty()) return std::nullopt;
+    UniqueFd fd = OpenRegularFile(path, O_RDONLY);
+    if (!fd.valid()) {
+        // A FIFO, socket or device is no workbook, and is not waited for.
+        *error = {kReadSource, path, errno == EINVAL ? ZipErrorText(ZIP_ER_NOZIP) : std::strerror(errno), false};
+        return std::nullopt;
+    }
+    if (HasOle2Signature(fd.get(), path, error)) return std::nullopt;
 
     Package pkg(path);
     auto fail = [&]() {
         *error = pkg.error();
         return std::nullopt;
     };
-    if (!pkg.Open()) return fail();
+    if (!pkg.Open(std::move(fd))) return fail();
 
     // The main part through the package relationships, else the usual name.
     std::string workbookPart = "xl/workbook.xml";

@@ -224,6 +224,11 @@ WorkbookError SaveError(const std::string& path, std::string description, std::s
     return {kSaveSource, description.empty() ? path : description + " " + path, std::move(system), false};
 }
 
+// The file replacement refused the place or could not put the file there (`err`).
+WorkbookError NotWrittenError(const std::string& path, int err) {
+    return {kSaveSource, path, ReplaceFailureText(err), false, true};
+}
+
 }  // namespace
 
 std::optional<WorkbookError> Workbook::save(const std::string& path) const {
@@ -231,7 +236,7 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
     const fs::path target(path);
     // libxlsxwriter writes the part file by name and has closed it when workbook_close returns.
     FileReplacement part(target);
-    if (part.Error()) return SaveError(path, "", ReplaceFailureText(part.Error()));
+    if (part.Error()) return NotWrittenError(path, part.Error());
     auto fail = [&](std::string description, std::string system) {
         return SaveError(path, std::move(description), std::move(system));
     };
@@ -312,6 +317,6 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
     cLocale.reset();
     if (err) return fail(where, lxw_strerror(err));
     if (closeErr) return fail("", lxw_strerror(closeErr));
-    if (const int e = part.Commit()) return fail("", ReplaceFailureText(e));
+    if (const int e = part.Commit()) return NotWrittenError(path, e);
     return std::nullopt;
 }
