@@ -426,6 +426,22 @@ TEST_F(FileCommandsTest, ABackupOfAFileLeftWithThePlainHeaderIsSigned) {
     EXPECT_EQ(BackupProblem(dir / "b.qh", dir / "检查.db"), "");
 }
 
+// A timetable made read-only while open (its mode changed, its disk remounted): its lock,
+// which takes the file open for writing, cannot be had, and the backup is taken all the same.
+TEST_F(FileCommandsTest, ABackupOfAFileMadeReadOnlyWhileOpenIsTaken) {
+    const fs::path course = dir / "只读" / "a.qh";
+    fs::create_directories(course.parent_path());
+    CourseFileBuilder(course).SampleRows(1).Finish();
+    const std::string saved = ReadFileBytes(course);
+    doc.Pretend("a", course.string());
+    const ReadOnlyInPlace readOnly(course);
+    if (!readOnly.ok()) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
+    answers = {P("b.qh")};
+    commands.OnBackupCourse();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ReadFileBytes(dir / "b.qh"), saved);
+}
+
 // A program that writes the timetable without taking its lock, while the backup reads it:
 // the copy may be torn, so nothing is written and the backup says why.
 TEST_F(FileCommandsTest, ABackupOfAFileWrittenWhileItIsReadIsNotTaken) {
