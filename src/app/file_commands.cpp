@@ -114,8 +114,10 @@ void CFileCommands::OnBackupCourse() {
     // The save dialog asks before an existing file is replaced.
     const std::string path = ChooseFile(false, "备份课程", "备份", "备份位置  ", StartFolder(doc));
     if (path.empty()) return;
-    // The file as it lies on disk: unsaved changes are not in the backup.
-    if (const int err = ReplaceFileWithCopy(path, doc->FilePath()))
+    // The file as its last save left it: unsaved changes are not in the backup.
+    const int err = CopyCourseFile(path, doc->FilePath());
+    // A file in use was said to be so.
+    if (err && err != kCopySourceInUse)
         HostMessage(path + "\r\n备份课程表失败!\r\n" + ReplaceFailureText(err), "失败");
 }
 

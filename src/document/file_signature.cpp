@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/exception.h"
+#include "platform/file_replace.h"
 #include "platform/format.h"
 #include "platform/globals.h"
 
@@ -56,6 +57,11 @@ std::function<void()>& BeforeConnectionLockHook() {
     return hook;
 }
 
+std::function<void()>& CourseFileCopyReadHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 // True when `fd` is the file the path names now (device and inode).
 bool IsFileAtPath(int fd, const std::filesystem::path& file) {
     struct stat held {}, named {};
@@ -67,7 +73,7 @@ bool IsFileAtPath(int fd, const std::filesystem::path& file) {
 // cursor on while another connection holds it). An invalid descriptor when the file
 // cannot be opened for writing or has no locks (the restore goes on as without), and
 // `busy` when another connection held it all the while or new files kept taking its place.
-UniqueFd LockForConnection(const std::filesystem::path& file, Host& host, bool& busy) {
+UniqueFd WaitForConnectionLock(const std::filesystem::path& file, Host& host, bool& busy) {
     busy = false;
     const auto deadline = std::chrono::steady_clock::now() + ConnectionWait();
     std::optional<WaitCursorGuard> wait;
@@ -121,6 +127,15 @@ CourseFileProblem DiagnoseRefusal(const std::filesystem::path& file) {
 void SetConnectionWaitForTesting(std::chrono::milliseconds wait) { g_connectionWaitMs = wait.count(); }
 
 void SetBeforeConnectionLockForTesting(std::function<void()> hook) { BeforeConnectionLockHook() = std::move(hook); }
+
+UniqueFd LockForConnection(const std::filesystem::path& file, Host& host, bool& busy) {
+    UniqueFd lock = WaitForConnectionLock(file, host, busy);
+    // Said once the wait cursor is gone.
+    if (busy)
+        host.MessageBox(DbErrorExplanation(SQLITE_BUSY), "错误提示", MsgButtons::Ok, MsgIcon::Exclamation,
+                        MsgOwner::None);
+    return lock;
+}
 
 std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file) {
     UniqueFd fd = OpenRegularFile(file, O_RDONLY);
@@ -202,8 +217,6 @@ SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::file
     lock_ = LockForConnection(file_, host_, busy);
     if (busy) {
         problem_ = CourseFileProblem::Busy;
-        host_.MessageBox(DbErrorExplanation(SQLITE_BUSY), "错误提示", MsgButtons::Ok, MsgIcon::Exclamation,
-                         MsgOwner::None);
         return;
     }
     if (StartsWithPlainHeader(file_) && !PlainFileHoldsTables(file_, tables)) {
@@ -239,3 +252,27 @@ int SignedFileConnection::Sign() {
     lock_ = UniqueFd();  // the next connection may go on
     return signResult_;
 }
+
+int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source, Host& host) {
+    return ReplaceFileWithCopy(target, source, [&host](const std::filesystem::path& file, int part) {
+        bool busy = false;
+        const UniqueFd lock = LockForConnection(file, host, busy);
+        if (busy) return kCopySourceInUse;
+        const std::optional<FileFingerprint> before = TakeFileFingerprint(file);
+        if (!before) return kReplaceUnreadableSource;
+        if (const int err = CopyFileBytesTo(file, part)) return err;
+        if (CourseFileCopyReadHook()) CourseFileCopyReadHook()();
+        FileHead head{};
+        const bool plain = ReadFileHead(part, head) == static_cast<int>(kFileHeadSize) && head == kSqliteFileHeader &&
+                           PlainFileHoldsTables(file, CourseTableNames());
+        // Whole: every byte written, and no write to the file meanwhile (from a program
+        // that does not take the lock).
+        struct stat copied {};
+        if (fstat(part, &copied) != 0 || copied.st_size != before->size || TakeFileFingerprint(file) != before)
+            return kReplaceSourceChanged;
+        if (plain && !WriteFileHead(part, kCourseFileSignature)) return errno ? errno : EIO;
+        return 0;
+    });
+}
+
+void SetCourseFileCopyReadForTesting(std::function<void()> hook) { CourseFileCopyReadHook() = std::move(hook); }

@@ -97,6 +97,11 @@ int WriteCourseFileSignature(const std::filesystem::path& file, const std::files
 // The same with the program directory g_strAppDir.
 int WriteCourseFileSignature(const std::filesystem::path& file, Host& host = CurrentHost());
 
+// The lock every connection to the file `file` names takes first (see SignedFileConnection
+// for the wait and the message when the file stays in use, then `busy`). An invalid
+// descriptor without `busy` when the file cannot be opened for writing or has no locks.
+UniqueFd LockForConnection(const std::filesystem::path& file, Host& host, bool& busy);
+
 // The order of every connection to a signed file: lock, restore the header, open, work,
 // close, sign, unlock, on every path. No other descriptor on the file is opened or closed
 // while the connection is open, since that would drop sqlite3's locks.
@@ -158,3 +163,20 @@ private:
     bool signed_ = false;
     int signResult_ = 0;
 };
+
+// Returned by CopyCourseFile for a file that another connection held past the wait: said
+// already, nothing written.
+inline constexpr int kCopySourceInUse = -100;
+
+// Replaces `target` with a copy of the timetable file `source` taken under the file's
+// connection lock (the wait and the message as for a connection), so that no save is
+// half-way through it. The copy is whole or nothing is written: a file that a program
+// without the lock wrote while it was read gives kReplaceSourceChanged. The copy carries
+// the signature: a file left with the plain SQLite header by a connection cut short is
+// signed in the copy, the file itself untouched. A target it refuses is refused before
+// any wait. 0, a ReplaceFileWithCopy error or kCopySourceInUse.
+int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source,
+                   Host& host = CurrentHost());
+// Tests only: runs in CopyCourseFile once the file was read, before the copy is judged
+// whole, where a program that does not take the lock could still write the file.
+void SetCourseFileCopyReadForTesting(std::function<void()> hook);

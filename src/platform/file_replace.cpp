@@ -294,6 +294,7 @@ std::string ReplaceFailureText(int err) {
         return "这个名字是其他用户的符号链接,不能通过它保存(共享文件夹中只跟随自己或文件夹主人的链接),请选择其他位置或名字.";
     case kReplaceOntoSource: return "这个文件就是要复制的文件,不能复制到它自己,请选择其他位置或名字.";
     case kReplaceUnreadableSource: return "不能读取要复制的文件.";
+    case kReplaceSourceChanged: return "要复制的文件在复制时被其他程序改动了,请稍后再试.";
     case EACCES:
     case EPERM:
     case EROFS: return "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.";
@@ -333,7 +334,7 @@ int CopyFileBytesTo(const fs::path& source, int fd) {
     }
 }
 
-int ReplaceFileWithCopy(const fs::path& target, const fs::path& source) {
+int ReplaceFileWithCopy(const fs::path& target, const fs::path& source, const CopyBytesFn& copy) {
     struct stat from {};
     if (::stat(source.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return kReplaceUnreadableSource;
     // A refused target says why before the file its links lead to is compared.
@@ -342,7 +343,7 @@ int ReplaceFileWithCopy(const fs::path& target, const fs::path& source) {
     struct stat to {};
     if (::stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
         return kReplaceOntoSource;
-    if (const int err = CopyFileBytesTo(source, replacement.PartFd())) return err;
+    if (const int err = copy(source, replacement.PartFd())) return err;
     replacement.SetNewFileMode(0600 | (from.st_mode & 0066));
     return replacement.Commit();
 }

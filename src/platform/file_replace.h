@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,7 @@ inline constexpr int kReplaceOtherUsersTarget = -2;  // another user's file in a
 inline constexpr int kReplaceOtherUsersLink = -3;    // a link another user put in a shared folder
 inline constexpr int kReplaceOntoSource = -4;        // a copy onto the file it copies
 inline constexpr int kReplaceUnreadableSource = -5;  // a copy whose source cannot be read
+inline constexpr int kReplaceSourceChanged = -6;     // a copy whose source changed while it was read
 
 inline constexpr std::string_view kReadOnlyFileText = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.";
 
@@ -87,7 +89,12 @@ int ReplaceFileContent(const std::filesystem::path& target, std::string_view con
 // waited for).
 int CopyFileBytesTo(const std::filesystem::path& source, int fd);
 
-// Replaces `target` with a byte copy of `source`; a new file is open to other users no
-// further than `source`. 0, a refusal above (never onto `source` itself) or the errno of
-// the step that failed.
-int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source);
+// Writes the bytes of `source` into the part `fd`: 0, or an error as CopyFileBytesTo's.
+using CopyBytesFn = std::function<int(const std::filesystem::path& source, int fd)>;
+
+// Replaces `target` with a copy of `source` that `copy` writes, a byte copy by default; a
+// new file is open to other users no further than `source`. The target is judged before
+// `copy` runs. 0, a refusal above (never onto `source` itself), what `copy` returned or
+// the errno of the step that failed.
+int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source,
+                        const CopyBytesFn& copy = CopyFileBytesTo);

@@ -4,18 +4,25 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <set>
 
 #include "app/course_shell_document.h"
 #include "app/file_commands.h"
 #include "document/course_doc.h"
+#include "document/file_signature.h"
 #include "fake_document.h"
+#include "platform/db.h"
 #include "platform/file_replace.h"
 #include "platform/globals.h"
 #include "platform/qt/course_file_dlg.h"
 #include "support/child_process.h"
+#include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/held_connection.h"
+#include "support/large_timetable.h"
 #include "support/read_only_file.h"
 #include "support/scripted_host.h"
 #include "support/special_files.h"
@@ -29,6 +36,28 @@ std::set<std::string> NamesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
     return names;
+}
+
+const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
+const std::string kInUseText = "文件正被其他程序使用,请稍后再试.";
+
+// What is wrong with a backup: "" when it carries the signature and, with the SQLite
+// header put back in a copy of it at `scratch`, passes SQLite's integrity check.
+std::string BackupProblem(const fs::path& backup, const fs::path& scratch) {
+    std::string bytes = ReadFileBytes(backup);
+    std::string problem = bytes.compare(0, kSignature.size(), kSignature) == 0 ? "" : "not signed; ";
+    bytes.replace(0, kSignature.size(), std::string(kSqliteFileHeader.begin(), kSqliteFileHeader.end()));
+    WriteFileBytes(scratch, bytes);
+    try {
+        Db db(scratch, DbOpenMode::Inspect);
+        DbStatement check = db.Prepare("PRAGMA integrity_check");
+        std::string said;
+        while (check.Step()) said += check.Column(0).Get<std::string>() + " ";
+        if (said != "ok ") problem += said;
+    } catch (const DbError& e) {
+        problem += e.what();
+    }
+    return problem;
 }
 
 class FileCommandsTest : public ::testing::Test {
@@ -343,6 +372,152 @@ TEST_F(FileCommandsTest, ABackupThroughALinkAnotherUserPutInASharedFolderIsRefus
     EXPECT_EQ(ReadFileBytes(dir / "notes.txt"), "private notes");
     EXPECT_EQ(fs::status(dir / "notes.txt").permissions(), fs::perms(0600));
     EXPECT_EQ(ReadFileBytes(dir / "a.qh"), "QH saved state");
+}
+
+// Another user saves the timetable over and over on a shared folder while it is backed
+// up, round after round: every backup is a whole timetable, signed, or the file was said
+// to be in use and nothing was written.
+TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramSavesIsWholeAndSigned) {
+    const fs::path course = dir / "共享.qh";
+    WriteLargeTimetable(course, SchoolSize{2, 5, 40, 20});
+    doc.Pretend("共享", course.string());
+    RepeatedSaves saver(course);
+    ASSERT_TRUE(saver.ok()) << saver.Stop();
+    const ShortConnectionWait wait(std::chrono::seconds(3));
+    int whole = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path backup = dir / ("备份" + std::to_string(round) + ".qh");
+        host.Clear();
+        answers = {backup.string()};
+        commands.OnBackupCourse();
+        if (Texts() == std::vector<std::string>{kInUseText}) {
+            EXPECT_FALSE(fs::exists(backup));
+            continue;
+        }
+        EXPECT_EQ(Texts(), std::vector<std::string>{});
+        EXPECT_EQ(BackupProblem(backup, dir / "检查.db"), "");
+        ++whole;
+    }
+    EXPECT_EQ(saver.Stop(), "");
+    EXPECT_GT(whole, 0) << "no backup was taken between the saves";
+    for (const std::string& name : NamesIn(dir.path()))
+        EXPECT_EQ(name.find("~qh-part~"), std::string::npos) << name;
+}
+
+// While another program holds the timetable, a backup waits for it as an open does and
+// then says that the file is in use, writing nothing; a place it refuses is refused at
+// once, without the wait.
+TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) {
+    const ShortConnectionWait shortWait;
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(course).SampleRows(1).Finish();
+    const std::string saved = ReadFileBytes(course);
+    doc.Pretend("a", course.string());
+    const std::string failed = "\r\n备份课程表失败!\r\n";
+    auto backUp = [&](const fs::path& target) {
+        host.Clear();
+        answers = {target.string()};
+        commands.OnBackupCourse();
+        return Texts();
+    };
+    auto waited = [&] {
+        return std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::BeginWait) > 0;
+    };
+    std::string longName;
+    for (int i = 0; i < 25; ++i) longName += "课程备份";  // 300 bytes
+    longName += ".qh";
+    {
+        HeldConnection held(course);
+        ASSERT_TRUE(held.ok());
+        const std::set<std::string> before = NamesIn(dir.path());
+        const std::pair<fs::path, std::string> refused[] = {
+            {dir / longName, "这个文件名太长(超过了系统允许的长度),请选择较短的名字."},
+            {dir / "无此文件夹" / "b.qh", "这个文件夹不存在,请选择其他位置."},
+            {course, "这个文件就是要复制的文件,不能复制到它自己,请选择其他位置或名字."},
+        };
+        for (const auto& [target, reason] : refused) {
+            SCOPED_TRACE(target.filename().string().substr(0, 12));
+            EXPECT_EQ(backUp(target), std::vector<std::string>{target.string() + failed + reason});
+            EXPECT_FALSE(waited());
+        }
+        EXPECT_EQ(backUp(dir / "b.qh"), std::vector<std::string>{kInUseText});
+        EXPECT_TRUE(waited());
+        EXPECT_EQ(host.messages[0].caption, "错误提示");
+        EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
+        EXPECT_EQ(host.waitDepth, 0);
+        EXPECT_EQ(NamesIn(dir.path()), before) << "nothing written";
+    }
+    EXPECT_EQ(backUp(dir / "b.qh"), std::vector<std::string>{});
+    EXPECT_EQ(ReadFileBytes(dir / "b.qh"), saved);
+}
+
+// A timetable whose last connection was cut short carries the plain SQLite header: its
+// backup carries the signature, like the file after its next connection; the file itself
+// is not touched.
+TEST_F(FileCommandsTest, ABackupOfAFileLeftWithThePlainHeaderIsSigned) {
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(course).SampleRows(1).Finish();
+    std::string plain = ReadFileBytes(course);
+    plain.replace(0, kSignature.size(), std::string(kSqliteFileHeader.begin(), kSqliteFileHeader.end()));
+    WriteFileBytes(course, plain);
+    doc.Pretend("a", course.string());
+    answers = {P("b.qh")};
+    commands.OnBackupCourse();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ReadFileBytes(course), plain);
+    EXPECT_EQ(ReadFileBytes(dir / "b.qh"), kSignature + plain.substr(kSignature.size()));
+    EXPECT_EQ(BackupProblem(dir / "b.qh", dir / "检查.db"), "");
+}
+
+// A timetable made read-only while open (its mode changed, its disk remounted): its lock,
+// which takes the file open for writing, cannot be had, and the backup is taken all the same.
+TEST_F(FileCommandsTest, ABackupOfAFileMadeReadOnlyWhileOpenIsTaken) {
+    const fs::path course = dir / "只读" / "a.qh";
+    fs::create_directories(course.parent_path());
+    CourseFileBuilder(course).SampleRows(1).Finish();
+    const std::string saved = ReadFileBytes(course);
+    doc.Pretend("a", course.string());
+    const ReadOnlyInPlace readOnly(course);
+    if (!readOnly.ok()) GTEST_SKIP() << "root writes any file, and no read-only mount can be made";
+    answers = {P("b.qh")};
+    commands.OnBackupCourse();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ReadFileBytes(dir / "b.qh"), saved);
+}
+
+// A program that writes the timetable without taking its lock, while the backup reads it:
+// the copy may be torn, so nothing is written and the backup says why.
+TEST_F(FileCommandsTest, ABackupOfAFileWrittenWhileItIsReadIsNotTaken) {
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(course).SampleRows(1).Finish();
+    const std::string saved = ReadFileBytes(course);
+    doc.Pretend("a", course.string());
+    const std::pair<const char*, std::function<void()>> writers[] = {
+        // A commit in place: the same size, SQLite's change counter moved on.
+        {"in place", [&] {
+             std::string bytes = saved;
+             bytes[27] = static_cast<char>(bytes[27] + 1);
+             WriteFileBytes(course, bytes);
+         }},
+        {"replaced", [&] {
+             WriteFileBytes(dir / "新.qh", saved);
+             fs::rename(dir / "新.qh", course);
+         }},
+    };
+    for (const auto& [what, write] : writers) {
+        SCOPED_TRACE(what);
+        const std::set<std::string> before = NamesIn(dir.path());
+        const fs::path backup = dir / (std::string(what) + ".qh");
+        SetCourseFileCopyReadForTesting(write);
+        host.Clear();
+        answers = {backup.string()};
+        commands.OnBackupCourse();
+        SetCourseFileCopyReadForTesting(nullptr);
+        EXPECT_EQ(Texts(), std::vector<std::string>{backup.string() + "\r\n备份课程表失败!\r\n" +
+                                                    "要复制的文件在复制时被其他程序改动了,请稍后再试."});
+        EXPECT_EQ(NamesIn(dir.path()), before);
+    }
 }
 
 TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "document/file_signature.h"
 
@@ -23,6 +24,33 @@ private:
     pid_t pid_ = -1;
     int release_ = -1;  // closed to let the child go
     bool ok_ = false;
+};
+
+// Another program saving a timetable over and over (another user on a shared folder): a
+// child process that opens the file as the program does, then changes every lesson and
+// saves, again and again with a pause of a few milliseconds, until stopped (at most a few
+// thousand saves).
+class RepeatedSaves {
+public:
+    // Returns once the child has made its first save, or failed.
+    explicit RepeatedSaves(const std::filesystem::path& file);
+    ~RepeatedSaves() { Stop(); }
+    RepeatedSaves(const RepeatedSaves&) = delete;
+    RepeatedSaves& operator=(const RepeatedSaves&) = delete;
+
+    // False when the child could not open the file or make its first save.
+    bool ok() const { return ok_; }
+    // Lets the save under way end and stops the child: "" when every save succeeded,
+    // otherwise what went wrong. Later calls repeat it.
+    std::string Stop();
+
+private:
+    pid_t pid_ = -1;
+    int stop_ = -1;    // closed to stop the child
+    int report_ = -1;  // the child's first save, then what went wrong
+    bool ok_ = false;
+    std::string heard_;  // what the child said in place of its first save
+    std::string result_;
 };
 
 // Connections give up on a file that another one holds after `wait` instead of the
