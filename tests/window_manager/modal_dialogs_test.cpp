@@ -47,6 +47,14 @@ protected:
     }
 };
 
+// One grade of two classes, a lesson of 一班 still to place.
+void BuildSchool(SchoolDoc& school) {
+    school.Week(5, 0, 4, 4, 0).Grade("G01", 2, "高一").Class("G0101", 40, "一班").Class("G0102", 40, "二班");
+    school.Subject("S1", 1, "语文").Teacher("T1", "张老师").GradeCourse("G01", "S1", 2);
+    school.Xuanke("T1", "G0101", "S1", 2).Xuanke("T1", "G0102", "S1", 2);
+    school.Lesson("00001", "G0101", "S1", "T1", Ts(1, 1, 1));
+}
+
 class WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,6 +87,16 @@ protected:
         return false;
     }
 
+    // Starts the program on the school and waits until the window manager shows its main
+    // window; nullptr when it did not start.
+    QWidget* StartProgram(ProgramFixture& program) {
+        SchoolDoc school;
+        BuildSchool(school);
+        if (!program.Start(school)) return nullptr;
+        QWidget* main = program.Frame();
+        return X11Probe::Await([&] { return x.WmState(*main) == kNormal; }) ? main : nullptr;
+    }
+
     // A click on the strip of `window`'s title; true once it shows whole again.
     bool ClickStrip(QWidget& window) {
         QWidget* strip = qor::TitleStripOf(window);
@@ -90,21 +108,12 @@ protected:
     X11Probe x;
 };
 
-// One grade of two classes, a lesson of 一班 still to place.
-void BuildSchool(SchoolDoc& school) {
-    school.Week(5, 0, 4, 4, 0).Grade("G01", 2, "高一").Class("G0101", 40, "一班").Class("G0102", 40, "二班");
-    school.Subject("S1", 1, "语文").Teacher("T1", "张老师").GradeCourse("G01", "S1", 2);
-    school.Xuanke("T1", "G0101", "S1", 2).Xuanke("T1", "G0102", "S1", 2);
-    school.Lesson("00001", "G0101", "S1", "T1", Ts(1, 1, 1));
-}
 
 TEST_F(WindowManagerTest, AMinimisedDialogIsAStripInSightOverTheWindowsUnderItThatStay) {
     ProgramFixture program;
-    SchoolDoc school;
-    BuildSchool(school);
-    ASSERT_TRUE(program.Start(school));
-    QWidget& main = *program.Frame();
-    ASSERT_TRUE(X11Probe::Await([&] { return x.WmState(main) == kNormal; }));
+    QWidget* started = StartProgram(program);
+    ASSERT_NE(started, nullptr);
+    QWidget& main = *started;
 
     bool viewed = false;
     SetModalRunner([&](QDialog& dlg) {
@@ -167,10 +176,9 @@ TEST_F(WindowManagerTest, AMinimisedDialogIsAStripInSightOverTheWindowsUnderItTh
 
 TEST_F(WindowManagerTest, TheInvigilationDialogAsksForNoMinimiseAndComesBackWhole) {
     ProgramFixture program;
-    SchoolDoc school;
-    BuildSchool(school);
-    ASSERT_TRUE(program.Start(school));
-    QWidget& main = *program.Frame();
+    QWidget* started = StartProgram(program);
+    ASSERT_NE(started, nullptr);
+    QWidget& main = *started;
     auto* view = program.OpenView<CKaochangTeacherView>(IDM_KAOCHANGTEACHER);
     ASSERT_NE(view, nullptr);
 
