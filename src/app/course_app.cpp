@@ -17,6 +17,7 @@
 #include "app/login_dlg.h"
 #include "app/main_frame.h"
 #include "controls/modal.h"
+#include "controls/modal_minimise.h"
 #include "controls/qor_draw.h"
 #include "document/course_doc.h"
 #include "document/style_settings.h"
@@ -59,6 +60,8 @@ CCourseApp::CCourseApp(int& argc, char** argv) : QApplication(argc, argv) {
         QApplication::setFont(font);
     }
     qor::InstallFontSubstitutions();
+    // No modal dialog takes the main window with it when minimised.
+    qor::KeepModalWindowsInSight(*this);
     // Qt's words for the user (file types, calendar names) in Chinese whatever the system's locale.
     QLocale::setDefault(ProgramLocale());
     // Qt's own texts (the file dialogs, their questions and columns) in Chinese, where the

@@ -289,7 +289,8 @@ public:
     }
 
     QWidget* Served() const { return served_; }
-    QWidget* StripBar() const { return strip_ ? strip_->Bar() : nullptr; }
+    // Hides or shows the window as the window it serves now stands.
+    void FollowServed() { Follow(); }
 
     void Place() {
         // A strip stays at its corner; an icon is not moved.
@@ -324,17 +325,21 @@ public:
         placedAt_ = window_.geometry();
     }
 
-    // Shrinks the window to the strip of its title, in place of an icon, and shows it unless
-    // it waits for the window it serves.
+    // Shrinks the window to the strip of its title, in place of an icon, and shows it over
+    // the window it serves (the window system may give a minimised window back under it)
+    // unless it waits for that window.
     void ShowAsStrip() {
         if (!strip_)
             strip_ = std::make_unique<TitleStrip>(window_, [this] { Later([this] { ShowOnTop(); }); });
         else if (window_.isMinimized())
             window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-        if (!window_.isHidden() || hiddenHere_) return;
-        showingStrip_ = true;
-        window_.show();
-        showingStrip_ = false;
+        if (hiddenHere_) return;
+        if (window_.isHidden()) {
+            showingStrip_ = true;
+            window_.show();
+            showingStrip_ = false;
+        }
+        CurrentScreenSource().Raise(window_);
     }
 
     // Gives the window back its rectangle where it is a strip, placed anew where it has
@@ -353,11 +358,15 @@ public:
     // all its transients): only a modal window, which has no minimise of its own, is made
     // transient for it; any other is raised, with the other floating windows in their order,
     // whenever that window is pressed or activated. That window's minimise is followed.
+    // A modal window blocks every window but those transient for it: one floating for a modal
+    // window is made transient for it as well (a plain top-level window, as a pool is, gives
+    // the window system no transient hint, which then still minimises it alone).
     void StayAbove() {
         QWindow* handle = window_.windowHandle();
         QWidget* top = served_ ? served_->window() : nullptr;
         QWindow* owner = top ? top->windowHandle() : nullptr;
-        QWindow* parent = window_.isModal() && owner != handle ? owner : nullptr;
+        const bool modal = window_.isModal() || (top && top->isModal());
+        QWindow* parent = modal && owner != handle ? owner : nullptr;
         if (handle && handle->transientParent() != parent) handle->setTransientParent(parent);
         Watch(handle_, handle);
         Watch(owner_, owner != handle ? owner : nullptr);
@@ -392,6 +401,25 @@ protected:
             if (type == QEvent::Expose && handle_->isExposed() && !window_.isMinimized() &&
                 CurrentScreenSource().FrameMargins(window_) != placedWith_)
                 Later([this] { Reframe(); });
+            // Shown by the window system, which puts a window that does not take the focus
+            // under the focused one at times, and a strip given back from its minimise at the
+            // bottom of the stacking: raised over the window it serves again once shown, the
+            // first time or as a strip, and restacked with the others when it came back with
+            // the window it serves.
+            if (type == QEvent::Expose) {
+                const bool exposed = handle_->isExposed();
+                if (exposed && !exposed_ && !window_.isModal()) {
+                    if (comingBack_)
+                        RestackLater();
+                    else if (strip_ || !everExposed_)
+                        Later([this] { CurrentScreenSource().Raise(window_); });
+                }
+                if (exposed) {
+                    everExposed_ = true;
+                    comingBack_ = false;
+                }
+                exposed_ = exposed;
+            }
             if (type == QEvent::MouseButtonPress) Touch();
             return false;
         }
@@ -407,8 +435,9 @@ protected:
         }
         if (watched == &window_) {
             // Minimised by the window system: a strip instead of an icon that no task bar
-            // may show; with the window it serves, it goes with that window.
-            if (type == QEvent::WindowStateChange && window_.isMinimized())
+            // may show; with the window it serves, it goes with that window. A modal one is
+            // answered as every modal window is (controls/modal_minimise.h).
+            if (type == QEvent::WindowStateChange && window_.isMinimized() && !window_.isModal())
                 Later([this] {
                     if (!window_.isMinimized()) return;
                     if (OwnerMinimized())
@@ -416,7 +445,8 @@ protected:
                     else
                         ShowAsStrip();
                 });
-            if (type == QEvent::WindowActivate) Touch();
+            // Activated as it comes back with the window it serves: not the user's touch.
+            if (type == QEvent::WindowActivate && !comingBack_) Touch();
         }
         if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || following_) return false;
         if (watched == &window_) {
@@ -456,7 +486,12 @@ private:
         if (now) now->installEventFilter(this);
     }
 
-    bool OwnerMinimized() const { return served_ && served_->window()->isMinimized(); }
+    // The window it serves is minimised, or, modal, shrunk to its strip: the strip stands for
+    // its minimise there (controls/modal_minimise.h).
+    bool OwnerMinimized() const {
+        const QWidget* top = served_ ? served_->window() : nullptr;
+        return top && (top->isMinimized() || (top->isModal() && TitleStrip::BarOf(*top)));
+    }
 
     bool InSight() const {
         if (!served_ || servedClosed_ || OwnerMinimized()) return false;
@@ -485,6 +520,7 @@ private:
             hiddenHere_ = true;
         } else if (inSight && hiddenHere_) {
             hiddenHere_ = false;
+            comingBack_ = true;
             following_ = true;
             StayAbove();
             // Minimised with the window it serves, it comes back as it was before.
@@ -546,6 +582,9 @@ private:
     bool following_ = false;    // a hide or show of our own is under way
     bool showingStrip_ = false;  // a strip is being shown
     bool placed_ = false;       // placed once at least
+    bool exposed_ = false;      // the window system shows it
+    bool everExposed_ = false;  // the window system has shown it once at least
+    bool comingBack_ = false;   // shown again with the window it serves, not yet by the window system
     std::unique_ptr<TitleStrip> strip_;  // while shrunk to its title strip
     unsigned long long touched_ = 0;     // when the user last touched it, among all
 };
@@ -588,9 +627,13 @@ void ShowOnTop(QWidget& window) {
         window.raise();
 }
 
-QWidget* TitleStripOf(const QWidget& window) {
-    const FloatingLink* link = LinkOf(window);
-    return link ? link->StripBar() : nullptr;
+QWidget* TitleStripOf(const QWidget& window) { return TitleStrip::BarOf(window); }
+
+void FollowWindow(const QWidget& window) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        FloatingLink* link = LinkOf(*w);
+        if (link && link->Served() && link->Served()->window() == &window) link->FollowServed();
+    }
 }
 
 }  // namespace qor

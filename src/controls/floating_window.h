@@ -35,5 +35,8 @@ void ShowAsStrip(QWidget& window);
 void ShowOnTop(QWidget& window);
 // The strip that `window` is shrunk to; nullptr while it shows whole.
 QWidget* TitleStripOf(const QWidget& window);
+// Hides or shows the floating windows of the top-level window `window` as it now stands:
+// shrunk to its strip (a modal dialog minimised), they wait for it.
+void FollowWindow(const QWidget& window);
 
 }  // namespace qor

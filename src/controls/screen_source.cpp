@@ -54,7 +54,10 @@ QMargins Larger(const QMargins& a, const QMargins& b) {
 }  // namespace
 
 QMargins ScreenSource::FrameMargins(const QWidget& window) const {
-    const QMargins drawn = DrawnFrame(window);
+    QMargins drawn = DrawnFrame(window);
+    // A window that the window system took off the screen (minimised it) may report a frame
+    // smaller than itself: that is none it drew.
+    if (drawn.left() < 0 || drawn.top() < 0 || drawn.right() < 0 || drawn.bottom() < 0) drawn = QMargins();
     const Qt::WindowType type = window.windowType();
     // Drawn, or never given one.
     if (!drawn.isNull() || !window.isWindow() || (window.windowFlags() & Qt::FramelessWindowHint) ||

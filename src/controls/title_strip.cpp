@@ -18,13 +18,14 @@ namespace qor {
 namespace {
 
 constexpr int kStripEnd = 8;  // px between either end of the strip and its title or button
+const char* const kBarName = "titleStrip";
 
 // The title and the restore button over the whole of a shrunk window; a click anywhere on
 // it asks for the window back.
 class StripBar : public QWidget {
 public:
     StripBar(QWidget& window, std::function<void()> clicked) : QWidget(&window), clicked_(std::move(clicked)) {
-        setObjectName(QStringLiteral("titleStrip"));
+        setObjectName(QLatin1String(kBarName));
         setCursor(Qt::PointingHandCursor);
         setToolTip(QStringLiteral("还原"));
         window.installEventFilter(this);
@@ -113,6 +114,10 @@ TitleStrip::TitleStrip(QWidget& window, std::function<void()> clicked) : window_
 
 TitleStrip::~TitleStrip() { delete bar_; }
 
+QWidget* TitleStrip::BarOf(const QWidget& window) {
+    return window.findChild<QWidget*>(QLatin1String(kBarName), Qt::FindDirectChildrenOnly);
+}
+
 void TitleStrip::Restore() {
     delete bar_;
     for (const QPointer<QWidget>& w : hidden_)
@@ -125,7 +130,12 @@ void TitleStrip::Restore() {
     window_.setMinimumSize(least_);
     window_.setMaximumSize(most_);
     window_.setGeometry(normal_);
-    if (maximised_) window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
+    if (maximised_) {
+        // The window system's word on the strip may pass the window for maximised still (its
+        // state read before it took the strip): asked afresh.
+        window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
+        window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
+    }
 }
 
 }  // namespace qor

@@ -24,6 +24,9 @@ public:
     TitleStrip& operator=(const TitleStrip&) = delete;
 
     QWidget* Bar() const { return bar_; }
+    // The bar of the strip that `window` is shrunk to, whoever shrank it; nullptr while it
+    // shows whole.
+    static QWidget* BarOf(const QWidget& window);
     // Gives the window back its rectangle, its sizes, its state and its content.
     void Restore();
 

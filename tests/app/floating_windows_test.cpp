@@ -296,12 +296,6 @@ TEST(FloatingWindows, OnASmallScreenLieWholeOnIt) {
 QRect FramedOf(const QWidget& w) { return w.geometry().marginsAdded(kFrame); }
 QRect OnScreenOf(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
 
-// Minimised as the window system does it, from its title bar.
-void MinimiseAsTheWindowSystem(QWidget& w) {
-    if (QWindow* handle = w.windowHandle()) handle->setWindowStates(Qt::WindowMinimized);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
 // What is wrong with `w` as the strip of its title that it should be shrunk to, lying in
 // `area` with its frame; empty when nothing.
 QString StripFault(const QWidget& w, const QRect& area) {
@@ -357,7 +351,7 @@ TEST(FloatingWindows, AMinimisedPoolStaysInSightAsTheStripOfItsTitle) {
             const char* how;
             std::function<void()> shrink;
         } shrinks[] = {{"after a close request", [&] { pool.close(); }},
-                       {"after minimising", [&] { MinimiseAsTheWindowSystem(pool); }}};
+                       {"after minimising", [&] { MinimiseAsTheWindowSystem({&pool}); }}};
         for (const auto& s : shrinks) {
             s.shrink();
             for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -376,7 +370,7 @@ TEST(FloatingWindows, EveryFloatingWindowMinimisesToTheStripOfItsTitle) {
     const auto check = [&](const QString& name, QWidget& w) {
         checked.insert(name);
         const QRect normal = w.geometry();
-        MinimiseAsTheWindowSystem(w);
+        MinimiseAsTheWindowSystem({&w});
         if (const QString fault = StripFault(w, kFullScreen); !fault.isEmpty())
             faults.push_back((name + ": " + fault).toStdString());
         else if (FramedOf(w).topLeft() != normal.marginsAdded(kFrame).topLeft())
@@ -414,7 +408,7 @@ TEST(FloatingWindows, ARestoredPoolStandsOnTopOverNoOtherFloatingWindow) {
         ASSERT_NE(changes, nullptr);
         ASSERT_TRUE(ClickTitleStrip(pool));
         const QRect normal = pool.geometry();
-        MinimiseAsTheWindowSystem(pool);
+        MinimiseAsTheWindowSystem({&pool});
         // The user drags 查看变动情况 to where the pool was.
         changes->move(normal.topLeft());
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 #include "controls/floating_window.h"
 #include "grid_test_support.h"
 
@@ -155,9 +157,33 @@ TEST_F(FloatingWindowTest, MinimisedItIsAStripUntilClickedOrShownAgainByItsOwner
     }
 }
 
+// The window system gives a minimised window back where it likes in the stacking, under the
+// window it serves at times: its strip is raised over that window once it is a strip.
+TEST_F(FloatingWindowTest, MinimisedItsStripIsRaisedOverTheWindowItServes) {
+    struct RaisingScreen : TestCursor {
+        void Raise(QWidget& w) const override {
+            raised.emplace_back(&w, qor::TitleStripOf(w) != nullptr);
+            w.raise();
+        }
+        mutable std::vector<std::pair<const QWidget*, bool>> raised;  // the window, a strip then
+    };
+    auto screen = std::make_shared<RaisingScreen>();
+    qor::SetScreenSource(screen);
+    DialogAndTool w;
+    w.tool->setWindowTitle(QStringLiteral("未排课课程"));
+    w.tool->show();
+    SettleFloatingEvents();
+    screen->raised.clear();
+    w.tool->showMinimized();
+    SettleFloatingEvents();
+    ASSERT_NE(qor::TitleStripOf(*w.tool), nullptr);
+    ASSERT_FALSE(screen->raised.empty());
+    EXPECT_EQ(screen->raised.back(), std::make_pair(static_cast<const QWidget*>(w.tool), true));
+}
+
 // X11 window managers minimise a window with the one it is transient for (openbox minimises
 // that window and all its transients): a floating window that is not modal is transient for
-// none, so that it is minimised alone, to its strip.
+// none (but a modal one it floats for), so that it is minimised alone, to its strip.
 TEST_F(FloatingWindowTest, OnlyAModalOneIsTransientForTheWindowItServes) {
     DialogAndTool w;
     w.tool->show();
@@ -171,6 +197,40 @@ TEST_F(FloatingWindowTest, OnlyAModalOneIsTransientForTheWindowItServes) {
     modal.show();
     ASSERT_NE(modal.windowHandle(), nullptr);
     EXPECT_EQ(modal.windowHandle()->transientParent(), w.dialog.windowHandle());
+    modal.hide();
+}
+
+// A modal window blocks every other window but those transient for it: one floating for a
+// modal window (the pool of 查看课程表) takes the user's clicks, whole or as its strip.
+TEST_F(FloatingWindowTest, OneFloatingForAModalWindowTakesClicks) {
+    QDialog modal;
+    modal.setGeometry(300, 200, 600, 400);
+    modal.setModal(true);
+    modal.show();
+    SettleFloatingEvents();
+    QWidget pool(&modal, Qt::Window);
+    pool.setWindowTitle(QStringLiteral("未排课课程"));
+    pool.setGeometry(300, 650, 600, 150);
+    auto* button = new QPushButton(QStringLiteral("语文"), &pool);
+    button->setGeometry(10, 10, 200, 80);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    qor::MakeFloating(pool, modal);
+    pool.show();
+    SettleFloatingEvents();
+    ASSERT_NE(pool.windowHandle(), nullptr);
+
+    // Through the window system's path, where a blocked window's clicks end.
+    QTest::mouseClick(pool.windowHandle(), Qt::LeftButton, Qt::NoModifier, button->geometry().center());
+    SettleFloatingEvents();
+    EXPECT_EQ(clicks, 1);
+    pool.showMinimized();
+    SettleFloatingEvents();
+    QWidget* strip = qor::TitleStripOf(pool);
+    ASSERT_NE(strip, nullptr);
+    QTest::mouseClick(pool.windowHandle(), Qt::LeftButton, Qt::NoModifier, strip->geometry().center());
+    SettleFloatingEvents();
+    EXPECT_EQ(qor::TitleStripOf(pool), nullptr);
     modal.hide();
 }
 

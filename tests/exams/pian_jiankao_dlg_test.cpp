@@ -4,14 +4,17 @@
 
 #include <QPlainTextEdit>
 #include <QEventLoop>
+#include <QMainWindow>
 #include <QTimer>
 
 #include <atomic>
 #include <latch>
 
+#include "controls/floating_window.h"
 #include "controls/qor_button.h"
 #include "controls/qor_small_controls.h"
 #include "support/invigilation_check.h"
+#include "support/qt/window_walker.h"
 #include "support/scripted_host.h"
 #include "support/school_builder.h"
 
@@ -133,4 +136,27 @@ TEST_F(DialogFixture, AnswerNoKeepsTheTable) {
     EXPECT_FALSE(dlg.TimerActive());
     EXPECT_EQ(doc.Data().Kaochang_Teacher.working.GetCount(), 1);
     EXPECT_TRUE(host.hints.empty());
+}
+
+// Its template gives it no minimise box. A window system that minimises it all the same (with
+// the main window it is transient for) has both back at once, it whole.
+TEST_F(DialogFixture, OffersNoMinimiseAndComesBackWholeWithTheMainWindow) {
+    QMainWindow main;
+    main.setGeometry(0, 0, 1000, 700);
+    main.show();
+    CPianJiankaoDlg dlg(doc, &main);
+    EXPECT_FALSE(dlg.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
+    dlg.setModal(true);
+    dlg.show();
+    QCoreApplication::processEvents();
+    const QRect normal = dlg.geometry();
+
+    MinimiseAsTheWindowSystem({&main, &dlg});
+    EXPECT_FALSE(main.isMinimized());
+    EXPECT_FALSE(dlg.isMinimized());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(qor::TitleStripOf(dlg), nullptr);
+    EXPECT_EQ(dlg.geometry(), normal);
+    dlg.hide();
 }

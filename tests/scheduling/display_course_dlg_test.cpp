@@ -7,14 +7,17 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QScreen>
 
 #include "controls/display_course_ctrl.h"
 #include "controls/display_no_course_ctrl.h"
+#include "controls/floating_window.h"
 #include "controls/modal.h"
 #include "controls/screen_source.h"
 #include "scheduling/core/paike_run_controller.h"
 #include "scheduling/paike_dlg.h"
+#include "support/qt/window_walker.h"
 #include "support/school_builder.h"
 #include "support/scripted_host.h"
 
@@ -158,6 +161,62 @@ TEST_F(DisplayCourseDlgTest, ThePoolIsPlacedAgainWhenTheGridFirstFills) {
         }
     }
     qor::SetScreenSource(nullptr);
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Both dialogs offer a minimise box. Minimised, the one in front becomes the strip of its
+// title over the windows under it, which come back whole; the viewer's pool waits for it,
+// and comes back with it.
+TEST_F(DisplayCourseDlgTest, MinimisedTheDialogInFrontIsAStripOverTheWindowsUnderItThatStay) {
+    QMainWindow main;
+    main.setGeometry(0, 0, 1200, 800);
+    main.show();
+    CPaikeDlg paike(&main, &doc);
+    paike.setModal(true);
+    paike.show();
+    Settle();
+    const QRect paikeNormal = paike.geometry();
+    MinimiseAsTheWindowSystem({&main, &paike});
+    EXPECT_FALSE(main.isMinimized());
+    EXPECT_FALSE(paike.isMinimized());
+    EXPECT_EQ(paike.geometry().topLeft(), paikeNormal.topLeft());
+    ASSERT_TRUE(ClickTitleStrip(paike));
+    EXPECT_EQ(paike.geometry(), paikeNormal);
+
+    bool viewed = false;
+    SetModalRunner([&](QDialog& dlg) {
+        auto& viewer = dynamic_cast<CDisplayCourseDlg&>(dlg);
+        viewer.setModal(true);
+        viewer.show();
+        Settle();
+        viewer.ClassList()->setCurrentRow(0);
+        EXPECT_TRUE(viewer.isMaximized());
+        EXPECT_TRUE(viewer.Pool()->isVisible());
+
+        MinimiseAsTheWindowSystem({&main, &paike, &viewer});
+        EXPECT_FALSE(main.isMinimized());
+        EXPECT_FALSE(paike.isMinimized());
+        EXPECT_EQ(qor::TitleStripOf(paike), nullptr);
+        EXPECT_EQ(paike.geometry(), paikeNormal);
+        EXPECT_FALSE(viewer.isMinimized());
+        EXPECT_NE(qor::TitleStripOf(viewer), nullptr);
+        EXPECT_FALSE(viewer.Pool()->isVisible());
+
+        EXPECT_TRUE(ClickTitleStrip(viewer));
+        EXPECT_TRUE(viewer.isMaximized());
+        EXPECT_TRUE(viewer.Pool()->isVisible());
+        EXPECT_EQ(viewer.Pool()->buttons.size(), 1u);
+        viewed = true;
+        viewer.hide();
+        return int(QDialog::Accepted);
+    });
+    qobject_cast<QAbstractButton*>(paike.Control(1063))->click();
+    SetModalRunner(nullptr);
+    EXPECT_TRUE(viewed);
+    paike.hide();
 }
 
 }  // namespace

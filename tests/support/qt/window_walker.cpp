@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -418,6 +419,12 @@ bool ClickTitleStrip(QWidget& window) {
     QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->rect().center());
     SettleEvents();
     return true;
+}
+
+void MinimiseAsTheWindowSystem(std::initializer_list<QWidget*> windows) {
+    for (QWidget* w : windows)
+        if (QWindow* handle = w->windowHandle()) handle->setWindowStates(handle->windowStates() | Qt::WindowMinimized);
+    SettleEvents();
 }
 
 std::vector<QWidget*> StackedWindows() {

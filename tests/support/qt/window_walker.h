@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QWidget;
@@ -78,6 +79,9 @@ void WalkEveryWindow(const WindowWalk& walk);
 // A click on the strip of its title that `window` is shrunk to, events settled; false when it
 // shows whole.
 bool ClickTitleStrip(QWidget& window);
+// Minimises the windows in this order as the window system does (openbox minimises a window
+// with every window it is transient for, from the main window up), events settled.
+void MinimiseAsTheWindowSystem(std::initializer_list<QWidget*> windows);
 // During a walk, the shown windows from the bottom up as a window system stacks them: each
 // one shown or raised through the screen source goes on top.
 std::vector<QWidget*> StackedWindows();

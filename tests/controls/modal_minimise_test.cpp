@@ -1,0 +1,77 @@
+// A modal dialog minimised by the window system, which minimises it with the windows it is
+// transient for (openbox minimises from the top of the chain: the main window, then every
+// window over it, and may give the dialog back before it says it minimised it): those
+// windows come back at once, and the dialog shrinks to the strip of its title at its place
+// where its hints offer a minimise box, or comes back whole where they do not. A click on
+// the strip gives it back; ended as a strip, it opens whole again.
+#include <QDialog>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include "controls/floating_window.h"
+#include "grid_test_support.h"
+#include "support/qt/window_walker.h"
+
+namespace {
+
+class ModalMinimiseTest : public GridTest {};
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+TEST_F(ModalMinimiseTest, TheWindowsUnderItComeBackAndItIsAStripWhereItOffersAMinimiseBox) {
+    struct Case {
+        const char* name;
+        bool offers;     // its hints give it a minimise box
+        bool dialogToo;  // the window system says the dialog is minimised too, or only the main window
+    };
+    for (const Case& c : {Case{"with a minimise box", true, true}, Case{"without one", false, true},
+                          Case{"the dialog given back before the window system says so", true, false}}) {
+        SCOPED_TRACE(c.name);
+        QMainWindow main;
+        main.setGeometry(100, 100, 900, 700);
+        main.show();
+        QDialog dialog(&main);
+        dialog.setWindowTitle(QStringLiteral("电脑自动排课"));
+        dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowMaximizeButtonHint |
+                              (c.offers ? Qt::WindowMinimizeButtonHint : Qt::WindowType(0)));
+        new QPushButton(QStringLiteral("开始排课"), &dialog);
+        dialog.setGeometry(300, 200, 500, 400);
+        dialog.setModal(true);
+        dialog.show();
+        Settle();
+        const QRect normal = dialog.geometry();
+
+        if (c.dialogToo)
+            MinimiseAsTheWindowSystem({&main, &dialog});
+        else
+            MinimiseAsTheWindowSystem({&main});
+        EXPECT_FALSE(main.isMinimized());
+        EXPECT_FALSE(dialog.isMinimized());
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(qor::TitleStripOf(dialog) != nullptr, c.offers);
+        if (!c.offers) {
+            EXPECT_EQ(dialog.geometry(), normal);
+            dialog.hide();
+            continue;
+        }
+        EXPECT_EQ(dialog.geometry().topLeft(), normal.topLeft());
+        EXPECT_LT(dialog.height(), normal.height() / 4);
+        ASSERT_TRUE(ClickTitleStrip(dialog));
+        EXPECT_EQ(qor::TitleStripOf(dialog), nullptr);
+        EXPECT_EQ(dialog.geometry(), normal);
+
+        // Ended while a strip, it opens whole the next time.
+        MinimiseAsTheWindowSystem({&main, &dialog});
+        ASSERT_NE(qor::TitleStripOf(dialog), nullptr);
+        dialog.hide();
+        dialog.show();
+        Settle();
+        EXPECT_EQ(qor::TitleStripOf(dialog), nullptr);
+        EXPECT_EQ(dialog.geometry(), normal);
+        dialog.hide();
+    }
+}
+
+}  // namespace
