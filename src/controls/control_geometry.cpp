@@ -318,11 +318,17 @@ FloatingEdges EdgesFor(int wanted, int wantedEnd, int first, int last, int gap, 
     return edges;
 }
 
-// The largest rectangle, no larger than `size` and no smaller than `least`, with a corner at
-// `corner` from which it reaches right or left (`right`) and down or up (`down`): on the
-// screen and `gap` px clear of every obstacle. None where even the least one is not.
-std::optional<QRect> LargestFrom(QPoint corner, bool right, bool down, QSize size, QSize least, const QRect& screen,
-                                 const std::vector<QRect>& obstacles, int gap) {
+void AddSpans(const std::vector<QRect>& rects, Spans& xs, Spans& ys) {
+    for (const QRect& r : rects) {
+        xs.emplace_back(r.left(), r.right());
+        ys.emplace_back(r.top(), r.bottom());
+    }
+}
+
+}  // namespace
+
+std::optional<QRect> LargestClearFrom(QPoint corner, bool right, bool down, QSize size, QSize least, const QRect& screen,
+                                      const std::vector<QRect>& obstacles, int gap) {
     const int most = std::min(size.width(), right ? screen.right() + 1 - corner.x() : corner.x() - screen.left());
     const int tallest = std::min(size.height(), down ? screen.bottom() + 1 - corner.y() : corner.y() - screen.top());
     if (most < least.width() || tallest < least.height()) return std::nullopt;
@@ -360,15 +366,6 @@ std::optional<QRect> LargestFrom(QPoint corner, bool right, bool down, QSize siz
     return QRect(QPoint(right ? corner.x() : corner.x() - best.width(), down ? corner.y() : corner.y() - best.height()),
                  best);
 }
-
-void AddSpans(const std::vector<QRect>& rects, Spans& xs, Spans& ys) {
-    for (const QRect& r : rects) {
-        xs.emplace_back(r.left(), r.right());
-        ys.emplace_back(r.top(), r.bottom());
-    }
-}
-
-}  // namespace
 
 QRect KeepOnScreen(QRect frame, QRect screen) {
     const QSize size = frame.size().boundedTo(screen.size());
@@ -473,7 +470,7 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
         for (const bool down : {true, false})
             for (int y : down ? ey.starts : ey.ends)
                 for (int x : right ? ex.starts : ex.ends)
-                    if (const auto r = LargestFrom(QPoint(x, y), right, down, size, least, screen, obstacles, gap))
+                    if (const auto r = LargestClearFrom(QPoint(x, y), right, down, size, least, screen, obstacles, gap))
                         consider(*r);
     placesOf(least);
     return place;

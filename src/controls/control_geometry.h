@@ -120,6 +120,12 @@ struct FloatingScene {
     std::vector<QRect> taken;
 };
 
+// The largest rectangle, no larger than `size` and no smaller than `least`, with a corner at
+// `corner` from which it reaches right or left (`right`) and down or up (`down`): on the
+// screen and `gap` px clear of every obstacle. None where even the least one is not.
+std::optional<QRect> LargestClearFrom(QPoint corner, bool right, bool down, QSize size, QSize least, const QRect& screen,
+                                      const std::vector<QRect>& obstacles, int gap);
+
 // A window's frame cut to the screen's size and moved onto it as little as it takes.
 QRect KeepOnScreen(QRect frame, QRect screen);
 

@@ -32,10 +32,12 @@
 #include "app/main_frame.h"
 #include "app/mdi_area.h"
 #include "app/ribbon_bar.h"
+#include "controls/display_course_ctrl.h"
 #include "controls/display_no_course_ctrl.h"
 #include "controls/floating_window.h"
 #include "controls/qor_weekly_grid_wnd.h"
 #include "controls/screen_source.h"
+#include "scheduling/tiaoke_view.h"
 #include "support/qt/window_walker.h"
 
 namespace {
@@ -323,11 +325,13 @@ WindowWalk MaximisedWalk(std::vector<QString> views) {
     return walk;
 }
 
-// Walks 人工调课 on the maximised main window and hands `check` the view as its floating
-// windows opened, with its pool.
-void WalkTiaoke(const std::function<void(const OpenedView&, CDisplayNoCourseCtrl&)>& check) {
+// Walks 人工调课 on the main window maximised on `screen` and hands `check` the view as its
+// floating windows opened, with its pool.
+void WalkTiaoke(const std::function<void(const OpenedView&, CDisplayNoCourseCtrl&)>& check,
+                QRect screen = kFullScreen) {
     bool walked = false;
     WindowWalk walk = MaximisedWalk({QStringLiteral("人工调课")});
+    walk.screen = screen;
     walk.opened = [&](const OpenedView& v) {
         walked = true;
         CDisplayNoCourseCtrl* pool = nullptr;
@@ -438,6 +442,45 @@ TEST(FloatingWindows, ARestoredPoolStandsOnTopOverNoOtherFloatingWindow) {
             EXPECT_FALSE(FramedOf(pool).intersects(FramedOf(*w))) << "covers " << w->windowTitle().toStdString();
         }
     });
+}
+
+// Moved by the user and made lower, so that its rows scroll, then minimised: given back, it is
+// where and as large as the user left it, and scrolls again. Over the grid of the view it
+// serves it is never placed; with its title bar under a panel at the screen's top its strip
+// lies lower, on the work area.
+TEST(FloatingWindows, AWindowMovedByHandComesBackFromItsStripWhereTheUserPutIt) {
+    const QRect underPanel(0, 40, 1600, 960);
+    WalkTiaoke(
+        [&](const OpenedView& v, CDisplayNoCourseCtrl&) {
+            QorWeeklyGridWnd* mini = nullptr;
+            for (QWidget* w : v.floating)
+                if (auto* grid = qobject_cast<QorWeeklyGridWnd*>(w)) mini = grid;
+            ASSERT_NE(mini, nullptr);
+            const QPoint overGrid = OnScreenOf(*static_cast<CTiaokeView*>(v.view)->Grid()).topLeft() + QPoint(40, 60);
+            const QSize lower(mini->width(), mini->height() / 2);
+            const Qt::ScrollBarPolicy across = mini->horizontalScrollBarPolicy();
+            const Qt::ScrollBarPolicy down = mini->verticalScrollBarPolicy();
+            for (const QPoint at : {overGrid, QPoint(overGrid.x(), underPanel.top() + 10)}) {
+                SCOPED_TRACE(at.y());
+                const QRect moved(at, lower);
+                mini->setGeometry(moved);
+                for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+                for (QWidget* w : v.floating)
+                    if (w != mini && w->isVisible())
+                        ASSERT_FALSE(FramedOf(*mini).intersects(FramedOf(*w))) << w->windowTitle().toStdString();
+                ASSERT_TRUE(mini->verticalScrollBar()->isVisible());
+
+                MinimiseAsTheWindowSystem(*mini);
+                ASSERT_NE(qor::TitleStripOf(*mini), nullptr);
+                ASSERT_FALSE(mini->verticalScrollBar()->isVisible());
+                ASSERT_TRUE(ClickTitleStrip(*mini));
+                EXPECT_EQ(mini->geometry(), moved);
+                EXPECT_EQ(mini->horizontalScrollBarPolicy(), across);
+                EXPECT_EQ(mini->verticalScrollBarPolicy(), down);
+                EXPECT_TRUE(mini->verticalScrollBar()->isVisible());
+            }
+        },
+        underPanel);
 }
 
 }  // namespace
