@@ -32,12 +32,20 @@
 #include "app/main_frame.h"
 #include "app/mdi_area.h"
 #include "app/ribbon_bar.h"
+#include "controls/add_daike_course_ctrl.h"
 #include "controls/display_course_ctrl.h"
+#include "controls/display_min_biao_ctrl.h"
 #include "controls/display_no_course_ctrl.h"
 #include "controls/floating_window.h"
+#include "controls/guanli_xiaokebiao.h"
+#include "controls/qor_button.h"
 #include "controls/qor_weekly_grid_wnd.h"
 #include "controls/screen_source.h"
+#include "scheduling/tiaoke_biandong_dlg.h"
+#include "scheduling/tiaoke_canshu_dlg.h"
 #include "scheduling/tiaoke_view.h"
+#include "substitute/add_daike_dlg.h"
+#include "substitute/daike_view.h"
 #include "support/qt/window_walker.h"
 
 namespace {
@@ -481,6 +489,71 @@ TEST(FloatingWindows, AWindowMovedByHandComesBackFromItsStripWhereTheUserPutIt) 
             }
         },
         underPanel);
+}
+
+// On a laptop's screen a floating window is made smaller before it covers the grid of the
+// window it serves or another floating window of its view: the substitute's mini timetable
+// leaves 增加代课's grid of the absent teacher's lessons in sight where the screen has room for
+// its five days beside that grid (at 1024 px the dialog, 908 px wide, leaves none), and
+// 查看变动情况, opened once 人工调课's pool is back beside 调课参数, stands apart from both.
+TEST(FloatingWindows, OnALaptopScreenShrinkBeforeCoveringTheGridServedOrAnotherFloatingWindow) {
+    int roomBesideTheGrid = 0;
+    for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        std::set<QString> walked;
+        WindowWalk walk = MaximisedWalk({QStringLiteral("代课管理"), QStringLiteral("人工调课")});
+        walk.screen = screen;
+        walk.opened = [&](const OpenedView& v) {
+            walked.insert(v.name);
+            if (auto* daike = qobject_cast<CDaikeView*>(v.view)) {
+                CAddDaikeDlg& add = *daike->AddDialog();
+                CGuanliXiaokebiao& minis = add.Xiaokebiao();
+                ASSERT_EQ(minis.teachers.size(), 1u);
+                const CDisplayMinBiaoCtrl& mini = *minis.teachers[0].window;
+                ASSERT_TRUE(mini.isVisible());
+                EXPECT_TRUE(screen.contains(FramedOf(mini)));
+                const QRect grid = OnScreenOf(*add.Grid());
+                const int least = mini.LeastFloatingSize().grownBy(kFrame).width() + 10;
+                if (grid.left() - screen.left() < least && screen.right() - grid.right() < least) return;
+                ++roomBesideTheGrid;
+                EXPECT_FALSE(FramedOf(mini).intersects(grid))
+                    << "mini timetable at " << FramedOf(mini).x() << "," << FramedOf(mini).y() << " "
+                    << FramedOf(mini).width() << "x" << FramedOf(mini).height();
+            }
+            if (auto* tiaoke = qobject_cast<CTiaokeView*>(v.view)) {
+                // As the user meets them: 调课参数 open, the pool given back, then 查看变动
+                // pressed.
+                CDisplayNoCourseCtrl* pool = nullptr;
+                for (QWidget* w : v.floating) {
+                    if (auto* p = qobject_cast<CDisplayNoCourseCtrl*>(w))
+                        pool = p;
+                    else if (w != tiaoke->CanshuDlg())
+                        w->hide();
+                }
+                ASSERT_TRUE(tiaoke->CanshuDlg()->isVisible());
+                ASSERT_NE(pool, nullptr);
+                ASSERT_TRUE(ClickTitleStrip(*pool));
+                tiaoke->Button(1016)->click();
+                for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+                const CTiaokeBiandongDlg* changes = tiaoke->BiandongDlg();
+                ASSERT_TRUE(changes && changes->isVisible());
+                // Made lower where it must, its lists are shorter and its print button in sight.
+                EXPECT_TRUE(changes->rect().contains(changes->Button(1018)->geometry()));
+                EXPECT_LE(changes->List(1010)->geometry().bottom(), changes->Button(1018)->geometry().top());
+                EXPECT_TRUE(screen.contains(FramedOf(*changes)));
+                EXPECT_TRUE(screen.contains(FramedOf(*pool)));
+                EXPECT_FALSE(FramedOf(*changes).intersects(FramedOf(*tiaoke->CanshuDlg())));
+                EXPECT_FALSE(FramedOf(*changes).intersects(FramedOf(*pool)))
+                    << "查看变动情况 at " << FramedOf(*changes).x() << "," << FramedOf(*changes).y() << " "
+                    << FramedOf(*changes).width() << "x" << FramedOf(*changes).height() << ", the pool at "
+                    << FramedOf(*pool).x() << "," << FramedOf(*pool).y() << " " << FramedOf(*pool).width() << "x"
+                    << FramedOf(*pool).height();
+            }
+        };
+        WalkEveryWindow(walk);
+        EXPECT_EQ(walked.size(), 2u);
+    }
+    EXPECT_EQ(roomBesideTheGrid, 1);
 }
 
 }  // namespace
