@@ -318,11 +318,17 @@ FloatingEdges EdgesFor(int wanted, int wantedEnd, int first, int last, int gap, 
     return edges;
 }
 
-// The largest rectangle, no larger than `size` and no smaller than `least`, with a corner at
-// `corner` from which it reaches right or left (`right`) and down or up (`down`): on the
-// screen and `gap` px clear of every obstacle. None where even the least one is not.
-std::optional<QRect> LargestFrom(QPoint corner, bool right, bool down, QSize size, QSize least, const QRect& screen,
-                                 const std::vector<QRect>& obstacles, int gap) {
+void AddSpans(const std::vector<QRect>& rects, Spans& xs, Spans& ys) {
+    for (const QRect& r : rects) {
+        xs.emplace_back(r.left(), r.right());
+        ys.emplace_back(r.top(), r.bottom());
+    }
+}
+
+}  // namespace
+
+std::optional<QRect> LargestClearFrom(QPoint corner, bool right, bool down, QSize size, QSize least, const QRect& screen,
+                                      const std::vector<QRect>& obstacles, int gap) {
     const int most = std::min(size.width(), right ? screen.right() + 1 - corner.x() : corner.x() - screen.left());
     const int tallest = std::min(size.height(), down ? screen.bottom() + 1 - corner.y() : corner.y() - screen.top());
     if (most < least.width() || tallest < least.height()) return std::nullopt;
@@ -361,15 +367,6 @@ std::optional<QRect> LargestFrom(QPoint corner, bool right, bool down, QSize siz
                  best);
 }
 
-void AddSpans(const std::vector<QRect>& rects, Spans& xs, Spans& ys) {
-    for (const QRect& r : rects) {
-        xs.emplace_back(r.left(), r.right());
-        ys.emplace_back(r.top(), r.bottom());
-    }
-}
-
-}  // namespace
-
 QRect KeepOnScreen(QRect frame, QRect screen) {
     const QSize size = frame.size().boundedTo(screen.size());
     const int x = std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
@@ -383,23 +380,26 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
     least = least.isEmpty() ? size : least.boundedTo(size).expandedTo(QSize(1, 1));
     const QRect onScreen = KeepOnScreen(wanted, screen);
     const auto coversNothing = [&](const QRect& r) {
-        for (const std::vector<QRect>* rects :
-             {&scene.keepClear, &scene.taken, &scene.lists, &scene.filledCells, &scene.emptyCells})
+        for (const std::vector<QRect>* rects : {&scene.keepClear, &scene.taken, &scene.servedGrids, &scene.servedLists,
+                                                &scene.lists, &scene.filledCells, &scene.emptyCells})
             if (AreaUnder(r, *rects) > 0) return false;
         return true;
     };
     if (coversNothing(onScreen)) return onScreen;
 
     // Beside the served window and the other floating windows, always; beside what must stay
-    // in sight, the list boxes and the cells where they give room.
+    // in sight, the list boxes, the grids and tables of the served window and the cells where
+    // they give room.
     Spans nearX, nearY;
-    std::vector<Spans> othersX(3), othersY(3);
+    std::vector<Spans> othersX(4), othersY(4);
     AddSpans({scene.served}, nearX, nearY);
     AddSpans(scene.taken, nearX, nearY);
     AddSpans(scene.keepClear, othersX[0], othersY[0]);
     AddSpans(scene.lists, othersX[1], othersY[1]);
-    AddSpans(scene.filledCells, othersX[2], othersY[2]);
-    AddSpans(scene.emptyCells, othersX[2], othersY[2]);
+    AddSpans(scene.servedLists, othersX[1], othersY[1]);
+    AddSpans(scene.servedGrids, othersX[2], othersY[2]);
+    AddSpans(scene.filledCells, othersX[3], othersY[3]);
+    AddSpans(scene.emptyCells, othersX[3], othersY[3]);
 
     // Against a screen edge or `gap` px beside the served window or another floating window,
     // side by side: so it leaves the room beside it whole for the next one.
@@ -418,6 +418,8 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
     const std::vector<std::function<long long(const QRect&)>> costs = {
         [&](const QRect& r) { return AreaUnder(r, scene.keepClear); },    // what must stay in sight
         [&](const QRect& r) { return AreaUnder(r, scene.taken); },        // the other floating windows
+        [&](const QRect& r) -> long long { return CountUnder(r, scene.servedGrids) > 0; },  // the grids served
+        [&](const QRect& r) -> long long { return CountUnder(r, scene.servedLists) > 0; },  // the lists served
         [&](const QRect& r) { return wholeArea - Area(r); },              // as large as it asked
         [&](const QRect& r) -> long long { return r.intersects(scene.served); },  // off the served window
         [&](const QRect& r) -> long long { return CountUnder(r, scene.lists) > 0; },  // off the list boxes
@@ -455,26 +457,38 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
             for (int x : xs) consider(QRect(QPoint(x, y), s));
     };
     placesOf(size);
-    if (least == size || (best[0] == 0 && best[1] == 0)) return place;
+    // Clear of what must stay in sight, of the other windows and of the grids and lists served
+    // (the rules above the size's), it keeps its size.
+    constexpr std::size_t kRulesAboveSize = 4;
+    if (least == size || std::all_of(best.begin(), best.begin() + kRulesAboveSize, [](long long c) { return c == 0; }))
+        return place;
 
     // Made smaller: from each corner beside the served window, the other windows, what must
-    // stay in sight and the list boxes, the largest it can be clear of what must stay in sight
-    // and of the other windows; and at its least size at every place, for where it covers some
-    // of them all the same.
+    // stay in sight, the list boxes and the served window's grids, the largest it can be clear
+    // of what must stay in sight and of the other windows, then of the served window's grids
+    // besides, then of its lists too; and at its least size at every place, for where it
+    // covers some of them all the same.
     std::vector<QRect> obstacles = scene.keepClear;
     obstacles.insert(obstacles.end(), scene.taken.begin(), scene.taken.end());
-    const std::vector<Spans> controlsX(othersX.begin(), othersX.begin() + 2);
-    const std::vector<Spans> controlsY(othersY.begin(), othersY.begin() + 2);
+    std::vector<std::vector<QRect>> clearOf = {obstacles};
+    for (const std::vector<QRect>* more : {&scene.servedGrids, &scene.servedLists}) {
+        if (more->empty()) continue;
+        obstacles.insert(obstacles.end(), more->begin(), more->end());
+        clearOf.push_back(obstacles);
+    }
+    const std::vector<Spans> controlsX(othersX.begin(), othersX.begin() + 3);
+    const std::vector<Spans> controlsY(othersY.begin(), othersY.begin() + 3);
     const FloatingEdges ex =
         EdgesFor(wanted.left(), wanted.left() + size.width(), screen.left(), screen.right(), gap, nearX, controlsX);
     const FloatingEdges ey =
         EdgesFor(wanted.top(), wanted.top() + size.height(), screen.top(), screen.bottom(), gap, nearY, controlsY);
-    for (const bool right : {true, false})
-        for (const bool down : {true, false})
-            for (int y : down ? ey.starts : ey.ends)
-                for (int x : right ? ex.starts : ex.ends)
-                    if (const auto r = LargestFrom(QPoint(x, y), right, down, size, least, screen, obstacles, gap))
-                        consider(*r);
+    for (const std::vector<QRect>& clear : clearOf)
+        for (const bool right : {true, false})
+            for (const bool down : {true, false})
+                for (int y : down ? ey.starts : ey.ends)
+                    for (int x : right ? ex.starts : ex.ends)
+                        if (const auto r = LargestClearFrom(QPoint(x, y), right, down, size, least, screen, clear, gap))
+                            consider(*r);
     placesOf(least);
     return place;
 }

@@ -109,7 +109,8 @@ QRect FollowContents(QRect frame, const std::vector<QRect>& before, const std::v
 // What a floating window finds on the screen, in screen coordinates: the screen's work area,
 // the window it serves, what must stay in sight (title bars, the ribbon, tab strips, choosers,
 // buttons), the list boxes of the window served, the cells of grids and tables that show
-// something and those that show nothing, and the other floating windows.
+// something and those that show nothing, the other floating windows, and of the window served
+// the part of each grid and table that its cells take and each list box whole.
 struct FloatingScene {
     QRect screen;
     QRect served;
@@ -118,7 +119,15 @@ struct FloatingScene {
     std::vector<QRect> filledCells;
     std::vector<QRect> emptyCells;
     std::vector<QRect> taken;
+    std::vector<QRect> servedGrids;
+    std::vector<QRect> servedLists;
 };
+
+// The largest rectangle, no larger than `size` and no smaller than `least`, with a corner at
+// `corner` from which it reaches right or left (`right`) and down or up (`down`): on the
+// screen and `gap` px clear of every obstacle. None where even the least one is not.
+std::optional<QRect> LargestClearFrom(QPoint corner, bool right, bool down, QSize size, QSize least, const QRect& screen,
+                                      const std::vector<QRect>& obstacles, int gap);
 
 // A window's frame cut to the screen's size and moved onto it as little as it takes.
 QRect KeepOnScreen(QRect frame, QRect screen);
@@ -130,8 +139,10 @@ QRect KeepOnScreen(QRect frame, QRect screen);
 // between places the rules before it leave equal:
 // - it covers the least of what must stay in sight;
 // - then the least of the other floating windows;
+// - then none of the grids and tables of the served window, where it can;
+// - then none of its list boxes, where it can;
 // - then it is as large as it asked: it is made smaller (down to `least`, its content
-//   scrolling) only where that leaves those two clear or covers less of them;
+//   scrolling) only where that leaves those four clear or covers less of them;
 // - then it stands off the served window;
 // - then off the list boxes, where it can;
 // - then it covers the fewest filled cells (a list box's entries among them);

@@ -165,10 +165,11 @@ bool InFrontOfItsArea(const QMdiSubWindow& sub) {
     return true;
 }
 
-void AddShown(const QWidget& w, const QRect& shown, bool inGrid, FloatingScene& scene);
+void AddShown(const QWidget& w, const QRect& shown, bool inGrid, const QWidget& served, FloatingScene& scene);
+void AddParts(const QWidget& w, const QRect& shown, bool inGrid, const QWidget& served, FloatingScene& scene);
 
 // The shown children of `w` under `shown`; false when it has none (it is a leaf).
-bool AddChildren(const QWidget& w, const QRect& shown, bool inGrid, FloatingScene& scene) {
+bool AddChildren(const QWidget& w, const QRect& shown, bool inGrid, const QWidget& served, FloatingScene& scene) {
     const auto* main = qobject_cast<const QMainWindow*>(&w);
     bool parent = false;
     for (QObject* o : w.children()) {
@@ -182,15 +183,36 @@ bool AddChildren(const QWidget& w, const QRect& shown, bool inGrid, FloatingScen
         if (main && c != main->centralWidget())
             scene.keepClear.push_back(part);
         else
-            AddShown(*c, part, inGrid, scene);
+            AddShown(*c, part, inGrid, served, scene);
     }
     return parent;
+}
+
+// What the user sees of `w`, its part `shown` on the screen (AddParts); of the window `served`,
+// besides, each list box whole and the part of each grid or table that its cells take.
+void AddShown(const QWidget& w, const QRect& shown, bool inGrid, const QWidget& served, FloatingScene& scene) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(&w);
+    const QAbstractScrollArea* area = view;
+    if (!area) area = qobject_cast<const QorScrollWnd*>(&w);
+    if (inGrid || !area || !served.isAncestorOf(&w)) return AddParts(w, shown, inGrid, served, scene);
+    if (view && IsListBox(*view)) {
+        scene.servedLists.push_back(shown);
+        return AddParts(w, shown, inGrid, served, scene);
+    }
+    const std::size_t filled = scene.filledCells.size(), empty = scene.emptyCells.size();
+    AddParts(w, shown, inGrid, served, scene);
+    QRect cells;
+    for (std::size_t i = filled; i < scene.filledCells.size(); ++i) cells |= scene.filledCells[i];
+    for (std::size_t i = empty; i < scene.emptyCells.size(); ++i) cells |= scene.emptyCells[i];
+    // Its scroll bars and headers lie outside its viewport.
+    cells &= RectOnScreen(*area->viewport());
+    if (!cells.isEmpty()) scene.servedGrids.push_back(cells);
 }
 
 // What the user sees of `w`, its part `shown` on the screen: the cells of tables and grids,
 // filled or empty, the list boxes, and every other control (a chooser, a button, a label) to
 // keep in sight.
-void AddShown(const QWidget& w, const QRect& shown, bool inGrid, FloatingScene& scene) {
+void AddParts(const QWidget& w, const QRect& shown, bool inGrid, const QWidget& served, FloatingScene& scene) {
     if (const auto* view = qobject_cast<const QAbstractItemView*>(&w)) {
         if (!inGrid && IsListBox(*view)) scene.lists.push_back(shown);
         AddItemCells(*view, shown, scene);
@@ -198,7 +220,7 @@ void AddShown(const QWidget& w, const QRect& shown, bool inGrid, FloatingScene& 
         for (QObject* o : w.children()) {
             const auto* c = qobject_cast<const QWidget*>(o);
             if (!c || c == view->viewport() || c->isWindow() || c->isHidden()) continue;
-            if (const QRect part = shown & RectOnScreen(*c); !part.isEmpty()) AddShown(*c, part, true, scene);
+            if (const QRect part = shown & RectOnScreen(*c); !part.isEmpty()) AddShown(*c, part, true, served, scene);
         }
         return;
     }
@@ -212,7 +234,7 @@ void AddShown(const QWidget& w, const QRect& shown, bool inGrid, FloatingScene& 
                   qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QLineEdit*>(&w) ||
                   qobject_cast<const QTabBar*>(&w)))
         return scene.keepClear.push_back(shown);
-    if (AddChildren(w, shown, grid, scene)) return;
+    if (AddChildren(w, shown, grid, served, scene)) return;
     if (!grid)
         scene.keepClear.push_back(shown);
     else
@@ -236,7 +258,7 @@ FloatingScene SceneOf(const QWidget& window, const QWidget& served) {
             const QRect frame = FrameOf(*w);
             const int title = w->geometry().top() - frame.top();
             if (title > 0) own.keepClear.emplace_back(frame.left(), frame.top(), frame.width(), title);
-            AddChildren(*w, RectOnScreen(*w), false, own);
+            AddChildren(*w, RectOnScreen(*w), false, served, own);
             const auto add = [&](const std::vector<QRect>& from, std::vector<QRect>& to) {
                 for (const QRect& r : from)
                     if (w == top || !topFrame.contains(r)) to.push_back(r);
@@ -245,6 +267,8 @@ FloatingScene SceneOf(const QWidget& window, const QWidget& served) {
             add(own.lists, scene.lists);
             add(own.filledCells, scene.filledCells);
             add(own.emptyCells, scene.emptyCells);
+            add(own.servedGrids, scene.servedGrids);
+            add(own.servedLists, scene.servedLists);
         }
         const QWidget* owner = w->parentWidget();
         w = owner ? owner->window() : nullptr;

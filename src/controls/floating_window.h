@@ -5,8 +5,9 @@
 //   the screen is smaller), where it covers none of that window's controls and no other
 //   floating window (qor::PlaceFloating: beside the window it serves, else keeping the title
 //   bars, the ribbon, the tab strips, the choosers and the buttons in sight, made smaller
-//   (down to its least size, its content scrolling) where it finds no room whole, off the list
-//   boxes, over the fewest filled cells of a grid or table);
+//   (down to its least size, its content scrolling) where it finds no room whole or none off
+//   the other floating windows and the grids, tables and list boxes of the window it serves,
+//   off the list boxes, over the fewest filled cells of a grid or table);
 // - it stays above the window it serves, and shows without taking the focus unless it is
 //   modal;
 // - it hides when the window it serves closes or goes behind another view, and comes back

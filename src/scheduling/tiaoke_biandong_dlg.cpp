@@ -1,5 +1,7 @@
 #include "scheduling/tiaoke_biandong_dlg.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QListWidget>
 
@@ -55,6 +57,7 @@ CTiaokeBiandongDlg::CTiaokeBiandongDlg(CCourseDoc* doc, QWidget* parent) : CQorD
     }
     auto* group = new QGroupBox(QStringLiteral("打印变动课程表"), this);
     group->setGeometry(qor::DluToPixels(QRect(7, 150, 172, 28), f));
+    m_bottomPlaced.emplace_back(group, group->geometry());
     const struct {
         int id;
         const char* text;
@@ -68,6 +71,7 @@ CTiaokeBiandongDlg::CTiaokeBiandongDlg(CCourseDoc* doc, QWidget* parent) : CQorD
         button->setObjectName(IdName(b.id));
         button->setGeometry(qor::DluToPixels(b.dlu, f));
         button->setAutoDefault(false);
+        m_bottomPlaced.emplace_back(button, button->geometry());
         // The automatic prints have no action yet.
         if (b.id != 1018) button->setEnabled(false);
     }
@@ -76,16 +80,33 @@ CTiaokeBiandongDlg::CTiaokeBiandongDlg(CCourseDoc* doc, QWidget* parent) : CQorD
     Button(1018)->setEnabled(static_cast<bool>(GetChangedTimetablePrint().open));
     resize(qor::DluToPixels(QRect(0, 0, 249, 184), f).size());
     m_placedWidth = width();
+    m_placedHeight = height();
+    // Made lower (as a floating window finding no room), down to lists of five names.
+    const QListWidget& first = *List(1010);
+    const int leastList = 5 * first.fontMetrics().height() + 2 * first.frameWidth();
+    setMinimumSize(width(), height() - std::max(0, m_listsPlaced.front().height() - leastList));
+}
+
+void CTiaokeBiandongDlg::resizeEvent(QResizeEvent* e) {
+    CQorDialog::resizeEvent(e);
+    Relayout();
 }
 
 void CTiaokeBiandongDlg::WidenLists() {
     const std::vector<QRect> row = qor::WidenRow(m_listsPlaced, m_listWidths);
-    const int ids[] = {1010, 1011, 1012};
-    for (std::size_t i = 0; i < row.size(); ++i) List(ids[i])->setGeometry(row[i]);
     const int growth = row.back().right() - m_listsPlaced.back().right();
     const int least = m_placedWidth + growth;
-    if (minimumWidth() > 0 && minimumWidth() < least) setMinimumWidth(least);  // held since first shown
+    if (minimumWidth() < least) setMinimumWidth(least);
     if (width() < least) resize(least, height());
+    Relayout();
+}
+
+void CTiaokeBiandongDlg::Relayout() {
+    const int lower = m_placedHeight > 0 ? height() - m_placedHeight : 0;  // 0 while being built
+    const std::vector<QRect> row = qor::WidenRow(m_listsPlaced, m_listWidths);
+    const int ids[] = {1010, 1011, 1012};
+    for (std::size_t i = 0; i < row.size(); ++i) List(ids[i])->setGeometry(row[i].adjusted(0, 0, 0, lower));
+    for (const auto& [widget, placed] : m_bottomPlaced) widget->setGeometry(placed.translated(0, lower));
 }
 
 QListWidget* CTiaokeBiandongDlg::List(int id) const { return findChild<QListWidget*>(IdName(id)); }

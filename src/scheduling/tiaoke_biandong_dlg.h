@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "controls/qor_dialog.h"
@@ -45,12 +46,16 @@ public:
 protected:
     // Esc and the close box hide the dialog.
     void OnCancel() override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void HandToPrintView();
     // The three lists at the widths their names need; the lists right of them and the
     // dialog's right edge make way.
     void WidenLists();
+    // The lists as high as the dialog leaves them; the print group and its buttons keep
+    // their distance from its bottom edge.
+    void Relayout();
 
     CCourseDoc* m_doc;
     BiandongSets m_sets;
@@ -58,4 +63,6 @@ private:
     std::vector<QRect> m_listsPlaced;
     std::vector<int> m_listWidths;
     int m_placedWidth = 0;
+    int m_placedHeight = 0;
+    std::vector<std::pair<QWidget*, QRect>> m_bottomPlaced;  // the print group and its buttons
 };

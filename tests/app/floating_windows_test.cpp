@@ -32,10 +32,20 @@
 #include "app/main_frame.h"
 #include "app/mdi_area.h"
 #include "app/ribbon_bar.h"
+#include "controls/add_daike_course_ctrl.h"
+#include "controls/display_course_ctrl.h"
+#include "controls/display_min_biao_ctrl.h"
 #include "controls/display_no_course_ctrl.h"
 #include "controls/floating_window.h"
+#include "controls/guanli_xiaokebiao.h"
+#include "controls/qor_button.h"
 #include "controls/qor_weekly_grid_wnd.h"
 #include "controls/screen_source.h"
+#include "scheduling/tiaoke_biandong_dlg.h"
+#include "scheduling/tiaoke_canshu_dlg.h"
+#include "scheduling/tiaoke_view.h"
+#include "substitute/add_daike_dlg.h"
+#include "substitute/daike_view.h"
 #include "support/qt/window_walker.h"
 
 namespace {
@@ -317,11 +327,13 @@ WindowWalk MaximisedWalk(std::vector<QString> views) {
     return walk;
 }
 
-// Walks 人工调课 on the maximised main window and hands `check` the view as its floating
-// windows opened, with its pool.
-void WalkTiaoke(const std::function<void(const OpenedView&, CDisplayNoCourseCtrl&)>& check) {
+// Walks 人工调课 on the main window maximised on `screen` and hands `check` the view as its
+// floating windows opened, with its pool.
+void WalkTiaoke(const std::function<void(const OpenedView&, CDisplayNoCourseCtrl&)>& check,
+                QRect screen = kFullScreen) {
     bool walked = false;
     WindowWalk walk = MaximisedWalk({QStringLiteral("人工调课")});
+    walk.screen = screen;
     walk.opened = [&](const OpenedView& v) {
         walked = true;
         CDisplayNoCourseCtrl* pool = nullptr;
@@ -432,6 +444,110 @@ TEST(FloatingWindows, ARestoredPoolStandsOnTopOverNoOtherFloatingWindow) {
             EXPECT_FALSE(FramedOf(pool).intersects(FramedOf(*w))) << "covers " << w->windowTitle().toStdString();
         }
     });
+}
+
+// Moved by the user and made lower, so that its rows scroll, then minimised: given back, it is
+// where and as large as the user left it, and scrolls again. Over the grid of the view it
+// serves it is never placed; with its title bar under a panel at the screen's top its strip
+// lies lower, on the work area.
+TEST(FloatingWindows, AWindowMovedByHandComesBackFromItsStripWhereTheUserPutIt) {
+    const QRect underPanel(0, 40, 1600, 960);
+    WalkTiaoke(
+        [&](const OpenedView& v, CDisplayNoCourseCtrl&) {
+            QorWeeklyGridWnd* mini = nullptr;
+            for (QWidget* w : v.floating)
+                if (auto* grid = qobject_cast<QorWeeklyGridWnd*>(w)) mini = grid;
+            ASSERT_NE(mini, nullptr);
+            const QPoint overGrid = OnScreenOf(*static_cast<CTiaokeView*>(v.view)->Grid()).topLeft() + QPoint(40, 60);
+            const QSize lower(mini->width(), mini->height() / 2);
+            const Qt::ScrollBarPolicy across = mini->horizontalScrollBarPolicy();
+            const Qt::ScrollBarPolicy down = mini->verticalScrollBarPolicy();
+            for (const QPoint at : {overGrid, QPoint(overGrid.x(), underPanel.top() + 10)}) {
+                SCOPED_TRACE(at.y());
+                const QRect moved(at, lower);
+                mini->setGeometry(moved);
+                for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+                for (QWidget* w : v.floating)
+                    if (w != mini && w->isVisible())
+                        ASSERT_FALSE(FramedOf(*mini).intersects(FramedOf(*w))) << w->windowTitle().toStdString();
+                ASSERT_TRUE(mini->verticalScrollBar()->isVisible());
+
+                MinimiseAsTheWindowSystem(*mini);
+                ASSERT_NE(qor::TitleStripOf(*mini), nullptr);
+                ASSERT_FALSE(mini->verticalScrollBar()->isVisible());
+                ASSERT_TRUE(ClickTitleStrip(*mini));
+                EXPECT_EQ(mini->geometry(), moved);
+                EXPECT_EQ(mini->horizontalScrollBarPolicy(), across);
+                EXPECT_EQ(mini->verticalScrollBarPolicy(), down);
+                EXPECT_TRUE(mini->verticalScrollBar()->isVisible());
+            }
+        },
+        underPanel);
+}
+
+// On a laptop's screen a floating window is made smaller before it covers the grid of the
+// window it serves or another floating window of its view: the substitute's mini timetable
+// leaves 增加代课's grid of the absent teacher's lessons in sight where the screen has room for
+// its five days beside that grid (at 1024 px the dialog, 908 px wide, leaves none), and
+// 查看变动情况, opened once 人工调课's pool is back beside 调课参数, stands apart from both.
+TEST(FloatingWindows, OnALaptopScreenShrinkBeforeCoveringTheGridServedOrAnotherFloatingWindow) {
+    int roomBesideTheGrid = 0;
+    for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        std::set<QString> walked;
+        WindowWalk walk = MaximisedWalk({QStringLiteral("代课管理"), QStringLiteral("人工调课")});
+        walk.screen = screen;
+        walk.opened = [&](const OpenedView& v) {
+            walked.insert(v.name);
+            if (auto* daike = qobject_cast<CDaikeView*>(v.view)) {
+                CAddDaikeDlg& add = *daike->AddDialog();
+                CGuanliXiaokebiao& minis = add.Xiaokebiao();
+                ASSERT_EQ(minis.teachers.size(), 1u);
+                const CDisplayMinBiaoCtrl& mini = *minis.teachers[0].window;
+                ASSERT_TRUE(mini.isVisible());
+                EXPECT_TRUE(screen.contains(FramedOf(mini)));
+                const QRect grid = OnScreenOf(*add.Grid());
+                const int least = mini.LeastFloatingSize().grownBy(kFrame).width() + 10;
+                if (grid.left() - screen.left() < least && screen.right() - grid.right() < least) return;
+                ++roomBesideTheGrid;
+                EXPECT_FALSE(FramedOf(mini).intersects(grid))
+                    << "mini timetable at " << FramedOf(mini).x() << "," << FramedOf(mini).y() << " "
+                    << FramedOf(mini).width() << "x" << FramedOf(mini).height();
+            }
+            if (auto* tiaoke = qobject_cast<CTiaokeView*>(v.view)) {
+                // As the user meets them: 调课参数 open, the pool given back, then 查看变动
+                // pressed.
+                CDisplayNoCourseCtrl* pool = nullptr;
+                for (QWidget* w : v.floating) {
+                    if (auto* p = qobject_cast<CDisplayNoCourseCtrl*>(w))
+                        pool = p;
+                    else if (w != tiaoke->CanshuDlg())
+                        w->hide();
+                }
+                ASSERT_TRUE(tiaoke->CanshuDlg()->isVisible());
+                ASSERT_NE(pool, nullptr);
+                ASSERT_TRUE(ClickTitleStrip(*pool));
+                tiaoke->Button(1016)->click();
+                for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+                const CTiaokeBiandongDlg* changes = tiaoke->BiandongDlg();
+                ASSERT_TRUE(changes && changes->isVisible());
+                // Made lower where it must, its lists are shorter and its print button in sight.
+                EXPECT_TRUE(changes->rect().contains(changes->Button(1018)->geometry()));
+                EXPECT_LE(changes->List(1010)->geometry().bottom(), changes->Button(1018)->geometry().top());
+                EXPECT_TRUE(screen.contains(FramedOf(*changes)));
+                EXPECT_TRUE(screen.contains(FramedOf(*pool)));
+                EXPECT_FALSE(FramedOf(*changes).intersects(FramedOf(*tiaoke->CanshuDlg())));
+                EXPECT_FALSE(FramedOf(*changes).intersects(FramedOf(*pool)))
+                    << "查看变动情况 at " << FramedOf(*changes).x() << "," << FramedOf(*changes).y() << " "
+                    << FramedOf(*changes).width() << "x" << FramedOf(*changes).height() << ", the pool at "
+                    << FramedOf(*pool).x() << "," << FramedOf(*pool).y() << " " << FramedOf(*pool).width() << "x"
+                    << FramedOf(*pool).height();
+            }
+        };
+        WalkEveryWindow(walk);
+        EXPECT_EQ(walked.size(), 2u);
+    }
+    EXPECT_EQ(roomBesideTheGrid, 1);
 }
 
 }  // namespace

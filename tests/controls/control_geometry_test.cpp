@@ -397,4 +397,78 @@ TEST(ControlGeometry, FloatingWindowsKeepOffTheListBoxesWhereTheyCanStandWhole) 
     EXPECT_EQ(PlaceFloating(QRect(20, 300, 640, 480), scene, 10, QSize(200, 200)), QRect(0, 300, 640, 480));
 }
 
+TEST(ControlGeometry, FloatingWindowsShrinkBeforeTheyCoverTheGridOrListsOfTheWindowTheyServe) {
+    // A dialog at the screen's right: its title bar, a column of buttons, a list box of names
+    // and a grid of lessons whose first column is filled; left of it a table of the view
+    // behind it, with 290 px of room beside the dialog.
+    const QRect screen(0, 0, 1000, 700);
+    FloatingScene scene = Scene(screen, QRect(300, 0, 700, 700), {QRect(300, 0, 700, 30), QRect(850, 30, 150, 670)});
+    scene.servedLists = {QRect(300, 30, 110, 670)};
+    scene.servedGrids = {QRect(420, 30, 420, 670)};
+    scene.lists = scene.servedLists;
+    for (int row = 2; row < 35; ++row) scene.filledCells.emplace_back(300, 20 * row, 110, 20);
+    for (int row = 0; row < 11; ++row) {
+        scene.filledCells.emplace_back(430, 40 + 60 * row, 100, 50);
+        for (int column = 1; column < 3; ++column) scene.emptyCells.emplace_back(430 + 130 * column, 40 + 60 * row, 100, 50);
+    }
+    for (int row = 0; row < 35; ++row) scene.filledCells.emplace_back(0, 20 * row, 280, 20);
+    const struct {
+        const char* what;
+        QRect wanted;
+        QSize least;
+        QRect placed;
+    } cases[] = {
+        // Narrower than the room left of the dialog: made as narrow as the room, over the
+        // view's table, not the list or the grid it serves.
+        {"shrunk beside the dialog", {400, 100, 400, 300}, {250, 200}, {0, 100, 290, 300}},
+        // No room at its least size: over the list rather than the grid, as large as it asked.
+        {"over the list", {400, 100, 400, 300}, {350, 200}, {0, 100, 400, 300}},
+        {"a dialog keeps its size", {400, 100, 400, 300}, QSize(), {0, 100, 400, 300}},
+        // Too wide to keep off the grid: as large as it asked, over the fewest filled cells
+        // (off the view's table, the dialog's first rows).
+        {"over the grid", {400, 100, 500, 300}, {450, 200}, {290, 30, 500, 300}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlaceFloating(c.wanted, scene, 10, c.least), c.placed) << c.what;
+}
+
+TEST(ControlGeometry, AWindowMadeSmallerInACornerClearsTwoObstaclesAtDifferentDepths) {
+    // From the bottom right corner of the screen, up and left, a window 700 x 500 at most
+    // meets a row of buttons reaching in from the right edge and, beyond it, 300 px in, a row
+    // of choosers, one 480 px and the other 180 px above the bottom. Each case is also checked
+    // in the other three corners, mirrored.
+    const QRect screen(0, 0, 1000, 800);
+    const QRect deepButtons(700, 300, 300, 20), lowChoosers(300, 600, 390, 20);
+    const QRect lowButtons(700, 600, 300, 20), deepChoosers(300, 300, 390, 20);
+    const struct {
+        const char* what;
+        std::vector<QRect> obstacles;
+        QSize least;
+        std::optional<QRect> largest;
+    } cases[] = {
+        // Under the buttons 300 px wide and 470 px high, larger than 700 x 170 under both.
+        {"the narrow, high place", {deepButtons, lowChoosers}, {200, 150}, QRect(700, 330, 300, 470)},
+        {"the high place too narrow for its least size", {deepButtons, lowChoosers}, {350, 150},
+         QRect(300, 630, 700, 170)},
+        {"no place at its least size", {deepButtons, lowChoosers}, {350, 200}, std::nullopt},
+        // The choosers further up change nothing: under the buttons, as wide as it may be.
+        {"the lower one nearer", {lowButtons, deepChoosers}, {200, 150}, QRect(300, 630, 700, 170)},
+    };
+    const auto mirrored = [&](QRect r, bool across, bool down) {
+        if (across) r.moveLeft(screen.right() - r.right());
+        if (down) r.moveTop(screen.bottom() - r.bottom());
+        return r;
+    };
+    for (const auto& c : cases)
+        for (const bool right : {false, true})
+            for (const bool down : {false, true}) {
+                std::vector<QRect> there;
+                for (const QRect& o : c.obstacles) there.push_back(mirrored(o, right, down));
+                const QPoint corner(right ? 0 : 1000, down ? 0 : 800);
+                const auto largest = LargestClearFrom(corner, right, down, QSize(700, 500), c.least, screen, there, 10);
+                const auto expected = c.largest ? std::optional<QRect>(mirrored(*c.largest, right, down)) : std::nullopt;
+                EXPECT_EQ(largest, expected) << c.what << (right ? ", rightwards" : ", leftwards")
+                                             << (down ? " and down" : " and up");
+            }
+}
+
 }  // namespace
