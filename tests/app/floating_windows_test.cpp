@@ -472,7 +472,7 @@ TEST(FloatingWindows, AWindowMovedByHandComesBackFromItsStripWhereTheUserPutIt) 
                         ASSERT_FALSE(FramedOf(*mini).intersects(FramedOf(*w))) << w->windowTitle().toStdString();
                 ASSERT_TRUE(mini->verticalScrollBar()->isVisible());
 
-                MinimiseAsTheWindowSystem(*mini);
+                MinimiseAsTheWindowSystem({mini});
                 ASSERT_NE(qor::TitleStripOf(*mini), nullptr);
                 ASSERT_FALSE(mini->verticalScrollBar()->isVisible());
                 ASSERT_TRUE(ClickTitleStrip(*mini));
