@@ -559,6 +559,22 @@ TEST_F(CourseSaveTest, AFileWithoutTheKeyIndexesTakesThemWithItsFirstSave) {
     EXPECT_EQ(Count("SubjectInfo"), 1);
 }
 
+// A partial index on the key's columns holds only some rows and cannot serve the save's
+// search for any row: the first save makes the full key index all the same.
+TEST_F(CourseSaveTest, APartialIndexOnTheKeyColumnsIsNotTheKeyIndex) {
+    file = dir / "partial.qh";
+    {
+        CourseFileBuilder b(file);
+        b.DropKeyIndexes().Exec("CREATE INDEX own ON Daike (qTeacher, riqi, ts) WHERE ts > 0");
+    }
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    TrackAdd(doc.D().SubjectInfo, jgSubjectInfo{"001", "语文", "语", 1}, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(QueryTexts(file, "SELECT name FROM sqlite_schema WHERE tbl_name = 'Daike' AND type = 'index' ORDER BY name",
+                         appDir.path()),
+              (std::vector<std::string>{"Daike_key", "own"}));
+}
+
 // The statements that find a substitute record or holiday by its date search the key index
 // for the record's key and a range of dates.
 TEST_F(CourseSaveTest, RowsFoundByTheirDateAreSearchedInTheKeyIndex) {
