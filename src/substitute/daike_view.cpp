@@ -31,17 +31,19 @@ constexpr int kMinHeight = 480;
 constexpr int kCustomData = -200;
 constexpr int kFilterWidth = 120;
 
-// A row's item data: the record's key.
+// A row's item data: the record's key and row number.
 QVariant KeyData(const jgDaike& r) {
-    return QVariantList{ToQString(r.qTeacher), r.riqi.GetDays(), r.ts.GetCode()};
+    return QVariantList{ToQString(r.qTeacher), r.riqi.GetDays(), r.ts.GetCode(),
+                        r.rowId ? QVariant(static_cast<qlonglong>(*r.rowId)) : QVariant()};
 }
 DaikeKey KeyFromData(const QVariant& v) {
     const QVariantList l = v.toList();
     DaikeKey k;
-    if (l.size() != 3) return k;
+    if (l.size() != 4) return k;
     k.qTeacher = ToStdString(l[0].toString());
     k.riqi = DateTime::FromDays(l[1].toDouble());
     k.ts.SetCode(l[2].toInt());
+    if (l[3].isValid()) k.rowId = l[3].toLongLong();
     return k;
 }
 

@@ -67,9 +67,10 @@ protected:
         g_pCourseDoc = saved;
     }
     void Record(const std::string& q, const std::string& d, const DateTime& riqi, Timeslice ts,
-                const std::string& type = "000") {
+                const std::string& type = "000", RowId rowId = {}) {
         jgDaike r;
         r.qTeacher = q, r.DTeacher = d, r.riqi = riqi, r.ts = ts, r.xingzhi = type, r.banji = "一班", r.subject = "语文";
+        r.rowId = rowId;
         r.zhouci = doc.GetSchoolInfo().GetZhouci(riqi);
         InsertBoth(doc.Mut().Daike, r);
     }
@@ -182,6 +183,27 @@ TEST_F(DaikeViewTest, CustomLeaveTypesThroughThePicker) {
     Choose(*view->XingzhiCombo(), 0);
     EXPECT_EQ(view->ChosenXingzhi().GetCount(), 1);
     EXPECT_EQ(Column(0), std::vector<std::string>{"Bob"});
+}
+
+// Two records of one key that another program wrote, with other substitutes: 删除 of
+// either row takes that record from the list and the document, and the other stays.
+TEST_F(DaikeViewTest, DeletingOneRecordOfAKeyHeldTwiceTakesTheOneChosen) {
+    for (const std::string chosen : {"Bob", "Cid"}) {
+        SCOPED_TRACE(chosen);
+        doc.Mut().Daike.Clear();
+        Record("Ann", "Bob", DateTime::FromFields(2024, 9, 3), Ts(2, 1, 1), "000", 1);
+        Record("Ann", "Cid", DateTime::FromFields(2024, 9, 3), Ts(2, 1, 1), "000", 2);
+        Open();
+        ASSERT_EQ(Column(0), (std::vector<std::string>{"Bob", "Cid"}));
+        view->List()->SelectRow(chosen == "Bob" ? 0 : 1);
+        view->OnBnClickedShanchu();
+        const std::string other = chosen == "Bob" ? "Cid" : "Bob";
+        EXPECT_EQ(Column(0), std::vector<std::string>{other});
+        const DaikeIndex& working = doc.Data().Daike.working;
+        ASSERT_EQ(working.GetCount(), 1);
+        EXPECT_EQ(working.GetAt(0).DTeacher, other);
+        host.RemoveView(view.get());
+    }
 }
 
 TEST_F(DaikeViewTest, DeletingSelectedRowsSendsOneHint) {
