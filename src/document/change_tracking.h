@@ -44,7 +44,8 @@
 // held row it stands for. Such tables' traits add TakeRowId (a record without a number
 // takes that of the row it stands for in a table), RowIds (the numbers a table's rows have
 // had) and, with the bulk operations, TakeRowIds (TakeRowId on each record in turn, the
-// rows met before passed over).
+// rows met before passed over) and TakeBack (the same from D, whose rows the records take
+// back leave it).
 #include <algorithm>
 #include <concepts>
 #include <numeric>
@@ -91,16 +92,17 @@ std::vector<std::int64_t> NewRowIds(const Group& g, std::size_t count) {
     return RowIdRange::Fresh(Tr::RowIds(g.stored), Tr::RowIds(g.inserts), count);
 }
 
-// Applies each change to a copy of its block (W, I, D, U), then swaps the copies in, so that
-// a failure leaves the group as it was.
+// Applies each change to a copy of its block, D first (the rows it gives up may number the
+// records the others take), then W, I and U, and swaps the copies in, so that a failure
+// leaves the group as it was.
 template <class Table, bool HasU, class OnW, class OnI, class OnD, class OnU>
 void ChangeBlocks(TableBlocks<Table, HasU>& g, OnW onWorking, OnI onInserts, OnD onDeletes, OnU onUpdates) {
+    Table deletes = g.deletes;
+    onDeletes(deletes);
     Table working = g.working;
     onWorking(working);
     Table inserts = g.inserts;
     onInserts(inserts);
-    Table deletes = g.deletes;
-    onDeletes(deletes);
     using std::swap;
     if constexpr (HasU) {
         Table updates = g.updates;
@@ -228,8 +230,15 @@ struct TrackTraits<DaikeIndex> : TrackByRecord<DaikeIndex, jgDaike, false, false
         if (r.rowId) return;
         if (const int i = t.FindRow(r); i >= 0) r.rowId = t.GetAt(i).rowId;
     }
-    static void TakeRowIds(const DaikeIndex& t, std::vector<Rec>& recs) {
+    static void TakeRowIds(const DaikeIndex& t, std::vector<Rec>& recs) { NumberFrom(t, t.RowsStandingFor(recs), recs); }
+    static void TakeBack(DaikeIndex& t, std::vector<Rec>& recs) {
         const std::vector<int> rows = t.RowsStandingFor(recs);
+        NumberFrom(t, rows, recs);
+        t.EraseRows(rows);
+    }
+
+private:
+    static void NumberFrom(const DaikeIndex& t, const std::vector<int>& rows, std::vector<Rec>& recs) {
         for (std::size_t k = 0; k < recs.size(); ++k)
             if (!recs[k].rowId && rows[k] >= 0) recs[k].rowId = t.GetAt(rows[k]).rowId;
     }
@@ -491,23 +500,31 @@ void TrackAddMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Tabl
         std::vector<Rec> back;
         for (std::size_t k = 0; k < end; ++k) (stored[k] ? back : fresh).push_back(recs[k]);
         if constexpr (track_detail::NumbersRows<Tr, Table>) {
-            Tr::TakeRowIds(g.deletes, back);
             const std::vector<std::int64_t> ids = track_detail::NewRowIds<Tr>(g, fresh.size());
             for (std::size_t f = 0; f < fresh.size(); ++f) fresh[f].rowId = ids[f];
         }
+        // D goes first: the rows it gives up number the records taken back.
+        const auto takeBack = [&](Table& d) {
+            if constexpr (track_detail::NumbersRows<Tr, Table>) Tr::TakeBack(d, back);
+            else Tr::DeleteMany(d, back);
+        };
         // W takes both in the order they came.
-        std::vector<Rec> both;
-        const std::vector<Rec>* added = back.empty() ? &fresh : (fresh.empty() ? &back : &both);
-        if (added == &both) {
+        const auto addAll = [&](Table& w) {
+            if (back.empty() || fresh.empty()) {
+                Tr::InsertMany(w, back.empty() ? fresh : back);
+                return;
+            }
+            std::vector<Rec> both;
             both.reserve(end);
             std::size_t b = 0;
             std::size_t f = 0;
             for (std::size_t k = 0; k < end; ++k) both.push_back(stored[k] ? back[b++] : fresh[f++]);
-        }
+            Tr::InsertMany(w, both);
+        };
         if (end > 0) {
             track_detail::ChangeBlocks(
-                g, [&](Table& w) { Tr::InsertMany(w, *added); }, [&](Table& i) { Tr::InsertMany(i, fresh); },
-                [&](Table& d) { Tr::DeleteMany(d, back); }, [&](Table& u) { Tr::InsertMany(u, back); });
+                g, addAll, [&](Table& i) { Tr::InsertMany(i, fresh); }, takeBack,
+                [&](Table& u) { Tr::InsertMany(u, back); });
             sink.changed = 1;
         }
         if (end == recs.size()) return;

@@ -198,7 +198,13 @@ std::vector<int> DaikeIndex::RowsStandingFor(const std::vector<jgDaike>& recs) c
         const auto cmp = KeyCmp(kByQTeacher, rec);
         bool found = false;
         const int first = DateCanMatch(rec.riqi) ? RunStart(byQ, cmp, &found) : 0;
-        if (found) {
+        if (found && (first + 1 == size || cmp(byQ[static_cast<std::size_t>(first) + 1]) != 0)) {
+            // A run of one row, the usual case.
+            if (!met[static_cast<std::size_t>(first)] && StandsFor(rec.rowId, byQ[static_cast<std::size_t>(first)]->rowId)) {
+                at = first;
+                met[static_cast<std::size_t>(first)] = 1;
+            }
+        } else if (found) {
             int& from = front.try_emplace(first, first).first->second;
             while (from < size && met[static_cast<std::size_t>(from)] && cmp(byQ[static_cast<std::size_t>(from)]) == 0)
                 ++from;
@@ -215,12 +221,15 @@ std::vector<int> DaikeIndex::RowsStandingFor(const std::vector<jgDaike>& recs) c
     return out;
 }
 
-int DaikeIndex::DeleteMany(const std::vector<jgDaike>& recs) {
+int DaikeIndex::DeleteMany(const std::vector<jgDaike>& recs) { return EraseRows(RowsStandingFor(recs)); }
+
+int DaikeIndex::EraseRows(const std::vector<int>& rows) {
     std::vector<Row>& byQ = rows_[kByQTeacher];
     std::vector<char> gone(byQ.size(), 0);
     std::unordered_set<const jgDaike*> goneRecs;
-    for (int at : RowsStandingFor(recs)) {
+    for (int at : rows) {
         if (at < 0) continue;
+        CheckIndex(at, byQ.size());
         gone[static_cast<std::size_t>(at)] = 1;
         goneRecs.insert(byQ[static_cast<std::size_t>(at)].get());
     }

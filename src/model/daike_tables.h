@@ -34,6 +34,9 @@ public:
     // For each record in turn, the index in the absent-teacher order of the row it stands
     // for, the rows met before it passed over (the rows DeleteMany removes); -1 for none.
     std::vector<int> RowsStandingFor(const std::vector<jgDaike>& recs) const;
+    // Removes the rows at `rows` of the absent-teacher order (each at most once; -1 passed
+    // over) from both orders, in one pass over each. Returns the number removed.
+    int EraseRows(const std::vector<int>& rows);
     // The rows that `keep` keeps, as inserting them one by one in the substitute order gives
     // (a filter that copies no record).
     DaikeIndex Select(const std::function<bool(const jgDaike&)>& keep) const;
