@@ -66,7 +66,7 @@ void BM_DaikeSelectedRows(benchmark::State& state) {
     std::vector<DaikeKey> keys;
     for (int i = 0; i < shown.GetCount(); ++i) {
         const jgDaike& r = shown.GetAtByDTeacher(i);
-        keys.push_back({r.qTeacher, r.riqi, r.ts});
+        keys.push_back(KeyOf(r));
     }
     for (auto _ : state) benchmark::DoNotOptimize(SelectedDaike(shown, keys).GetCount());
 }

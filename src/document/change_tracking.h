@@ -33,6 +33,19 @@
 // on each record in turn) with KeyLess, a strict order whose ties are the records of one
 // key. The two combined lesson tables (Hebanke, Danshuangke) move head and member rows as
 // units and are not adapted here.
+//
+// Substitute lessons and holidays number their rows (RowId), so that a key another program
+// wrote more than once is one key per row: a record with a number stands for the row of
+// its key with that number, one without for the first row of its key, and the tests by
+// key above are tests by the row a record stands for. The rule gives each record it takes
+// a number: an add taking back a stored row pending delete takes that row's number (its
+// own where D holds it, else the first of the key's in D), any other add a number no row
+// of S or I has had; a delete or update of a record without one takes the number of the
+// held row it stands for. Such tables' traits add TakeRowId (a record without a number
+// takes that of the row it stands for in a table), RowIds (the numbers a table's rows have
+// had) and, with the bulk operations, TakeRowIds (TakeRowId on each record in turn, the
+// rows met before passed over) and TakeBack (the same from D, whose rows the records take
+// back leave it).
 #include <algorithm>
 #include <concepts>
 #include <numeric>
@@ -66,16 +79,30 @@ concept HasBulk = requires(Table& t, const std::vector<typename Tr::Rec>& recs, 
     { Tr::KeyLess(r, r) } -> std::convertible_to<bool>;
 };
 
-// Applies each change to a copy of its block (W, I, D, U), then swaps the copies in, so that
-// a failure leaves the group as it was.
+template <class Tr, class Table>
+concept NumbersRows = requires(const Table& t, typename Tr::Rec& r) {
+    Tr::TakeRowId(t, r);
+    { Tr::RowIds(t) } -> std::convertible_to<const RowIdRange&>;
+};
+
+// `count` numbers that no row of the group's stored rows or pending inserts has had. The
+// working rows hold no other numbers: theirs are stored ones or came in with an insert.
+template <class Tr, class Group>
+std::vector<std::int64_t> NewRowIds(const Group& g, std::size_t count) {
+    return RowIdRange::Fresh(Tr::RowIds(g.stored), Tr::RowIds(g.inserts), count);
+}
+
+// Applies each change to a copy of its block, D first (the rows it gives up may number the
+// records the others take), then W, I and U, and swaps the copies in, so that a failure
+// leaves the group as it was.
 template <class Table, bool HasU, class OnW, class OnI, class OnD, class OnU>
 void ChangeBlocks(TableBlocks<Table, HasU>& g, OnW onWorking, OnI onInserts, OnD onDeletes, OnU onUpdates) {
+    Table deletes = g.deletes;
+    onDeletes(deletes);
     Table working = g.working;
     onWorking(working);
     Table inserts = g.inserts;
     onInserts(inserts);
-    Table deletes = g.deletes;
-    onDeletes(deletes);
     using std::swap;
     if constexpr (HasU) {
         Table updates = g.updates;
@@ -190,12 +217,31 @@ struct TrackTraits<TeacherResWeekWubieNumIndex>
 template <>
 struct TrackTraits<TeacherResWeekKejieNumIndex>
     : TrackByRecord<TeacherResWeekKejieNumIndex, jgTeacherResWeekKejieNum, false, true> {};
-// Passes over a missing key on delete; no update of its own.
+// Substitute lessons: absent teacher, date and slot, a row by its number. Passes over a
+// missing key on delete; no update of its own.
 template <>
 struct TrackTraits<DaikeIndex> : TrackByRecord<DaikeIndex, jgDaike, false, false> {
+    static bool Has(const DaikeIndex& t, const Rec& r) { return t.FindRow(r) >= 0; }
     static void InsertMany(DaikeIndex& t, const std::vector<jgDaike>& recs) { t.InsertMany(recs); }
     static void DeleteMany(DaikeIndex& t, const std::vector<jgDaike>& recs) { t.DeleteMany(recs); }
-    static bool KeyLess(const jgDaike& a, const jgDaike& b) { return DaikeIndex::CompareKeys(a, b) < 0; }
+    static bool KeyLess(const jgDaike& a, const jgDaike& b) { return DaikeIndex::CompareRows(a, b) < 0; }
+    static const RowIdRange& RowIds(const DaikeIndex& t) { return t.RowIds(); }
+    static void TakeRowId(const DaikeIndex& t, Rec& r) {
+        if (r.rowId) return;
+        if (const int i = t.FindRow(r); i >= 0) r.rowId = t.GetAt(i).rowId;
+    }
+    static void TakeRowIds(const DaikeIndex& t, std::vector<Rec>& recs) { NumberFrom(t, t.RowsStandingFor(recs), recs); }
+    static void TakeBack(DaikeIndex& t, std::vector<Rec>& recs) {
+        const std::vector<int> rows = t.RowsStandingFor(recs);
+        NumberFrom(t, rows, recs);
+        t.EraseRows(rows);
+    }
+
+private:
+    static void NumberFrom(const DaikeIndex& t, const std::vector<int>& rows, std::vector<Rec>& recs) {
+        for (std::size_t k = 0; k < recs.size(); ++k)
+            if (!recs[k].rowId && rows[k] >= 0) recs[k].rowId = t.GetAt(rows[k]).rowId;
+    }
 };
 
 template <>
@@ -255,20 +301,25 @@ struct TrackTraits<CourseAllIndex> : track_detail::ReplaceByRemoveInsert<CourseA
     static void Remove(CourseAllIndex& t, const Rec& r) { t.Delete(r); }
 };
 
-// Holidays: banji, date and slot. Removed from both orders by index.
+// Holidays: banji, date and slot, a row by its number. Removed from both orders by index.
 template <>
 struct TrackTraits<FangjiaIndex> : track_detail::ReplaceByRemoveInsert<FangjiaIndex, jgFangjia, TrackTraits<FangjiaIndex>> {
     using Rec = jgFangjia;
     static constexpr bool kDeleteMissingRaises = false;  // a missing holiday is passed over
     static constexpr bool kUpdateMissingRaises = true;
-    static bool Has(const FangjiaIndex& t, const Rec& r) { return t.Find(r) >= 0; }
+    static bool Has(const FangjiaIndex& t, const Rec& r) { return t.FindRow(FangjiaIndex::ByDate, r) >= 0; }
     static void Insert(FangjiaIndex& t, const Rec& r) { t.Insert(r); }
     static void Remove(FangjiaIndex& t, const Rec& r) {
-        const int i = t.Find(r);
-        const int j = t.FindByBanji(r);
+        const int i = t.FindRow(FangjiaIndex::ByDate, r);
+        const int j = t.FindRow(FangjiaIndex::ByBanji, r);
         if (i < 0 || j < 0) throw InvalidArgException("holiday not found");
         t.RemoveAt(FangjiaIndex::ByDate, i);
         t.RemoveAt(FangjiaIndex::ByBanji, j);
+    }
+    static const RowIdRange& RowIds(const FangjiaIndex& t) { return t.RowIds(); }
+    static void TakeRowId(const FangjiaIndex& t, Rec& r) {
+        if (r.rowId) return;
+        if (const int i = t.FindRow(FangjiaIndex::ByDate, r); i >= 0) r.rowId = t.GetAt(i).rowId;
     }
 };
 
@@ -388,14 +439,20 @@ struct TrackTraits<TeacherJiankaoCishuIndex>
 template <class Table>
 using TrackedRec = typename TrackTraits<Table>::Rec;
 
+// Returns the record as the blocks took it (numbered, where the table numbers its rows).
 template <class Table, bool HasU>
-void TrackAdd(TableBlocks<Table, HasU>& g, const TrackedRec<Table>& rec, ChangeSink sink, int notify, int hint) {
+TrackedRec<Table> TrackAdd(TableBlocks<Table, HasU>& g, const TrackedRec<Table>& rec, ChangeSink sink, int notify,
+                           int hint) {
     using Tr = TrackTraits<Table>;
-    const TrackedRec<Table> r = rec;  // rec may be a row of one of the blocks
+    TrackedRec<Table> r = rec;  // rec may be a row of one of the blocks
     const bool stored = Tr::Has(g.stored, r);
     const bool deleted = stored && Tr::Has(g.deletes, r);
     if (stored && !deleted && Tr::Has(g.working, r))
         throw InvalidArgException("the row is held and stored already");
+    if constexpr (track_detail::NumbersRows<Tr, Table>) {
+        if (deleted) Tr::TakeRowId(g.deletes, r);
+        else if (!stored) r.rowId = track_detail::NewRowIds<Tr>(g, 1).front();
+    }
     Tr::Insert(g.working, r);
     sink.changed = 1;
     if (stored) {
@@ -405,6 +462,7 @@ void TrackAdd(TableBlocks<Table, HasU>& g, const TrackedRec<Table>& rec, ChangeS
         Tr::Insert(g.inserts, r);
     }
     sink.Hint(notify, hint);
+    return r;
 }
 
 // The rule of TrackAdd on each record in turn, without a hint: the caller sends one for the
@@ -414,12 +472,12 @@ void TrackAddMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Tabl
     using Tr = TrackTraits<Table>;
     using Rec = TrackedRec<Table>;
     if constexpr (track_detail::HasBulk<Tr, Table>) {
-        // TrackAdd refuses a stored key that W holds while D does not. D holds a key at most
-        // once (TrackDelete adds it only when absent) and the first record of the key takes
-        // it back, so a later record of a stored key meets it held and not deleted. The
-        // records before the first refused one go in; TrackAdd then raises for it (or, were
-        // a key in D twice, takes it, and the rest follows).
-        // An import of new keys only (the usual case) needs neither the key counts nor a copy.
+        // TrackAdd refuses a stored key that W holds while D does not. The first record of a
+        // key in D takes it back, so a later record of a stored key meets it held and not
+        // deleted unless D held the key twice. The records before the first refused one go
+        // in; TrackAdd then raises for it (or, where D held the key twice, takes it), and
+        // the rest follows.
+        // An import of new keys only (the usual case) needs no key counts.
         std::vector<char> stored(recs.size(), 0);
         bool anyStored = false;
         for (std::size_t k = 0; k < recs.size(); ++k) {
@@ -436,19 +494,36 @@ void TrackAddMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Tabl
             const bool held = earlier[k] > 0 || Tr::Has(g.working, recs[k]);
             if (!deleted && held) end = k;
         }
+        // The records that go in: new keys to I, stored keys taken back to U and out of D,
+        // each numbered as TrackAdd numbers it.
         std::vector<Rec> fresh;
         std::vector<Rec> back;
-        if (anyStored)
-            for (std::size_t k = 0; k < end; ++k) (stored[k] ? back : fresh).push_back(recs[k]);
+        for (std::size_t k = 0; k < end; ++k) (stored[k] ? back : fresh).push_back(recs[k]);
+        if constexpr (track_detail::NumbersRows<Tr, Table>) {
+            const std::vector<std::int64_t> ids = track_detail::NewRowIds<Tr>(g, fresh.size());
+            for (std::size_t f = 0; f < fresh.size(); ++f) fresh[f].rowId = ids[f];
+        }
+        // D goes first: the rows it gives up number the records taken back.
+        const auto takeBack = [&](Table& d) {
+            if constexpr (track_detail::NumbersRows<Tr, Table>) Tr::TakeBack(d, back);
+            else Tr::DeleteMany(d, back);
+        };
+        // W takes both in the order they came.
+        const auto addAll = [&](Table& w) {
+            if (back.empty() || fresh.empty()) {
+                Tr::InsertMany(w, back.empty() ? fresh : back);
+                return;
+            }
+            std::vector<Rec> both;
+            both.reserve(end);
+            std::size_t b = 0;
+            std::size_t f = 0;
+            for (std::size_t k = 0; k < end; ++k) both.push_back(stored[k] ? back[b++] : fresh[f++]);
+            Tr::InsertMany(w, both);
+        };
         if (end > 0) {
             track_detail::ChangeBlocks(
-                g,
-                [&](Table& w) {
-                    if (end == recs.size()) Tr::InsertMany(w, recs);
-                    else Tr::InsertMany(w, std::vector<Rec>(recs.begin(), recs.begin() + std::ptrdiff_t(end)));
-                },
-                [&](Table& i) { Tr::InsertMany(i, anyStored ? fresh : recs); },
-                [&](Table& d) { Tr::DeleteMany(d, back); },
+                g, addAll, [&](Table& i) { Tr::InsertMany(i, fresh); }, takeBack,
                 [&](Table& u) { Tr::InsertMany(u, back); });
             sink.changed = 1;
         }
@@ -463,12 +538,23 @@ void TrackAddMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Tabl
 // The rule of TrackDelete on each record in turn, without a hint: the caller sends one for
 // the whole batch.
 template <class Table, bool HasU>
-void TrackDeleteMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Table>>& recs, ChangeSink sink) {
+void TrackDeleteMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Table>>& recsArg, ChangeSink sink) {
     using Tr = TrackTraits<Table>;
     using Rec = TrackedRec<Table>;
     if constexpr (track_detail::HasBulk<Tr, Table> && !Tr::kDeleteMissingRaises) {
         // D takes the first record of each stored key it lacks; U and I lose a row of each
-        // record's key they hold, W of each record's.
+        // record's key they hold, W of each record's. A record without a number takes that
+        // of the working row it stands for first, as TrackDelete does.
+        const std::vector<Rec>* batch = &recsArg;
+        std::vector<Rec> numbered;
+        if constexpr (track_detail::NumbersRows<Tr, Table>) {
+            if (std::any_of(recsArg.begin(), recsArg.end(), [](const Rec& r) { return !r.rowId; })) {
+                numbered = recsArg;
+                Tr::TakeRowIds(g.working, numbered);
+                batch = &numbered;
+            }
+        }
+        const std::vector<Rec>& recs = *batch;
         const std::vector<int> earlier = track_detail::EarlierOfKey<Tr>(recs);
         std::vector<Rec> stored;
         std::vector<Rec> fresh;
@@ -487,7 +573,7 @@ void TrackDeleteMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<T
             [&](Table& d) { Tr::InsertMany(d, toDeletes); }, [&](Table& u) { Tr::DeleteMany(u, stored); });
         if (!recs.empty()) sink.changed = 1;
     } else {
-        for (const Rec& r : recs) TrackDelete(g, r, sink, 0, 0);
+        for (const Rec& r : recsArg) TrackDelete(g, r, sink, 0, 0);
     }
 }
 
@@ -496,7 +582,8 @@ void TrackDeleteMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<T
 template <class Table, bool HasU>
 void TrackDelete(TableBlocks<Table, HasU>& g, const TrackedRec<Table>& rec, ChangeSink sink, int notify, int hint) {
     using Tr = TrackTraits<Table>;
-    const TrackedRec<Table> r = rec;
+    TrackedRec<Table> r = rec;
+    if constexpr (track_detail::NumbersRows<Tr, Table>) Tr::TakeRowId(g.working, r);
     const bool held = Tr::Has(g.working, r);
     if (!held && Tr::kDeleteMissingRaises) throw InvalidArgException("no such row to delete");
     if (held) Tr::Remove(g.working, r);
@@ -515,7 +602,8 @@ void TrackDelete(TableBlocks<Table, HasU>& g, const TrackedRec<Table>& rec, Chan
 template <class Table>
 void TrackUpdate(TableBlocks<Table, true>& g, const TrackedRec<Table>& rec, ChangeSink sink, int notify, int hint) {
     using Tr = TrackTraits<Table>;
-    const TrackedRec<Table> r = rec;
+    TrackedRec<Table> r = rec;
+    if constexpr (track_detail::NumbersRows<Tr, Table>) Tr::TakeRowId(g.working, r);
     const bool held = Tr::Has(g.working, r);
     if (!held && Tr::kUpdateMissingRaises) throw InvalidArgException("no such row to update");
     if (held) Tr::Replace(g.working, r);

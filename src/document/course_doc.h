@@ -460,7 +460,8 @@ public:
 
     // -- substitutes, holidays, bell schedule, exams --
     // With notify, the hint carries the row as a DaikeChange (document/daike_change.h).
-    void AddDaike(const jgDaike& row, int notify);
+    // Returns the row as the document holds it, numbered (RowId).
+    jgDaike AddDaike(const jgDaike& row, int notify);
     void DeleteDaike(const jgDaike& row, int notify);
     // As AddDaike / DeleteDaike on each row in turn, without a hint (imports, 删除 of many).
     void AddDaikeMany(const std::vector<jgDaike>& rows);
@@ -523,7 +524,7 @@ private:
     void SetKejieNum(int wubie, int n);
     // The change-tracking rule on one table group, without a hint.
     template <class Group, class Rec>
-    void RecordAdd(Group& g, const Rec& row);
+    Rec RecordAdd(Group& g, const Rec& row);
     template <class Group, class Rec>
     void RecordDelete(Group& g, const Rec& row);
     template <class Group, class Rec>

@@ -7,8 +7,8 @@
 #include "platform/exception.h"
 
 template <class Group, class Rec>
-void CCourseDoc::RecordAdd(Group& g, const Rec& row) {
-    TrackAdd(g, row, Sink(), 0, 0);
+Rec CCourseDoc::RecordAdd(Group& g, const Rec& row) {
+    return TrackAdd(g, row, Sink(), 0, 0);
 }
 
 template <class Group, class Rec>

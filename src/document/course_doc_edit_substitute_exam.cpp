@@ -3,11 +3,12 @@
 #include "document/course_doc_edit.h"
 #include "document/daike_change.h"
 
-void CCourseDoc::AddDaike(const jgDaike& row, int notify) {
-    RecordAdd(data_.Daike, row);
-    if (!notify) return;
-    DaikeChange change{{row}};
+jgDaike CCourseDoc::AddDaike(const jgDaike& row, int notify) {
+    jgDaike held = RecordAdd(data_.Daike, row);
+    if (!notify) return held;
+    DaikeChange change{{held}};
     UpdateAllViews(HINT_DAIKE_ADD, nullptr, &change);
+    return held;
 }
 
 void CCourseDoc::DeleteDaike(const jgDaike& row, int notify) {

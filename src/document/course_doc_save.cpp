@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "document/file_signature.h"
 #include "document/values.h"
 #include "platform/file_replace.h"
+#include "platform/format.h"
 
 namespace {
 
@@ -151,12 +154,8 @@ constexpr TableSql kSql[kCourseTableCount] = {
      "DELETE FROM CourseAll WHERE id=?",
      "UPDATE CourseAll SET banji=?,subject=?,teacher=?,HebanID=?,DanshuangID=?,JiaoshiBanji=?,ds=?,Timeslice=?,"
      "lock=?,type=? WHERE id=?"},
-    /* Daike: deleted and updated by the date (DatedSql) */
-    {"INSERT INTO Daike(qTeacher,DTeacher,banji,subject,xingzhi,yuanyin,beizhu,riqi,ts,banjiNum,zhouci) "
-     "VALUES(?,?,?,?,?,?,?,?,?,?,?)",
-     nullptr, nullptr},
-    /* Fangjia: deleted and updated by the date (DatedSql) */
-    {"INSERT INTO Fangjia(banji,yuanyin,beizhu,riqi,ts) VALUES(?,?,?,?,?)", nullptr, nullptr},
+    /* Daike: written by row number or date (RowSql) */ {nullptr, nullptr, nullptr},
+    /* Fangjia: written by row number or date (RowSql) */ {nullptr, nullptr, nullptr},
     /* ZuoxiShijian */
     {"INSERT INTO ZuoxiShijian(wubie,xuhao,xiangmu,dt_start,dt_end) VALUES(?,?,?,?,?)",
      "DELETE FROM ZuoxiShijian WHERE wubie=? AND xuhao=?",
@@ -191,15 +190,25 @@ constexpr TableSql kSql[kCourseTableCount] = {
      "UPDATE Teacher_JiankaoCishu SET zuiduo_num=?,zhishao_num=? WHERE teacher=?"},
 };
 
-// ---- rows found by their date ------------------------------------------------------
-// Substitute records and holidays are tied to their rows as the lists tie them: by the whole
-// second of the date that loading makes of the stored value (VariantToDate, which cuts a
-// fraction of a second), so that a row another program wrote at 00:00:01.3, 0.3 s either
-// side of a midnight or as text goes and changes with the record the list shows for it, and
-// no other row does. A record with a date looks at the day numbers two seconds either side
-// of its second, a range of the key index, and, in a file that holds any, at the dates held
-// otherwise (text; day numbers below 0, whose order is not the order of time); a record
-// without a valid date takes the rows without a date.
+// ---- rows found by their number or date -------------------------------------------
+// Substitute records and holidays carry the number of their row (RowId): the rowid they
+// were loaded with, or the one the document gave a new record, which its INSERT writes. A
+// row is deleted and changed by that number alone, so that of a key another program wrote
+// more than once the record chosen goes or changes and its twins stay.
+//
+// A table that names no rowid (RowIdColumn), or a record without a number, finds its row as
+// the lists tie records to rows: by the whole second of the date that loading makes of the
+// stored value (VariantToDate, which cuts a fraction of a second), so that a row another
+// program wrote at 00:00:01.3, 0.3 s either side of a midnight or as text goes and changes
+// with the record the list shows for it, and no other row does. A record with a date looks
+// at the day numbers two seconds either side of its second, a range of the key index, and,
+// where none is met in a file that holds any, at the dates held otherwise (text; day
+// numbers below 0, whose order is not the order of time); a record without a valid date
+// takes the rows without a date.
+//
+// Either way each record's DELETE or UPDATE must meet one row: any other count means that
+// the file holds the record's row more than once (or not at all), so the save fails rather
+// than leave rows the list does not show.
 
 enum class DateRows { Near, Elsewhere, None };
 constexpr int kDateRowsCount = 3;
@@ -219,27 +228,46 @@ constexpr const char* kRiqiWhere[kDateRowsCount] = {
     "riqi IS NULL",
 };
 
-struct DatedSql {
-    std::string del[kDateRowsCount];
-    std::string update[kDateRowsCount];
+// The pieces of the statements of a table whose rows are found by number or date.
+struct RowTable {
+    CourseTable table;
+    const char* columns;  // of the INSERT
+    const char* set;      // of the UPDATE
+    const char* key;      // the key but the date
+};
+constexpr RowTable kDaikeRows{kDaike, "qTeacher,DTeacher,banji,subject,xingzhi,yuanyin,beizhu,riqi,ts,banjiNum,zhouci",
+                              "dTeacher=?,banji=?,subject=?,xingzhi=?,yuanyin=?,beizhu=?,banjiNum=?,zhouci=?",
+                              "qTeacher=? AND ts=?"};
+constexpr RowTable kFangjiaRows{kFangjia, "banji,yuanyin,beizhu,riqi,ts", "yuanyin=?,beizhu=?", "banji=? AND ts=?"};
+
+struct RowSql {
+    std::string insert;  // writes the number last where the file names a rowid
+    std::string del;     // by number; empty where the file names no rowid
+    std::string update;
+    std::string datedDel[kDateRowsCount];
+    std::string datedUpdate[kDateRowsCount];
     std::string holdsElsewhere;  // a row when some date of the table is held otherwise
 };
 
-DatedSql MakeDatedSql(const std::string& table, const std::string& set, const std::string& key) {
-    DatedSql sql;
+// `rowId`: how the file names the table's rowid, or "".
+RowSql MakeRowSql(const RowTable& t, const std::string& rowId) {
+    const std::string table(CourseTableDef(t.table).name);
+    const std::string columns = std::string(t.columns) + (rowId.empty() ? "" : "," + rowId);
+    std::string values = "?";
+    for (char c : columns)
+        if (c == ',') values += ",?";
+    RowSql sql;
+    sql.insert = "INSERT INTO " + table + "(" + columns + ") VALUES(" + values + ")";
+    if (!rowId.empty()) {
+        sql.del = "DELETE FROM " + table + " WHERE " + rowId + "=?";
+        sql.update = "UPDATE " + table + " SET " + t.set + " WHERE " + rowId + "=?";
+    }
     for (int k = 0; k < kDateRowsCount; ++k) {
-        sql.del[k] = "DELETE FROM " + table + " WHERE " + key + " AND " + kRiqiWhere[k];
-        sql.update[k] = "UPDATE " + table + " SET " + set + " WHERE " + key + " AND " + kRiqiWhere[k];
+        sql.datedDel[k] = "DELETE FROM " + table + " WHERE " + t.key + " AND " + kRiqiWhere[k];
+        sql.datedUpdate[k] = "UPDATE " + table + " SET " + t.set + " WHERE " + t.key + " AND " + kRiqiWhere[k];
     }
     sql.holdsElsewhere = "SELECT 1 FROM " + table + " WHERE riqi<0 OR riqi>='' LIMIT 1";
     return sql;
-}
-
-const DatedSql& DatedStatements(CourseTable t) {
-    static const DatedSql daike = MakeDatedSql(
-        "Daike", "dTeacher=?,banji=?,subject=?,xingzhi=?,yuanyin=?,beizhu=?,banjiNum=?,zhouci=?", "qTeacher=? AND ts=?");
-    static const DatedSql fangjia = MakeDatedSql("Fangjia", "yuanyin=?,beizhu=?", "banji=? AND ts=?");
-    return t == kDaike ? daike : fangjia;
 }
 
 // ---- values ----------------------------------------------------------------------
@@ -255,6 +283,11 @@ void BindValue(DbStatement& s, int& i, const DateTime& v) {
         return;
     }
     s.Bind(i++, std::round(v.GetDays() * 1e6) / 1e6);
+}
+
+void BindValue(DbStatement& s, int& i, const RowId& v) {
+    if (v) s.Bind(i++, *v);
+    else s.BindNull(i++);
 }
 
 // A record's date as the condition of kRiqiWhere[rows] takes it.
@@ -273,9 +306,14 @@ void BindValue(DbStatement& s, int& i, const DateKey& k) {
 }
 
 template <class... V>
+void BindFrom(DbStatement& s, int& i, const V&... v) {
+    (BindValue(s, i, v), ...);
+}
+
+template <class... V>
 void BindAll(DbStatement& s, const V&... v) {
     int i = 1;
-    (BindValue(s, i, v), ...);
+    BindFrom(s, i, v...);
 }
 
 // The values of each statement kind, in the order of its parameters.
@@ -463,21 +501,38 @@ void Bind(DbStatement& s, const jgCourseAll& r) {
         BindAll(s, r.banji, r.subject, r.teacher, r.hebanid, r.DanshuangID, r.JiaoshiBanji, r.ds, r.ts, r.lock, r.type,
                 r.id);
 }
-template <Kind K>
-void Bind(DbStatement& s, const jgDaike& r, DateRows rows = DateRows::Near) {
-    if constexpr (K == Kind::Insert)
-        BindAll(s, r.qTeacher, r.DTeacher, r.banji, r.subject, r.xingzhi, r.yuanyin, r.beizhu, r.riqi, r.ts,
-                r.banjiNum, r.zhouci);
-    else if constexpr (K == Kind::Delete) BindAll(s, r.qTeacher, r.ts, DateKey{r.riqi, rows});
-    else
-        BindAll(s, r.DTeacher, r.banji, r.subject, r.xingzhi, r.yuanyin, r.beizhu, r.banjiNum, r.zhouci, r.qTeacher,
-                r.ts, DateKey{r.riqi, rows});
+// How a statement of RowSql finds its row: by the record's number, or by key and date.
+struct RowWhere {
+    bool byNumber = false;
+    DateRows rows = DateRows::Near;
+};
+// The values of RowSql's statements: an INSERT's columns then, by number, the number; an
+// UPDATE's SET values; then the row's number, or its key and date.
+template <Kind K, class Rec, class Key, class... V>
+void BindRow(DbStatement& s, const Rec& r, const RowWhere& where, const Key& key, const V&... values) {
+    int i = 1;
+    BindFrom(s, i, values...);
+    if (where.byNumber) BindValue(s, i, r.rowId);
+    else if constexpr (K != Kind::Insert)
+        std::apply([&](const auto&... k) { BindFrom(s, i, k..., DateKey{r.riqi, where.rows}); }, key);
 }
 template <Kind K>
-void Bind(DbStatement& s, const jgFangjia& r, DateRows rows = DateRows::Near) {
-    if constexpr (K == Kind::Insert) BindAll(s, r.banji, r.yuanyin, r.beizhu, r.riqi, r.ts);
-    else if constexpr (K == Kind::Delete) BindAll(s, r.banji, r.ts, DateKey{r.riqi, rows});
-    else BindAll(s, r.yuanyin, r.beizhu, r.banji, r.ts, DateKey{r.riqi, rows});
+void Bind(DbStatement& s, const jgDaike& r, RowWhere where = {}) {
+    const auto key = std::tie(r.qTeacher, r.ts);
+    if constexpr (K == Kind::Insert)
+        BindRow<K>(s, r, where, key, r.qTeacher, r.DTeacher, r.banji, r.subject, r.xingzhi, r.yuanyin, r.beizhu,
+                   r.riqi, r.ts, r.banjiNum, r.zhouci);
+    else if constexpr (K == Kind::Delete) BindRow<K>(s, r, where, key);
+    else
+        BindRow<K>(s, r, where, key, r.DTeacher, r.banji, r.subject, r.xingzhi, r.yuanyin, r.beizhu, r.banjiNum,
+                   r.zhouci);
+}
+template <Kind K>
+void Bind(DbStatement& s, const jgFangjia& r, RowWhere where = {}) {
+    const auto key = std::tie(r.banji, r.ts);
+    if constexpr (K == Kind::Insert) BindRow<K>(s, r, where, key, r.banji, r.yuanyin, r.beizhu, r.riqi, r.ts);
+    else if constexpr (K == Kind::Delete) BindRow<K>(s, r, where, key);
+    else BindRow<K>(s, r, where, key, r.yuanyin, r.beizhu);
 }
 template <Kind K>
 void Bind(DbStatement& s, const jgZuoxiShijian& r) {
@@ -552,12 +607,14 @@ class SaveWriter {
 public:
     explicit SaveWriter(Db& db) : db_(db) { DefineLoadedSecond(db); }
 
+    // Returns the number of rows the statement met.
     template <Kind K, class Rec, class... Extra>
-    void Run(const char* sql, const Rec& r, const Extra&... extra) {
+    int Run(const char* sql, const Rec& r, const Extra&... extra) {
         DbStatement& s = Statement(sql);
         Bind<K>(s, r, extra...);
         s.Run();
         s.Reset();
+        return sqlite3_changes(db_.Handle());
     }
 
     // Whether the query gives a row.
@@ -579,22 +636,43 @@ public:
         ForEachRow(block, [&](const auto& r) { Run<K>(sql, r); });
     }
 
+    // The statements of a table found by number or date, for this file's rowid name.
+    const RowSql& Rows(const RowTable& t) {
+        std::optional<RowSql>& sql = t.table == kDaike ? daikeRows_ : fangjiaRows_;
+        if (!sql) sql = MakeRowSql(t, RowIdColumn(db_, CourseTableDef(t.table)));
+        return *sql;
+    }
+
 private:
     Db& db_;
     std::unordered_map<const char*, DbStatement> statements_;
+    std::optional<RowSql> daikeRows_;
+    std::optional<RowSql> fangjiaRows_;
 };
 
-// A pass over the deletes or updates of a table whose rows are found by their date.
-template <Kind K, class Table>
-void DatedPass(SaveWriter& w, const std::string (&sql)[kDateRowsCount], const Table& block, bool elsewhere) {
-    const auto text = [&](DateRows rows) { return sql[static_cast<int>(rows)].c_str(); };
+// A pass over the deletes or updates of a table of RowSql: each record's statement must
+// meet one row.
+template <Kind K, class Table, class HoldsElsewhere>
+void RowPass(SaveWriter& w, const RowSql& sql, const Table& block, HoldsElsewhere&& elsewhere, std::string_view table) {
+    const std::string& byNumber = K == Kind::Delete ? sql.del : sql.update;
+    const std::string(&dated)[kDateRowsCount] = K == Kind::Delete ? sql.datedDel : sql.datedUpdate;
+    const auto run = [&](const auto& r, DateRows rows) {
+        return w.Run<K>(dated[static_cast<int>(rows)].c_str(), r, RowWhere{false, rows});
+    };
     ForEachRow(block, [&](const auto& r) {
-        if (!r.riqi.IsValid()) {
-            w.Run<K>(text(DateRows::None), r, DateRows::None);
-            return;
+        int met = 0;
+        if (!byNumber.empty() && r.rowId) {
+            met = w.Run<K>(byNumber.c_str(), r, RowWhere{true});
+        } else if (!r.riqi.IsValid()) {
+            met = run(r, DateRows::None);
+        } else {
+            met = run(r, DateRows::Near);
+            if (met == 0 && elsewhere()) met = run(r, DateRows::Elsewhere);
         }
-        w.Run<K>(text(DateRows::Near), r, DateRows::Near);
-        if (elsewhere) w.Run<K>(text(DateRows::Elsewhere), r, DateRows::Elsewhere);
+        if (met != 1) {
+            const char* what = K == Kind::Delete ? ": the DELETE of one record met " : ": the UPDATE of one record met ";
+            throw DbError::FromCode(SQLITE_CONSTRAINT, std::string(table) + what + FormatInt(met) + " rows");
+        }
     });
 }
 
@@ -638,12 +716,18 @@ void WriteTable(SaveWriter& w, const CourseDocData& d) {
         for (int i = 0; i < g.updates.GetTCount(); ++i) w.Run<Kind::Insert>(t.insert, g.updates.GetTAt(i));
     } else if constexpr (T == kDaike || T == kFangjia) {
         const auto& g = CourseGroup<T>(d);
-        const DatedSql& dated = DatedStatements(T);
-        w.Pass<Kind::Insert>(sql.insert, g.inserts);
-        const bool elsewhere =
-            (g.deletes.GetCount() > 0 || g.updates.GetCount() > 0) && w.Holds(dated.holdsElsewhere.c_str());
-        DatedPass<Kind::Delete>(w, dated.del, g.deletes, elsewhere);
-        DatedPass<Kind::Update>(w, dated.update, g.updates, elsewhere);
+        const RowSql& rows = w.Rows(T == kDaike ? kDaikeRows : kFangjiaRows);
+        const RowWhere numbered{!rows.del.empty()};
+        ForEachRow(g.inserts, [&](const auto& r) { w.Run<Kind::Insert>(rows.insert.c_str(), r, numbered); });
+        // Asked once, and only where a record is found by its date.
+        std::optional<bool> holds;
+        const auto elsewhere = [&] {
+            if (!holds) holds = w.Holds(rows.holdsElsewhere.c_str());
+            return *holds;
+        };
+        const std::string_view table = CourseTableDef(T).name;
+        RowPass<Kind::Delete>(w, rows, g.deletes, elsewhere, table);
+        RowPass<Kind::Update>(w, rows, g.updates, elsewhere, table);
     } else {
         const auto& g = CourseGroup<T>(d);
         if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice) {
@@ -731,9 +815,9 @@ void RollbackQuietly(Db& db) noexcept {
 std::vector<std::string> DatedRowPlans(Db& db) {
     DefineLoadedSecond(db);
     std::vector<std::string> plans;
-    for (CourseTable t : {kDaike, kFangjia}) {
-        const DatedSql& sql = DatedStatements(t);
-        for (const std::string* text : {&sql.del[0], &sql.update[0]}) {
+    for (const RowTable& t : {kDaikeRows, kFangjiaRows}) {
+        const RowSql sql = MakeRowSql(t, "");
+        for (const std::string* text : {&sql.datedDel[0], &sql.datedUpdate[0]}) {
             DbStatement s = db.Prepare("EXPLAIN QUERY PLAN " + *text);
             std::string plan;
             while (s.Step()) plan += VariantToString(s.Get("detail")) + "\n";

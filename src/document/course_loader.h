@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "document/course_rows.h"
@@ -56,10 +58,16 @@ namespace course_loader_detail {
 template <CourseTable T, class Sink>
 void ReadTable(Db& db, Sink& sink) {
     const TableDef& def = CourseTableDef(T);
-    DbStatement s = db.Prepare(SelectAllSql(def));
-    while (s.Step()) {
+    // A record that carries its row number takes the row's rowid, or, in a table without
+    // one, its place in the table.
+    constexpr bool kNumbered = requires(CourseRecord<T> r) { r.rowId; };
+    std::string rowId;
+    if constexpr (kNumbered) rowId = RowIdColumn(db, def);
+    DbStatement s = db.Prepare(SelectAllSql(def, rowId));
+    for (std::int64_t place = 1; s.Step(); ++place) {
         CourseRecord<T> record{};
         ReadCourseRow(s, def, record);
+        if constexpr (kNumbered) record.rowId = rowId.empty() ? place : s.Column(0).template Get<std::int64_t>();
         sink.template Add<T>(std::as_const(record));
         if constexpr (T == kSchoolInfo) break;
     }

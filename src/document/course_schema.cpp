@@ -272,7 +272,23 @@ void AddMissingKeyIndexes(Db& db, std::span<const TableDef> tables) {
     }
 }
 
-std::string SelectAllSql(const TableDef& table) { return "SELECT * FROM " + QuoteIdentifier(table.name); }
+std::string RowIdColumn(Db& db, const TableDef& table) {
+    DbStatement kind = db.Prepare(
+        "SELECT 1 FROM pragma_table_list(?1) WHERE schema = 'main' AND type = 'table' AND wr = 0");
+    kind.Bind(1, table.name);
+    if (!kind.Step()) return {};
+    DbStatement columns = db.Prepare("SELECT name FROM pragma_table_info(?1)");
+    columns.Bind(1, table.name);
+    const std::vector<std::string> present = FirstColumnTexts(columns);
+    for (const char* name : {"rowid", "_rowid_", "oid"})
+        if (!ContainsName(present, name)) return name;
+    return {};
+}
+
+std::string SelectAllSql(const TableDef& table, std::string_view rowId) {
+    return "SELECT " + (rowId.empty() ? std::string() : std::string(rowId) + ", ") + "* FROM " +
+           QuoteIdentifier(table.name);
+}
 
 std::string InsertRowSql(const TableDef& table) {
     std::string sql = "INSERT INTO " + QuoteIdentifier(table.name) + " (" + ColumnList(table) + ") VALUES (";

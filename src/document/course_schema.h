@@ -68,8 +68,12 @@ std::string CreateKeyIndexSql(const TableDef& table);
 // sqlite3 refuses the index (a virtual table) without ending the transaction; any other
 // failure raises DbError.
 void AddMissingKeyIndexes(Db& db, std::span<const TableDef> tables);
-// "SELECT * FROM <table>".
-std::string SelectAllSql(const TableDef& table);
+// The name by which the file's table reads and writes its rowid: rowid, _rowid_ or oid,
+// the first that no column takes; "" for a table without one (WITHOUT ROWID, virtual) or
+// with all three names taken.
+std::string RowIdColumn(Db& db, const TableDef& table);
+// "SELECT * FROM <table>"; with a rowid name, "SELECT <rowid>, * FROM <table>".
+std::string SelectAllSql(const TableDef& table, std::string_view rowId = {});
 // "INSERT INTO <table> (<columns>) VALUES (?, ...)" over every column in order.
 std::string InsertRowSql(const TableDef& table);
 // Every statement that creates the tables and their indexes, in order.

@@ -68,16 +68,26 @@ bool TakeBase64(std::string_view& s, std::size_t length) {
 }
 
 // A stored value is a hash when it has the head of a modular-crypt or PHC hash string:
-// '$', an identifier of 1 to 32 characters from a-z, 0-9 and '-', and a second '$'; what
-// follows is not looked at. Any other value, "$chool2024", "$" and "$$" among them, is a
-// password kept in the clear (empty too), as older files hold them.
+// '$', an identifier of 1 to 32 letters (either case), digits, '-', '.' and '_', perhaps
+// ',' and parameters (those characters, '=' and ','), and a second '$'; what follows is not
+// looked at. So are "$P$…", "$2y$…" and "$md5,rounds=5000$…". Any other value, "$chool2024",
+// "$", "$$" and "$ab c$d" among them, is a password kept in the clear (empty too), as older
+// files hold them.
 bool IsClearPassword(std::string_view stored) {
     constexpr std::size_t kMaxIdChars = 32;
+    const auto idChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == '_';
+    };
     if (stored.empty() || stored.front() != '$') return true;
     const std::size_t end = stored.find('$', 1);
-    if (end == std::string_view::npos || end == 1 || end > kMaxIdChars + 1) return true;
-    return !std::all_of(stored.begin() + 1, stored.begin() + static_cast<std::ptrdiff_t>(end),
-                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+    if (end == std::string_view::npos) return true;
+    const std::string_view head = stored.substr(1, end - 1);
+    const std::size_t comma = std::min(head.find(','), head.size());
+    if (comma == 0 || comma > kMaxIdChars) return true;
+    if (!std::all_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(comma), idChar)) return true;
+    return !std::all_of(head.begin() + static_cast<std::ptrdiff_t>(comma), head.end(),
+                        [&](char c) { return idChar(c) || c == '=' || c == ','; });
 }
 
 // The settings of a stored password hash of this program's kind; nothing for any other

@@ -14,8 +14,9 @@
 
 // The users file "User.dat": table UserInfo(Name, Parword, Type), signed at rest like a
 // timetable file. Passwords are written only as Argon2id hashes; a row that still holds
-// its password in the clear (a value that does not begin with "$<id>$", the id 1 to 32
-// characters from a-z, 0-9 and '-') is read as such, and the next save stores its hash.
+// its password in the clear (a value that does not begin with "$<id>$" or
+// "$<id>,<parameters>$", the id 1 to 32 letters, digits, '-', '.' and '_') is read as
+// such, and the next save stores its hash.
 // A password stored as a BLOB or a number is read as its text.
 
 // Table UserInfo as the template generator creates it.
@@ -46,10 +47,10 @@ std::string UserTypeText(int type);
 // Hashes `password` (crypto_pwhash_str, Argon2id, interactive limits) and wipes it;
 // nothing when hashing fails (out of memory).
 std::optional<std::string> HashPassword(std::string& password);
-// True when `typed` matches the stored password. A value that begins with "$<id>$" is a
-// hash: one in the form HashPassword writes is checked when its settings cost no more than
-// the program's own, any other is refused. Any other value ("$chool2024", "$", "$$") is the
-// password itself, compared in constant time.
+// True when `typed` matches the stored password. A value that begins with "$<id>$" or
+// "$<id>,<parameters>$" is a hash: one in the form HashPassword writes is checked when its
+// settings cost no more than the program's own, any other is refused. Any other value
+// ("$chool2024", "$", "$$") is the password itself, compared in constant time.
 bool VerifyPassword(const std::string& stored, std::string_view typed);
 
 // The log-in check of a typed name and password.

@@ -73,6 +73,7 @@ const OrderKeys<FJ, 2> kFangjiaKeys{{
 
 int DaikeIndex::Insert(const jgDaike& rec) {
     const Row row = std::make_shared<const jgDaike>(rec);
+    rowIds_.Note(rec.rowId);
     std::vector<Row>& byQ = rows_[kByQTeacher];
     byQ.insert(byQ.begin() + InsertPlaceBeforeEqual(byQ, KeyCmp(kByQTeacher, rec)), row);
     std::vector<Row>& byD = rows_[kByDTeacher];
@@ -90,13 +91,17 @@ void DaikeIndex::InsertMany(const std::vector<jgDaike>& recs) {
     AddRows(byQ, made, kByQTeacher);
     AddRows(rows_[kByDTeacher], std::move(made), kByDTeacher);
     rows_[kByQTeacher].swap(byQ);
+    for (const jgDaike& r : recs) rowIds_.Note(r.rowId);
 }
 
 DaikeIndex DaikeIndex::Select(const std::function<bool(const jgDaike&)>& keep) const {
     std::vector<Row> kept;
-    for (const Row& r : Rows(kByDTeacher))
-        if (keep(*r)) kept.push_back(r);
     DaikeIndex out;
+    for (const Row& r : Rows(kByDTeacher)) {
+        if (!keep(*r)) continue;
+        kept.push_back(r);
+        out.rowIds_.Note(r->rowId);
+    }
     AddRows(out.rows_[kByQTeacher], kept, kByQTeacher);
     AddRows(out.rows_[kByDTeacher], std::move(kept), kByDTeacher);
     return out;
@@ -105,8 +110,11 @@ DaikeIndex DaikeIndex::Select(const std::function<bool(const jgDaike&)>& keep) c
 DaikeIndex DaikeIndex::Pick(const std::vector<int>& rows) const {
     std::vector<Row> picked;
     picked.reserve(rows.size());
-    for (int i : rows) picked.push_back(Rows(kByQTeacher).at(static_cast<std::size_t>(i)));
     DaikeIndex out;
+    for (int i : rows) {
+        picked.push_back(Rows(kByQTeacher).at(static_cast<std::size_t>(i)));
+        out.rowIds_.Note(picked.back()->rowId);
+    }
     AddRows(out.rows_[kByQTeacher], picked, kByQTeacher);
     AddRows(out.rows_[kByDTeacher], std::move(picked), kByDTeacher);
     return out;
@@ -114,6 +122,12 @@ DaikeIndex DaikeIndex::Pick(const std::vector<int>& rows) const {
 
 int DaikeIndex::CompareKeys(const jgDaike& a, const jgDaike& b) {
     return CompareToKey(a, kByQTeacher, b.qTeacher, b.riqi, b.ts.GetCode());
+}
+
+int DaikeIndex::CompareRows(const jgDaike& a, const jgDaike& b) {
+    if (const int c = CompareKeys(a, b)) return c;
+    if (a.rowId == b.rowId) return 0;
+    return a.rowId < b.rowId ? -1 : 1;  // none before any number
 }
 
 int DaikeIndex::FindIn(int order, const std::string& teacher, const DateTime& riqi, const Timeslice& ts) const {
@@ -140,6 +154,18 @@ int DaikeIndex::Find(const std::string& qTeacher, const DateTime& riqi, const Ti
     return FindIn(kByQTeacher, qTeacher, riqi, ts);
 }
 
+int DaikeIndex::FindRow(const std::string& qTeacher, const DateTime& riqi, const Timeslice& ts,
+                        const RowId& rowId) const {
+    const std::vector<Row>& rows = Rows(kByQTeacher);
+    const int code = ts.GetCode();
+    for (int i = Find(qTeacher, riqi, ts); i >= 0 && i < static_cast<int>(rows.size()); ++i) {
+        const jgDaike& row = *rows[static_cast<std::size_t>(i)];
+        if (CompareToKey(row, kByQTeacher, qTeacher, riqi, code) != 0) break;
+        if (StandsFor(rowId, row.rowId)) return i;
+    }
+    return -1;
+}
+
 int DaikeIndex::HasDTeacherAt(const std::string& dTeacher, const DateTime& riqi, const Timeslice& ts) const {
     return FindIn(kByDTeacher, dTeacher, riqi, ts) >= 0 ? 1 : 0;
 }
@@ -147,10 +173,10 @@ int DaikeIndex::HasDTeacherAt(const std::string& dTeacher, const DateTime& riqi,
 int DaikeIndex::Contains(const jgDaike& rec) const { return Find(rec.qTeacher, rec.riqi, rec.ts) >= 0 ? 1 : 0; }
 
 int DaikeIndex::Delete(const jgDaike& rec) {
-    const int i = Find(rec.qTeacher, rec.riqi, rec.ts);
+    const int i = FindRow(rec);
     if (i < 0) return -1;
-    // The substitute order holds the very record the search met; another record of the same
-    // fields (a key held twice) is not it.
+    // The substitute order holds the very record met; another record of the same fields (a
+    // key held twice) is not it.
     const int j = IndexOf(kByDTeacher, Rows(kByQTeacher)[static_cast<std::size_t>(i)]);
     if (j < 0) return -1;
     EraseAtChecked(rows_[kByQTeacher], i);
@@ -158,23 +184,52 @@ int DaikeIndex::Delete(const jgDaike& rec) {
     return j;
 }
 
-int DaikeIndex::DeleteMany(const std::vector<jgDaike>& recs) {
-    // Delete takes the first row of the key's run, so the records of one key take its run
-    // from the front: its k-th record the run's k-th row.
+std::vector<int> DaikeIndex::RowsStandingFor(const std::vector<jgDaike>& recs) const {
+    const std::vector<Row>& byQ = Rows(kByQTeacher);
+    const int size = static_cast<int>(byQ.size());
+    std::vector<char> met(byQ.size(), 0);
+    // Start of a run -> its first row not met yet: a run is taken from its front by the
+    // records without a number, so each row of it is passed over once.
+    std::unordered_map<int, int> front;
+    std::vector<int> out;
+    out.reserve(recs.size());
+    for (const jgDaike& rec : recs) {
+        int at = -1;
+        const auto cmp = KeyCmp(kByQTeacher, rec);
+        bool found = false;
+        const int first = DateCanMatch(rec.riqi) ? RunStart(byQ, cmp, &found) : 0;
+        if (found && (first + 1 == size || cmp(byQ[static_cast<std::size_t>(first) + 1]) != 0)) {
+            // A run of one row, the usual case.
+            if (!met[static_cast<std::size_t>(first)] && StandsFor(rec.rowId, byQ[static_cast<std::size_t>(first)]->rowId)) {
+                at = first;
+                met[static_cast<std::size_t>(first)] = 1;
+            }
+        } else if (found) {
+            int& from = front.try_emplace(first, first).first->second;
+            while (from < size && met[static_cast<std::size_t>(from)] && cmp(byQ[static_cast<std::size_t>(from)]) == 0)
+                ++from;
+            for (int j = from; j < size && cmp(byQ[static_cast<std::size_t>(j)]) == 0; ++j) {
+                if (met[static_cast<std::size_t>(j)] || !StandsFor(rec.rowId, byQ[static_cast<std::size_t>(j)]->rowId))
+                    continue;
+                at = j;
+                met[static_cast<std::size_t>(j)] = 1;
+                break;
+            }
+        }
+        out.push_back(at);
+    }
+    return out;
+}
+
+int DaikeIndex::DeleteMany(const std::vector<jgDaike>& recs) { return EraseRows(RowsStandingFor(recs)); }
+
+int DaikeIndex::EraseRows(const std::vector<int>& rows) {
     std::vector<Row>& byQ = rows_[kByQTeacher];
     std::vector<char> gone(byQ.size(), 0);
     std::unordered_set<const jgDaike*> goneRecs;
-    std::unordered_map<int, int> taken;  // start of a run -> its rows taken
-    for (const jgDaike& rec : recs) {
-        if (!DateCanMatch(rec.riqi)) continue;
-        const auto cmp = KeyCmp(kByQTeacher, rec);
-        bool found = false;
-        const int first = RunStart(byQ, cmp, &found);
-        if (!found) continue;
-        int& k = taken[first];
-        const int at = first + k;
-        if (at >= static_cast<int>(byQ.size()) || cmp(byQ[static_cast<std::size_t>(at)]) != 0) continue;
-        ++k;
+    for (int at : rows) {
+        if (at < 0) continue;
+        CheckIndex(at, byQ.size());
         gone[static_cast<std::size_t>(at)] = 1;
         goneRecs.insert(byQ[static_cast<std::size_t>(at)].get());
     }
@@ -243,18 +298,28 @@ double DaikeIndex::CountDaikeJieshu(const std::string& teacher, const std::strin
 
 void DaikeIndex::RemoveAll() {
     for (std::vector<Row>& rows : rows_) rows.clear();
+    rowIds_ = RowIdRange();
 }
 
 // ---- FangjiaIndex ----
 
 FangjiaIndex::FangjiaIndex() : rows_(kFangjiaKeys) {}
 
-void FangjiaIndex::Insert(const jgFangjia& rec) { rows_.Insert(rec); }
+void FangjiaIndex::Insert(const jgFangjia& rec) {
+    rows_.Insert(rec);
+    rowIds_.Note(rec.rowId);
+}
 
 int FangjiaIndex::Find(const jgFangjia& rec) const { return DateCanMatch(rec.riqi) ? rows_.Find(ByDate, rec) : -1; }
 
 int FangjiaIndex::FindByBanji(const jgFangjia& rec) const {
     return DateCanMatch(rec.riqi) ? rows_.Find(ByBanji, rec) : -1;
+}
+
+int FangjiaIndex::FindRow(int order, const jgFangjia& rec) const {
+    if (!DateCanMatch(rec.riqi)) return -1;
+    return rows_.FindInRun(order, rec, rows_.Key(order).FieldCount(),
+                           [&](const jgFangjia& row) { return StandsFor(rec.rowId, row.rowId); });
 }
 
 int FangjiaIndex::FindFirstByBanji(const std::string& banji) const {
@@ -275,4 +340,7 @@ int FangjiaIndex::GetCount() const { return rows_.Count(); }
 
 void FangjiaIndex::RemoveAt(int order, int i) { rows_.RemoveAt(order, i); }
 
-void FangjiaIndex::RemoveAll() { rows_.RemoveAll(); }
+void FangjiaIndex::RemoveAll() {
+    rows_.RemoveAll();
+    rowIds_ = RowIdRange();
+}

@@ -11,11 +11,15 @@
 
 #include "model/multi_order_table.h"
 #include "model/records.h"
+#include "model/row_ids.h"
 
 // Substitute lessons: an absent-teacher order (qTeacher, riqi, slot code) and a
 // substitute order (DTeacher, riqi, slot code), both inserting before equal keys.
 // Teachers are full names. A record is held once, by both orders; it never changes while
-// held, so copies of the table and the tables Select makes hold it too.
+// held, so copies of the table and the tables Select makes hold it too. Rows of one key
+// that another program wrote more than once are told apart by their row numbers: the row
+// that a record stands for is the row of its key with its number, or, for a record
+// without one, the first row of its key.
 class DaikeIndex {
 public:
     // Returns the new row's index in the substitute order.
@@ -24,17 +28,23 @@ public:
     // without shifting the arrays once per record (loading, filtering).
     void InsertMany(const std::vector<jgDaike>& recs);
     // The same rows as Delete on each record in turn, in one pass over each order; a record
-    // whose key no row has left is passed over. Returns the number of rows removed. A
+    // that no row left stands for is passed over. Returns the number of rows removed. A
     // failure leaves the table as it was.
     int DeleteMany(const std::vector<jgDaike>& recs);
+    // For each record in turn, the index in the absent-teacher order of the row it stands
+    // for, the rows met before it passed over (the rows DeleteMany removes); -1 for none.
+    std::vector<int> RowsStandingFor(const std::vector<jgDaike>& recs) const;
+    // Removes the rows at `rows` of the absent-teacher order (each at most once; -1 passed
+    // over) from both orders, in one pass over each. Returns the number removed.
+    int EraseRows(const std::vector<int>& rows);
     // The rows that `keep` keeps, as inserting them one by one in the substitute order gives
     // (a filter that copies no record).
     DaikeIndex Select(const std::function<bool(const jgDaike&)>& keep) const;
     // The rows at `rows` of the absent-teacher order, as inserting them one by one in that
     // order gives (a selection that copies no record).
     DaikeIndex Pick(const std::vector<int>& rows) const;
-    // Removes the record that the search for `rec`'s qTeacher, riqi and slot meets from both
-    // arrays and returns its index in the substitute order; -1 and no change when none is met.
+    // Removes the row that `rec` stands for from both arrays and returns its index in the
+    // substitute order; -1 and no change when there is none.
     int Delete(const jgDaike& rec);
     int Contains(const jgDaike& rec) const;
     // Whether `rec` (not held) has one place among the rows in both orders, whenever it comes
@@ -45,9 +55,15 @@ public:
     bool HasFixedPlace(const jgDaike& rec) const;
     // Sign of (a - b) by the key that Find seeks: absent teacher, date, slot code.
     static int CompareKeys(const jgDaike& a, const jgDaike& b);
+    // The same, then by row number (none first): equal for records of one row.
+    static int CompareRows(const jgDaike& a, const jgDaike& b);
 
     // The first row of the key in the absent-teacher order, or -1.
     int Find(const std::string& qTeacher, const DateTime& riqi, const Timeslice& ts) const;
+    // The row in the absent-teacher order that a record of the key numbered `rowId` stands
+    // for, or -1.
+    int FindRow(const std::string& qTeacher, const DateTime& riqi, const Timeslice& ts, const RowId& rowId) const;
+    int FindRow(const jgDaike& rec) const { return FindRow(rec.qTeacher, rec.riqi, rec.ts, rec.rowId); }
     int HasDTeacherAt(const std::string& dTeacher, const DateTime& riqi, const Timeslice& ts) const;
     int FindFirstByQTeacher(const std::string& teacher) const;
     int FindLastByQTeacher(const std::string& teacher) const;
@@ -58,6 +74,8 @@ public:
     const jgDaike& GetAt(int i) const;            // absent-teacher order
     const jgDaike& GetAtByDTeacher(int i) const;  // substitute order
     int GetCount() const;
+    // The numbers the rows have had since the table was emptied.
+    const RowIdRange& RowIds() const { return rowIds_; }
 
     // Weighted lessons that the teacher missed / took over, over every row of the
     // teacher (no date range). An empty leave type counts every row. A row of more than
@@ -82,11 +100,13 @@ private:
                  int mode) const;
 
     std::array<std::vector<std::shared_ptr<const jgDaike>>, 2> rows_;
+    RowIdRange rowIds_;
 };
 
 // Holidays: a date order (riqi, slot code, banji) and a class order (banji, riqi,
 // slot code), both inserting before equal keys. The document deletes a row by index in
-// each order (Find, FindByBanji, then RemoveAt).
+// each order (FindRow, then RemoveAt). Rows of one key are told apart by their row numbers
+// as substitute lessons are.
 class FangjiaIndex {
 public:
     enum Order { ByDate = 0, ByBanji = 1 };
@@ -96,16 +116,21 @@ public:
     void Insert(const jgFangjia& rec);
     int Find(const jgFangjia& rec) const;
     int FindByBanji(const jgFangjia& rec) const;
+    // The index in `order` of the row that `rec` stands for, or -1.
+    int FindRow(int order, const jgFangjia& rec) const;
     int FindFirstByBanji(const std::string& banji) const;
     int FindLastByBanji(const std::string& banji) const;
 
     jgFangjia GetAt(int i) const;
     jgFangjia GetAtByBanji(int i) const;
     int GetCount() const;
+    // The numbers the rows have had since the table was emptied.
+    const RowIdRange& RowIds() const { return rowIds_; }
     // InvalidArgException for a bad order or index.
     void RemoveAt(int order, int i);
     void RemoveAll();
 
 private:
     MultiOrderTable<jgFangjia, 2> rows_;
+    RowIdRange rowIds_;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/timeslice.h"
@@ -7,6 +9,12 @@
 // One plain record per table of a timetable file. Fields keep the order of the
 // record, not of the table's columns; texts are UTF-8, identifiers are texts.
 // Records carry no comparison operators: the tables compare the fields their keys name.
+
+// The number of a row of a table whose key another program may have written more than
+// once (substitute lessons, holidays): the file's rowid as loaded, or the number the
+// document gave a new row. Rows of one key differ in it; a record without one (built by
+// hand, not held by the document) stands for the first row of its key.
+using RowId = std::optional<std::int64_t>;
 
 // ---- School structure and names ----
 
@@ -255,6 +263,7 @@ struct jgDaike {
     int banjiNum = 0;
     int zhouci = 0;
     int leixing = 0;  // kind of the covered lesson; never stored
+    RowId rowId;      // which row of its table this is; not a column
 };
 
 struct jgFangjia {
@@ -263,6 +272,7 @@ struct jgFangjia {
     std::string yuanyin;
     std::string banji;
     std::string beizhu;
+    RowId rowId;  // which row of its table this is; not a column
 };
 
 struct jgZuoxiShijian {

@@ -31,17 +31,19 @@ constexpr int kMinHeight = 480;
 constexpr int kCustomData = -200;
 constexpr int kFilterWidth = 120;
 
-// A row's item data: the record's key.
+// A row's item data: the record's key and row number.
 QVariant KeyData(const jgDaike& r) {
-    return QVariantList{ToQString(r.qTeacher), r.riqi.GetDays(), r.ts.GetCode()};
+    return QVariantList{ToQString(r.qTeacher), r.riqi.GetDays(), r.ts.GetCode(),
+                        r.rowId ? QVariant(static_cast<qlonglong>(*r.rowId)) : QVariant()};
 }
 DaikeKey KeyFromData(const QVariant& v) {
     const QVariantList l = v.toList();
     DaikeKey k;
-    if (l.size() != 3) return k;
+    if (l.size() != 4) return k;
     k.qTeacher = ToStdString(l[0].toString());
     k.riqi = DateTime::FromDays(l[1].toDouble());
     k.ts.SetCode(l[2].toInt());
+    if (l[3].isValid()) k.rowId = l[3].toLongLong();
     return k;
 }
 
@@ -155,7 +157,7 @@ void CDaikeView::OnUpdate(ViewHandle, int hint, void* hintObject) {
         else if (InRange(hint, HINT_DAIKE_ADD, HINT_DAIKE_UPDATE))
             FilterDaike();
         else if (InRange(hint, HINT_QINGJIAXINGZHI_ADD, HINT_QINGJIAXINGZHI_UPDATE))
-            FillXingzhiCombo();
+            OnXingzhiChanged();
         else if (InRange(hint, HINT_TEACHERINFO_ADD, HINT_TEACHERINFO_UPDATE))
             FillTeacherCombos();
         if (m_addDlg) m_addDlg->RefreshByHint(hint);
@@ -180,6 +182,13 @@ void CDaikeView::FillXingzhiCombo() {
     m_xingzhi->setCurrentIndex(-1);
 }
 
+void CDaikeView::OnXingzhiChanged() {
+    FillXingzhiCombo();
+    if (!m_chosenAll) return;
+    m_chosen = m_pDoc->GetQingjiaXingzhiList();
+    FilterDaike();
+}
+
 void CDaikeView::OnCbnSelchangeXingzhi() {
     const EntryChoice c = CurrentEntry(*m_xingzhi);
     if (c.kind == EntryChoice::Value && c.value == kCustomData) {
@@ -188,14 +197,17 @@ void CDaikeView::OnCbnSelchangeXingzhi() {
         dlg.doc = m_pDoc;
         if (RunModal(dlg) != QDialog::Accepted) return;
         m_chosen = dlg.selection;
+        m_chosenAll = false;
     } else if (c.kind == EntryChoice::All) {
         m_chosen = m_pDoc->GetQingjiaXingzhiList();
+        m_chosenAll = true;
     } else if (c.kind == EntryChoice::Record) {
         const QingjiaXingzhiIndex types = m_pDoc->GetQingjiaXingzhiList();
         const int i = types.FindById(c.id);
         if (i < 0) return;
         m_chosen = QingjiaXingzhiIndex{};
         m_chosen.Insert(types.GetAt(i));
+        m_chosenAll = false;
     } else {
         return;
     }

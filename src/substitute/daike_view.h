@@ -34,6 +34,9 @@ public:
 
     void FillTeacherCombos();
     void FillXingzhiCombo();
+    // After a leave type was added, changed or deleted: the list refilled and, under 全部,
+    // every leave type chosen again.
+    void OnXingzhiChanged();
     // A new filter pass over the working table, then FillDaikeList.
     void FilterDaike();
     // Shows the shown records afresh.
@@ -123,6 +126,7 @@ private:
     CQorButton* m_shanchu;
     CAddDaikeDlg* m_addDlg = nullptr;
     QingjiaXingzhiIndex m_chosen;
+    bool m_chosenAll = true;  // 全部: m_chosen follows the document's leave types
     DateTime m_start;
     DateTime m_end;
     DaikeIndex m_shown;

@@ -523,6 +523,134 @@ TEST_F(CourseSaveTest, SubstituteAndHolidayRowsGoAndChangeWithTheRecordsTheListS
     EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND typeof(riqi)='text'"), 1);
 }
 
+// Rows of one key that another program wrote two or three times are records of their own:
+// deleting or changing one through the document takes or rewrites that row alone, and the
+// reopened file holds exactly the records the list showed.
+TEST_F(CourseSaveTest, OneRowOfAKeyHeldMoreThanOnceGoesAndChangesAlone) {
+    const double midnight = DateTime::FromFields(2024, 3, 4).GetDays();
+    struct Case {
+        const char* name;
+        std::vector<double> seconds;       // each row's date: seconds past the midnight
+        std::vector<std::string> others;   // each row's substitute (a holiday's reason)
+        std::vector<std::string> notes;
+    } const cases[] = {
+        {"exact duplicates", {0, 0}, {"丁", "丁"}, {"", ""}},
+        {"exact duplicates, three", {0, 0, 0}, {"丁", "丁", "丁"}, {"", "", ""}},
+        {"0.3 s apart", {0, 0.3}, {"丁", "丁"}, {"", ""}},
+        {"0.3 s apart, three", {0, 0.3, 0.6}, {"丁", "丁", "丁"}, {"", "", ""}},
+        {"another substitute", {0, 0}, {"丁", "戊"}, {"", ""}},
+        {"another substitute, three", {0, 0, 0}, {"丁", "戊", "己"}, {"", "", ""}},
+        {"another note", {0, 0}, {"丁", "丁"}, {"甲", "乙"}},
+        {"another note, three", {0, 0, 0}, {"丁", "丁", "丁"}, {"甲", "乙", "丙"}},
+    };
+    const CellValue ts(Timeslice{1, 1, 1}.GetCode());
+    int round = 0;
+    for (const Case& c : cases) {
+        for (std::size_t chosen = 0; chosen < c.seconds.size(); ++chosen) {
+            for (const bool change : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (change ? ", changed " : ", deleted ") + std::to_string(chosen));
+                file = dir / ("held" + std::to_string(round++) + ".qh");
+                {
+                    CourseFileBuilder b(file);
+                    for (std::size_t k = 0; k < c.seconds.size(); ++k) {
+                        const CellValue riqi(midnight + c.seconds[k] / 86400.0);
+                        b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", c.others[k]}, {"beizhu", c.notes[k]},
+                                             {"ts", ts}, {"riqi", riqi}});
+                        b.RowByName(kFangjia, {{"banji", "00101"}, {"yuanyin", c.others[k]}, {"beizhu", c.notes[k]},
+                                               {"ts", ts}, {"riqi", riqi}});
+                    }
+                    // A row of another key, which stays as it is.
+                    b.RowByName(kDaike, {{"qteacher", "乙"}, {"dteacher", "丁"}, {"ts", ts}, {"riqi", midnight}});
+                    b.RowByName(kFangjia, {{"banji", "00102"}, {"ts", ts}, {"riqi", midnight}});
+                }
+                CCourseDoc one;
+                one.SetHost(&host);
+                g_pCourseDoc = &one;
+                ASSERT_EQ(one.OpenCourseFile(file.string()), 1);
+
+                // The chosen row of the key, in the list's order, and what the list shows after.
+                const DaikeIndex& lessons = one.Data().Daike.working;
+                const int first = lessons.Find("甲", DateTime::FromDays(midnight), Timeslice{1, 1, 1});
+                ASSERT_GE(first, 0);
+                const jgDaike lesson = lessons.GetAt(first + static_cast<int>(chosen));
+                std::vector<std::string> lessonsShown;
+                for (int i = 0; i < lessons.GetCount(); ++i)
+                    if (i != first + static_cast<int>(chosen)) lessonsShown.push_back(RowText(lessons.GetAt(i)));
+                const FangjiaIndex& holidays = one.Data().Fangjia.working;
+                std::vector<int> ofKey;
+                for (int i = 0; i < holidays.GetCount(); ++i)
+                    if (holidays.GetAt(i).banji == "00101") ofKey.push_back(i);
+                ASSERT_EQ(ofKey.size(), c.seconds.size());
+                const jgFangjia holiday = holidays.GetAt(ofKey[chosen]);
+                std::vector<std::string> holidaysShown;
+                for (int i = 0; i < holidays.GetCount(); ++i)
+                    if (i != ofKey[chosen]) holidaysShown.push_back(RowText(holidays.GetAt(i)));
+
+                one.DeleteDaike(lesson, 0);
+                one.DeleteFangjia(holiday, 0);
+                if (change) {
+                    jgDaike changedLesson = lesson;
+                    changedLesson.DTeacher = "改";
+                    changedLesson.beizhu = "改";
+                    one.AddDaike(changedLesson, 0);
+                    lessonsShown.push_back(RowText(changedLesson));
+                    jgFangjia changedHoliday = holiday;
+                    changedHoliday.yuanyin = "改";
+                    changedHoliday.beizhu = "改";
+                    one.AddFangjia(changedHoliday, 0);
+                    holidaysShown.push_back(RowText(changedHoliday));
+                }
+                std::sort(lessonsShown.begin(), lessonsShown.end());
+                std::sort(holidaysShown.begin(), holidaysShown.end());
+                EXPECT_EQ(SortedTexts<kDaike>(one.Data().Daike.working), lessonsShown);
+                EXPECT_EQ(SortedTexts<kFangjia>(one.Data().Fangjia.working), holidaysShown);
+
+                ASSERT_EQ(one.SaveCourseFile(), 1);
+                EXPECT_TRUE(host.messages.empty());
+                CCourseDoc back;
+                Reload(back);
+                EXPECT_EQ(SortedTexts<kDaike>(back.Data().Daike.stored), lessonsShown);
+                EXPECT_EQ(SortedTexts<kFangjia>(back.Data().Fangjia.stored), holidaysShown);
+                g_pCourseDoc = &doc;
+            }
+        }
+    }
+}
+
+// A file whose table has no rowid to name its rows by (WITHOUT ROWID) finds a row by its
+// key and date: a record of a key held once goes as ever; one of a key held twice would
+// take its twin with it, so the save fails, says so, and leaves the file as it was.
+TEST_F(CourseSaveTest, ASaveThatWouldTakeMoreRowsThanTheRecordFailsAndSaysSo) {
+    const double midnight = DateTime::FromFields(2024, 3, 4).GetDays();
+    file = dir / "without_rowid.qh";
+    {
+        CourseFileBuilder b(file);
+        b.DropTable(kDaike).Exec(
+            "CREATE TABLE Daike (qTeacher TEXT, DTeacher TEXT, banji TEXT, subject TEXT, yuanyin TEXT, beizhu TEXT, "
+            "xingzhi TEXT, ts INTEGER, riqi REAL, banjiNum INTEGER, zhouci INTEGER, "
+            "PRIMARY KEY (qTeacher, riqi, ts, DTeacher)) WITHOUT ROWID");
+        for (const char* substitute : {"丁", "戊"})
+            b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", substitute}, {"ts", 111}, {"riqi", midnight}});
+        b.RowByName(kDaike, {{"qteacher", "乙"}, {"dteacher", "丁"}, {"ts", 111}, {"riqi", midnight}});
+    }
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    const DaikeIndex& lessons = doc.Data().Daike.working;
+    ASSERT_EQ(lessons.GetCount(), 3);
+    doc.DeleteDaike(lessons.GetAt(lessons.Find("乙", DateTime::FromDays(midnight), Timeslice{1, 1, 1})), 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Count("Daike"), 2);
+
+    doc.DeleteDaike(lessons.GetAt(lessons.Find("甲", DateTime::FromDays(midnight), Timeslice{1, 1, 1}) + 1), 0);
+    const std::string before = ReadFileBytes(file);
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "错误提示");
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(doc.IsChanged(), 1);
+    EXPECT_EQ(lessons.GetCount(), 1);
+}
+
 // ---- the key indexes ----
 
 // A file another program made without the template's key indexes takes them with its first
@@ -557,6 +685,22 @@ TEST_F(CourseSaveTest, AFileWithoutTheKeyIndexesTakesThemWithItsFirstSave) {
     EXPECT_EQ(QueryTexts(file, indexes, appDir.path()), expected);
     EXPECT_EQ(Count("TeacherXuanke"), 2);
     EXPECT_EQ(Count("SubjectInfo"), 1);
+}
+
+// A partial index on the key's columns holds only some rows and cannot serve the save's
+// search for any row: the first save makes the full key index all the same.
+TEST_F(CourseSaveTest, APartialIndexOnTheKeyColumnsIsNotTheKeyIndex) {
+    file = dir / "partial.qh";
+    {
+        CourseFileBuilder b(file);
+        b.DropKeyIndexes().Exec("CREATE INDEX own ON Daike (qTeacher, riqi, ts) WHERE ts > 0");
+    }
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    TrackAdd(doc.D().SubjectInfo, jgSubjectInfo{"001", "语文", "语", 1}, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(QueryTexts(file, "SELECT name FROM sqlite_schema WHERE tbl_name = 'Daike' AND type = 'index' ORDER BY name",
+                         appDir.path()),
+              (std::vector<std::string>{"Daike_key", "own"}));
 }
 
 // The statements that find a substitute record or holiday by its date search the key index

@@ -81,8 +81,8 @@ std::string WithSettings(const std::string& hash, std::string_view settings) {
     return hash.substr(0, m) + std::string(settings) + hash.substr(hash.find('$', m));
 }
 
-// A value without the head of a hash ('$', an identifier of a-z, 0-9 and '-', '$') is the
-// password itself, a leading '$' or not.
+// A value without the head of a hash ('$', an identifier of letters, digits, '-', '.' and
+// '_', perhaps ",parameters", '$') is the password itself, a leading '$' or not.
 TEST(Passwords, AValueWithoutTheFormOfAHashIsAPasswordInTheClear) {
     struct Case {
         std::string stored, typed;
@@ -110,11 +110,10 @@ TEST(Passwords, AValueWithoutTheFormOfAHashIsAPasswordInTheClear) {
         {"$1", "$1", true},
         {"$ab", "$ab", true},
         {"$argon2id", "$argon2id", true},
-        // Not an identifier: empty, a capital, a blank, a sign, Chinese, 33 characters.
+        // Not an identifier: empty, a blank, a sign, Chinese, 33 characters.
         {"$$2024$x", "$$2024$x", true},
-        {"$Chool$2024", "$Chool$2024", true},
         {"$ab c$d", "$ab c$d", true},
-        {"$a_b$c", "$a_b$c", true},
+        {"$a+b$c", "$a+b$c", true},
         {"$密码$1", "$密码$1", true},
         {"$" + std::string(33, 'a') + "$x", "$" + std::string(33, 'a') + "$x", true},
     };
@@ -496,6 +495,65 @@ TEST_F(UsersFileTest, PlainPasswordsBeginningWithADollarLogInAndTheNextSaveHashe
     EXPECT_EQ(after[1].type, 0);
     EXPECT_EQ(after[3].Parword, "$chool$2024");
     EXPECT_EQ(CheckLogin(after, "丙", "$chool$2024"), LoginCheck::WrongPassword);
+}
+
+// What each form of a stored password does: a value with the head of a hash ('$', an
+// identifier of letters, digits, '-', '.' and '_', perhaps ",parameters", and '$') that is
+// not the program's own hash lets no one in, its own text included, and the next save keeps
+// it byte for byte; any other value is an older plain password, which its own text opens
+// and the next save hashes.
+TEST_F(UsersFileTest, EachStoredFormLogsInAsItsFormSaysAndForeignHashesAreKept) {
+    enum class Form { Plain, Own, Foreign };
+    std::string typed = "pw";
+    const std::string own = *HashPassword(typed);
+    const struct Case {
+        std::string stored;
+        Form form;
+    } cases[] = {
+        {"$P$B12345678abcdefghijklmnopqrstu/", Form::Foreign},                           // phpass
+        {"$H$9abcdefghijklmnopqrstuvwxyz0123", Form::Foreign},                           // phpBB
+        {"$S$D12345678abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQR", Form::Foreign},  // Drupal
+        {"$md5,rounds=5000$GUBv0xjJ$$mSwgIswdjlTY0YxV7HBVm0", Form::Foreign},            // Solaris MD5
+        {"$2y$10$" + std::string(53, 'a'), Form::Foreign},                               // bcrypt
+        {"$sha1$40000$jtNX3nZ2$hBNaIXkt4wBI2o5rsi8KejSjNqIq", Form::Foreign},
+        {"$Chool$2024", Form::Foreign},
+        {"$a.b_c-D$x", Form::Foreign},
+        {"$argon2id$", Form::Foreign},
+        {own, Form::Own},
+        {"secret", Form::Plain},
+        {"$chool2024", Form::Plain},
+        {"$", Form::Plain},
+        {"$$", Form::Plain},
+        {"$md5,rounds=5000", Form::Plain},
+        {"$ab c$d", Form::Plain},
+        {"$密码$1", Form::Plain},
+        {"$" + std::string(33, 'a') + "$x", Form::Plain},
+    };
+    const auto name = [](std::size_t k) { return "用户" + std::to_string(k); };
+    UserList seeded;
+    for (std::size_t k = 0; k < std::size(cases); ++k) seeded.push_back(User(name(k), 1, cases[k].stored));
+    Seed(seeded);
+
+    const UserList users = Load();
+    UserEditSession s;
+    ReadInto(s);
+    ASSERT_TRUE(s.Save(file, host).ok());
+    const UserList after = Load();
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.stored);
+        const LoginCheck ownText = c.form == Form::Plain ? LoginCheck::Ok : LoginCheck::WrongPassword;
+        EXPECT_EQ(CheckLogin(users, name(k), c.stored), ownText);
+        EXPECT_EQ(CheckLogin(users, name(k), "pw"), c.form == Form::Own ? LoginCheck::Ok : LoginCheck::WrongPassword);
+        const int i = FindUserByName(after, name(k));
+        ASSERT_GE(i, 0);
+        const std::string& saved = after[static_cast<std::size_t>(i)].Parword;
+        if (c.form == Form::Plain)
+            EXPECT_EQ(saved.rfind("$argon2id$v=19$", 0), 0u);
+        else
+            EXPECT_EQ(saved, c.stored);
+        EXPECT_EQ(CheckLogin(after, name(k), c.stored), ownText);
+    }
 }
 
 // A hash of another form is refused at the log-in; a save keeps it as it is, never hashed

@@ -67,9 +67,10 @@ protected:
         g_pCourseDoc = saved;
     }
     void Record(const std::string& q, const std::string& d, const DateTime& riqi, Timeslice ts,
-                const std::string& type = "000") {
+                const std::string& type = "000", RowId rowId = {}) {
         jgDaike r;
         r.qTeacher = q, r.DTeacher = d, r.riqi = riqi, r.ts = ts, r.xingzhi = type, r.banji = "一班", r.subject = "语文";
+        r.rowId = rowId;
         r.zhouci = doc.GetSchoolInfo().GetZhouci(riqi);
         InsertBoth(doc.Mut().Daike, r);
     }
@@ -182,6 +183,76 @@ TEST_F(DaikeViewTest, CustomLeaveTypesThroughThePicker) {
     Choose(*view->XingzhiCombo(), 0);
     EXPECT_EQ(view->ChosenXingzhi().GetCount(), 1);
     EXPECT_EQ(Column(0), std::vector<std::string>{"Bob"});
+}
+
+// While the leave-type filter stands at 全部 every leave type of the document is chosen: a
+// new school's first type, a second one, a renamed one and a deleted one; records of a new
+// type are listed as they come. A choice made through 自定义... stays as it was made.
+TEST_F(DaikeViewTest, UnderAllTheChosenLeaveTypesFollowTheDocuments) {
+    doc.Mut().QingjiaXingzhi.Clear();
+    Open();
+    EXPECT_EQ(view->ChosenXingzhi().GetCount(), 0);
+    const auto add = [&](const std::string& type, int day) {
+        jgDaike r;
+        r.qTeacher = "Ann", r.DTeacher = "Bob", r.riqi = DateTime::FromFields(2024, 9, day), r.ts = Ts(1, 1, 1);
+        r.banji = "一班", r.subject = "语文", r.zhouci = 1;
+        DaikeIndex one;
+        one.Insert(r);
+        AddDaikeRecords(doc, one, type, "病", "", r.DTeacher, view->AddDialog());
+    };
+    doc.AddQingjiaXingzhi(jgQingjiaXingzhi{"000", "病假", ""}, 1);
+    add("000", 2);
+    EXPECT_EQ(Column(5), std::vector<std::string>{"病假"});
+    doc.AddQingjiaXingzhi(jgQingjiaXingzhi{"001", "事假", ""}, 1);
+    add("001", 9);
+    EXPECT_EQ(Column(5), (std::vector<std::string>{"病假", "事假"}));
+    doc.UpdateQingjiaXingzhi(jgQingjiaXingzhi{"001", "私事假", ""}, 1);
+    EXPECT_EQ(Column(5), (std::vector<std::string>{"病假", "私事假"}));
+    doc.DeleteQingjiaXingzhi(jgQingjiaXingzhi{"000", "病假", ""}, 1);
+    EXPECT_EQ(view->ChosenXingzhi().GetCount(), 1);
+    EXPECT_EQ(Column(5), std::vector<std::string>{"私事假"});
+
+    // Chosen through the picker: 001 alone, whatever types come later.
+    doc.AddQingjiaXingzhi(jgQingjiaXingzhi{"002", "婚假", ""}, 1);
+    SetModalRunner([&](QDialog& d) {
+        auto& dlg = dynamic_cast<CSelectQingjiaXingzhiDlg&>(d);
+        dlg.Fill();
+        for (int r = 0; r < dlg.List()->rowCount(); ++r)
+            dlg.List()->item(r, 0)->setCheckState(dlg.List()->item(r, 1)->text() == QStringLiteral("私事假")
+                                                      ? Qt::Checked
+                                                      : Qt::Unchecked);
+        dlg.accept();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Choose(*view->XingzhiCombo(), 0);
+    ASSERT_EQ(view->ChosenXingzhi().GetCount(), 1);
+    doc.AddQingjiaXingzhi(jgQingjiaXingzhi{"003", "产假", ""}, 1);
+    add("003", 10);
+    EXPECT_EQ(view->ChosenXingzhi().GetCount(), 1);
+    EXPECT_EQ(Column(5), std::vector<std::string>{"私事假"});
+    Choose(*view->XingzhiCombo(), 1);  // 全部
+    EXPECT_EQ(Column(5), (std::vector<std::string>{"私事假", "产假"}));
+}
+
+// Two records of one key that another program wrote, with other substitutes: 删除 of
+// either row takes that record from the list and the document, and the other stays.
+TEST_F(DaikeViewTest, DeletingOneRecordOfAKeyHeldTwiceTakesTheOneChosen) {
+    for (const std::string chosen : {"Bob", "Cid"}) {
+        SCOPED_TRACE(chosen);
+        doc.Mut().Daike.Clear();
+        Record("Ann", "Bob", DateTime::FromFields(2024, 9, 3), Ts(2, 1, 1), "000", 1);
+        Record("Ann", "Cid", DateTime::FromFields(2024, 9, 3), Ts(2, 1, 1), "000", 2);
+        Open();
+        ASSERT_EQ(Column(0), (std::vector<std::string>{"Bob", "Cid"}));
+        view->List()->SelectRow(chosen == "Bob" ? 0 : 1);
+        view->OnBnClickedShanchu();
+        const std::string other = chosen == "Bob" ? "Cid" : "Bob";
+        EXPECT_EQ(Column(0), std::vector<std::string>{other});
+        const DaikeIndex& working = doc.Data().Daike.working;
+        ASSERT_EQ(working.GetCount(), 1);
+        EXPECT_EQ(working.GetAt(0).DTeacher, other);
+        host.RemoveView(view.get());
+    }
 }
 
 TEST_F(DaikeViewTest, DeletingSelectedRowsSendsOneHint) {

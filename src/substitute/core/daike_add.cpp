@@ -319,9 +319,8 @@ void AddDaikeRecords(CCourseDoc& doc, const DaikeIndex& records, const std::stri
         r.yuanyin = reason;
         r.beizhu = remark;
         r.DTeacher = substituteName;
-        change.records.push_back(std::move(r));
+        change.records.push_back(doc.AddDaike(r, 0));
     }
-    for (const jgDaike& r : change.records) doc.AddDaike(r, 0);
     doc.UpdateAllViews(HINT_DAIKE_ADD, nullptr, &change);
 }
 

@@ -5,7 +5,7 @@
 #include "document/timeslice_text.h"
 #include "platform/format.h"
 
-DaikeKey KeyOf(const jgDaike& rec) { return DaikeKey{rec.qTeacher, rec.riqi, rec.ts}; }
+DaikeKey KeyOf(const jgDaike& rec) { return DaikeKey{rec.qTeacher, rec.riqi, rec.ts, rec.rowId}; }
 
 bool DaikeFilter::Passes(const jgDaike& r) const {
     if (dTeacher && r.DTeacher != *dTeacher) return false;
@@ -26,11 +26,11 @@ int AddShownDaike(DaikeIndex& shown, const DaikeFilter& filter, const jgDaike& r
 }
 
 int DeleteShownDaike(DaikeIndex& shown, const DaikeIndex& working, const jgDaike& rec) {
-    const int i = shown.Find(rec.qTeacher, rec.riqi, rec.ts);
+    const int i = shown.FindRow(rec);
     if (i < 0) return -1;
-    // The working table deleted the row its search met first; with the key held twice that
-    // need not be the shown one.
-    if (working.Contains(rec)) return kDaikeRefilter;
+    // A record without a number stands for the first row of its key: with the key held
+    // twice, the row the working table deleted need not be the shown one.
+    if (working.FindRow(rec) >= 0) return kDaikeRefilter;
     const jgDaike held = shown.GetAt(i);
     const int row = shown.Delete(held);
     return row >= 0 && shown.HasFixedPlace(held) ? row : kDaikeRefilter;
@@ -90,13 +90,13 @@ std::vector<std::string> DaikeRowTexts(const jgDaike& rec, const SchoolStructure
 }
 
 DaikeIndex SelectedDaike(const DaikeIndex& shown, const std::vector<DaikeKey>& keys) {
-    // The record each key meets, in the keys' order, unless taken already: a search meets
-    // the first row of its key, so that is what inserting them one by one into an empty
-    // table after a Contains check keeps, without shifting it each time.
+    // The record each key stands for, in the keys' order, unless taken already: what
+    // inserting them one by one into an empty table after a FindRow check keeps, without
+    // shifting it each time.
     std::vector<char> taken(static_cast<std::size_t>(shown.GetCount()), 0);
     std::vector<int> rows;
     for (const DaikeKey& k : keys) {
-        const int i = shown.Find(k.qTeacher, k.riqi, k.ts);
+        const int i = shown.FindRow(k.qTeacher, k.riqi, k.ts, k.rowId);
         if (i < 0 || taken[static_cast<std::size_t>(i)]) continue;
         taken[static_cast<std::size_t>(i)] = 1;
         rows.push_back(i);

@@ -10,11 +10,13 @@
 #include "model/name_tables.h"
 #include "model/school_structure.h"
 
-// What identifies a record (the key of DaikeIndex::Find): absent teacher, date, slot.
+// What identifies a record: the key of DaikeIndex::Find (absent teacher, date, slot) and
+// the row number that tells rows of one key apart (DaikeIndex::FindRow).
 struct DaikeKey {
     std::string qTeacher;
     DateTime riqi;
     Timeslice ts;
+    RowId rowId;
 };
 DaikeKey KeyOf(const jgDaike& rec);
 
@@ -38,8 +40,8 @@ DaikeIndex FilterDaike(const DaikeIndex& all, const DaikeFilter& filter);
 // working table, where that gives the same table as a new filter pass:
 // - AddShownDaike, after `rec` was added to the working table: inserts it when it passes
 //   and returns its row in the substitute order; -1 when it does not pass;
-// - DeleteShownDaike, after the row of `rec`'s key was deleted from `working`: removes it
-//   and returns the row it had; -1 when it was not shown.
+// - DeleteShownDaike, after the row `rec` stands for was deleted from `working`: removes
+//   it and returns the row it had; -1 when it was not shown.
 // Both return kDaikeRefilter when the place of the record depends on the order in which the
 // rows came (DaikeIndex::HasFixedPlace) or the key stands twice; `shown` must then be built
 // by a new filter pass.
@@ -63,7 +65,7 @@ std::string DaikeRowText(const jgDaike& rec, int column, const SchoolStructure& 
 std::vector<std::string> DaikeRowTexts(const jgDaike& rec, const SchoolStructure& school,
                                        const QingjiaXingzhiIndex& leaveTypes);
 
-// The shown records whose keys are given; a key no longer shown is skipped.
+// The shown records that the keys stand for; a key no longer shown is skipped.
 DaikeIndex SelectedDaike(const DaikeIndex& shown, const std::vector<DaikeKey>& keys);
 
 // The ticked leave types that still exist in the working table.

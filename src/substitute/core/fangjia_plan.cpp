@@ -48,8 +48,8 @@ std::vector<jgFangjia> PlanFangjiaAdd(const SchoolStructure& school, const DateT
 std::vector<jgFangjia> PlanFangjiaDelete(const std::vector<jgFangjia>& keys, const FangjiaIndex& working) {
     FangjiaIndex found;
     for (const jgFangjia& key : keys) {
-        const int i = working.Find(key);
-        if (i >= 0 && found.Find(key) < 0) found.Insert(working.GetAt(i));
+        const int i = working.FindRow(FangjiaIndex::ByDate, key);
+        if (i >= 0 && found.FindRow(FangjiaIndex::ByDate, key) < 0) found.Insert(working.GetAt(i));
     }
     std::vector<jgFangjia> rows;
     for (int i = found.GetCount() - 1; i >= 0; --i) rows.push_back(found.GetAt(i));

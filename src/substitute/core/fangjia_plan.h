@@ -28,8 +28,8 @@ std::vector<jgFangjia> PlanFangjiaAdd(const SchoolStructure& school, const DateT
                                       const std::string& yuanyin, const std::string& beizhu,
                                       const FangjiaIndex& working);
 
-// The rows of `keys` that the working table still holds, in the order to delete them:
-// from the last to the first of the date order.
+// The rows of `keys` that the working table still holds (the rows they stand for), in the
+// order to delete them: from the last to the first of the date order.
 std::vector<jgFangjia> PlanFangjiaDelete(const std::vector<jgFangjia>& keys, const FangjiaIndex& working);
 
 struct FangjiaListRow {

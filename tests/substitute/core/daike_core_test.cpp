@@ -384,7 +384,7 @@ TEST_F(DaikeCore, ListFilterBoundsAndRows) {
     r.xingzhi = "009";
     EXPECT_EQ(DaikeRowTexts(r, doc.GetSchoolInfo(), types)[5], "");
 
-    const DaikeIndex sel = SelectedDaike(all, {KeyOf(all.GetAt(2)), DaikeKey{"Eve", D(9, 2), Ts(1, 1, 1)}});
+    const DaikeIndex sel = SelectedDaike(all, {KeyOf(all.GetAt(2)), DaikeKey{"Eve", D(9, 2), Ts(1, 1, 1), {}}});
     ASSERT_EQ(sel.GetCount(), 1);
     EXPECT_EQ(sel.GetAt(0).qTeacher, "Bob");
 }

@@ -1,6 +1,8 @@
 // Holiday rows: the add plan, the delete plan, the list rows and the two check trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "substitute/core/check_tree_entries.h"
 #include "substitute/core/fangjia_plan.h"
 #include "support/school_builder.h"
@@ -72,6 +74,32 @@ TEST_F(FangjiaPlanTest, ListRowsAndDeletePlan) {
     ASSERT_EQ(plan.size(), 2u);
     EXPECT_EQ(plan[0].banji, "00102");
     EXPECT_EQ(plan[1].banji, "00101");
+}
+
+// Holidays of one key that another program wrote three times, told apart by their row
+// numbers: the delete plan takes the rows chosen in the list, whichever they are.
+TEST_F(FangjiaPlanTest, TheDeletePlanTakesTheRowsOfAKeyChosen) {
+    for (int n = 1; n <= 3; ++n) {
+        jgFangjia f;
+        f.riqi = DateTime::FromFields(2024, 3, 8);
+        f.ts = Ts(3, 2, 1);
+        f.banji = "00101";
+        f.yuanyin = "原因" + std::to_string(n);
+        f.rowId = n;
+        Working().Insert(f);
+    }
+    const auto listed = FangjiaListRows(Working(), doc.GetBanjiInfoList(), doc.GetSchoolInfo());
+    ASSERT_EQ(listed.size(), 3u);
+    const auto reasons = [](const std::vector<jgFangjia>& rows) {
+        std::vector<std::string> out;
+        for (const jgFangjia& r : rows) out.push_back(r.yuanyin);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const FangjiaListRow& row : listed)
+        EXPECT_EQ(reasons(PlanFangjiaDelete({row.key}, Working())), std::vector<std::string>{row.yuanyin});
+    EXPECT_EQ(reasons(PlanFangjiaDelete({listed[2].key, listed[0].key, listed[2].key}, Working())),
+              reasons({listed[0].key, listed[2].key}));
 }
 
 TEST_F(FangjiaPlanTest, ClassTreeListsClassesByShortName) {
