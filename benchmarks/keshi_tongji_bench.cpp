@@ -146,7 +146,7 @@ const LargeTongjiSchool* OpenLargeTongjiSchool(std::string& why) {
     const BanjiInfoIndex classes = doc.Data().BanjiInfo.working;
     const auto holiday = [&](const DateTime& date, const std::string& banji) {
         for (const Timeslice& ts : s->school.slots)
-            if (ts.day == s->school.GetDayOfCycle(date)) s->holidays.Insert(jgFangjia{date, ts, "假期", banji, {}});
+            if (ts.day == s->school.GetDayOfCycle(date)) s->holidays.Insert(jgFangjia{date, ts, "假期", banji, {}, {}});
     };
     for (int d = 4; d < 7; ++d)
         for (int c = 0; c < classes.GetCount(); ++c) holiday(kaixue.AddDays(d), classes.GetAt(c).ID);

@@ -3,7 +3,7 @@
 namespace {
 
 bool WalkHasHoliday(const FangjiaIndex& fangjia, const DateTime& date, const Timeslice& ts, const std::string& banji) {
-    const jgFangjia probe{date, ts, {}, banji, {}};  // every field given: no clock read
+    const jgFangjia probe{date, ts, {}, banji, {}, {}};  // every field given: no clock read
     return fangjia.Find(probe) >= 0;
 }
 

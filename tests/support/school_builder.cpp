@@ -251,6 +251,6 @@ SchoolDoc& SchoolDoc::Daike(const std::string& qTeacher, const std::string& dTea
 
 SchoolDoc& SchoolDoc::Holiday(const DateTime& riqi, Timeslice ts, const std::string& banji,
                               const std::string& yuanyin) {
-    InsertBoth(data_.Fangjia, jgFangjia{riqi, ts, yuanyin, banji, {}});
+    InsertBoth(data_.Fangjia, jgFangjia{riqi, ts, yuanyin, banji, {}, {}});
     return *this;
 }
