@@ -468,8 +468,9 @@ TEST(FloatingWindows, AWindowMovedByHandComesBackFromItsStripWhereTheUserPutIt) 
                 mini->setGeometry(moved);
                 for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
                 for (QWidget* w : v.floating)
-                    if (w != mini && w->isVisible())
+                    if (w != mini && w->isVisible()) {
                         ASSERT_FALSE(FramedOf(*mini).intersects(FramedOf(*w))) << w->windowTitle().toStdString();
+                    }
                 ASSERT_TRUE(mini->verticalScrollBar()->isVisible());
 
                 MinimiseAsTheWindowSystem({mini});

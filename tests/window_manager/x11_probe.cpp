@@ -47,7 +47,7 @@ X11Probe::~X11Probe() {
 xcb_atom_t X11Probe::Atom(const char* name) {
     auto reply = Own(xcb_intern_atom_reply(
         conn_, xcb_intern_atom(conn_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 std::vector<std::uint32_t> X11Probe::Cardinals(std::uint32_t window, xcb_atom_t property, xcb_atom_t type) {
