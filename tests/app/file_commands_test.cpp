@@ -25,7 +25,7 @@
 #include "support/large_timetable.h"
 #include "support/read_only_file.h"
 #include "support/scripted_host.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -155,7 +155,7 @@ TEST_F(FileCommandsTest, OpenFailuresLeaveEverythingAsItWas) {
 TEST_F(FileCommandsTest, APathThatNamesNoRegularFileIsRefusedAtOnce) {
     const fs::path shared = dir / "共享";
     fs::create_directory(shared);
-    for (const SpecialFile& p : MakeSpecialFiles(shared, ".qh")) {
+    for (const NonRegularFile& p : MakeNonRegularFiles(shared, ".qh")) {
         SCOPED_TRACE(p.what);
         const std::vector<std::string> said = {"打开课程表没有成功!\r\n" + p.path.string() + "\r\n该文件不是课程表文件."};
         EXPECT_EQ(RunInChild([&]() -> std::string {

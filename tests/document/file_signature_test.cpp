@@ -16,7 +16,7 @@
 #include "support/held_connection.h"
 #include "support/read_only_file.h"
 #include "support/scripted_host.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -308,10 +308,10 @@ TEST_F(HeaderSwapTest, ARefusedConnectionSaysWhy) {
 // refuses it at once and says nothing, and the users file is not connected. Run in a child
 // with a bound, so that an open that waits fails the test instead of hanging it.
 TEST_F(HeaderSwapTest, APathThatNamesNoRegularFileIsRefusedWithoutWaiting) {
-    std::vector<SpecialFile> paths = MakeSpecialFiles(dir.path(), ".qh");
+    std::vector<NonRegularFile> paths = MakeNonRegularFiles(dir.path(), ".qh");
     paths.push_back({"a folder", dir / "文件夹"});
     std::filesystem::create_directory(paths.back().path);
-    for (const SpecialFile& p : paths) {
+    for (const NonRegularFile& p : paths) {
         SCOPED_TRACE(p.what);
         EXPECT_EQ(RunInChild([&]() -> std::string {
                       std::string wrong;

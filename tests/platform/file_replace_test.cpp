@@ -20,7 +20,7 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/read_only_file.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -387,7 +387,7 @@ TEST(FileReplacement, ACopyFromAPathThatNamesNoRegularFileReadsNothing) {
     TempDir dir;
     const fs::path into = dir / "目标";
     fs::create_directory(into);
-    for (const SpecialFile& p : MakeSpecialFiles(dir.path(), ".qh")) {
+    for (const NonRegularFile& p : MakeNonRegularFiles(dir.path(), ".qh")) {
         SCOPED_TRACE(p.what);
         EXPECT_EQ(RunInChild([&]() -> std::string {
                       std::string wrong;

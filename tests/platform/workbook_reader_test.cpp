@@ -9,7 +9,7 @@
 #include "platform/workbook/workbook_reader.h"
 #include "support/child_process.h"
 #include "support/scripted_host.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -306,7 +306,7 @@ TEST_F(WorkbookReader, APathThatNamesNoRegularFileIsRefusedWithoutWaiting) {
     std::ofstream(path_) << "name,phone\n";
     ASSERT_FALSE(ReadFirstSheet(path_, &error_));
     const std::string noZip = error_.systemText;
-    for (const SpecialFile& p : MakeSpecialFiles(dir_.path(), ".xlsx")) {
+    for (const NonRegularFile& p : MakeNonRegularFiles(dir_.path(), ".xlsx")) {
         SCOPED_TRACE(p.what);
         EXPECT_EQ(RunInChild([&]() -> std::string {
                       ScriptedHost host;

@@ -1,4 +1,4 @@
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-std::vector<SpecialFile> MakeSpecialFiles(const std::filesystem::path& folder, const std::string& extension) {
+std::vector<NonRegularFile> MakeNonRegularFiles(const std::filesystem::path& folder, const std::string& extension) {
     const std::filesystem::path fifo = folder / ("x" + extension);
     const std::filesystem::path socketFile = folder / ("s" + extension);
     EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << fifo;

@@ -4,7 +4,7 @@
 #include <vector>
 
 // A path that names no regular file, and what it is.
-struct SpecialFile {
+struct NonRegularFile {
     std::string what;
     std::filesystem::path path;
 };
@@ -12,4 +12,4 @@ struct SpecialFile {
 // Makes in `folder` a FIFO "x" + `extension` (an open for reading waits for a writer for
 // ever) and a socket "s" + `extension`, and adds the device /dev/zero (endless zeros).
 // Fails the test when the system refuses one.
-std::vector<SpecialFile> MakeSpecialFiles(const std::filesystem::path& folder, const std::string& extension);
+std::vector<NonRegularFile> MakeNonRegularFiles(const std::filesystem::path& folder, const std::string& extension);
