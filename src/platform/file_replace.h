@@ -15,11 +15,14 @@
 // owner only until the commit, which syncs it, gives it the target's group and mode (a new
 // file the usual mode), renames it over the target and syncs the folder. Until the rename
 // the target stays as it was, and a replacement that fails or is dropped removes its part
-// file. A target this user may not write, or may write but not replace (another user's
-// file in a folder with the sticky bit), is refused before a part is made; so is a chain
-// with a link that another user put in a shared folder (one that other users may write,
-// with the sticky bit), which the kernel's protected links would not follow either: there
-// only the links of this user and of the folder's owner are followed.
+// file. A target that is there but is no regular file (a folder, a FIFO, a socket, a
+// device), which the rename would put a file in place of, is refused before a part is
+// made, and the commit refuses one that took the target's place meanwhile. So is a target
+// this user may not write, or may write but not replace (another user's file in a folder
+// with the sticky bit), and a chain with a link that another user put in a shared folder
+// (one that other users may write, with the sticky bit), which the kernel's protected
+// links would not follow either: there only the links of this user and of the folder's
+// owner are followed.
 //
 // A part file holds a lock (an open-file-description lock on its first byte, which SQLite
 // never locks) while its replacement lives. The next replacement of the same target clears
@@ -70,6 +73,7 @@ inline constexpr int kReplaceOtherUsersLink = -3;    // a link another user put 
 inline constexpr int kReplaceOntoSource = -4;        // a copy onto the file it copies
 inline constexpr int kReplaceUnreadableSource = -5;  // a copy whose source cannot be read
 inline constexpr int kReplaceSourceChanged = -6;     // a copy whose source changed while it was read
+inline constexpr int kReplaceNotRegularTarget = -7;  // a FIFO, socket or device
 
 inline constexpr std::string_view kReadOnlyFileText = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.";
 

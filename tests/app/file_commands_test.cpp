@@ -520,6 +520,44 @@ TEST_F(FileCommandsTest, ABackupOfAFileWrittenWhileItIsReadIsNotTaken) {
     }
 }
 
+// 备份 and 新建 onto a name that leads to no regular file (a FIFO, a socket, a FIFO through
+// the user's own link, a device): the command's own text and the reason; the node stays
+// (its type and inode) and nothing is written. Run in a child with a bound, as a writer
+// that opened the FIFO would wait on it for ever.
+TEST_F(FileCommandsTest, ABackupOrANewTimetableOntoANameThatIsNoRegularFileIsRefused) {
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(course).SampleRows(1).Finish();
+    const fs::path place = dir / "目标";
+    fs::create_directory(place);
+    const std::string reason = "这个名字不是普通文件(管道、套接字或设备),不能保存到这里,请选择其他位置或名字.";
+    for (const NonRegularTarget& t : MakeNonRegularTargets(place, ".qh")) {
+        SCOPED_TRACE(t.what);
+        const std::string name = NodeIdentity(t.name), node = NodeIdentity(t.node);
+        const std::set<std::string> before = NamesIn(place);
+        const std::string path = t.name.string();
+        EXPECT_EQ(RunInChild([&]() -> std::string {
+                      doc.Pretend("a", course.string());
+                      answers = {path};
+                      commands.OnBackupCourse();
+                      doc.open = false;
+                      answers = {path};
+                      commands.OnNewCourse();
+                      const std::vector<std::string> expected = {path + "\r\n备份课程表失败!\r\n" + reason,
+                                                                 path + "\r\n新建课程失败!\r\n" + reason};
+                      std::string wrong;
+                      if (Texts() != expected)
+                          for (const std::string& text : Texts()) wrong += "said " + text + "; ";
+                      if (!doc.calls.empty()) wrong += "the document was called; ";
+                      if (!settings.CourseFilePath().empty()) wrong += "remembered; ";
+                      return wrong;
+                  }),
+                  "");
+        EXPECT_EQ(NodeIdentity(t.name), name);
+        EXPECT_EQ(NodeIdentity(t.node), node);
+        EXPECT_EQ(NamesIn(place), before);
+    }
+}
+
 TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {
     EXPECT_TRUE(commands.CanClose());
     EXPECT_TRUE(host.messages.empty());
