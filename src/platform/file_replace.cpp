@@ -354,7 +354,14 @@ int ReplaceFileWithCopy(const fs::path& target, const fs::path& source, const Co
     struct stat to {};
     if (::stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
         return kReplaceOntoSource;
-    if (const int err = copy(source, replacement.PartFd())) return err;
+    if (const int err = copy(source, replacement)) return err;
     replacement.SetNewFileMode(0600 | (from.st_mode & 0066));
     return replacement.Commit();
+}
+
+int ReplaceFileWithCopy(const fs::path& target, const fs::path& source) {
+    return ReplaceFileWithCopy(target, source,
+                               [](const fs::path& from, const FileReplacement& part) {
+                                   return CopyFileBytesTo(from, part.PartFd());
+                               });
 }

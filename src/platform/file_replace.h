@@ -93,12 +93,15 @@ int ReplaceFileContent(const std::filesystem::path& target, std::string_view con
 // waited for).
 int CopyFileBytesTo(const std::filesystem::path& source, int fd);
 
-// Writes the bytes of `source` into the part `fd`: 0, or an error as CopyFileBytesTo's.
-using CopyBytesFn = std::function<int(const std::filesystem::path& source, int fd)>;
+// Writes the bytes of `source` into the part file of `part` (open as PartFd, named by
+// PartPath); 0, or an error as CopyFileBytesTo's or one of the writer's own.
+using CopyBytesFn = std::function<int(const std::filesystem::path& source, const FileReplacement& part)>;
 
-// Replaces `target` with a copy of `source` that `copy` writes, a byte copy by default; a
-// new file is open to other users no further than `source`. The target is judged before
-// `copy` runs. 0, a refusal above (never onto `source` itself), what `copy` returned or
-// the errno of the step that failed.
+// Replaces `target` with a copy of `source` that `copy` writes; a new file is open to
+// other users no further than `source`. The target is judged before `copy` runs. 0, a
+// refusal above (never onto `source` itself), what `copy` returned or the errno of the
+// step that failed.
 int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source,
-                        const CopyBytesFn& copy = CopyFileBytesTo);
+                        const CopyBytesFn& copy);
+// The same with a byte copy.
+int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source);
