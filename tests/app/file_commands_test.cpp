@@ -94,6 +94,13 @@ protected:
         for (const auto& m : host.messages) out.push_back(m.text);
         return out;
     }
+    // 备份课程表 to `target`, chosen in the dialog: what the command said.
+    std::vector<std::string> BackUp(const fs::path& target) {
+        host.Clear();
+        answers = {target.string()};
+        commands.OnBackupCourse();
+        return Texts();
+    }
 
     TempDir dir;
     ScriptedHost host;
@@ -396,10 +403,7 @@ TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramSavesIsWholeAndSigned) {
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         const fs::path backup = dir / ("备份" + std::to_string(round) + ".qh");
-        host.Clear();
-        answers = {backup.string()};
-        commands.OnBackupCourse();
-        if (Texts() == std::vector<std::string>{kInUseText}) {
+        if (BackUp(backup) == std::vector<std::string>{kInUseText}) {
             EXPECT_FALSE(fs::exists(backup));
             continue;
         }
@@ -423,12 +427,6 @@ TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) 
     const std::string saved = ReadFileBytes(course);
     doc.Pretend("a", course.string());
     const std::string failed = "\r\n备份课程表失败!\r\n";
-    auto backUp = [&](const fs::path& target) {
-        host.Clear();
-        answers = {target.string()};
-        commands.OnBackupCourse();
-        return Texts();
-    };
     auto waited = [&] {
         return std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::BeginWait) > 0;
     };
@@ -446,17 +444,17 @@ TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) 
         };
         for (const auto& [target, reason] : refused) {
             SCOPED_TRACE(target.filename().string().substr(0, 12));
-            EXPECT_EQ(backUp(target), std::vector<std::string>{target.string() + failed + reason});
+            EXPECT_EQ(BackUp(target), std::vector<std::string>{target.string() + failed + reason});
             EXPECT_FALSE(waited());
         }
-        EXPECT_EQ(backUp(dir / "b.qh"), std::vector<std::string>{kInUseText});
+        EXPECT_EQ(BackUp(dir / "b.qh"), std::vector<std::string>{kInUseText});
         EXPECT_TRUE(waited());
         EXPECT_EQ(host.messages[0].caption, "错误提示");
         EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
         EXPECT_EQ(host.waitDepth, 0);
         EXPECT_EQ(NamesIn(dir.path()), before) << "nothing written";
     }
-    EXPECT_EQ(backUp(dir / "b.qh"), std::vector<std::string>{});
+    EXPECT_EQ(BackUp(dir / "b.qh"), std::vector<std::string>{});
     EXPECT_EQ(ReadFileBytes(dir / "b.qh"), saved);
 }
 
@@ -597,11 +595,8 @@ TEST_F(FileCommandsTest, ABackupOfAFileThatIsNoWholeTimetableIsNotTaken) {
         WriteFileBytes(course, bytes);
         doc.Pretend("a", course.string());
         const std::set<std::string> before = NamesIn(dir.path());
-        host.Clear();
-        answers = {P("备份.qh")};
-        commands.OnBackupCourse();
-        EXPECT_EQ(Texts(), std::vector<std::string>{P("备份.qh") + "\r\n备份课程表失败!\r\n" +
-                                                    "要复制的文件不是完整的课程表文件,没有备份."});
+        EXPECT_EQ(BackUp(dir / "备份.qh"), std::vector<std::string>{P("备份.qh") + "\r\n备份课程表失败!\r\n" +
+                                                                   "要复制的文件不是完整的课程表文件,没有备份."});
         EXPECT_EQ(NamesIn(dir.path()), before);
         EXPECT_EQ(ReadFileBytes(course), bytes);
     }
@@ -626,10 +621,8 @@ TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramRewritesTheFileInPlaceIs
     for (int round = 0; round < 250; ++round) {
         SCOPED_TRACE(round);
         const fs::path backup = dir / ("备份" + std::to_string(round) + ".qh");
-        host.Clear();
-        answers = {backup.string()};
-        commands.OnBackupCourse();
-        if (Texts().empty()) {
+        const std::vector<std::string> said = BackUp(backup);
+        if (said.empty()) {
             EXPECT_EQ(BackupProblem(backup, dir / "检查.db"), "");
             ++taken;
             continue;
@@ -637,8 +630,8 @@ TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramRewritesTheFileInPlaceIs
         const std::vector<std::string> reasons = {ReplaceFailureText(kReplaceSourceChanged),
                                                   CourseCopyFailureText(kCopyNotCourseFile)};
         EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), [&](const std::string& reason) {
-            return Texts() == std::vector<std::string>{backup.string() + failed + reason};
-        })) << Texts()[0];
+            return said == std::vector<std::string>{backup.string() + failed + reason};
+        })) << said[0];
         EXPECT_FALSE(fs::exists(backup));
         ++refused;
     }
