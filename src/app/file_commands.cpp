@@ -118,7 +118,7 @@ void CFileCommands::OnBackupCourse() {
     const int err = CopyCourseFile(path, doc->FilePath());
     // A file in use was said to be so.
     if (err && err != kCopySourceInUse)
-        HostMessage(path + "\r\n备份课程表失败!\r\n" + ReplaceFailureText(err), "失败");
+        HostMessage(path + "\r\n备份课程表失败!\r\n" + CourseCopyFailureText(err), "失败");
 }
 
 void CFileCommands::OnNewCourse() {

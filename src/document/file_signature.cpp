@@ -122,6 +122,28 @@ CourseFileProblem DiagnoseRefusal(const std::filesystem::path& file) {
     return CourseFileProblem::None;
 }
 
+// Whether the database `db` is sound as far as SQLite can tell: every page, record and
+// index entry in its place.
+bool PassesIntegrityCheck(Db& db) {
+    DbStatement check = db.Prepare("PRAGMA integrity_check(1)");
+    return check.Step() && check.Column(0).Get<std::string>() == "ok";
+}
+
+// Signs a copy of a timetable file, with the signature or left with the plain SQLite
+// header, once it is found whole: every table of a timetable in a database SQLite finds
+// sound. 0, kCopyNotCourseFile or the errno of signing it.
+int SignCourseFileCopy(const std::filesystem::path& copy) {
+    if (!WriteJetHeader(copy)) return kCopyNotCourseFile;
+    bool whole = false;
+    try {
+        Db db(copy, DbOpenMode::Inspect);
+        whole = db.HasTables(CourseTableNames()) && PassesIntegrityCheck(db);
+    } catch (const DbError&) {
+    }
+    if (!whole) return kCopyNotCourseFile;
+    return SignFileInPlace(copy);
+}
+
 }  // namespace
 
 void SetConnectionWaitForTesting(std::chrono::milliseconds wait) { g_connectionWaitMs = wait.count(); }
@@ -254,25 +276,32 @@ int SignedFileConnection::Sign() {
 }
 
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source, Host& host) {
-    return ReplaceFileWithCopy(target, source, [&host](const std::filesystem::path& file, int part) {
+    return ReplaceFileWithCopy(target, source, [&host](const std::filesystem::path& file, const FileReplacement& part) {
         bool busy = false;
-        const UniqueFd lock = LockForConnection(file, host, busy);
+        UniqueFd lock = LockForConnection(file, host, busy);
         if (busy) return kCopySourceInUse;
         const std::optional<FileFingerprint> before = TakeFileFingerprint(file);
         if (!before) return kReplaceUnreadableSource;
-        if (const int err = CopyFileBytesTo(file, part)) return err;
+        if (const int err = CopyFileBytesTo(file, part.PartFd())) return err;
         if (CourseFileCopyReadHook()) CourseFileCopyReadHook()();
-        FileHead head{};
-        const bool plain = ReadFileHead(part, head) == static_cast<int>(kFileHeadSize) && head == kSqliteFileHeader &&
-                           PlainFileHoldsTables(file, CourseTableNames());
-        // Whole: every byte written, and no write to the file meanwhile (from a program
-        // that does not take the lock).
+        // Every byte written, and no write to the file meanwhile that its fingerprint tells
+        // (from a program that does not take the lock).
         struct stat copied {};
-        if (fstat(part, &copied) != 0 || copied.st_size != before->size || TakeFileFingerprint(file) != before)
+        if (fstat(part.PartFd(), &copied) != 0 || copied.st_size != before->size || TakeFileFingerprint(file) != before)
             return kReplaceSourceChanged;
-        if (plain && !WriteFileHead(part, kCourseFileSignature)) return errno ? errno : EIO;
-        return 0;
+        lock = UniqueFd();  // the next connection may go on: the copy is judged on its own
+        // A write within one tick of the file's clock leaves its fingerprint as it was: the
+        // copy itself must be whole. One that is not is blamed on such a write while the file
+        // keeps changing.
+        const int whole = SignCourseFileCopy(part.PartPath());
+        if (whole == kCopyNotCourseFile && TakeFileFingerprint(file) != before) return kReplaceSourceChanged;
+        return whole;
     });
+}
+
+std::string CourseCopyFailureText(int err) {
+    if (err == kCopyNotCourseFile) return "要复制的文件不是完整的课程表文件,没有备份.";
+    return ReplaceFailureText(err);
 }
 
 void SetCourseFileCopyReadForTesting(std::function<void()> hook) { CourseFileCopyReadHook() = std::move(hook); }

@@ -167,16 +167,24 @@ private:
 // Returned by CopyCourseFile for a file that another connection held past the wait: said
 // already, nothing written.
 inline constexpr int kCopySourceInUse = -100;
+// Returned by CopyCourseFile for a file whose copy is no whole timetable (empty, cut short,
+// damaged, or not a timetable at all): nothing written.
+inline constexpr int kCopyNotCourseFile = -101;
 
 // Replaces `target` with a copy of the timetable file `source` taken under the file's
 // connection lock (the wait and the message as for a connection), so that no save is
 // half-way through it. The copy is whole or nothing is written: a file that a program
-// without the lock wrote while it was read gives kReplaceSourceChanged. The copy carries
-// the signature: a file left with the plain SQLite header by a connection cut short is
-// signed in the copy, the file itself untouched. A target it refuses is refused before
-// any wait. 0, a ReplaceFileWithCopy error or kCopySourceInUse.
+// without the lock wrote while it was read gives kReplaceSourceChanged, and the copy
+// itself, in its part file, must hold every table of a timetable in a database SQLite
+// finds sound (kCopyNotCourseFile, or kReplaceSourceChanged while the file keeps changing).
+// The copy carries the signature: a file left with the plain SQLite header by a
+// connection cut short is signed in the copy, the file itself untouched. A target it
+// refuses is refused before any wait. 0, a ReplaceFileWithCopy error, kCopySourceInUse or
+// kCopyNotCourseFile.
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source,
                    Host& host = CurrentHost());
+// Why CopyCourseFile made no copy: for kCopyNotCourseFile, or as ReplaceFailureText.
+std::string CourseCopyFailureText(int err);
 // Tests only: runs in CopyCourseFile once the file was read, before the copy is judged
 // whole, where a program that does not take the lock could still write the file.
 void SetCourseFileCopyReadForTesting(std::function<void()> hook);

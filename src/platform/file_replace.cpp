@@ -81,10 +81,13 @@ int RefusalOfLink(const fs::path& at, const struct stat& st) {
     return shared && st.st_uid != folder.st_uid ? kReplaceOtherUsersLink : 0;
 }
 
+// A FIFO, socket or device: a node that a rename over it would put a file in place of.
+bool IsSpecialFile(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
+
 // The file a replacement of `target` writes: `target` itself, or the file at the end of
 // its chain of symbolic links (which need not exist); 0, an errno (ELOOP for a loop or a
-// chain too long, EISDIR for a folder) or kReplaceOtherUsersLink for a link of the chain
-// that is not followed.
+// chain too long, EISDIR for a folder), kReplaceNotRegularTarget for a FIFO, socket or
+// device, or kReplaceOtherUsersLink for a link of the chain that is not followed.
 int ResolveTarget(const fs::path& target, fs::path& resolved) {
     fs::path at = target;
     for (int hop = 0;; ++hop) {
@@ -94,6 +97,7 @@ int ResolveTarget(const fs::path& target, fs::path& resolved) {
             break;  // a new file, or the missing file a link names
         }
         if (S_ISDIR(st.st_mode)) return EISDIR;
+        if (IsSpecialFile(st.st_mode)) return kReplaceNotRegularTarget;
         if (!S_ISLNK(st.st_mode)) break;
         if (hop == kMaxLinkHops) return ELOOP;
         if (const int refusal = RefusalOfLink(at, st)) return refusal;
@@ -266,6 +270,11 @@ void FileReplacement::Discard() noexcept {
 int FileReplacement::Commit() {
     if (!fd_.valid()) return error_ ? error_ : EBADF;
     struct stat old {};
+    // Another program may have put a FIFO, socket or device in the target's place meanwhile.
+    if (::lstat(target_.c_str(), &old) == 0 && IsSpecialFile(old.st_mode)) {
+        Discard();
+        return kReplaceNotRegularTarget;
+    }
     const bool hadTarget = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // A shared file stays shared: its group (where this user may give it) and its mode.
     struct stat part {};
@@ -295,6 +304,8 @@ std::string ReplaceFailureText(int err) {
     case kReplaceOntoSource: return "这个文件就是要复制的文件,不能复制到它自己,请选择其他位置或名字.";
     case kReplaceUnreadableSource: return "不能读取要复制的文件.";
     case kReplaceSourceChanged: return "要复制的文件在复制时被其他程序改动了,请稍后再试.";
+    case kReplaceNotRegularTarget:
+        return "这个名字不是普通文件(管道、套接字或设备),不能保存到这里,请选择其他位置或名字.";
     case EACCES:
     case EPERM:
     case EROFS: return "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.";
@@ -343,7 +354,14 @@ int ReplaceFileWithCopy(const fs::path& target, const fs::path& source, const Co
     struct stat to {};
     if (::stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
         return kReplaceOntoSource;
-    if (const int err = copy(source, replacement.PartFd())) return err;
+    if (const int err = copy(source, replacement)) return err;
     replacement.SetNewFileMode(0600 | (from.st_mode & 0066));
     return replacement.Commit();
+}
+
+int ReplaceFileWithCopy(const fs::path& target, const fs::path& source) {
+    return ReplaceFileWithCopy(target, source,
+                               [](const fs::path& from, const FileReplacement& part) {
+                                   return CopyFileBytesTo(from, part.PartFd());
+                               });
 }

@@ -15,11 +15,14 @@
 // owner only until the commit, which syncs it, gives it the target's group and mode (a new
 // file the usual mode), renames it over the target and syncs the folder. Until the rename
 // the target stays as it was, and a replacement that fails or is dropped removes its part
-// file. A target this user may not write, or may write but not replace (another user's
-// file in a folder with the sticky bit), is refused before a part is made; so is a chain
-// with a link that another user put in a shared folder (one that other users may write,
-// with the sticky bit), which the kernel's protected links would not follow either: there
-// only the links of this user and of the folder's owner are followed.
+// file. A target that is there but is no regular file (a folder, a FIFO, a socket, a
+// device), which the rename would put a file in place of, is refused before a part is
+// made, and the commit refuses one that took the target's place meanwhile. So is a target
+// this user may not write, or may write but not replace (another user's file in a folder
+// with the sticky bit), and a chain with a link that another user put in a shared folder
+// (one that other users may write, with the sticky bit), which the kernel's protected
+// links would not follow either: there only the links of this user and of the folder's
+// owner are followed.
 //
 // A part file holds a lock (an open-file-description lock on its first byte, which SQLite
 // never locks) while its replacement lives. The next replacement of the same target clears
@@ -70,6 +73,7 @@ inline constexpr int kReplaceOtherUsersLink = -3;    // a link another user put 
 inline constexpr int kReplaceOntoSource = -4;        // a copy onto the file it copies
 inline constexpr int kReplaceUnreadableSource = -5;  // a copy whose source cannot be read
 inline constexpr int kReplaceSourceChanged = -6;     // a copy whose source changed while it was read
+inline constexpr int kReplaceNotRegularTarget = -7;  // a FIFO, socket or device
 
 inline constexpr std::string_view kReadOnlyFileText = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.";
 
@@ -89,12 +93,15 @@ int ReplaceFileContent(const std::filesystem::path& target, std::string_view con
 // waited for).
 int CopyFileBytesTo(const std::filesystem::path& source, int fd);
 
-// Writes the bytes of `source` into the part `fd`: 0, or an error as CopyFileBytesTo's.
-using CopyBytesFn = std::function<int(const std::filesystem::path& source, int fd)>;
+// Writes the bytes of `source` into the part file of `part` (open as PartFd, named by
+// PartPath); 0, or an error as CopyFileBytesTo's or one of the writer's own.
+using CopyBytesFn = std::function<int(const std::filesystem::path& source, const FileReplacement& part)>;
 
-// Replaces `target` with a copy of `source` that `copy` writes, a byte copy by default; a
-// new file is open to other users no further than `source`. The target is judged before
-// `copy` runs. 0, a refusal above (never onto `source` itself), what `copy` returned or
-// the errno of the step that failed.
+// Replaces `target` with a copy of `source` that `copy` writes; a new file is open to
+// other users no further than `source`. The target is judged before `copy` runs. 0, a
+// refusal above (never onto `source` itself), what `copy` returned or the errno of the
+// step that failed.
 int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source,
-                        const CopyBytesFn& copy = CopyFileBytesTo);
+                        const CopyBytesFn& copy);
+// The same with a byte copy.
+int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source);

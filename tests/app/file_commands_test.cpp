@@ -41,9 +41,16 @@ std::set<std::string> NamesIn(const fs::path& folder) {
 const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
 const std::string kInUseText = "文件正被其他程序使用,请稍后再试.";
 
-// What is wrong with a backup: "" when it carries the signature and, with the SQLite
-// header put back in a copy of it at `scratch`, passes SQLite's integrity check.
+// What is wrong with a backup: "" when it carries the signature, with the SQLite header
+// put back in a copy of it at `scratch` passes SQLite's integrity check, and opens in the
+// program.
 std::string BackupProblem(const fs::path& backup, const fs::path& scratch) {
+    {
+        SilentHost silent;
+        CCourseDoc opened;
+        opened.SetHost(&silent);
+        if (opened.OpenCourseFile(backup.string()) != 1) return "does not open; ";
+    }
     std::string bytes = ReadFileBytes(backup);
     std::string problem = bytes.compare(0, kSignature.size(), kSignature) == 0 ? "" : "not signed; ";
     bytes.replace(0, kSignature.size(), std::string(kSqliteFileHeader.begin(), kSqliteFileHeader.end()));
@@ -86,6 +93,13 @@ protected:
         std::vector<std::string> out;
         for (const auto& m : host.messages) out.push_back(m.text);
         return out;
+    }
+    // 备份课程表 to `target`, chosen in the dialog: what the command said.
+    std::vector<std::string> BackUp(const fs::path& target) {
+        host.Clear();
+        answers = {target.string()};
+        commands.OnBackupCourse();
+        return Texts();
     }
 
     TempDir dir;
@@ -274,15 +288,16 @@ TEST_F(FileCommandsTest, SaveAndBackup) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"保存失败!", "请打开一个课程表文件再执行此操作."}));
     EXPECT_TRUE(captions.empty());
 
-    WriteFileBytes(dir / "a.qh", "QH saved state");
-    ASSERT_TRUE(doc.OpenCourseFile(P("a.qh")));
+    CourseFileBuilder(dir / "a.qh").SampleRows(1).Finish();
+    const std::string saved = ReadFileBytes(dir / "a.qh");
+    doc.Pretend("a", P("a.qh"));
     doc.modified = true;  // unsaved changes never reach the backup
     host.Clear();
     answers = {P("copy.qh")};
     commands.OnBackupCourse();
     EXPECT_EQ(captions.back(), "备份课程");
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(ReadFileBytes(dir / "copy.qh"), "QH saved state");
+    EXPECT_EQ(ReadFileBytes(dir / "copy.qh"), saved);
 
     // Onto an existing file: the dialog asks, once, and the command asks nothing more.
     WriteFileBytes(dir / "copy.qh", "older");
@@ -292,7 +307,7 @@ TEST_F(FileCommandsTest, SaveAndBackup) {
     commands.OnBackupCourse();
     EXPECT_EQ(confirmsOverwrite, std::vector<bool>{true});
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(ReadFileBytes(dir / "copy.qh"), "QH saved state");
+    EXPECT_EQ(ReadFileBytes(dir / "copy.qh"), saved);
     EXPECT_EQ(fs::status(dir / "copy.qh").permissions(), fs::perms(0640)) << "the replaced file keeps its mode";
     EXPECT_EQ(settings.CourseFilePath(), "");
 }
@@ -388,10 +403,7 @@ TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramSavesIsWholeAndSigned) {
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         const fs::path backup = dir / ("备份" + std::to_string(round) + ".qh");
-        host.Clear();
-        answers = {backup.string()};
-        commands.OnBackupCourse();
-        if (Texts() == std::vector<std::string>{kInUseText}) {
+        if (BackUp(backup) == std::vector<std::string>{kInUseText}) {
             EXPECT_FALSE(fs::exists(backup));
             continue;
         }
@@ -415,12 +427,6 @@ TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) 
     const std::string saved = ReadFileBytes(course);
     doc.Pretend("a", course.string());
     const std::string failed = "\r\n备份课程表失败!\r\n";
-    auto backUp = [&](const fs::path& target) {
-        host.Clear();
-        answers = {target.string()};
-        commands.OnBackupCourse();
-        return Texts();
-    };
     auto waited = [&] {
         return std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::BeginWait) > 0;
     };
@@ -438,17 +444,17 @@ TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) 
         };
         for (const auto& [target, reason] : refused) {
             SCOPED_TRACE(target.filename().string().substr(0, 12));
-            EXPECT_EQ(backUp(target), std::vector<std::string>{target.string() + failed + reason});
+            EXPECT_EQ(BackUp(target), std::vector<std::string>{target.string() + failed + reason});
             EXPECT_FALSE(waited());
         }
-        EXPECT_EQ(backUp(dir / "b.qh"), std::vector<std::string>{kInUseText});
+        EXPECT_EQ(BackUp(dir / "b.qh"), std::vector<std::string>{kInUseText});
         EXPECT_TRUE(waited());
         EXPECT_EQ(host.messages[0].caption, "错误提示");
         EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
         EXPECT_EQ(host.waitDepth, 0);
         EXPECT_EQ(NamesIn(dir.path()), before) << "nothing written";
     }
-    EXPECT_EQ(backUp(dir / "b.qh"), std::vector<std::string>{});
+    EXPECT_EQ(BackUp(dir / "b.qh"), std::vector<std::string>{});
     EXPECT_EQ(ReadFileBytes(dir / "b.qh"), saved);
 }
 
@@ -518,6 +524,122 @@ TEST_F(FileCommandsTest, ABackupOfAFileWrittenWhileItIsReadIsNotTaken) {
                                                     "要复制的文件在复制时被其他程序改动了,请稍后再试."});
         EXPECT_EQ(NamesIn(dir.path()), before);
     }
+}
+
+// 备份 and 新建 onto a name that leads to no regular file (a FIFO, a socket, a FIFO through
+// the user's own link, a device): the command's own text and the reason; the node stays
+// (its type and inode) and nothing is written. Run in a child with a bound, as a writer
+// that opened the FIFO would wait on it for ever.
+TEST_F(FileCommandsTest, ABackupOrANewTimetableOntoANameThatIsNoRegularFileIsRefused) {
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(course).SampleRows(1).Finish();
+    const fs::path place = dir / "目标";
+    fs::create_directory(place);
+    const std::string reason = "这个名字不是普通文件(管道、套接字或设备),不能保存到这里,请选择其他位置或名字.";
+    for (const NonRegularTarget& t : MakeNonRegularTargets(place, ".qh")) {
+        SCOPED_TRACE(t.what);
+        const std::string name = NodeIdentity(t.name), node = NodeIdentity(t.node);
+        const std::set<std::string> before = NamesIn(place);
+        const std::string path = t.name.string();
+        EXPECT_EQ(RunInChild([&]() -> std::string {
+                      doc.Pretend("a", course.string());
+                      answers = {path};
+                      commands.OnBackupCourse();
+                      doc.open = false;
+                      answers = {path};
+                      commands.OnNewCourse();
+                      const std::vector<std::string> expected = {path + "\r\n备份课程表失败!\r\n" + reason,
+                                                                 path + "\r\n新建课程失败!\r\n" + reason};
+                      std::string wrong;
+                      if (Texts() != expected)
+                          for (const std::string& text : Texts()) wrong += "said " + text + "; ";
+                      if (!doc.calls.empty()) wrong += "the document was called; ";
+                      if (!settings.CourseFilePath().empty()) wrong += "remembered; ";
+                      return wrong;
+                  }),
+                  "");
+        EXPECT_EQ(NodeIdentity(t.name), name);
+        EXPECT_EQ(NodeIdentity(t.node), node);
+        EXPECT_EQ(NamesIn(place), before);
+    }
+}
+
+// A timetable file that is no whole timetable (left empty or cut short by another
+// program, a text file, another program's database, a damaged page): no backup is taken,
+// the user is told why, and nothing is written; the file stays as it is.
+TEST_F(FileCommandsTest, ABackupOfAFileThatIsNoWholeTimetableIsNotTaken) {
+    CourseFileBuilder(dir / "整.qh").SampleRows(1).Finish();
+    const std::string whole = ReadFileBytes(dir / "整.qh");
+    fs::remove(dir / "整.qh");
+    ASSERT_GT(whole.size(), 4096u);
+    const std::size_t pageSize = (static_cast<unsigned char>(whole[16]) << 8) | static_cast<unsigned char>(whole[17]);
+    std::string damaged = whole;
+    damaged[pageSize] = '\x01';  // page 2 no longer a page of a table
+    {
+        Db other(dir / "其他.db", DbOpenMode::Create);
+        other.Exec("CREATE TABLE Notes(x)");
+    }
+    const std::string foreign = ReadFileBytes(dir / "其他.db");
+    fs::remove(dir / "其他.db");
+    const std::pair<const char*, std::string> sources[] = {
+        {"empty", ""},
+        {"the signature alone", whole.substr(0, 15)},
+        {"cut short", whole.substr(0, whole.size() / 2)},
+        {"a text file", "课程表\r\n第一节 语文\r\n"},
+        {"another program's database", foreign},
+        {"a damaged page", damaged},
+    };
+    const fs::path course = dir / "a.qh";
+    for (const auto& [what, bytes] : sources) {
+        SCOPED_TRACE(what);
+        WriteFileBytes(course, bytes);
+        doc.Pretend("a", course.string());
+        const std::set<std::string> before = NamesIn(dir.path());
+        EXPECT_EQ(BackUp(dir / "备份.qh"), std::vector<std::string>{P("备份.qh") + "\r\n备份课程表失败!\r\n" +
+                                                                   "要复制的文件不是完整的课程表文件,没有备份."});
+        EXPECT_EQ(NamesIn(dir.path()), before);
+        EXPECT_EQ(ReadFileBytes(course), bytes);
+    }
+}
+
+// Another program rewrites the timetable in place without its lock, over and over (a file
+// manager copying another timetable over it, a sync tool; at times leaving it empty or a
+// text file): every backup reported as done opens in the program and is sound; every
+// other wrote nothing and said why.
+TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramRewritesTheFileInPlaceIsWholeOrNotTaken) {
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(dir / "甲.qh").SampleRows(1).Finish();
+    CourseFileBuilder(dir / "乙.qh").SampleRows(3).Finish();
+    const std::vector<std::string> contents = {ReadFileBytes(dir / "甲.qh"), ReadFileBytes(dir / "乙.qh"), "",
+                                               "课程表\r\n"};
+    WriteFileBytes(course, contents[0]);
+    doc.Pretend("a", course.string());
+    InPlaceRewrites rewrites(course, contents);
+    ASSERT_TRUE(rewrites.ok()) << rewrites.Stop();
+    const std::string failed = "\r\n备份课程表失败!\r\n";
+    int taken = 0, refused = 0;
+    for (int round = 0; round < 250; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path backup = dir / ("备份" + std::to_string(round) + ".qh");
+        const std::vector<std::string> said = BackUp(backup);
+        if (said.empty()) {
+            EXPECT_EQ(BackupProblem(backup, dir / "检查.db"), "");
+            ++taken;
+            continue;
+        }
+        const std::vector<std::string> reasons = {ReplaceFailureText(kReplaceSourceChanged),
+                                                  CourseCopyFailureText(kCopyNotCourseFile)};
+        EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), [&](const std::string& reason) {
+            return said == std::vector<std::string>{backup.string() + failed + reason};
+        })) << said[0];
+        EXPECT_FALSE(fs::exists(backup));
+        ++refused;
+    }
+    EXPECT_EQ(rewrites.Stop(), "");
+    for (const std::string& name : NamesIn(dir.path()))
+        EXPECT_EQ(name.find("~qh-part~"), std::string::npos) << name;
+    RecordProperty("taken", taken);
+    RecordProperty("refused", refused);
 }
 
 TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/non_regular_files.h"
 #include "support/read_only_file.h"
 #include "support/school_builder.h"
 #include "support/school_file.h"
@@ -937,8 +939,8 @@ TEST_F(WholeSaveTest, TheWaitCursorCoversEveryWaitOnTheFileAndNoQuestion) {
     EXPECT_EQ(host.waitDepth, 0);
 }
 
-// Each place the whole save cannot write says why; nothing is written anywhere, and the
-// changes stay for another try.
+// Each place the whole save cannot write says why; nothing is written anywhere (every
+// name of the folder leads to what it led to), and the changes stay for another try.
 TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
     OpenChanged(dir / "甲.qh");
     const std::string replacement = ReplaceOpenFile();
@@ -956,13 +958,24 @@ TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
         std::string reason;
         bool possible;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"the program's template", Template(), "不能保存到程序的模板文件,请选择其他位置.", true},
         {"a read-only file", readOnly.path(), "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.", readOnly.ok()},
         {"a folder that cannot be written", lockedFolder / "新.qh",
          "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.", readOnly.ok()},
         {"a full disk", dir / "small" / "新.qh", "磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置.",
          smallDisk.ok()},
+    };
+    fs::create_directory(dir / "特殊");
+    const std::vector<NonRegularTarget> special = MakeNonRegularTargets(dir / "特殊", ".qh");
+    for (const NonRegularTarget& t : special)
+        cases.push_back({t.what.c_str(), t.name,
+                         "这个名字不是普通文件(管道、套接字或设备),不能保存到这里,请选择其他位置或名字.", true});
+    // Each name of the folder with the type and inode of what it names.
+    const auto nodesIn = [](const fs::path& folder) {
+        std::map<std::string, std::string> nodes;
+        for (const std::string& name : NamesIn(folder)) nodes[name] = NodeIdentity(folder / name);
+        return nodes;
     };
     std::string notTried;
     for (const Case& c : cases) {
@@ -972,12 +985,12 @@ TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
         }
         SCOPED_TRACE(c.name);
         const fs::path folder = c.path.parent_path();
-        const std::set<std::string> before = NamesIn(folder);
+        const auto before = nodesIn(folder);
         EXPECT_EQ(SaveWholeTo(c.path), 0);
         ASSERT_EQ(Texts(), (std::vector<std::string>{kChangedQuestion, c.reason}));
         EXPECT_EQ(host.messages.back().caption, "错误提示");
         EXPECT_FALSE(doc.SaveDeclined());
-        EXPECT_EQ(NamesIn(folder), before);
+        EXPECT_EQ(nodesIn(folder), before);
         EXPECT_EQ(ReadFileBytes(file), replacement);
         EXPECT_EQ(doc.FilePath(), file.string());
         EXPECT_EQ(doc.IsChanged(), 1);

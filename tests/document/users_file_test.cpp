@@ -525,6 +525,7 @@ TEST_F(UsersFileTest, EachStoredFormLogsInAsItsFormSaysAndForeignHashesAreKept) 
         {"$", Form::Plain},
         {"$$", Form::Plain},
         {"$md5,rounds=5000", Form::Plain},
+        {"$md5,rounds=5000 $x", Form::Plain},  // a blank among the parameters
         {"$ab c$d", Form::Plain},
         {"$密码$1", Form::Plain},
         {"$" + std::string(33, 'a') + "$x", Form::Plain},

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/file_replace.h"
 #include "platform/profile.h"
@@ -201,6 +202,62 @@ TEST(FileReplacement, ALinkLoopOrALinkToAFolderIsRefused) {
     EXPECT_EQ(ReadFileBytes(dir / "链41"), "end");
     EXPECT_EQ(ReplaceFileContent(dir / "链1", "x"), 0) << "forty links are followed";
     EXPECT_EQ(ReadFileBytes(dir / "链41"), "x");
+}
+
+const std::string kNotRegularText = "这个名字不是普通文件(管道、套接字或设备),不能保存到这里,请选择其他位置或名字.";
+
+// A name that leads to a FIFO, a socket or a device, by itself or through the user's own
+// link, and another user's FIFO that the user may not write in a folder with the sticky
+// bit: every writer refuses it with its reason before a part is made; the node stays (its
+// type and inode), and nothing is written beside it. A FIFO made under the name while the
+// part is written is refused at the commit.
+TEST(FileReplacement, ATargetThatIsNoRegularFileIsRefusedWithItsReason) {
+    const bool root = ::geteuid() == 0;
+    for (const Writer& w : kWriters) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
+        const fs::path sticky = dir / "共享";
+        fs::create_directory(sticky);
+        fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+        std::vector<NonRegularTarget> targets = MakeNonRegularTargets(dir.path(), ".x");
+        if (root) {
+            const fs::path fifo = sticky / "他人的管道.x";
+            ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+            targets.push_back({"another user's FIFO in a shared folder", fifo, fifo});
+        }
+        for (const NonRegularTarget& t : targets) {
+            SCOPED_TRACE(t.what);
+            const std::set<std::string> names = NamesIn(dir.path()), shared = NamesIn(sticky);
+            const std::string name = NodeIdentity(t.name), node = NodeIdentity(t.node);
+            const bool asOther = t.name.parent_path() == sticky;
+            EXPECT_EQ(RunInChild(
+                          [&]() -> std::string {
+                              const auto said = w.write(t.name);
+                              if (!said) return "written";
+                              // The settings give no reason.
+                              if (!said->empty() && said->find(kNotRegularText) == std::string::npos)
+                                  return "said: " + *said;
+                              return "";
+                          },
+                          asOther ? std::optional<uid_t>(kOtherUserId) : std::nullopt),
+                      "");
+            EXPECT_EQ(NodeIdentity(t.name), name);
+            EXPECT_EQ(NodeIdentity(t.node), node);
+            EXPECT_EQ(NamesIn(dir.path()), names);
+            EXPECT_EQ(NamesIn(sticky), shared);
+        }
+    }
+
+    TempDir dir;
+    const fs::path target = dir / "新.x";
+    FileReplacement r(target);
+    ASSERT_EQ(r.Error(), 0);
+    ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+    const std::string fifo = NodeIdentity(target);
+    EXPECT_EQ(r.Commit(), kReplaceNotRegularTarget);
+    EXPECT_EQ(ReplaceFailureText(kReplaceNotRegularTarget), kNotRegularText);
+    EXPECT_EQ(NodeIdentity(target), fifo);
+    EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{"新.x"});
 }
 
 // The part of a save killed half-way, and its journal, go with the next replacement of their

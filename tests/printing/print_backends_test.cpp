@@ -7,6 +7,7 @@
 
 #include <regex>
 
+#include "platform/file_replace.h"
 #include "platform/qt/print_service.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_fonts.h"
@@ -15,7 +16,9 @@
 #include "printing/core/print_course_doc.h"
 #include "printing/core/print_settings.h"
 #include "printing/core/course_fill.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/non_regular_files.h"
 #include "support/recording_canvas.h"
 #include "support/school_builder.h"
 #include "support/scripted_host.h"
@@ -230,6 +233,41 @@ TEST_F(PrintServiceTest, ChooserCancelAndFailure) {
     job->GetCanvas().Line(0, 0, 100, 100);
     job->Abort();
     EXPECT_FALSE(std::filesystem::exists(partial));
+}
+
+// A PDF's place that is no regular file is refused before the PDF engine opens it (a FIFO
+// would block that open for ever, a device would take the pages), and a dropped job leaves
+// the file already at its place as it was, with no part file beside it.
+TEST_F(PrintServiceTest, APdfPlaceThatIsNoRegularFileIsRefusedAndADroppedJobKeepsTheFileThere) {
+    ScriptedHost host;
+    host.Install();
+    for (const NonRegularTarget& t : MakeNonRegularTargets(dir.path(), ".pdf")) {
+        SCOPED_TRACE(t.what);
+        const std::string before = NodeIdentity(t.node);
+        EXPECT_EQ(RunInChild([&]() -> std::string {
+                      PrintService::ForcePdf(t.name.string());
+                      if (PrintService::Begin(PrintJobSpec{"x", 297, 210, true}, nullptr)) return "a job began";
+                      if (host.messages.size() != 1) return "messages: " + std::to_string(host.messages.size());
+                      const std::string& text = host.messages[0].text;
+                      if (text.find(t.name.string()) == std::string::npos ||
+                          text.find(ReplaceFailureText(kReplaceNotRegularTarget)) == std::string::npos)
+                          return "message: " + text;
+                      return {};
+                  }),
+                  "");
+        EXPECT_EQ(NodeIdentity(t.node), before);
+    }
+
+    const auto kept = dir / "kept.pdf";
+    WriteFileBytes(kept, "earlier pages");
+    PrintService::ForcePdf(kept.string());
+    auto job = PrintService::Begin(PrintJobSpec{"x", 297, 210, true}, nullptr);
+    ASSERT_NE(job, nullptr);
+    job->GetCanvas().Line(0, 0, 100, 100);
+    job->Abort();
+    EXPECT_EQ(ReadFileBytes(kept), "earlier pages");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("~qh-part~"), std::string::npos) << entry.path();
 }
 
 // Pages that went into a PDF instead of to a printer: the user is told once where the file

@@ -1,15 +1,21 @@
 #include "support/held_connection.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "document/course_doc.h"
+#include "platform/format.h"
 #include "platform/host.h"
+#include "support/child_process.h"
 #include "support/scripted_host.h"
 
 namespace {
@@ -98,6 +104,29 @@ std::string SaveOverAndOver(const std::filesystem::path& file, int stop, int rep
     return "";
 }
 
+// The child of InPlaceRewrites: its bound, and its longest pause between rewrites.
+constexpr int kMaxInPlaceRewrites = 200000;
+constexpr unsigned kMaxPauseBetweenRewritesMs = 3;
+
+// The child's rewrites: "" when every one succeeded. "y" goes to `report` after the first.
+std::string RewriteOverAndOver(const std::filesystem::path& file, const std::vector<std::string>& contents, int stop,
+                               int report) {
+    if (contents.empty()) return "nothing to write";
+    const auto deadline = std::chrono::steady_clock::now() + kChildBound;
+    std::minstd_rand pause(1);
+    for (int i = 0; i < kMaxInPlaceRewrites && std::chrono::steady_clock::now() < deadline; ++i) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) return "rewrite " + FormatInt(i) + " could not open the file";
+        const bool written = WriteAll(fd, contents[static_cast<std::size_t>(i) % contents.size()]);
+        ::close(fd);
+        if (!written) return "rewrite " + FormatInt(i) + " failed";
+        if (i == 0 && !WriteAll(report, "y")) return "no report";
+        pollfd p{stop, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(pause() % (kMaxPauseBetweenRewritesMs + 1))) != 0) break;
+    }
+    return "";
+}
+
 }  // namespace
 
 HeldConnection::HeldConnection(const std::filesystem::path& file) {
@@ -131,10 +160,9 @@ HeldConnection::~HeldConnection() {
     }
 }
 
-RepeatedSaves::RepeatedSaves(const std::filesystem::path& file) {
-    const Child child = StartChild([&file](int stop, int report) {
-        WriteAll(report, "." + SaveOverAndOver(file, stop, report));
-    });
+ReportingChild::ReportingChild(std::string who, const std::function<std::string(int stop, int report)>& work)
+    : who_(std::move(who)) {
+    const Child child = StartChild([&work](int stop, int report) { WriteAll(report, "." + work(stop, report)); });
     pid_ = child.pid;
     stop_ = child.stop;
     report_ = child.answer;
@@ -148,7 +176,7 @@ RepeatedSaves::RepeatedSaves(const std::filesystem::path& file) {
     if (!ok_) Stop();
 }
 
-std::string RepeatedSaves::Stop() {
+std::string ReportingChild::Stop() {
     if (stop_ >= 0) ::close(stop_);
     stop_ = -1;
     if (report_ < 0) return result_;
@@ -167,7 +195,15 @@ std::string RepeatedSaves::Stop() {
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
     // The child ends with "." and what went wrong.
-    result_ = said.empty() || said[0] != '.' ? "the saving process ended without a word" : said.substr(1);
-    if (pid_ <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) result_ += " (the saving process ended abnormally)";
+    result_ = said.empty() || said[0] != '.' ? who_ + " ended without a word" : said.substr(1);
+    if (pid_ <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) result_ += " (" + who_ + " ended abnormally)";
     return result_;
 }
+
+RepeatedSaves::RepeatedSaves(const std::filesystem::path& file)
+    : child_("the saving process", [&file](int stop, int report) { return SaveOverAndOver(file, stop, report); }) {}
+
+InPlaceRewrites::InPlaceRewrites(const std::filesystem::path& file, const std::vector<std::string>& contents)
+    : child_("the rewriting process", [&file, &contents](int stop, int report) {
+          return RewriteOverAndOver(file, contents, stop, report);
+      }) {}

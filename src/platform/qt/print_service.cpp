@@ -1,6 +1,5 @@
 #include "platform/qt/print_service.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/file_replace.h"
 #include "platform/host.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_text.h"
@@ -42,7 +42,11 @@ QPageSize SheetSize(double widthMm, double heightMm) {
     return QPageSize(QSizeF(shortSide, longSide), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
-void ShowFailure(const std::string& deviceName) { HostMessage("打印失败: " + deviceName, {}, MsgButtons::Ok, MsgIcon::Exclamation); }
+// `reason`, when given, says why the file could not be written there.
+void ShowFailure(const std::string& deviceName, const std::string& reason = {}) {
+    HostMessage("打印失败: " + deviceName + (reason.empty() ? "" : "\r\n" + reason), {}, MsgButtons::Ok,
+                MsgIcon::Exclamation);
+}
 
 struct PdfTarget {
     std::string path;
@@ -73,9 +77,10 @@ std::optional<PdfTarget> ChoosePdf(const PrintJobSpec& request, QWidget* parent)
 
 }  // namespace
 
-PrintJob::PrintJob(std::unique_ptr<QPrinter> printer, std::string pdfPath, std::string deviceName, bool fullPage,
-                   bool tellPdf)
+PrintJob::PrintJob(std::unique_ptr<QPrinter> printer, std::unique_ptr<FileReplacement> pdfPart, std::string pdfPath,
+                   std::string deviceName, bool fullPage, bool tellPdf)
     : printer_(std::move(printer)),
+      pdfPart_(std::move(pdfPart)),
       painter_(std::make_unique<QPainter>()),
       pdfPath_(std::move(pdfPath)),
       deviceName_(std::move(deviceName)),
@@ -105,8 +110,16 @@ bool PrintJob::End() {
     open_ = false;
     if (!painter_->end()) {
         ShowFailure(deviceName_);
-        if (!pdfPath_.empty()) QFile::remove(ToQString(pdfPath_));
+        pdfPart_.reset();
         return false;
+    }
+    if (pdfPart_) {
+        const int err = pdfPart_->Commit();
+        pdfPart_.reset();
+        if (err) {
+            ShowFailure(deviceName_, ReplaceFailureText(err));
+            return false;
+        }
     }
     // Nothing went to paper: the user learns where the pages are.
     if (tellPdf_) HostMessage(PdfWrittenText(pdfPath_), {}, MsgButtons::Ok, MsgIcon::Information);
@@ -118,7 +131,7 @@ void PrintJob::Abort() {
     open_ = false;
     if (pdfPath_.empty()) printer_->abort();
     painter_->end();
-    if (!pdfPath_.empty()) QFile::remove(ToQString(pdfPath_));
+    pdfPart_.reset();
 }
 
 std::unique_ptr<PrintJob> PrintService::Begin(const PrintJobSpec& request, QWidget* parent) {
@@ -127,6 +140,7 @@ std::unique_ptr<PrintJob> PrintService::Begin(const PrintJobSpec& request, QWidg
     const bool toPdf = route.forcePdf || printerInfo.isNull();
 
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    std::unique_ptr<FileReplacement> pdfPart;
     std::string pdfPath;
     std::string deviceName;
     bool tellPdf = false;
@@ -136,8 +150,15 @@ std::unique_ptr<PrintJob> PrintService::Begin(const PrintJobSpec& request, QWidg
         pdfPath = target->path;
         tellPdf = !target->headless;
         deviceName = pdfPath;
+        // A place that is no regular file (a FIFO would block the PDF engine's open, a
+        // device would take the pages) or that may not be replaced is refused here.
+        pdfPart = std::make_unique<FileReplacement>(pdfPath);
+        if (const int err = pdfPart->Error()) {
+            ShowFailure(deviceName, ReplaceFailureText(err));
+            return nullptr;
+        }
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(ToQString(pdfPath));
+        printer->setOutputFileName(ToQString(pdfPart->PartPath().string()));
         // The PDF engine would take 1200 dpi otherwise, doubling every font scale.
         printer->setResolution(kPdfResolution);
     } else {
@@ -151,10 +172,10 @@ std::unique_ptr<PrintJob> PrintService::Begin(const PrintJobSpec& request, QWidg
     printer->setPageLayout(QPageLayout(SheetSize(request.widthMm, request.heightMm), orientation, QMarginsF(0, 0, 0, 0),
                                        QPageLayout::Millimeter));
 
-    std::unique_ptr<PrintJob> job(new PrintJob(std::move(printer), pdfPath, deviceName, request.fullPage, tellPdf));
+    std::unique_ptr<PrintJob> job(
+        new PrintJob(std::move(printer), std::move(pdfPart), pdfPath, deviceName, request.fullPage, tellPdf));
     if (!job->painter_->begin(job->printer_.get())) {
         ShowFailure(deviceName);
-        if (!pdfPath.empty()) QFile::remove(ToQString(pdfPath));
         return nullptr;
     }
     job->canvas_ = std::make_unique<QtCanvas>(*job->painter_);

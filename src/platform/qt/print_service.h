@@ -10,6 +10,7 @@
 
 #include "platform/drawing.h"
 
+class FileReplacement;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -42,17 +43,19 @@ public:
     // Finishes the job; false (after a message) when the device fails. A PDF written for
     // the user is named in an information message.
     bool End();
-    // Drops the job; a partly written PDF file is deleted.
+    // Drops the job; a file already at the PDF's place stays as it was.
     void Abort();
     // The PDF file written, empty on a printer.
     const std::string& PdfPath() const { return pdfPath_; }
 
 private:
     friend class PrintService;
-    PrintJob(std::unique_ptr<QPrinter> printer, std::string pdfPath, std::string deviceName, bool fullPage,
-             bool tellPdf);
+    PrintJob(std::unique_ptr<QPrinter> printer, std::unique_ptr<FileReplacement> pdfPart, std::string pdfPath,
+             std::string deviceName, bool fullPage, bool tellPdf);
 
     std::unique_ptr<QPrinter> printer_;
+    // The PDF is written into the part file of its place and put there by End.
+    std::unique_ptr<FileReplacement> pdfPart_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<Canvas> canvas_;
     std::string pdfPath_;
