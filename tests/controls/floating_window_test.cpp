@@ -270,7 +270,8 @@ TEST_F(FloatingWindowTest, MinimisedWithTheWindowItServesItGoesAndComesBackAsItW
 }
 
 // The floating windows of one window are raised once each, in the order the user last
-// touched them, when that window is activated: not once for each of them.
+// touched them, when that window is activated: not once for each of them. Each is followed by
+// the floating windows it serves in turn (增加代课's mini timetable), which stand above it.
 TEST_F(FloatingWindowTest, ItsFloatingWindowsAreRestackedOnceWhenTheWindowItServesIsActivated) {
     struct CountingScreen : TestCursor {
         void Raise(QWidget& w) const override {
@@ -288,11 +289,14 @@ TEST_F(FloatingWindowTest, ItsFloatingWindowsAreRestackedOnceWhenTheWindowItServ
         tool->resize(120, 80);
         qor::MakeFloating(*tool, w.dialog);
     }
-    for (QWidget* tool : {third, w.tool, second}) {
+    QWidget* ofSecond = new QWidget(second, Qt::Tool);
+    ofSecond->resize(120, 80);
+    qor::MakeFloating(*ofSecond, *second);
+    for (QWidget* tool : {third, w.tool, ofSecond, second}) {
         tool->show();
         SettleFloatingEvents();
     }
-    const std::vector<const QWidget*> touched = {third, w.tool, second};
+    const std::vector<const QWidget*> touched = {third, w.tool, second, ofSecond};
 
     screen->raised.clear();
     QFocusEvent focusIn(QEvent::FocusIn);
