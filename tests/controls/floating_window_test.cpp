@@ -157,9 +157,10 @@ TEST_F(FloatingWindowTest, MinimisedItIsAStripUntilClickedOrShownAgainByItsOwner
     }
 }
 
-// The window system gives a minimised window back where it likes in the stacking, under the
-// window it serves at times: its strip is raised over that window once it is a strip.
-TEST_F(FloatingWindowTest, MinimisedItsStripIsRaisedOverTheWindowItServes) {
+// The window system shows a window that does not take the focus, and gives a minimised
+// window back, where it likes in the stacking, under the window it serves at times: once the
+// window system shows it, the first time and as a strip, it is raised over that window.
+TEST_F(FloatingWindowTest, ShownByTheWindowSystemItIsRaisedOverTheWindowItServes) {
     struct RaisingScreen : TestCursor {
         void Raise(QWidget& w) const override {
             raised.emplace_back(&w, qor::TitleStripOf(w) != nullptr);
@@ -173,6 +174,9 @@ TEST_F(FloatingWindowTest, MinimisedItsStripIsRaisedOverTheWindowItServes) {
     w.tool->setWindowTitle(QStringLiteral("未排课课程"));
     w.tool->show();
     SettleFloatingEvents();
+    ASSERT_TRUE(w.tool->windowHandle() && w.tool->windowHandle()->isExposed());
+    EXPECT_EQ(screen->raised, (std::vector<std::pair<const QWidget*, bool>>{{w.tool, false}}));
+
     screen->raised.clear();
     w.tool->showMinimized();
     SettleFloatingEvents();

@@ -4,6 +4,7 @@
 // windows come back at once, and the dialog shrinks to the strip of its title at its place
 // where its hints offer a minimise box, or comes back whole where they do not. A click on
 // the strip gives it back; ended as a strip, it opens whole again.
+// Its floating windows wait while it is a strip.
 #include <QDialog>
 #include <QMainWindow>
 #include <QPushButton>
@@ -72,6 +73,41 @@ TEST_F(ModalMinimiseTest, TheWindowsUnderItComeBackAndItIsAStripWhereItOffersAMi
         EXPECT_EQ(dialog.geometry(), normal);
         dialog.hide();
     }
+}
+
+// A dialog with a minimise box, modal over a main window.
+struct ModalOverMain {
+    ModalOverMain() {
+        main.setGeometry(100, 100, 900, 700);
+        main.show();
+        dialog.setWindowTitle(QStringLiteral("查看课程表"));
+        dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+        dialog.setGeometry(300, 200, 500, 400);
+        dialog.setModal(true);
+    }
+    QMainWindow main;
+    QDialog dialog{&main};
+};
+
+// Its floating windows wait while it is a strip and come back when the strip is given back.
+TEST_F(ModalMinimiseTest, ItsFloatingWindowsWaitForItsStripToBeGivenBack) {
+    ModalOverMain w;
+    w.dialog.show();
+    QWidget pool(&w.dialog, Qt::Tool);
+    pool.setWindowTitle(QStringLiteral("未排课课程"));
+    pool.resize(300, 120);
+    qor::MakeFloating(pool, w.dialog);
+    pool.show();
+    Settle();
+    ASSERT_TRUE(pool.isVisible());
+
+    MinimiseAsTheWindowSystem({&w.main, &w.dialog});
+    ASSERT_NE(qor::TitleStripOf(w.dialog), nullptr);
+    EXPECT_FALSE(pool.isVisible());
+    ASSERT_TRUE(ClickTitleStrip(w.dialog));
+    EXPECT_TRUE(pool.isVisible());
+    EXPECT_EQ(qor::TitleStripOf(pool), nullptr);
+    w.dialog.hide();
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // bar that minimises a dialog together with every window it is transient for. Minimised as
 // the window manager's button does: a dialog whose template has a minimise box becomes the
 // strip of its title, in sight over the windows under it, which stay; a click gives it back.
-// 编排监考表 asks for no minimise and comes back whole. A pool minimised over its maximised
-// viewer is a strip in sight. A floating window's strip stays above the window it serves
-// whatever took the focus in between.
+// 编排监考表 asks for no minimise and comes back whole, also when a message over it is
+// minimised. A pool minimised over its maximised viewer is a strip in sight. A floating
+// window's strip stays above the window it serves whatever took the focus in between.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -241,6 +241,18 @@ TEST_F(WindowManagerTest, TheInvigilationDialogAsksForNoMinimiseAndComesBackWhol
         })) << "main " << x.WmState(main) << ", 编排监考表 " << x.WmState(dlg);
         EXPECT_EQ(qor::TitleStripOf(dlg), nullptr);
 
+        // A message over it, as the program's host shows one, minimised: the window manager
+        // takes the dialog with it; the dialog, a floating window too, comes back whole.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("青禾智编2.0"), QStringLiteral("监考教师不足."),
+                        QMessageBox::Ok, &main);
+        EXPECT_TRUE(ShowModal(box));
+        EXPECT_TRUE(Minimise(box, {&main, &dlg, &box}, [&] {
+            return x.WmState(main) == kNormal && x.WmState(dlg) == kNormal && x.InSight(box) &&
+                   !qor::TitleStripOf(dlg) && x.RectOnScreen(dlg) == normal;
+        })) << "main " << x.WmState(main) << ", 编排监考表 " << x.WmState(dlg) << ", strip "
+            << (qor::TitleStripOf(dlg) != nullptr);
+        box.button(QMessageBox::Ok)->click();
+        EXPECT_TRUE(X11Probe::Await([&] { return x.InSight(dlg) && x.RectOnScreen(dlg) == normal; }));
         dlg.hide();
         return int(QDialog::Rejected);
     });
