@@ -3,7 +3,7 @@
 // window over it, and may give the dialog back before it says it minimised it): those
 // windows come back at once, and the dialog shrinks to the strip of its title at its place
 // where its hints offer a minimise box, or comes back whole where they do not. A click on
-// the strip gives it back; ended as a strip, it opens whole again.
+// the strip gives it back, maximised where it was; ended as a strip, it opens whole again.
 // Its floating windows wait while it is a strip.
 #include <QDialog>
 #include <QMainWindow>
@@ -107,6 +107,26 @@ TEST_F(ModalMinimiseTest, ItsFloatingWindowsWaitForItsStripToBeGivenBack) {
     ASSERT_TRUE(ClickTitleStrip(w.dialog));
     EXPECT_TRUE(pool.isVisible());
     EXPECT_EQ(qor::TitleStripOf(pool), nullptr);
+    w.dialog.hide();
+}
+
+// Maximised, it comes back maximised from its strip, though the window system's word on the
+// strip, read before it took the strip, passed it for maximised still.
+TEST_F(ModalMinimiseTest, MaximisedItsStripComesBackMaximisedWhateverTheWindowSystemSaidOfIt) {
+    ModalOverMain w;
+    w.dialog.showMaximized();
+    Settle();
+    const QRect maximised = w.dialog.geometry();
+    ASSERT_TRUE(w.dialog.isMaximized());
+
+    MinimiseAsTheWindowSystem({&w.main, &w.dialog});
+    ASSERT_NE(qor::TitleStripOf(w.dialog), nullptr);
+    EXPECT_LT(w.dialog.height(), maximised.height() / 4);
+    w.dialog.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    Settle();
+    ASSERT_TRUE(ClickTitleStrip(w.dialog));
+    EXPECT_TRUE(w.dialog.isMaximized());
+    EXPECT_EQ(w.dialog.geometry(), maximised);
     w.dialog.hide();
 }
 
