@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "controls/floating_window.h"
+#include "controls/screen_source.h"
 #include "grid_test_support.h"
 #include "support/qt/window_walker.h"
 
@@ -128,6 +129,24 @@ TEST_F(ModalMinimiseTest, MaximisedItsStripComesBackMaximisedWhateverTheWindowSy
     EXPECT_TRUE(w.dialog.isMaximized());
     EXPECT_EQ(w.dialog.geometry(), maximised);
     w.dialog.hide();
+}
+
+// A window that the window system took off the screen may report a frame smaller than itself
+// on a side: no frame drawn, so that its strip is not placed by it.
+TEST(DrawnFrame, AFrameSmallerThanTheWindowOnASideIsNoneDrawn) {
+    const QRect window(300, 200, 500, 400);
+    struct Case {
+        QRect frame;
+        QMargins drawn;
+    };
+    for (const Case& c : {Case{window.adjusted(-4, -24, 4, 4), QMargins(4, 24, 4, 4)}, Case{window, QMargins()},
+                          Case{window.adjusted(0, -24, 0, 0), QMargins(0, 24, 0, 0)},
+                          Case{window.adjusted(-4, -24, -10, 4), QMargins()},
+                          Case{QRect(window.topLeft() - QPoint(4, 24), QSize(101, 25)), QMargins()}}) {
+        SCOPED_TRACE(testing::Message() << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x"
+                                        << c.frame.height());
+        EXPECT_EQ(qor::DrawnFrame(c.frame, window), c.drawn);
+    }
 }
 
 }  // namespace
