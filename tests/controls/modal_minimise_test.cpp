@@ -123,6 +123,8 @@ TEST_F(ModalMinimiseTest, MaximisedItsStripComesBackMaximisedWhateverTheWindowSy
     MinimiseAsTheWindowSystem({&w.main, &w.dialog});
     ASSERT_NE(qor::TitleStripOf(w.dialog), nullptr);
     EXPECT_LT(w.dialog.height(), maximised.height() / 4);
+    // The window's state as the window system's late word leaves it; the widget's own was
+    // dropped with the geometry.
     w.dialog.windowHandle()->setWindowStates(Qt::WindowMaximized);
     Settle();
     ASSERT_TRUE(ClickTitleStrip(w.dialog));
