@@ -497,6 +497,9 @@ protected:
     }
 
 private:
+    // Floating windows of floating windows followed at most (a mini timetable of a dialog of a view).
+    static constexpr std::size_t kMostNested = 8;
+
     template <class F>
     void Later(F f) {
         QMetaObject::invokeMethod(this, [f] { Guarded(f); }, Qt::QueuedConnection);
@@ -563,14 +566,26 @@ private:
 
     void Touch() { touched_ = ++Touches(); }
 
+    // Raises the shown floating windows of `top` in the order the user last touched them, each
+    // followed by the floating windows it serves in turn (增加代课's mini timetable over 增加代课),
+    // so that every one stands above the window it serves.
     static void Restack(const QWidget& top) {
-        std::vector<FloatingLink*> links;
+        std::vector<FloatingLink*> shown;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             FloatingLink* link = w->isVisible() ? LinkOf(*w) : nullptr;
-            if (link && link->served_ && link->served_->window() == &top) links.push_back(link);
+            if (link && link->served_) shown.push_back(link);
         }
-        std::sort(links.begin(), links.end(), [](const FloatingLink* a, const FloatingLink* b) { return a->touched_ < b->touched_; });
-        for (FloatingLink* link : links) CurrentScreenSource().Raise(link->window_);
+        std::sort(shown.begin(), shown.end(), [](const FloatingLink* a, const FloatingLink* b) { return a->touched_ < b->touched_; });
+        RaiseOver(top, shown, 0);
+    }
+
+    // Raises those of `shown` that float for `top`, in their order, each followed by its own.
+    static void RaiseOver(const QWidget& top, const std::vector<FloatingLink*>& shown, std::size_t depth) {
+        for (FloatingLink* link : shown) {
+            if (&link->window_ == &top || link->served_->window() != &top) continue;
+            CurrentScreenSource().Raise(link->window_);
+            if (depth < kMostNested) RaiseOver(link->window_, shown, depth + 1);
+        }
     }
 
     // The top-level windows whose floating windows are to be raised after the queued events.

@@ -37,14 +37,15 @@ std::shared_ptr<ScreenSource>& Slot() {
 
 QRect ScreenSource::WorkArea(QPoint) const { return QRect(QPoint(0, 0), ScreenSize()); }
 
+QMargins DrawnFrame(const QRect& frame, const QRect& window) {
+    const QMargins drawn(window.left() - frame.left(), window.top() - frame.top(), frame.right() - window.right(),
+                         frame.bottom() - window.bottom());
+    return drawn.left() < 0 || drawn.top() < 0 || drawn.right() < 0 || drawn.bottom() < 0 ? QMargins() : drawn;
+}
+
 namespace {
 
-QMargins DrawnFrame(const QWidget& w) {
-    const QRect outer = w.frameGeometry();
-    const QRect inner = w.geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
+QMargins DrawnFrameOf(const QWidget& w) { return DrawnFrame(w.frameGeometry(), w.geometry()); }
 
 QMargins Larger(const QMargins& a, const QMargins& b) {
     return {std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
@@ -54,10 +55,7 @@ QMargins Larger(const QMargins& a, const QMargins& b) {
 }  // namespace
 
 QMargins ScreenSource::FrameMargins(const QWidget& window) const {
-    QMargins drawn = DrawnFrame(window);
-    // A window that the window system took off the screen (minimised it) may report a frame
-    // smaller than itself: that is none it drew.
-    if (drawn.left() < 0 || drawn.top() < 0 || drawn.right() < 0 || drawn.bottom() < 0) drawn = QMargins();
+    const QMargins drawn = DrawnFrameOf(window);
     const Qt::WindowType type = window.windowType();
     // Drawn, or never given one.
     if (!drawn.isNull() || !window.isWindow() || (window.windowFlags() & Qt::FramelessWindowHint) ||
@@ -66,7 +64,7 @@ QMargins ScreenSource::FrameMargins(const QWidget& window) const {
     QMargins seen, titles;
     for (const QWidget* shown : QApplication::topLevelWidgets()) {
         if (shown == &window || !shown->isVisible() || shown->isMinimized()) continue;
-        const QMargins frame = DrawnFrame(*shown);
+        const QMargins frame = DrawnFrameOf(*shown);
         if (shown->isMaximized() || shown->isFullScreen())
             titles = Larger(titles, QMargins(0, frame.top(), 0, 0));
         else

@@ -27,6 +27,11 @@ public:
     virtual void Raise(QWidget& window) const;
 };
 
+// The frame drawn round a window whose frame is `frame` and whose own rectangle is `window`:
+// none where the frame is smaller than the window on a side (a window that the window system
+// took off the screen, minimised it, may report so).
+QMargins DrawnFrame(const QRect& frame, const QRect& window);
+
 // The process's source (the real cursor and primary screen unless replaced).
 const ScreenSource& CurrentScreenSource();
 // Replaces the source; nullptr restores the real one.

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include <utility>
 
@@ -132,8 +133,11 @@ void TitleStrip::Restore() {
     window_.setGeometry(normal_);
     if (maximised_) {
         // The window system's word on the strip may pass the window for maximised still (its
-        // state read before it took the strip): asked afresh.
+        // state read before it took the strip), in the widget's state or, where the geometry set
+        // above dropped that, in its window's: both cleared, then asked afresh.
         window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
+        if (QWindow* handle = window_.windowHandle())
+            handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
         window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
     }
 }

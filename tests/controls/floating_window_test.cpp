@@ -157,9 +157,10 @@ TEST_F(FloatingWindowTest, MinimisedItIsAStripUntilClickedOrShownAgainByItsOwner
     }
 }
 
-// The window system gives a minimised window back where it likes in the stacking, under the
-// window it serves at times: its strip is raised over that window once it is a strip.
-TEST_F(FloatingWindowTest, MinimisedItsStripIsRaisedOverTheWindowItServes) {
+// The window system shows a window that does not take the focus, and gives a minimised
+// window back, where it likes in the stacking, under the window it serves at times: once the
+// window system shows it, the first time and as a strip, it is raised over that window.
+TEST_F(FloatingWindowTest, ShownByTheWindowSystemItIsRaisedOverTheWindowItServes) {
     struct RaisingScreen : TestCursor {
         void Raise(QWidget& w) const override {
             raised.emplace_back(&w, qor::TitleStripOf(w) != nullptr);
@@ -173,6 +174,9 @@ TEST_F(FloatingWindowTest, MinimisedItsStripIsRaisedOverTheWindowItServes) {
     w.tool->setWindowTitle(QStringLiteral("未排课课程"));
     w.tool->show();
     SettleFloatingEvents();
+    ASSERT_TRUE(w.tool->windowHandle() && w.tool->windowHandle()->isExposed());
+    EXPECT_EQ(screen->raised, (std::vector<std::pair<const QWidget*, bool>>{{w.tool, false}}));
+
     screen->raised.clear();
     w.tool->showMinimized();
     SettleFloatingEvents();
@@ -270,7 +274,8 @@ TEST_F(FloatingWindowTest, MinimisedWithTheWindowItServesItGoesAndComesBackAsItW
 }
 
 // The floating windows of one window are raised once each, in the order the user last
-// touched them, when that window is activated: not once for each of them.
+// touched them, when that window is activated: not once for each of them. Each is followed by
+// the floating windows it serves in turn (增加代课's mini timetable), which stand above it.
 TEST_F(FloatingWindowTest, ItsFloatingWindowsAreRestackedOnceWhenTheWindowItServesIsActivated) {
     struct CountingScreen : TestCursor {
         void Raise(QWidget& w) const override {
@@ -288,11 +293,14 @@ TEST_F(FloatingWindowTest, ItsFloatingWindowsAreRestackedOnceWhenTheWindowItServ
         tool->resize(120, 80);
         qor::MakeFloating(*tool, w.dialog);
     }
-    for (QWidget* tool : {third, w.tool, second}) {
+    QWidget* ofSecond = new QWidget(second, Qt::Tool);
+    ofSecond->resize(120, 80);
+    qor::MakeFloating(*ofSecond, *second);
+    for (QWidget* tool : {third, w.tool, ofSecond, second}) {
         tool->show();
         SettleFloatingEvents();
     }
-    const std::vector<const QWidget*> touched = {third, w.tool, second};
+    const std::vector<const QWidget*> touched = {third, w.tool, second, ofSecond};
 
     screen->raised.clear();
     QFocusEvent focusIn(QEvent::FocusIn);

@@ -2,26 +2,32 @@
 // bar that minimises a dialog together with every window it is transient for. Minimised as
 // the window manager's button does: a dialog whose template has a minimise box becomes the
 // strip of its title, in sight over the windows under it, which stay; a click gives it back.
-// 编排监考表 asks for no minimise and comes back whole. A pool minimised over its maximised
-// viewer is a strip in sight.
+// 编排监考表 asks for no minimise and comes back whole, also when a message over it is
+// minimised. A pool minimised over its maximised viewer is a strip in sight. A floating
+// window's strip stays above the window it serves whatever took the focus in between.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
 
 #include <functional>
 #include <initializer_list>
 
 #include "app/command_table.h"
+#include "controls/display_min_biao_ctrl.h"
 #include "controls/display_no_course_ctrl.h"
 #include "controls/floating_window.h"
+#include "controls/guanli_xiaokebiao.h"
 #include "controls/modal.h"
 #include "controls/qor_button.h"
 #include "exams/kaochang_teacher_view.h"
 #include "exams/pian_jiankao_dlg.h"
 #include "scheduling/display_course_dlg.h"
 #include "scheduling/paike_dlg.h"
+#include "substitute/add_daike_dlg.h"
+#include "substitute/daike_view.h"
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"
 #include "x11_probe.h"
@@ -31,6 +37,8 @@ namespace {
 constexpr int kNormal = 1;
 constexpr int kMinimiseAttempts = 3;
 constexpr int kRoundsPerAttempt = 150;
+// Rounds a stacking must hold to be the window manager's last word (about half a second).
+constexpr int kSteadyRounds = 25;
 
 // Whether the program heard that one of its windows was minimised.
 class MinimiseHeard : public QObject {
@@ -103,6 +111,42 @@ protected:
         if (!strip) return false;
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->rect().center());
         return X11Probe::Await([&] { return !qor::TitleStripOf(window) && x.InSight(window); });
+    }
+
+    // Whether `strip`, the strip of a floating window, stands above `served`, the window it
+    // serves, in the stacking and in sight, and stays so for a while: the window manager may
+    // restack once more as the focus settles.
+    bool StripStaysAbove(const QWidget& strip, const QWidget& served) {
+        int held = 0;
+        return X11Probe::Await([&] {
+            const bool above = x.StackingPlace(strip) > x.StackingPlace(served) && x.InSight(strip);
+            held = above ? held + 1 : 0;
+            return held >= kSteadyRounds;
+        });
+    }
+
+    // A message box over the main window, as the program's host shows one, then another modal
+    // dialog over `served`, as 请假性质's picker, each shown and closed: the strip of
+    // `floating` stays above `served` after each.
+    void ExpectTheStripToStayAbove(QWidget& floating, QWidget& served, QWidget& main) {
+        ASSERT_NE(qor::TitleStripOf(floating), nullptr);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("青禾智编2.0"), QStringLiteral("请设置请假性质."),
+                        QMessageBox::Ok, &main);
+        EXPECT_TRUE(ShowModal(box));
+        box.button(QMessageBox::Ok)->click();
+        EXPECT_TRUE(StripStaysAbove(floating, served))
+            << "after a message: strip at " << x.StackingPlace(floating) << ", the window it serves at "
+            << x.StackingPlace(served) << ", main window at " << x.StackingPlace(main);
+
+        QDialog picker(&served);
+        picker.setWindowTitle(QStringLiteral("选择请假性质"));
+        picker.resize(300, 200);
+        EXPECT_TRUE(ShowModal(picker));
+        picker.reject();
+        EXPECT_TRUE(StripStaysAbove(floating, served))
+            << "after a dialog: strip at " << x.StackingPlace(floating) << ", the window it serves at "
+            << x.StackingPlace(served) << ", main window at " << x.StackingPlace(main);
+        EXPECT_NE(qor::TitleStripOf(floating), nullptr);
     }
 
     X11Probe x;
@@ -196,11 +240,69 @@ TEST_F(WindowManagerTest, TheInvigilationDialogAsksForNoMinimiseAndComesBackWhol
                    x.RectOnScreen(dlg) == normal;
         })) << "main " << x.WmState(main) << ", 编排监考表 " << x.WmState(dlg);
         EXPECT_EQ(qor::TitleStripOf(dlg), nullptr);
+
+        // A message over it, as the program's host shows one, minimised: the window manager
+        // takes the dialog with it; the dialog, a floating window too, comes back whole.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("青禾智编2.0"), QStringLiteral("监考教师不足."),
+                        QMessageBox::Ok, &main);
+        EXPECT_TRUE(ShowModal(box));
+        EXPECT_TRUE(Minimise(box, {&main, &dlg, &box}, [&] {
+            return x.WmState(main) == kNormal && x.WmState(dlg) == kNormal && x.InSight(box) &&
+                   !qor::TitleStripOf(dlg) && x.RectOnScreen(dlg) == normal;
+        })) << "main " << x.WmState(main) << ", 编排监考表 " << x.WmState(dlg) << ", strip "
+            << (qor::TitleStripOf(dlg) != nullptr);
+        box.button(QMessageBox::Ok)->click();
+        EXPECT_TRUE(X11Probe::Await([&] { return x.InSight(dlg) && x.RectOnScreen(dlg) == normal; }));
         dlg.hide();
         return int(QDialog::Rejected);
     });
     view->ArrangeButton()->click();
     EXPECT_TRUE(shown);
+}
+
+// The main window maximised, as on a laptop: 增加代课 floats for 代课管理, its mini timetable
+// for 增加代课; a modal dialog has a floating window of its own. Each floating window minimised
+// to its strip stays above the window it serves whatever takes the focus in between.
+TEST_F(WindowManagerTest, AStripStaysAboveTheWindowItServesAfterAMessageOrAnotherDialog) {
+    ProgramFixture program;
+    QWidget* started = StartProgram(program);
+    ASSERT_NE(started, nullptr);
+    QWidget& main = *started;
+    main.showMaximized();
+    ASSERT_TRUE(X11Probe::Await([&] { return x.Maximised(main); }));
+
+    auto* view = program.OpenView<CDaikeView>(IDM_DAIKE);
+    ASSERT_NE(view, nullptr);
+    view->OnBnClickedZengjia();
+    CAddDaikeDlg& add = *view->AddDialog();
+    add.DaikeTeacherList()->setCurrentRow(0);
+    ASSERT_EQ(add.Xiaokebiao().teachers.size(), 1u);
+    CDisplayMinBiaoCtrl& mini = *add.Xiaokebiao().teachers[0].window;
+    ASSERT_TRUE(X11Probe::Await([&] { return x.InSight(mini) && x.WmState(add) == kNormal; }));
+    ASSERT_TRUE(Minimise(mini, {&mini}, [&] { return qor::TitleStripOf(mini) && x.InSight(mini); }));
+    {
+        SCOPED_TRACE("the mini timetable of 增加代课");
+        ExpectTheStripToStayAbove(mini, add, main);
+    }
+    add.hide();
+
+    QDialog modal(&main);
+    modal.setWindowTitle(QStringLiteral("查看排课结果"));
+    modal.setGeometry(200, 200, 600, 400);
+    ASSERT_TRUE(ShowModal(modal));
+    QWidget pool(&modal, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowCloseButtonHint);
+    pool.setWindowTitle(QStringLiteral("未排课课程"));
+    pool.resize(400, 150);
+    qor::MakeFloating(pool, modal);
+    pool.show();
+    ASSERT_TRUE(X11Probe::Await([&] { return x.InSight(pool); }));
+    ASSERT_TRUE(Minimise(pool, {&pool}, [&] { return qor::TitleStripOf(pool) && x.InSight(pool); }));
+    {
+        SCOPED_TRACE("the floating window of a modal dialog");
+        ExpectTheStripToStayAbove(pool, modal, main);
+    }
+    modal.hide();
 }
 
 }  // namespace

@@ -90,6 +90,12 @@ bool X11Probe::InSight(const QWidget& window) {
     return false;
 }
 
+int X11Probe::StackingPlace(const QWidget& window) {
+    const std::vector<std::uint32_t> stacking = Cardinals(root_, Atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    const auto it = std::find(stacking.begin(), stacking.end(), WindowOf(window));
+    return it == stacking.end() ? -1 : static_cast<int>(it - stacking.begin());
+}
+
 bool X11Probe::Maximised(const QWidget& window) {
     const std::vector<std::uint32_t> states = Cardinals(WindowOf(window), Atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
     const auto has = [&](xcb_atom_t a) { return std::find(states.begin(), states.end(), a) != states.end(); };

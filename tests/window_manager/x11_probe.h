@@ -31,6 +31,9 @@ public:
     // Managed by the window manager, normal, and the top-most managed normal window at the
     // centre of its rectangle.
     bool InSight(const QWidget& window);
+    // Where the window stands in the window manager's stacking, 0 at the bottom; -1 where it
+    // is not managed.
+    int StackingPlace(const QWidget& window);
     // Whether the window manager has the window maximised both ways.
     bool Maximised(const QWidget& window);
     // The functions and decorations of its Motif hints (each all bits where not given).
