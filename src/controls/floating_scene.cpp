@@ -185,7 +185,8 @@ bool AddChildren(const QWidget& w, const QRect& shown, bool inGrid, const QWidge
 }
 
 // What the user sees of `w`, its part `shown` on the screen (AddParts); of the window `served`,
-// besides, each list box whole and the part of each grid or table that its cells take.
+// besides, each list box whole, the part of each grid or table that its cells take and the
+// filled cells of its timetable grids.
 void AddShown(const QWidget& w, const QRect& shown, bool inGrid, const QWidget& served, FloatingScene& scene) {
     const auto* view = qobject_cast<const QAbstractItemView*>(&w);
     const QAbstractScrollArea* area = view;
@@ -201,8 +202,15 @@ void AddShown(const QWidget& w, const QRect& shown, bool inGrid, const QWidget& 
     for (std::size_t i = filled; i < scene.filledCells.size(); ++i) cells |= scene.filledCells[i];
     for (std::size_t i = empty; i < scene.emptyCells.size(); ++i) cells |= scene.emptyCells[i];
     // Its scroll bars and headers lie outside its viewport.
-    cells &= RectOnScreen(*area->viewport());
+    const QRect port = RectOnScreen(*area->viewport());
+    cells &= port;
     if (!cells.isEmpty()) scene.servedGrids.push_back(cells);
+    // The lessons of a timetable grid, where the user marks and picks; not the heads of its days
+    // and periods, nor a table's rows, which the user reads and scrolls.
+    if (view) return;
+    for (const QorGridCell* cell : w.findChildren<const QorGridCell*>())
+        if (cell->Filled() && cell->isVisibleTo(&w))
+            if (const QRect part = RectOnScreen(*cell) & shown & port; !part.isEmpty()) scene.servedCells.push_back(part);
 }
 
 // What the user sees of `w`, its part `shown` on the screen: the cells of tables and grids,
@@ -262,6 +270,7 @@ FloatingScene SceneOf(const QWidget& window, const QWidget& served) {
             add(own.filledCells, scene.filledCells);
             add(own.emptyCells, scene.emptyCells);
             add(own.servedGrids, scene.servedGrids);
+            add(own.servedCells, scene.servedCells);
             add(own.servedLists, scene.servedLists);
         }
         const QWidget* owner = w->parentWidget();
