@@ -473,6 +473,31 @@ TEST(ControlGeometry, OverTheGridItServesAFloatingWindowCoversItsFewestLessonsBe
     }
 }
 
+TEST(ControlGeometry, AWindowMadeSmallerFillsTheRoomBetweenTheListsAndGridsItServes) {
+    // A dialog that fills the screen: its title bar, a list box or a grid at its left and,
+    // 310 px right of it, a grid or another list box reaching to the screen's right edge. A
+    // window 400 px wide that may shrink fills the room between them, 290 px wide, as high as
+    // it asked; with a narrow list box in that room too, the same where it cannot shrink so
+    // far as to keep off that list.
+    const QRect screen(0, 0, 1000, 700);
+    const QRect left(0, 30, 110, 670), right(420, 30, 580, 670), between(200, 30, 50, 670);
+    const struct {
+        const char* what;
+        std::vector<QRect> grids, lists;
+        QSize least;
+    } cases[] = {
+        {"a list at the left, a grid at the right", {right}, {left}, {250, 200}},
+        {"a list at either side", {}, {left, right}, {250, 200}},
+        {"a grid at either side, a list between", {left, right}, {between}, {280, 200}},
+    };
+    for (const auto& c : cases) {
+        FloatingScene scene = Scene(screen, screen, {QRect(0, 0, 1000, 30)});
+        scene.servedGrids = c.grids;
+        scene.servedLists = scene.lists = c.lists;
+        EXPECT_EQ(PlaceFloating(QRect(300, 100, 400, 300), scene, 10, c.least), QRect(120, 100, 290, 300)) << c.what;
+    }
+}
+
 TEST(ControlGeometry, AWindowMadeSmallerInACornerClearsTwoObstaclesAtDifferentDepths) {
     // From the bottom right corner of the screen, up and left, a window 700 x 500 at most
     // meets a row of buttons reaching in from the right edge and, beyond it, 300 px in, a row
