@@ -389,7 +389,7 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
 
     // Beside the served window and the other floating windows, always; beside what must stay
     // in sight, the list boxes, the grids and tables of the served window and the cells where
-    // they give room, the filled cells of those grids apart from the others, so that the
+    // they give room, the filled cells of those grids apart from the other cells, so that the
     // places between them are all tried.
     Spans nearX, nearY;
     std::vector<Spans> othersX(5), othersY(5);

@@ -110,8 +110,9 @@ QRect FollowContents(QRect frame, const std::vector<QRect>& before, const std::v
 // the window it serves, what must stay in sight (title bars, the ribbon, tab strips, choosers,
 // buttons), the list boxes of the window served, the cells of grids and tables that show
 // something and those that show nothing, the other floating windows, and of the window served
-// the part of each grid and table that its cells take, the cells of its timetable grids that
-// show a lesson (not the heads of their days and periods) and each list box whole.
+// the part of each grid and table that its cells take, the cells of its grids of periods that
+// show something (a lesson, a restriction; not the heads of the days and periods) and each
+// list box whole.
 struct FloatingScene {
     QRect screen;
     QRect served;
@@ -142,7 +143,7 @@ QRect KeepOnScreen(QRect frame, QRect screen);
 // - it covers the least of what must stay in sight;
 // - then the least of the other floating windows;
 // - then none of the grids and tables of the served window, where it can;
-// - then the fewest of the lessons of its timetable grids, then the least of their area;
+// - then the fewest of the filled cells of its grids of periods, then the least of their area;
 // - then none of its list boxes, where it can;
 // - then it is as large as it asked: it is made smaller (down to `least`, its content
 //   scrolling) only where that leaves those clear or covers less of them;

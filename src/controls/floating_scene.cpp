@@ -186,7 +186,7 @@ bool AddChildren(const QWidget& w, const QRect& shown, bool inGrid, const QWidge
 
 // What the user sees of `w`, its part `shown` on the screen (AddParts); of the window `served`,
 // besides, each list box whole, the part of each grid or table that its cells take and the
-// filled cells of its timetable grids.
+// filled cells of its grids of periods.
 void AddShown(const QWidget& w, const QRect& shown, bool inGrid, const QWidget& served, FloatingScene& scene) {
     const auto* view = qobject_cast<const QAbstractItemView*>(&w);
     const QAbstractScrollArea* area = view;
@@ -205,7 +205,7 @@ void AddShown(const QWidget& w, const QRect& shown, bool inGrid, const QWidget& 
     const QRect port = RectOnScreen(*area->viewport());
     cells &= port;
     if (!cells.isEmpty()) scene.servedGrids.push_back(cells);
-    // The lessons of a timetable grid, where the user marks and picks; not the heads of its days
+    // The cells of a grid of periods, where the user marks and picks; not the heads of its days
     // and periods, nor a table's rows, which the user reads and scrolls.
     if (view) return;
     for (const QorGridCell* cell : w.findChildren<const QorGridCell*>())
