@@ -542,13 +542,15 @@ int FewestCovered(const QRect& screen, QSize size, const std::vector<QRect>& kee
     return fewest;
 }
 
-// On a laptop's screen no place may keep the substitute's mini timetable off 增加代课's grid of
-// the absent teacher's lessons: it then covers the fewest of those lessons. Wherever the user
+// On a laptop's screen the substitute's mini timetable leaves 增加代课's grid of the absent
+// teacher's lessons in sight where the screen has room for it beside that grid; where no place
+// keeps it off that grid, it covers the fewest of those lessons. Wherever the user
 // leaves 增加代课 (from the screen's left edge to its right, where it opens and lower down, and
 // at (203,272) on 1366 x 768, where a mini timetable once covered every day), the mini
 // timetable chosen then covers no more of them than the best place on the screen at its least
 // size, and none of the bars, choosers and buttons.
 TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableCoversTheFewestLessonsOfTheAbsentTeacher) {
+    int roomBesideTheGrid = 0;
     for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
         SCOPED_TRACE(screen.width());
         std::size_t tried = 0, places = 0;
@@ -558,13 +560,22 @@ TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableCoversTheFewestL
             auto* daike = qobject_cast<CDaikeView*>(v.view);
             ASSERT_NE(daike, nullptr);
             CAddDaikeDlg& add = *daike->AddDialog();
+            CGuanliXiaokebiao& minis = add.Xiaokebiao();
+            // As it opened: where the screen has room for its five days beside the grid, it
+            // leaves the grid in sight (at 1024 px 增加代课, 908 px wide, leaves none).
+            ASSERT_EQ(minis.teachers.size(), 1u);
+            const QRect grid = OnScreenOf(*add.Grid());
+            const int least = minis.teachers[0].window->LeastFloatingSize().grownBy(kFrame).width() + 10;
+            if (grid.left() - screen.left() >= least || screen.right() - grid.right() >= least) {
+                ++roomBesideTheGrid;
+                EXPECT_FALSE(FramedOf(*minis.teachers[0].window).intersects(grid));
+            }
             FillEveryDay(*add.doc, "0002");
             QListWidget& absent = *add.QingjiaTeacherList();
             const QList<QListWidgetItem*> found = absent.findItems(QStringLiteral("王秀英"), Qt::MatchExactly);
             ASSERT_EQ(found.size(), 1);
             absent.setCurrentItem(found[0]);
             QListWidget& substitutes = *add.DaikeTeacherList();
-            CGuanliXiaokebiao& minis = add.Xiaokebiao();
             const QRect opensAt = FramedOf(add);
             std::vector<QPoint> at = {opensAt.topLeft()};
             if (screen.width() == 1366) at.emplace_back(203, 272);
@@ -604,6 +615,7 @@ TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableCoversTheFewestL
         EXPECT_GT(places, 8u);
         EXPECT_EQ(tried, places);
     }
+    EXPECT_EQ(roomBesideTheGrid, 1);
 }
 
 // On a laptop's screen a floating window is made smaller before it covers another floating
