@@ -380,8 +380,8 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
     least = least.isEmpty() ? size : least.boundedTo(size).expandedTo(QSize(1, 1));
     const QRect onScreen = KeepOnScreen(wanted, screen);
     const auto coversNothing = [&](const QRect& r) {
-        for (const std::vector<QRect>* rects : {&scene.keepClear, &scene.taken, &scene.servedGrids, &scene.servedLists,
-                                                &scene.lists, &scene.filledCells, &scene.emptyCells})
+        for (const std::vector<QRect>* rects : {&scene.keepClear, &scene.taken, &scene.servedGrids, &scene.servedCells,
+                                                &scene.servedLists, &scene.lists, &scene.filledCells, &scene.emptyCells})
             if (AreaUnder(r, *rects) > 0) return false;
         return true;
     };
@@ -389,9 +389,10 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
 
     // Beside the served window and the other floating windows, always; beside what must stay
     // in sight, the list boxes, the grids and tables of the served window and the cells where
-    // they give room.
+    // they give room, the filled cells of those grids apart from the other cells, so that the
+    // places between them are all tried.
     Spans nearX, nearY;
-    std::vector<Spans> othersX(4), othersY(4);
+    std::vector<Spans> othersX(5), othersY(5);
     AddSpans({scene.served}, nearX, nearY);
     AddSpans(scene.taken, nearX, nearY);
     AddSpans(scene.keepClear, othersX[0], othersY[0]);
@@ -400,6 +401,7 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
     AddSpans(scene.servedGrids, othersX[2], othersY[2]);
     AddSpans(scene.filledCells, othersX[3], othersY[3]);
     AddSpans(scene.emptyCells, othersX[3], othersY[3]);
+    AddSpans(scene.servedCells, othersX[4], othersY[4]);
 
     // Against a screen edge or `gap` px beside the served window or another floating window,
     // side by side: so it leaves the room beside it whole for the next one.
@@ -419,6 +421,8 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
         [&](const QRect& r) { return AreaUnder(r, scene.keepClear); },    // what must stay in sight
         [&](const QRect& r) { return AreaUnder(r, scene.taken); },        // the other floating windows
         [&](const QRect& r) -> long long { return CountUnder(r, scene.servedGrids) > 0; },  // the grids served
+        [&](const QRect& r) -> long long { return CountUnder(r, scene.servedCells); },     // the fewest of their cells
+        [&](const QRect& r) { return AreaUnder(r, scene.servedCells); },                   // the least of them
         [&](const QRect& r) -> long long { return CountUnder(r, scene.servedLists) > 0; },  // the lists served
         [&](const QRect& r) { return wholeArea - Area(r); },              // as large as it asked
         [&](const QRect& r) -> long long { return r.intersects(scene.served); },  // off the served window
@@ -459,7 +463,7 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
     placesOf(size);
     // Clear of what must stay in sight, of the other windows and of the grids and lists served
     // (the rules above the size's), it keeps its size.
-    constexpr std::size_t kRulesAboveSize = 4;
+    constexpr std::size_t kRulesAboveSize = 6;
     if (least == size || std::all_of(best.begin(), best.begin() + kRulesAboveSize, [](long long c) { return c == 0; }))
         return place;
 

@@ -110,7 +110,9 @@ QRect FollowContents(QRect frame, const std::vector<QRect>& before, const std::v
 // the window it serves, what must stay in sight (title bars, the ribbon, tab strips, choosers,
 // buttons), the list boxes of the window served, the cells of grids and tables that show
 // something and those that show nothing, the other floating windows, and of the window served
-// the part of each grid and table that its cells take and each list box whole.
+// the part of each grid and table that its cells take, the cells of its grids of periods that
+// show something (a lesson, a restriction; not the heads of the days and periods) and each
+// list box whole.
 struct FloatingScene {
     QRect screen;
     QRect served;
@@ -120,6 +122,7 @@ struct FloatingScene {
     std::vector<QRect> emptyCells;
     std::vector<QRect> taken;
     std::vector<QRect> servedGrids;
+    std::vector<QRect> servedCells;
     std::vector<QRect> servedLists;
 };
 
@@ -140,9 +143,10 @@ QRect KeepOnScreen(QRect frame, QRect screen);
 // - it covers the least of what must stay in sight;
 // - then the least of the other floating windows;
 // - then none of the grids and tables of the served window, where it can;
+// - then the fewest of the filled cells of its grids of periods, then the least of their area;
 // - then none of its list boxes, where it can;
 // - then it is as large as it asked: it is made smaller (down to `least`, its content
-//   scrolling) only where that leaves those four clear or covers less of them;
+//   scrolling) only where that leaves those clear or covers less of them;
 // - then it stands off the served window;
 // - then off the list boxes, where it can;
 // - then it covers the fewest filled cells (a list box's entries among them);

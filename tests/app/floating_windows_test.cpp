@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QListView>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWindow>
@@ -33,14 +34,17 @@
 #include "app/mdi_area.h"
 #include "app/ribbon_bar.h"
 #include "controls/add_daike_course_ctrl.h"
+#include "controls/display_course_button.h"
 #include "controls/display_course_ctrl.h"
 #include "controls/display_min_biao_ctrl.h"
 #include "controls/display_no_course_ctrl.h"
+#include "controls/floating_scene.h"
 #include "controls/floating_window.h"
 #include "controls/guanli_xiaokebiao.h"
 #include "controls/qor_button.h"
 #include "controls/qor_weekly_grid_wnd.h"
 #include "controls/screen_source.h"
+#include "document/course_doc.h"
 #include "scheduling/tiaoke_biandong_dlg.h"
 #include "scheduling/tiaoke_canshu_dlg.h"
 #include "scheduling/tiaoke_view.h"
@@ -486,35 +490,145 @@ TEST(FloatingWindows, AWindowMovedByHandComesBackFromItsStripWhereTheUserPutIt) 
         underPanel);
 }
 
-// On a laptop's screen a floating window is made smaller before it covers the grid of the
-// window it serves or another floating window of its view: the substitute's mini timetable
-// leaves 增加代课's grid of the absent teacher's lessons in sight where the screen has room for
-// its five days beside that grid (at 1024 px the dialog, 908 px wide, leaves none), and
-// 查看变动情况, opened once 人工调课's pool is back beside 调课参数, stands apart from both.
-TEST(FloatingWindows, OnALaptopScreenShrinkBeforeCoveringTheGridServedOrAnotherFloatingWindow) {
+// The lessons of `teacher` at every morning and afternoon period of every day, added to the
+// open timetable.
+void FillEveryDay(CCourseDoc& doc, const std::string& teacher) {
+    const char* const classes[] = {"00101", "00102", "00103", "00201", "00202"};
+    for (int day = 1; day <= 5; ++day)
+        for (int wubie = 1; wubie <= 2; ++wubie)
+            for (int period = 1; period <= 4; ++period) {
+                jgCourseAll l;
+                l.id = doc.NewCourseAllId();
+                l.banji = classes[(day + period) % 5];
+                l.subject = "001";
+                l.teacher = teacher;
+                l.ts = Timeslice{day, period, wubie};
+                l.type = 1;
+                doc.AddCourseAll(l, day == 5 && wubie == 2 && period == 4);
+            }
+}
+
+// The cells of `grid` that show a lesson, as far as its viewport shows them.
+std::vector<QRect> FilledCells(const QorWeeklyGridWnd& grid) {
+    std::vector<QRect> out;
+    const QRect port = OnScreenOf(*grid.viewport());
+    for (const CDisplayCourseButton* cell : grid.findChildren<const CDisplayCourseButton*>())
+        if (cell->isVisible() && cell->Filled())
+            if (const QRect part = OnScreenOf(*cell) & port; !part.isEmpty()) out.push_back(part);
+    return out;
+}
+
+int CountUnder(const QRect& r, const std::vector<QRect>& rects) {
+    return static_cast<int>(std::count_if(rects.begin(), rects.end(), [&](const QRect& o) { return o.intersects(r); }));
+}
+
+// The fewest of `cells` that a window of `size` covers where it lies on `screen` over none of
+// `keepClear`, tried on a lattice of 10 px; -1 where no place is clear of them.
+int FewestCovered(const QRect& screen, QSize size, const std::vector<QRect>& keepClear, const std::vector<QRect>& cells) {
+    const auto stops = [](int first, int last) {
+        std::vector<int> out;
+        for (int v = first; v < last; v += 10) out.push_back(v);
+        out.push_back(last);
+        return out;
+    };
+    int fewest = -1;
+    for (int y : stops(screen.top(), screen.bottom() + 1 - size.height()))
+        for (int x : stops(screen.left(), screen.right() + 1 - size.width())) {
+            const QRect r(QPoint(x, y), size);
+            if (CountUnder(r, keepClear) > 0) continue;
+            const int covered = CountUnder(r, cells);
+            if (fewest < 0 || covered < fewest) fewest = covered;
+        }
+    return fewest;
+}
+
+// On a laptop's screen the substitute's mini timetable leaves 增加代课's grid of the absent
+// teacher's lessons in sight where the screen has room for it beside that grid; where no place
+// keeps it off that grid, it covers the fewest of those lessons. Wherever the user
+// leaves 增加代课 (from the screen's left edge to its right, where it opens and lower down, and
+// at (203,272) on 1366 x 768, where a mini timetable once covered every day), the mini
+// timetable chosen then covers no more of them than the best place on the screen at its least
+// size, and none of the bars, choosers and buttons.
+TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableCoversTheFewestLessonsOfTheAbsentTeacher) {
     int roomBesideTheGrid = 0;
     for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
         SCOPED_TRACE(screen.width());
-        std::set<QString> walked;
-        WindowWalk walk = MaximisedWalk({QStringLiteral("代课管理"), QStringLiteral("人工调课")});
+        std::size_t tried = 0, places = 0;
+        WindowWalk walk = MaximisedWalk({QStringLiteral("代课管理")});
         walk.screen = screen;
         walk.opened = [&](const OpenedView& v) {
-            walked.insert(v.name);
-            if (auto* daike = qobject_cast<CDaikeView*>(v.view)) {
-                CAddDaikeDlg& add = *daike->AddDialog();
-                CGuanliXiaokebiao& minis = add.Xiaokebiao();
+            auto* daike = qobject_cast<CDaikeView*>(v.view);
+            ASSERT_NE(daike, nullptr);
+            CAddDaikeDlg& add = *daike->AddDialog();
+            CGuanliXiaokebiao& minis = add.Xiaokebiao();
+            // As it opened: where the screen has room for its five days beside the grid, it
+            // leaves the grid in sight (at 1024 px 增加代课, 908 px wide, leaves none).
+            ASSERT_EQ(minis.teachers.size(), 1u);
+            const QRect grid = OnScreenOf(*add.Grid());
+            const int least = minis.teachers[0].window->LeastFloatingSize().grownBy(kFrame).width() + 10;
+            if (grid.left() - screen.left() >= least || screen.right() - grid.right() >= least) {
+                ++roomBesideTheGrid;
+                EXPECT_FALSE(FramedOf(*minis.teachers[0].window).intersects(grid));
+            }
+            FillEveryDay(*add.doc, "0002");
+            QListWidget& absent = *add.QingjiaTeacherList();
+            const QList<QListWidgetItem*> found = absent.findItems(QStringLiteral("王秀英"), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            absent.setCurrentItem(found[0]);
+            QListWidget& substitutes = *add.DaikeTeacherList();
+            const QRect opensAt = FramedOf(add);
+            std::vector<QPoint> at = {opensAt.topLeft()};
+            if (screen.width() == 1366) at.emplace_back(203, 272);
+            for (const int y : {opensAt.top(), opensAt.top() + 100}) {
+                for (int x = screen.left(); x < screen.right() + 1 - opensAt.width(); x += 50) at.emplace_back(x, y);
+                at.emplace_back(screen.right() + 1 - opensAt.width(), y);
+            }
+            places = at.size();
+            for (const QPoint& frameAt : at) {
+                SCOPED_TRACE(QStringLiteral("增加代课 at %1,%2").arg(frameAt.x()).arg(frameAt.y()).toStdString());
+                // The substitute chosen anew once 增加代课 stands there: his mini timetable opens.
+                substitutes.clearSelection();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                add.setGeometry(QRect(frameAt + QPoint(kFrame.left(), kFrame.top()), add.size()));
+                substitutes.setCurrentRow(0);
+                for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
                 ASSERT_EQ(minis.teachers.size(), 1u);
                 const CDisplayMinBiaoCtrl& mini = *minis.teachers[0].window;
                 ASSERT_TRUE(mini.isVisible());
-                EXPECT_TRUE(screen.contains(FramedOf(mini)));
-                const QRect grid = OnScreenOf(*add.Grid());
-                const int least = mini.LeastFloatingSize().grownBy(kFrame).width() + 10;
-                if (grid.left() - screen.left() < least && screen.right() - grid.right() < least) return;
-                ++roomBesideTheGrid;
-                EXPECT_FALSE(FramedOf(mini).intersects(grid))
-                    << "mini timetable at " << FramedOf(mini).x() << "," << FramedOf(mini).y() << " "
-                    << FramedOf(mini).width() << "x" << FramedOf(mini).height();
+                const QRect placed = FramedOf(mini);
+                EXPECT_TRUE(screen.contains(placed));
+                const qor::FloatingScene scene = qor::SceneOf(mini, add);
+                std::vector<QRect> keepClear = scene.keepClear;
+                keepClear.insert(keepClear.end(), scene.taken.begin(), scene.taken.end());
+                const std::vector<QRect> lessons = FilledCells(*add.Grid());
+                ASSERT_FALSE(lessons.empty());
+                const int fewest = FewestCovered(screen, mini.LeastFloatingSize().grownBy(kFrame), keepClear, lessons);
+                ASSERT_GE(fewest, 0);
+                EXPECT_EQ(CountUnder(placed, keepClear), 0);
+                EXPECT_LE(CountUnder(placed, lessons), fewest)
+                    << "mini timetable at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                    << placed.height();
+                ++tried;
             }
+        };
+        WalkEveryWindow(walk);
+        EXPECT_GT(places, 8u);
+        EXPECT_EQ(tried, places);
+    }
+    EXPECT_EQ(roomBesideTheGrid, 1);
+}
+
+// On a laptop's screen a floating window is made smaller before it covers another floating
+// window of its view: 查看变动情况, opened once 人工调课's pool is back beside 调课参数, stands
+// apart from both.
+TEST(FloatingWindows, OnALaptopScreenShrinkBeforeCoveringAnotherFloatingWindow) {
+    for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        bool walked = false;
+        WindowWalk walk = MaximisedWalk({QStringLiteral("人工调课")});
+        walk.screen = screen;
+        walk.opened = [&](const OpenedView& v) {
+            walked = true;
             if (auto* tiaoke = qobject_cast<CTiaokeView*>(v.view)) {
                 // As the user meets them: 调课参数 open, the pool given back, then 查看变动
                 // pressed.
@@ -546,9 +660,8 @@ TEST(FloatingWindows, OnALaptopScreenShrinkBeforeCoveringTheGridServedOrAnotherF
             }
         };
         WalkEveryWindow(walk);
-        EXPECT_EQ(walked.size(), 2u);
+        EXPECT_TRUE(walked);
     }
-    EXPECT_EQ(roomBesideTheGrid, 1);
 }
 
 }  // namespace

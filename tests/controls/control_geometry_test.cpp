@@ -431,6 +431,73 @@ TEST(ControlGeometry, FloatingWindowsShrinkBeforeTheyCoverTheGridOrListsOfTheWin
     for (const auto& c : cases) EXPECT_EQ(PlaceFloating(c.wanted, scene, 10, c.least), c.placed) << c.what;
 }
 
+TEST(ControlGeometry, OverTheGridItServesAFloatingWindowCoversItsFewestLessonsBeforeItKeepsOffItsLists) {
+    // A laptop's screen under a maximised main window: 增加代课 at (203,272), its title bar,
+    // the absent teachers' list at its left and the substitutes' list at its right above a
+    // column of check boxes and buttons, between them the grid of the absent teacher's lessons,
+    // every day filled; a mini timetable that can shrink to 519 x 272.
+    const QRect screen(0, 0, 1366, 768);
+    FloatingScene scene = Scene(screen, QRect(203, 272, 908, 437),
+                                {QRect(0, 0, 1366, 166), QRect(0, 166, 1366, 27), QRect(12, 203, 930, 26),
+                                 QRect(203, 272, 908, 30), QRect(1000, 560, 110, 140)});
+    scene.servedLists = {QRect(210, 320, 140, 380), QRect(1000, 320, 110, 230)};
+    scene.lists = scene.servedLists;
+    scene.servedGrids = {QRect(360, 310, 630, 390)};
+    for (int day = 0; day < 5; ++day)
+        for (int period = 0; period < 8; ++period) scene.servedCells.emplace_back(420 + 114 * day, 340 + 45 * period, 112, 43);
+    scene.filledCells = scene.servedCells;
+    // Every place covers the grid; one between the lists covers every day: at the screen's left
+    // edge, over the absent teachers' list, it covers five lessons of Monday, the least of them
+    // at the screen's bottom.
+    EXPECT_EQ(PlaceFloating(QRect(10, 60, 519, 420), scene, 10, QSize(519, 272)), QRect(0, 496, 519, 272));
+
+    // A window as high as the grid, which fills the screen: of two places over as many lessons,
+    // the one over the least of them, though it covers a list where the other does not; of two
+    // places, the one over fewer lessons, though over more of their area.
+    const struct {
+        const char* what;
+        std::vector<QRect> lists, lessons;
+        int x;
+    } cases[] = {
+        {"the least of them", {QRect(0, 0, 100, 300)}, {QRect(150, 100, 400, 100)}, 0},
+        // Over a part of the large one at the left rather than over the two small ones at the
+        // right.
+        {"the fewest", {}, {QRect(50, 50, 120, 200), QRect(560, 50, 40, 20), QRect(560, 250, 40, 20)}, 150},
+    };
+    for (const auto& c : cases) {
+        FloatingScene grid = Scene(QRect(0, 0, 600, 300), QRect(0, 0, 600, 300), {});
+        grid.servedLists = grid.lists = c.lists;
+        grid.servedGrids = {grid.screen};
+        grid.servedCells = c.lessons;
+        EXPECT_EQ(PlaceFloating(QRect(100, 0, 400, 300), grid, 10), QRect(c.x, 0, 400, 300)) << c.what;
+    }
+}
+
+TEST(ControlGeometry, AWindowMadeSmallerFillsTheRoomBetweenTheListsAndGridsItServes) {
+    // A dialog that fills the screen: its title bar, a list box or a grid at its left and,
+    // 310 px right of it, a grid or another list box reaching to the screen's right edge. A
+    // window 400 px wide that may shrink fills the room between them, 290 px wide, as high as
+    // it asked; with a narrow list box in that room too, the same where it cannot shrink so
+    // far as to keep off that list.
+    const QRect screen(0, 0, 1000, 700);
+    const QRect left(0, 30, 110, 670), right(420, 30, 580, 670), between(200, 30, 50, 670);
+    const struct {
+        const char* what;
+        std::vector<QRect> grids, lists;
+        QSize least;
+    } cases[] = {
+        {"a list at the left, a grid at the right", {right}, {left}, {250, 200}},
+        {"a list at either side", {}, {left, right}, {250, 200}},
+        {"a grid at either side, a list between", {left, right}, {between}, {280, 200}},
+    };
+    for (const auto& c : cases) {
+        FloatingScene scene = Scene(screen, screen, {QRect(0, 0, 1000, 30)});
+        scene.servedGrids = c.grids;
+        scene.servedLists = scene.lists = c.lists;
+        EXPECT_EQ(PlaceFloating(QRect(300, 100, 400, 300), scene, 10, c.least), QRect(120, 100, 290, 300)) << c.what;
+    }
+}
+
 TEST(ControlGeometry, AWindowMadeSmallerInACornerClearsTwoObstaclesAtDifferentDepths) {
     // From the bottom right corner of the screen, up and left, a window 700 x 500 at most
     // meets a row of buttons reaching in from the right edge and, beyond it, 300 px in, a row

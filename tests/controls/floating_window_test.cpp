@@ -2,14 +2,17 @@
 // and how it follows that window out of sight and back.
 #include <QDialog>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <utility>
 
 #include "controls/floating_window.h"
@@ -85,6 +88,38 @@ TEST_F(FloatingWindowTest, OverAWindowThatFillsTheScreenGoesWhereItHidesNoFilled
     EXPECT_FALSE(tool->frameGeometry().intersects(cells));
     EXPECT_FALSE(tool->frameGeometry().intersects(header));
     EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(tool->frameGeometry()));
+}
+
+// Only a table's cells are its grid: right of them, over the table's scroll bar, a floating
+// window finds room that leaves the table's rows and the list box beside it in sight.
+TEST_F(FloatingWindowTest, BesideATableItMayStandOverTheTablesScrollBarRatherThanAListBox) {
+    struct Unframed : TestCursor {
+        QMargins FrameMargins(const QWidget&) const override { return {}; }
+    };
+    qor::SetScreenSource(std::make_shared<Unframed>());
+    QDialog dialog;
+    dialog.setGeometry(0, 0, 1920, 1080);
+    auto* table = new QTableWidget(60, 8, &dialog);
+    table->setGeometry(0, 0, 1000, 1080);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (int row = 0; row < 60; ++row)
+        for (int column = 0; column < 8; ++column) table->setItem(row, column, new QTableWidgetItem(QStringLiteral("张伟")));
+    auto* list = new QListWidget(&dialog);
+    list->addItems({QStringLiteral("语文组"), QStringLiteral("数学组")});
+    dialog.show();
+    SettleFloatingEvents();
+    // The room between the table's cells and the list box, less the gap a floating window keeps.
+    const QRect cells = RectOnScreen(*table->viewport());
+    const int room = 400;
+    list->setGeometry(cells.right() + 1 + 10 + room, 0, 1920 - (cells.right() + 11 + room), 1080);
+    ASSERT_TRUE(table->verticalScrollBar()->isVisible());
+    auto* tool = new QWidget(&dialog, Qt::Tool);
+    tool->setGeometry(100, 100, room, 300);
+    qor::MakeFloating(*tool, dialog);
+    tool->show();
+    SettleFloatingEvents();
+    EXPECT_FALSE(tool->frameGeometry().intersects(cells));
+    EXPECT_FALSE(tool->frameGeometry().intersects(RectOnScreen(*list)));
 }
 
 TEST_F(FloatingWindowTest, HidesWhileTheDialogItServesIsClosedAndComesBackWithIt) {

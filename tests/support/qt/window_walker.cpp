@@ -325,7 +325,15 @@ private:
         std::vector<QWidget*> floating;
         for (QWidget* w : VisibleWindows())
             if (!before.count(w)) floating.push_back(w);
-        if (walk_.opened) walk_.opened({title, &view, floating, [&] { AwayAndBack(frame, c.id, title); }});
+        if (walk_.opened) {
+            const std::vector<QPointer<QWidget>> opened(floating.begin(), floating.end());
+            walk_.opened({title, &view, floating, [&] { AwayAndBack(frame, c.id, title); }});
+            // Without those it closed for good.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            floating.clear();
+            for (const QPointer<QWidget>& w : opened)
+                if (w) floating.push_back(w);
+        }
         if (walk_.servedAway) SendServedAway(frame, c.id, title, floating);
         // One shrunk to its title strip (the pool of unplaced lessons) as the user gives it back.
         for (QWidget* w : floating) ClickTitleStrip(*w);

@@ -61,7 +61,8 @@ struct WindowWalk {
     QMargins frame;
     bool maximised = false;
     std::function<void(const WalkedWindow&)> visit;
-    // Each view as its floating windows opened, before the walk touches them.
+    // Each view as its floating windows opened, before the walk touches them; those it
+    // closes for good (deleted) the walk leaves alone after it.
     std::function<void(const OpenedView&)> opened;
     // The floating windows one view shows together, each at its own place on the screen (one
     // shrunk to its title strip given back its rectangle, as the user gives it back).
