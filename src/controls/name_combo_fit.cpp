@@ -1,6 +1,7 @@
 #include "controls/name_combo_fit.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -30,6 +31,21 @@ void TipChosenName(QComboBox& combo) {
     combo.setToolTip(whole ? QString() : text);
 }
 
+// Tips the chosen entry again whenever its combo box is resized.
+class ResizeTip : public QObject {
+public:
+    explicit ResizeTip(QComboBox& combo) : QObject(&combo), combo_(combo) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &combo_ && event->type() == QEvent::Resize) Guarded([this] { TipChosenName(combo_); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox& combo_;
+};
+
 }  // namespace
 
 namespace qor {
@@ -47,6 +63,8 @@ void FitNameCombo(QComboBox& combo, int placed) {
 void TipCutNameChoice(QComboBox& combo) {
     QObject::connect(&combo, &QComboBox::currentIndexChanged, &combo,
                      GuardSlot([&combo](int) { TipChosenName(combo); }));
+    // A layout that narrows or widens the combo cuts or shows the chosen entry anew.
+    combo.installEventFilter(new ResizeTip(combo));
 }
 
 }  // namespace qor

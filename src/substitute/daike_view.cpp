@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "controls/exception_guard.h"
 #include "controls/modal.h"
 #include "controls/name_combo_fit.h"
@@ -26,10 +28,19 @@
 
 namespace {
 
-constexpr int kMinWidth = 1366;
-constexpr int kMinHeight = 480;
 constexpr int kCustomData = -200;
 constexpr int kFilterWidth = 120;
+
+// A filter field `width` px wide where its row has room, which narrows down to its least
+// width where the row has not; the fields narrow by shares of their widths.
+void YieldWidth(QWidget& field, int width) {
+    field.setMinimumWidth(std::min(width, field.minimumSizeHint().width()));
+    field.setMaximumWidth(width);
+    QSizePolicy policy = field.sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    policy.setHorizontalStretch(std::min(width, 255));
+    field.setSizePolicy(policy);
+}
 
 // A row's item data: the record's key and row number.
 QVariant KeyData(const jgDaike& r) {
@@ -74,7 +85,7 @@ CDaikeView::CDaikeView(QWidget* parent)
     auto* filters = new QHBoxLayout;
     const auto addField = [&](const char* text, QWidget* w, int width) {
         filters->addWidget(new CQorStatic(QString::fromUtf8(text), Content()));
-        w->setFixedWidth(width);
+        YieldWidth(*w, width);
         filters->addWidget(w);
         filters->addSpacing(12);
     };
@@ -101,7 +112,12 @@ CDaikeView::CDaikeView(QWidget* parent)
     layout->addWidget(m_list, 1);
     layout->addLayout(bottom);
     BuildNoticeControls(*layout, *bottom);
-    SetVirtualSize(kMinWidth, kMinHeight);
+    // Where the view is too narrow for the rows beside the preview, the preview gives up its
+    // room first; then the buttons narrow down to their captions and the filter fields to
+    // their least widths, so that every command stays in sight. Below that the view scrolls.
+    for (CQorButton* b : {m_zengjia, m_shanchu, m_daoru, m_daochu, m_tongjiCanshuButton, m_zhutiao, m_hebing,
+                          m_shuaxin, m_yemianBtn, m_fuzhi})
+        b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
 
     connect(m_dTeacher, &QComboBox::activated, this, GuardSlot([this](int) { FilterDaike(); }));
     connect(m_qTeacher, &QComboBox::activated, this, GuardSlot([this](int) { FilterDaike(); }));
@@ -171,6 +187,7 @@ void CDaikeView::FillTeacherCombos() {
         const QSignalBlocker block(c);
         c->setCurrentIndex(0);
         qor::FitNameCombo(*c, kFilterWidth);
+        YieldWidth(*c, c->maximumWidth());
     }
     FilterDaike();
 }

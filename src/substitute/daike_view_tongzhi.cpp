@@ -63,7 +63,8 @@ void CDaikeView::BuildNoticeControls(QVBoxLayout& column, QHBoxLayout& groups) {
     auto* previewColumn = new QVBoxLayout;
     previewColumn->setContentsMargins(0, 10, 0, 10);
     previewColumn->addWidget(m_preview);
-    m_preview->setMinimumWidth(240);
+    // The least preview: a strip of the page at half size, scrolling sideways.
+    m_preview->setMinimumWidth(100);
     outer->addLayout(previewColumn, 1);
 
     connect(this, &CDaikeView::SingleRowSelected, this, GuardSlot([this] { GengxinTongzhi(); }));

@@ -1,10 +1,7 @@
 #include "substitute/fangjia_view.h"
 
-#include <algorithm>
-
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -25,12 +22,10 @@
 #include "substitute/check_tree.h"
 #include "substitute/core/check_tree_entries.h"
 #include "substitute/core/fangjia_plan.h"
-#include "substitute/core/view_areas.h"
 
 namespace {
 constexpr int kTreeWidth = 180;
 constexpr int kPickerWidth = 360;
-constexpr int kRowHeight = 40;
 }  // namespace
 
 CFangjiaView::CFangjiaView(QWidget* parent)
@@ -44,11 +39,8 @@ CFangjiaView::CFangjiaView(QWidget* parent)
     setObjectName(QStringLiteral("CFangjiaView"));
     SetRowOrder(RowOrder::Append);
     m_tree->setFixedWidth(kTreeWidth);
-    // The picker right of the tree makes way, and the least area follows it.
-    qor::KeepNamesWhole(*m_tree, [this](int width) {
-        m_tree->setFixedWidth(width);
-        if (Document()) UpdateMinimumSize(Document()->GetSchoolInfo());
-    });
+    // The list and the picker beside the tree make way.
+    qor::KeepNamesWhole(*m_tree);
     m_tree->setHeaderHidden(true);
     m_yuanyin->setFixedHeight(48);
     m_riqi->setDate(QDate::currentDate());
@@ -114,20 +106,11 @@ void CFangjiaView::FillTree() {
 }
 
 void CFangjiaView::RebuildPicker() {
-    const SchoolStructure school = Document()->GetSchoolInfo();
-    m_picker->ChushiHuaCtrl(school);
-    UpdateMinimumSize(school);
-}
-
-void CFangjiaView::UpdateMinimumSize(const SchoolStructure& school) {
-    const int height = m_picker->GetCtrlHeight(school, kRowHeight);
-    m_picker->setMinimumHeight(height);
-    const int width = std::max(kPickerWidth, m_picker->LeastWidth());
-    m_picker->setMinimumWidth(width);
-    if (Content()->layout()) Content()->layout()->activate();
-    const QPoint at = m_picker->mapTo(Content(), QPoint(0, 0));
-    const ViewArea area = FangjiaMinimumArea(at.x(), at.y(), width, height);
-    SetVirtualSize(area.width, area.height);
+    m_picker->ChushiHuaCtrl(Document()->GetSchoolInfo());
+    // Every day whole; where the view is low the picker and the list give up room first,
+    // the picker down to its heads and first periods, and scroll inside, so that the
+    // buttons below stay in sight.
+    m_picker->setMinimumSize(m_picker->LeastFloatingSize().expandedTo(QSize(kPickerWidth, 0)));
 }
 
 std::vector<EntryRow> CFangjiaView::ListRows() const {

@@ -38,7 +38,6 @@ protected:
 
 private:
     TimesliceList PickedSlots(const SchoolStructure& school) const;
-    void UpdateMinimumSize(const SchoolStructure& school);
 
     CCheckTree* m_tree;
     QPlainTextEdit* m_yuanyin;

@@ -28,7 +28,6 @@ constexpr int kLeftWidth = 160;
 constexpr int kMargin = 10;
 constexpr int kGridLeft = kMargin + kLeftWidth + 10;
 constexpr int kGridTop = 40;
-constexpr int kRowHeight = 60;
 }  // namespace
 
 CSubjectFenbuView::CSubjectFenbuView(QWidget* parent)
@@ -87,9 +86,11 @@ void CSubjectFenbuView::OnInitialUpdate() {
     m_pDoc = g_pCourseDoc;
     const SchoolStructure school = m_pDoc->GetSchoolInfo();
     m_grid->ChushiHuaCtrl(school);
-    const int height = m_grid->GetCtrlHeight(school, kRowHeight);
-    m_grid->setMinimumHeight(height);
-    const ViewArea area = SubjectFenbuMinimumArea(kGridLeft, kGridTop, school.xingqi.GetCount(), height);
+    // Where the view is low the grid gives up room first and scrolls inside, down to its
+    // heads and first periods; the lists and buttons beside it stay in sight.
+    const int least = m_grid->LeastFloatingSize().height();
+    m_grid->setMinimumHeight(least);
+    const ViewArea area = SubjectFenbuMinimumArea(kGridLeft, kGridTop, school.xingqi.GetCount(), least);
     SetVirtualSize(area.width, area.height);
     FillTypeCombo();
     FillSubjectList();

@@ -3,28 +3,37 @@
 // running into another's, the entries of lists, report lists, trees and drop-downs show
 // whole or carry their whole text as tooltip, grid labels are at least 9 pt, every dialog is
 // as wide as its caption, and the floating windows of one view stand apart. One screenshot
-// of each window goes to the artifact folder.
+// of each window goes to the artifact folder. On a laptop's screen every view keeps its
+// buttons, choosers and inputs in sight without scrolling.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTreeView>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "app/command_table.h"
 #include "controls/control_geometry.h"
 #include "controls/core/cell_text_layout.h"
 #include "controls/grid_paint.h"
@@ -33,6 +42,7 @@
 #include "controls/qor_small_controls.h"
 #include "controls/restricted_static.h"
 #include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_text.h"
 #include "support/qt/window_walker.h"
 
 namespace {
@@ -251,6 +261,102 @@ TEST(WindowFit, EveryTextShowsWholeAndFloatingWindowsStandApart) {
     std::string all;
     for (const std::string& f : faults) all += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+}
+
+// Every view of the ribbon in a main window maximised on a laptop's screen, under a window
+// system that draws a 30 px title bar: each button, chooser, date and text input of the view
+// lies whole inside the part of the view a user sees with its scroll bars at their start.
+// The controls of a grid, list or other part that scrolls on its own are that part's
+// business and not looked at.
+const QMargins kFrame(4, 30, 4, 4);
+
+bool IsCommandOrInput(const QWidget& w) {
+    return qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QComboBox*>(&w) ||
+           qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QLineEdit*>(&w) ||
+           qobject_cast<const QPlainTextEdit*>(&w) || qobject_cast<const QTextEdit*>(&w);
+}
+
+// Whether `c` is a control of the view itself: no scrolling part or control between them.
+bool OwnControl(const QWidget& c, const QWidget& view) {
+    for (const QWidget* p = c.parentWidget(); p && p != &view; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p) || IsCommandOrInput(*p)) return false;
+    return true;
+}
+
+QString Shown(const QWidget& c) {
+    if (const auto* b = qobject_cast<const QAbstractButton*>(&c)) return b->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(&c)) return combo->currentText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&c)) return spin->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&c)) return edit->text();
+    return c.objectName();
+}
+
+// The controls of `view` out of sight or cut, as texts; the view's scroll bars go to their
+// start first.
+std::vector<std::string> ControlsOutOfSight(const QString& name, QWidget& view, const QRect& screen) {
+    std::vector<std::string> faults;
+    auto* area = qobject_cast<QAbstractScrollArea*>(&view);
+    if (area) {
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+        QCoreApplication::processEvents();
+    }
+    QWidget& seen = area ? *area->viewport() : view;
+    const QRect onScreen = QRect(seen.mapToGlobal(QPoint(0, 0)), seen.size()) & screen;
+    int controls = 0;
+    for (QWidget* c : view.findChildren<QWidget*>()) {
+        if (!IsCommandOrInput(*c) || !c->isVisibleTo(&view) || c->window() != view.window() || !OwnControl(*c, view))
+            continue;
+        ++controls;
+        // The part of `c` that its ancestors up to the view leave, on the screen.
+        QRect visible(c->mapToGlobal(QPoint(0, 0)), c->size());
+        for (const QWidget* p = c->parentWidget(); p && p != &seen && p != &view; p = p->parentWidget())
+            visible &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        visible &= onScreen;
+        if (visible.size() != c->size())
+            faults.push_back(QStringLiteral("%1: %2 \"%3\" %4 x %5 at (%6,%7) in the view, %8 x %9 in sight")
+                                 .arg(name, c->metaObject()->className(), Shown(*c))
+                                 .arg(c->width())
+                                 .arg(c->height())
+                                 .arg(c->mapTo(&seen, QPoint(0, 0)).x())
+                                 .arg(c->mapTo(&seen, QPoint(0, 0)).y())
+                                 .arg(std::max(0, visible.width()))
+                                 .arg(std::max(0, visible.height()))
+                                 .toStdString());
+    }
+    if (controls == 0) faults.push_back(name.toStdString() + ": no control");
+    return faults;
+}
+
+// Every view's least size fits on both screens, so none is left out. The one view without a
+// control of the kinds looked at holds the restriction grid and nothing else.
+TEST(WindowFit, EveryViewKeepsItsCommandsInSightOnALaptopScreen) {
+    const std::string gridOnly = "设置班主任规定课节必须有课: no control";
+    std::vector<QString> views;
+    for (const CommandInfo& c : CommandTable())
+        if (c.kind == CommandKind::View) views.push_back(ToQString(c.windowTitle));
+    for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        std::vector<std::string> faults;
+        std::set<QString> checked;
+        WindowWalk walk;
+        walk.screen = screen;
+        walk.frame = kFrame;
+        walk.maximised = true;
+        walk.onlyViews = views;
+        walk.visit = [&](const WalkedWindow& w) {
+            if (w.dialog || w.minimumSize) return;
+            checked.insert(w.name);
+            for (std::string& f : ControlsOutOfSight(w.name, *w.widget, screen)) faults.push_back(std::move(f));
+        };
+        WalkEveryWindow(walk);
+        EXPECT_EQ(checked.size(), views.size());
+        EXPECT_EQ(std::count(faults.begin(), faults.end(), gridOnly), 1);
+        faults.erase(std::remove(faults.begin(), faults.end(), gridOnly), faults.end());
+        std::string all;
+        for (const std::string& f : faults) all += f + "\n";
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+    }
 }
 
 }  // namespace

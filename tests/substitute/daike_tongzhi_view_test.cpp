@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "app/command_table.h"
 #include "controls/modal.h"
@@ -299,7 +300,8 @@ TEST_F(DaikeTongzhiView, PrintsIntoPdfAndRefusesFirst) {
 }
 
 TEST_F(DaikeTongzhiView, FormKeepsTheGroupsAtTheBottomAndStretchesThePreview) {
-    for (const QSize size : {QSize(1700, 900), QSize(1900, 1000)}) {
+    // The first: the view in a main window maximised on a 1600 x 1000 screen.
+    for (const QSize size : {QSize(1600, 807), QSize(1700, 900), QSize(1900, 1000)}) {
         view->resize(size);
         view->show();
         QCoreApplication::processEvents();
@@ -312,6 +314,13 @@ TEST_F(DaikeTongzhiView, FormKeepsTheGroupsAtTheBottomAndStretchesThePreview) {
         EXPECT_EQ(content.height() - (group.bottom() + 1), 20);
         EXPECT_LT(view->List()->geometry().bottom(), group.top());
         EXPECT_LT(view->List()->geometry().right(), preview.left());
+        // Nothing narrowed: the filter fields as wide as they are set, the buttons as they ask.
+        const std::vector<QWidget*> fields = {view->DTeacherCombo(), view->QTeacherCombo(), view->XingzhiCombo(),
+                                              view->StartEdit(), view->EndEdit()};
+        for (QWidget* w : fields) EXPECT_EQ(w->width(), w->maximumWidth()) << size.width();
+        for (CQorButton* b : {view->ZhutiaoButton(), view->HebingButton(), view->ShuaxinButton(), view->YemianButton(),
+                              view->FuzhiButton(), view->DaoruButton(), view->DaochuButton(), view->TongjiCanshuButton()})
+            EXPECT_EQ(b->width(), b->sizeHint().width()) << size.width();
     }
 }
 

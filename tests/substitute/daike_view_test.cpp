@@ -378,17 +378,21 @@ TEST_F(DaikeViewTest, TeacherFiltersShowTheChosenNameWhole) {
     }
 }
 
+// The view scrolls only where its least layout does not fit: not on a laptop's screen (a
+// maximised view there is 1024 x 575 at the least).
 TEST_F(DaikeViewTest, ScrollsBelowItsMinimumCanvasOnly) {
     Open();
-    view->resize(1000, 400);
+    view->resize(800, 200);
     view->show();
     QCoreApplication::processEvents();
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
-    view->resize(1500, 600);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    for (const QSize size : {QSize(1024, 575), QSize(1500, 600)}) {
+        view->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << size.width();
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0) << size.width();
+    }
 }
 
 TEST_F(DaikeViewTest, DialogFillsAndKeepsItsInput) {

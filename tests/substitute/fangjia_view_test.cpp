@@ -120,12 +120,17 @@ TEST_F(FangjiaViewTest, HintsRebuildTreeAndPicker) {
     QCoreApplication::processEvents();
     EXPECT_EQ(view.Picker()->buttons.size(), 10u);
 
+    // The view scrolls only below the least sizes of its tree, list and picker: not when
+    // maximised on a laptop's screen.
     view.resize(600, 300);
     view.show();
     QCoreApplication::processEvents();
     EXPECT_GT(view.horizontalScrollBar()->maximum(), 0);
-    EXPECT_GE(view.widget()->minimumWidth(), 1024);
-    EXPECT_GE(view.widget()->minimumHeight(), 600);
+    view.resize(1024, 575);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(view.Picker()->width(), view.Picker()->LeastWidth());
     view.resize(1100, 700);
     view.grab().save(QStringLiteral(QH_TEST_ARTIFACT_DIR "/fangjia_view.png"));
 }

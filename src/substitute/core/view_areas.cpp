@@ -8,6 +8,6 @@ ViewArea FangjiaMinimumArea(int gridLeft, int gridTop, int gridWidth, int gridHe
     return {std::max(1024, gridLeft + gridWidth), std::max(600, gridTop + gridHeight40)};
 }
 
-ViewArea SubjectFenbuMinimumArea(int gridLeft, int gridTop, int weekdays, int gridHeight60) {
-    return {std::max(700, gridLeft + 100 * weekdays + 60), std::max(300, gridTop + gridHeight60)};
+ViewArea SubjectFenbuMinimumArea(int gridLeft, int gridTop, int weekdays, int gridLeastHeight) {
+    return {std::max(700, gridLeft + 100 * weekdays + 60), std::max(300, gridTop + gridLeastHeight)};
 }

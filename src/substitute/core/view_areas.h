@@ -1,5 +1,5 @@
 #pragma once
-// Smallest scrollable areas of the statistics, holiday and distribution views: below
+// Smallest scrollable areas of the statistics, availability and distribution views: below
 // them the view scrolls instead of squeezing its controls.
 
 struct ViewArea {
@@ -11,11 +11,11 @@ struct ViewArea {
 // The lesson statistic: 1000 x 300.
 ViewArea KeshiTongjiMinimumArea();
 
-// The holidays: max(1024, picker left + the picker's least width) x max(600, picker top +
-// the picker's height for 40-pixel rows). The least width is 60 per weekday + 36, or more
-// where the picker's labels need it.
+// The availability check: max(1024, picker left + the picker's least width) x max(600,
+// picker top + the picker's height for 40-pixel rows). The least width is 60 per weekday +
+// 36, or more where the picker's labels need it.
 ViewArea FangjiaMinimumArea(int gridLeft, int gridTop, int gridWidth, int gridHeight40);
 
 // The distribution: max(700, grid left + 100 per weekday + 60) x max(300, grid top + the
-// grid's height for 60-pixel rows).
-ViewArea SubjectFenbuMinimumArea(int gridLeft, int gridTop, int weekdays, int gridHeight60);
+// grid's least height, at which it scrolls).
+ViewArea SubjectFenbuMinimumArea(int gridLeft, int gridTop, int weekdays, int gridLeastHeight);
