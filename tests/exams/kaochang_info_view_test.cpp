@@ -98,8 +98,9 @@ TEST(KaochangInfoViewFlow, RoomsAddedRenamedImportedAndDeletedReachTheFile) {
         Click(*view, QStringLiteral("导入"));
         ASSERT_EQ(program.host.messages.size(), 1u) << path;
         if (path == missing) EXPECT_EQ(program.host.messages[0].text, missing + " 不存在!");
-        if (path == xls) EXPECT_EQ(program.host.messages[0].text, kWorkbookUnsupportedText);
-        if (path == text) EXPECT_EQ(program.host.messages[0].text.rfind("ADO访问出错:", 0), 0u);
+        if (path == xls)
+            EXPECT_EQ(program.host.messages[0].text.rfind("ADO访问出错:读取工作簿 文件内容无效:" + xls, 0), 0u);
+        if (path == text) EXPECT_EQ(program.host.messages[0].text, kWorkbookNotWorkbookText);
         EXPECT_TRUE(program.host.hints.empty()) << path;
     }
     EXPECT_EQ(g_pCourseDoc->IsChanged(), changed);
