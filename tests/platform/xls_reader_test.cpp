@@ -269,7 +269,8 @@ for i in range(1200):
     ws.write(i, 0, "教师第%d位" % i)
 wb.save(out)
 )PY"));
-        const RecordAt& cont = Find(Records(many), 0x003C);
+        const std::vector<RecordAt> manyRecords = Records(many);
+        const RecordAt& cont = Find(manyRecords, 0x003C);
         std::size_t at = cont.at + 4;
         while (at + 3 + 2 * At16(many, at) <= cont.at + 4 + cont.size) at += 3 + 2 * At16(many, at);
         ASSERT_EQ(many[at + 2], '\x01');  // two-byte characters, no runs
