@@ -65,7 +65,9 @@ template <CourseTable T> void Clear(SchoolDoc& doc) {
     doc.MarkSaved();
 }
 
-template <CourseTable T> int Count(const CCourseDoc& doc) { return BlockRowCount<T>(CourseGroup<T>(doc.Data()).working); }
+template <CourseTable T> int Count(const CCourseDoc& doc) {
+    return BlockRowCount<T>(CourseGroup<T>(doc.Data()).working);
+}
 
 // An import run as its command runs it: the whole file read first, then the rows added.
 using SheetImport = std::function<void(CCourseDoc&, const WorkbookSheet&)>;
@@ -85,16 +87,21 @@ struct ImportCase {
 
 std::vector<ImportCase> Imports() {
     return {
-        {"teachers", [](const SchoolDoc& d) { return BuildTeacherWorkbook(d.GetTeacherInfoList(), d.GetJiaoyanzuInfoList()); },
+        {"teachers",
+         [](const SchoolDoc& d) { return BuildTeacherWorkbook(d.GetTeacherInfoList(), d.GetJiaoyanzuInfoList()); },
          Clear<kTeacherInfo>, Count<kTeacherInfo>, ImportTeacherFile},
         {"teacher courses with counts",
          [](const SchoolDoc& d) { return BuildTeacherXuankeGrid(d.Data(), XuankeGridMode::WithCounts); },
          Clear<kTeacherXuanke>, Count<kTeacherXuanke>,
-         [](CCourseDoc& doc, const std::string& path) { ImportTeacherXuankeFile(doc, path, XuankeGridMode::WithCounts); }},
+         [](CCourseDoc& doc, const std::string& path) {
+             ImportTeacherXuankeFile(doc, path, XuankeGridMode::WithCounts);
+         }},
         {"teacher courses, teachers only",
          [](const SchoolDoc& d) { return BuildTeacherXuankeGrid(d.Data(), XuankeGridMode::TeachersOnly); },
          Clear<kTeacherXuanke>, Count<kTeacherXuanke>,
-         [](CCourseDoc& doc, const std::string& path) { ImportTeacherXuankeFile(doc, path, XuankeGridMode::TeachersOnly); }},
+         [](CCourseDoc& doc, const std::string& path) {
+             ImportTeacherXuankeFile(doc, path, XuankeGridMode::TeachersOnly);
+         }},
         {"head teachers", [](const SchoolDoc& d) { return BuildBanzhurenWorkbook(d.Data()); }, Clear<kBanzhuren>,
          Count<kBanzhuren>, ImportBanzhurenFile},
         {"grade courses", [](const SchoolDoc& d) { return BuildGradeXuankeWorkbook(d.Data()); }, Clear<kGradeXuanke>,

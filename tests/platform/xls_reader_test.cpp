@@ -89,7 +89,8 @@ protected:
     // Runs a Python body that writes its workbook to `out`.
     std::string Python(const std::string& name, const std::string& body) {
         const std::string path = (dir_ / name).string();
-        const PythonRun run = RunPython(dir_.path(), "import datetime, sys, openpyxl, xlwt\nout = sys.argv[1]\n" + body, {path});
+        const PythonRun run =
+            RunPython(dir_.path(), "import datetime, sys, openpyxl, xlwt\nout = sys.argv[1]\n" + body, {path});
         EXPECT_EQ(run.rc, 0) << run.output;
         return path;
     }

@@ -59,8 +59,12 @@ std::optional<WorkbookSheet> ReadXlsFirstSheet(std::string file, const std::stri
     const UniqueFd copy = scan.verdict == XlsVerdict::Readable ? MemoryCopy(file) : UniqueFd();
     file = std::string();
     switch (scan.verdict) {
-    case XlsVerdict::Encrypted: error = {kWorkbookReadSource, path, "", WorkbookRefusal::Encrypted}; return std::nullopt;
-    case XlsVerdict::NotWorkbook: error = {kWorkbookReadSource, path, "", WorkbookRefusal::NotWorkbook}; return std::nullopt;
+    case XlsVerdict::Encrypted:
+        error = {kWorkbookReadSource, path, "", WorkbookRefusal::Encrypted};
+        return std::nullopt;
+    case XlsVerdict::NotWorkbook:
+        error = {kWorkbookReadSource, path, "", WorkbookRefusal::NotWorkbook};
+        return std::nullopt;
     case XlsVerdict::Damaged: error = Invalid(path, scan.reason); return std::nullopt;
     case XlsVerdict::Readable: break;
     }
@@ -109,8 +113,9 @@ std::optional<WorkbookSheet> ReadXlsFirstSheet(std::string file, const std::stri
             case FREEXL_CELL_NULL: continue;
             case FREEXL_CELL_INT:
                 // Booleans and errors come as integers.
-                value = exact != scan.exact.end() && !exact->second.Is<double>() ? exact->second
-                                                                                : CellValue(static_cast<double>(v.value.int_value));
+                value = exact != scan.exact.end() && !exact->second.Is<double>()
+                            ? exact->second
+                            : CellValue(static_cast<double>(v.value.int_value));
                 break;
             case FREEXL_CELL_DOUBLE: value = CellValue(v.value.double_value); break;
             case FREEXL_CELL_TEXT:

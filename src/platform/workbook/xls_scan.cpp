@@ -19,6 +19,8 @@ constexpr std::size_t kMaxMiniRecord = 8192;  // FreeXL stops there in a workboo
 constexpr std::size_t kMaxXf = 8192;          // FreeXL's table of cell formats
 constexpr std::size_t kMaxDateFormats = 2048;  // FreeXL's table of date formats
 constexpr std::uint32_t kMaxSharedStrings = 1024 * 1024;
+// FreeXL looks a sheet up by walking its list of them, for each sheet.
+constexpr std::size_t kMaxSheets = 1024;
 // FreeXL turns a date into text by stepping from 1900-01-01 one day at a time: the steps
 // of all dates of a file together (about two seconds).
 constexpr std::uint64_t kDateStepBudget = 1'500'000'000;
@@ -271,7 +273,8 @@ public:
     XlsScan Run() {
         std::string_view stream;
         bool small = false;
-        if (OpenCompound() && FindWorkbook(stream, small) && CheckRecords(stream, small)) scan_.verdict = XlsVerdict::Readable;
+        if (OpenCompound() && FindWorkbook(stream, small) && CheckRecords(stream, small))
+            scan_.verdict = XlsVerdict::Readable;
         return std::move(scan_);
     }
 
@@ -284,7 +287,9 @@ private:
     }
     bool Damaged(std::string reason) { return Fail(XlsVerdict::Damaged, std::move(reason)); }
 
-    const unsigned char* Sector(std::uint32_t id) const { return file_ + (static_cast<std::size_t>(id) + 1) * sectorSize_; }
+    const unsigned char* Sector(std::uint32_t id) const {
+        return file_ + (static_cast<std::size_t>(id) + 1) * sectorSize_;
+    }
 
     // The header and the sector allocation table, read as FreeXL reads them.
     bool OpenCompound() {
@@ -452,7 +457,7 @@ private:
         std::uint64_t gridArea = 0;
         std::uint64_t dateSteps = 0;
         std::vector<std::uint32_t> sheetOffsets;
-        std::vector<std::uint32_t> dimensioned;
+        std::size_t dimensioned = 0;
         std::optional<std::uint32_t> firstOffset;
         Substream sub;
         std::uint16_t lastNonContinue = 0;
@@ -481,7 +486,8 @@ private:
             const double days = integer ? v : std::floor(v);
             if (kind != DateKind::Time && days > 1) dateSteps += static_cast<std::uint64_t>(days) - 1;
             if (dateSteps > kDateStepBudget) return Damaged("工作簿中的日期过多或超出范围");
-            if (sub.first) scan_.exact[UsedBox::Key(static_cast<int>(row) + 1, static_cast<int>(col) + 1)] = CellValue(v);
+            if (sub.first)
+                scan_.exact[UsedBox::Key(static_cast<int>(row) + 1, static_cast<int>(col) + 1)] = CellValue(v);
             return true;
         };
 
@@ -512,7 +518,7 @@ private:
                 const std::uint32_t offset = U32(r.data);
                 for (std::uint32_t o : sheetOffsets)
                     if (o == offset) return Damaged("工作表记录重复");
-                if (sheetOffsets.size() == 0xFFFF) return Damaged("工作表过多");
+                if (sheetOffsets.size() == kMaxSheets) return Damaged("工作表过多");
                 if (!firstOffset && r.data[5] == 0) {
                     firstOffset = offset;
                     scan_.sheetIndex = static_cast<int>(sheetOffsets.size());
@@ -546,7 +552,7 @@ private:
                 gridArea += static_cast<std::uint64_t>(sub.rows) * sub.cols;
                 if (gridArea > kWorkbookMaxUsedArea) return Damaged("工作表尺寸过大");
                 sub.filled.assign(static_cast<std::size_t>(sub.rows) * sub.cols, false);
-                dimensioned.push_back(static_cast<std::uint32_t>(r.offset));
+                ++dimensioned;
                 return true;
             }
             case kSst: return strings.Add(r, why) || Damaged(why);
@@ -587,7 +593,7 @@ private:
                 // Formatted blank cells: FreeXL passes over them; they widen the used range.
                 if (r.size < 6) return Damaged("单元格记录不完整");
                 const std::uint32_t last = r.type == kBlank ? col : U16(r.data + r.size - 2);
-                if (sub.first && last >= col && row < 0xFFFF) {
+                if (sub.first && last >= col) {
                     scan_.used.Add(static_cast<int>(row) + 1, static_cast<int>(col) + 1);
                     scan_.used.Add(static_cast<int>(row) + 1, static_cast<int>(last) + 1);
                 }
@@ -600,7 +606,7 @@ private:
         if (!begun) return Damaged("不是Excel工作簿数据");
         if (!sawFirst) return Damaged("工作簿中没有工作表");
         // A sheet without its size record would make FreeXL guess a grid for the wrong sheet.
-        if (dimensioned.size() != sheetOffsets.size())
+        if (dimensioned != sheetOffsets.size())
             return Damaged("工作表缺少尺寸记录(图表等不受支持),请在Excel或WPS中另存为.xlsx后再导入");
         if (scan_.used.Area() > kWorkbookMaxUsedArea) return Damaged("使用区域过大");
         return true;
