@@ -9,7 +9,7 @@
 #include "platform/workbook/workbook_error.h"
 
 void RunExamImport(CCourseDoc& doc, const ExamImport& import, QWidget* parent) {
-    CCourseFileDlg dlg(true, kXlsxDefaultExt, import.defaultName, kXlsxFilterWithAll, parent);
+    CCourseFileDlg dlg(true, kXlsxDefaultExt, import.defaultName, kWorkbookImportFilterWithAll, parent);
     dlg.m_strCaption = import.title;
     dlg.m_strOkButton = "导入";
     if (dlg.DoModal() != CCourseFileDlg::OK) return;

@@ -83,7 +83,7 @@ void CDaikeView::OnMenuCommand(int id) {
 
 void CDaikeView::OnBnClickedDaoru() {
     if (!m_pDoc) return;
-    CCourseFileDlg dlg(true, kXlsxDefaultExt, "", kXlsxFilterWithAll, this);
+    CCourseFileDlg dlg(true, kXlsxDefaultExt, "", kWorkbookImportFilterWithAll, this);
     dlg.m_strCaption = "导入代课";
     dlg.m_strOkButton = "导入";
     if (dlg.DoModal() != CCourseFileDlg::OK) return;

@@ -8,6 +8,7 @@
 
 #include "platform/qt/course_file_dlg.h"
 #include "platform/qt/workbook_qt.h"
+#include "platform/workbook/workbook_error.h"
 #include "platform/workbook/workbook_reader.h"
 #include "support/file_bytes.h"
 #include "support/qt/file_list_rows.h"
@@ -118,6 +119,24 @@ TEST_F(WorkbookQt, SaveDialogsListFilesInChineseWhereTheUserSavedLast) {
     Record(seen, 2, std::nullopt);
     SaveDialogTargetChooser(nullptr, kXlsxFilter, kXlsxDefaultExt, settings).chooseTarget("课程表.xlsx");
     EXPECT_EQ(seen.folder, school);
+}
+
+// An import's open dialog lists both kinds of workbook under one filter, and other files
+// only under all files.
+TEST_F(WorkbookQt, ImportDialogListsXlsxAndXlsWorkbooks) {
+    TempDir dir;
+    fs::create_directories(dir / "资料");
+    for (const char* name : {"教师信息.xlsx", "教师信息.xls", "教师信息.csv"}) WriteFileBytes(dir / name, "x");
+    Seen seen;
+    Record(seen, 3, std::nullopt);
+    CCourseFileDlg dlg(true, kXlsxDefaultExt, "教师信息.xlsx", kWorkbookImportFilterWithAll);
+    dlg.m_strInitialDir = dir.path().string();
+    EXPECT_EQ(dlg.DoModal(), CCourseFileDlg::Cancel);
+    EXPECT_EQ(seen.filters, (QStringList{QStringLiteral("Excel文件(*.xlsx *.xls)"), QStringLiteral("所有文件(*.*)")}));
+    ASSERT_EQ(seen.rows.size(), 3u);
+    for (const FileListRow& row : seen.rows)
+        EXPECT_EQ(row.type, row.name == QStringLiteral("资料") ? QStringLiteral("文件夹") : QStringLiteral("Excel 工作簿"))
+            << row.name.toStdString();
 }
 
 TEST_F(WorkbookQt, ExportFolderVariableSavesWithoutDialog) {

@@ -56,8 +56,8 @@ inline QPushButton* Button(QWidget& view, const QString& text) {
     return nullptr;
 }
 
-// Runs an import button on a text file named .xlsx and on an old-format .xls: each is
-// told by the workbook layer, and nothing reaches the document.
+// Runs an import button on a text file named .xlsx and on an .xls cut short after its
+// header: each is told by the workbook layer, and nothing reaches the document.
 inline void ExpectBadFilesRefused(QPushButton& import, ScriptedHost& host, const std::filesystem::path& dir) {
     const std::string text = (dir / "text.xlsx").string();
     std::ofstream(text) << "not a workbook";
@@ -72,7 +72,8 @@ inline void ExpectBadFilesRefused(QPushButton& import, ScriptedHost& host, const
     CCourseFileDlg::SetSeam(nullptr);
     ASSERT_EQ(host.messages.size(), 2u) << import.text().toStdString();
     EXPECT_EQ(host.messages[0].caption, kWorkbookErrorCaption);
-    EXPECT_EQ(host.messages[1].text, kWorkbookUnsupportedText);
+    EXPECT_EQ(host.messages[0].text, kWorkbookNotWorkbookText);
+    EXPECT_EQ(host.messages[1].text.rfind("ADO访问出错:读取工作簿 文件内容无效:" + xls, 0), 0u);
     EXPECT_TRUE(host.hints.empty());
 }
 

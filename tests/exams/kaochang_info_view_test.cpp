@@ -92,14 +92,15 @@ TEST(KaochangInfoViewFlow, RoomsAddedRenamedImportedAndDeletedReachTheFile) {
     program.AnswerFileDialog(std::nullopt);
     Click(*view, QStringLiteral("导入"));
     EXPECT_TRUE(program.host.messages.empty());
-    for (const std::string& path : {missing, text, xls}) {
+    const std::pair<std::string, std::string> cases[] = {{missing, missing + " 不存在!"},
+                                                         {text, kWorkbookNotWorkbookText},
+                                                         {xls, "ADO访问出错:读取工作簿 文件内容无效:" + xls}};
+    for (const auto& [path, said] : cases) {
         program.host.Clear();
         program.AnswerFileDialog(path);
         Click(*view, QStringLiteral("导入"));
         ASSERT_EQ(program.host.messages.size(), 1u) << path;
-        if (path == missing) EXPECT_EQ(program.host.messages[0].text, missing + " 不存在!");
-        if (path == xls) EXPECT_EQ(program.host.messages[0].text, kWorkbookUnsupportedText);
-        if (path == text) EXPECT_EQ(program.host.messages[0].text.rfind("ADO访问出错:", 0), 0u);
+        EXPECT_EQ(program.host.messages[0].text.rfind(said, 0), 0u) << program.host.messages[0].text;
         EXPECT_TRUE(program.host.hints.empty()) << path;
     }
     EXPECT_EQ(g_pCourseDoc->IsChanged(), changed);

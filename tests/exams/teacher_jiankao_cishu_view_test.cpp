@@ -116,7 +116,7 @@ TEST_F(JiankaoCishuViewTest, DeleteActsOnTheSelectedRowsTeacher) {
     EXPECT_EQ(host.messages.at(0).text, "请在列表中至少选中一条记录!");
 }
 
-// The shared import runner: cancel, a missing file, a damaged and an old-format file
+// The shared import runner: cancel, a missing file, a text file and a cut-short .xls
 // change nothing; a good file adds its rows, sends one hint and tells the counts.
 TEST_F(JiankaoCishuViewTest, ImportRunnerOnGoodAndBadFiles) {
     TempDir dir;
@@ -147,7 +147,8 @@ TEST_F(JiankaoCishuViewTest, ImportRunnerOnGoodAndBadFiles) {
     ASSERT_EQ(host.messages.size(), 3u);
     EXPECT_EQ(host.messages[0].text, missing + " 不存在!");
     EXPECT_EQ(host.messages[1].caption, kWorkbookErrorCaption);
-    EXPECT_EQ(host.messages[2].text, kWorkbookUnsupportedText);
+    EXPECT_EQ(host.messages[1].text, kWorkbookNotWorkbookText);
+    EXPECT_EQ(host.messages[2].text.rfind("ADO访问出错:读取工作簿 文件内容无效:" + xls, 0), 0u);
     EXPECT_TRUE(host.hints.empty());
     EXPECT_FALSE(doc.IsChanged());
 

@@ -182,7 +182,7 @@ TEST_F(XiangmuKaochangViewTest, GridExportedAndImportedBack) {
     EXPECT_EQ(program.host.hints[0].hint, HINT_XIANGMU_KAOCHANG_ADD);
     EXPECT_EQ(Rows(*view->List()), (Texts{"语文|一号|上午|2 人", "物理|一号|下午|1 人"}));
 
-    // Damaged and old workbooks change nothing.
+    // A text file and a cut-short .xls change nothing.
     const std::string text = (exports / "text.xlsx").string();
     std::ofstream(text) << "not a workbook";
     const std::string xls = (exports / "old.xls").string();
@@ -193,7 +193,9 @@ TEST_F(XiangmuKaochangViewTest, GridExportedAndImportedBack) {
         program.AnswerFileDialog(bad);
         Click(*view, QStringLiteral("导入"));
         ASSERT_EQ(program.host.messages.size(), 1u);
-        if (bad == xls) EXPECT_EQ(program.host.messages[0].text, kWorkbookUnsupportedText);
+        EXPECT_EQ(program.host.messages[0].text.rfind(bad == xls ? "ADO访问出错:读取工作簿 文件内容无效:" + xls
+                                                                 : std::string(kWorkbookNotWorkbookText), 0),
+                  0u);
         EXPECT_TRUE(program.host.hints.empty());
     }
     EXPECT_EQ(g_pCourseDoc->IsChanged(), changed);

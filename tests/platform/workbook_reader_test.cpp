@@ -85,7 +85,7 @@ protected:
         auto sheet = Read(parts);
         EXPECT_FALSE(sheet);
         EXPECT_EQ(error_.source, "读取工作簿");
-        EXPECT_FALSE(error_.unsupportedFile);
+        EXPECT_EQ(error_.refusal, WorkbookRefusal::None);
         return error_.systemText;
     }
     std::string Text(const WorkbookSheet& s, int r, int c) {
@@ -272,52 +272,51 @@ TEST_F(WorkbookReader, DamagedPackagesEndInAnError) {
     EXPECT_NE(error_.description.find("xl/worksheets/sheet1.xml"), std::string::npos);
 }
 
-TEST_F(WorkbookReader, NonWorkbookFiles) {
-    // Not a zip at all, and a truncated one.
-    std::ofstream(path_) << "name,phone\n张三,13800000000\n";
-    EXPECT_FALSE(ReadFirstSheet(path_, &error_));
-    EXPECT_EQ(error_.source, "读取工作簿");
-    EXPECT_FALSE(error_.systemText.empty());
+// Files that are no workbook are refused as such; a damaged one gets a Chinese reason,
+// with the library's English at most in brackets after it.
+TEST_F(WorkbookReader, NonWorkbookAndDamagedFiles) {
+    const auto write = [&](const std::string& bytes) {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    for (const std::string& bytes : {std::string("name,phone\n张三,13800000000\n"), std::string(), std::string("PK")}) {
+        write(bytes);
+        EXPECT_FALSE(ReadFirstSheet(path_, &error_));
+        EXPECT_EQ(WorkbookErrorText(error_), kWorkbookNotWorkbookText) << bytes;
+    }
 
     WriteZip(path_, Package(Sheet("<row><c><v>1</v></c></row>")));
     std::filesystem::resize_file(path_, std::filesystem::file_size(path_) / 2);
     EXPECT_FALSE(ReadFirstSheet(path_, &error_));
     EXPECT_EQ(error_.source, "读取工作簿");
+    EXPECT_EQ(error_.systemText.rfind("找不到压缩包的目录,文件不完整或已损坏 (", 0), 0u) << error_.systemText;
 
-    // An OLE2 compound file: old .xls or an encrypted workbook.
-    {
-        std::ofstream f(path_, std::ios::binary | std::ios::trunc);
-        const unsigned char head[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0, 0, 0, 0};
-        f.write(reinterpret_cast<const char*>(head), sizeof head);
-    }
+    // A compound file cut short after its signature.
+    write(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12));
     EXPECT_FALSE(ReadFirstSheet(path_, &error_));
-    EXPECT_TRUE(error_.unsupportedFile);
-    EXPECT_EQ(WorkbookErrorText(error_), kWorkbookUnsupportedText);
+    EXPECT_EQ(WorkbookErrorText(error_), "ADO访问出错:读取工作簿 文件内容无效:" + path_ + "\n复合文档的文件头不完整");
 
     EXPECT_FALSE(ReadFirstSheet((dir_ / "absent.xlsx").string(), &error_));
-    EXPECT_EQ(WorkbookErrorText(error_).rfind("ADO访问出错:读取工作簿 ", 0), 0u);
+    EXPECT_EQ(WorkbookErrorText(error_), "ADO访问出错:读取工作簿 " + (dir_ / "absent.xlsx").string() + "\n文件不存在");
 }
 
 // A workbook chosen for an import whose path names no regular file (a FIFO, which an open
-// for reading waits on for ever; a socket; a device) is refused at once, with one message,
-// as a file that is no zip archive is. Run in a child with a bound, so that an open that
+// for reading waits on for ever; a socket; a device), whatever its name, is refused at once
+// as no workbook, with one message. Run in a child with a bound, so that an open that
 // waits fails the test instead of hanging it.
 TEST_F(WorkbookReader, APathThatNamesNoRegularFileIsRefusedWithoutWaiting) {
-    std::ofstream(path_) << "name,phone\n";
-    ASSERT_FALSE(ReadFirstSheet(path_, &error_));
-    const std::string noZip = error_.systemText;
-    for (const NonRegularFile& p : MakeNonRegularFiles(dir_.path(), ".xlsx")) {
-        SCOPED_TRACE(p.what);
-        EXPECT_EQ(RunInChild([&]() -> std::string {
-                      ScriptedHost host;
-                      host.Install();
-                      if (ReadSheetToImport(p.path.string())) return "read";
-                      std::string said;
-                      for (const auto& m : host.messages) said += m.text + ";";
-                      const std::string expected = "ADO访问出错:读取工作簿 " + p.path.string() + "\n" + noZip + ";";
-                      return said == expected ? "" : "said " + said;
-                  }),
-                  "");
+    for (const char* suffix : {".xlsx", ".xls"}) {
+        for (const NonRegularFile& p : MakeNonRegularFiles(dir_.path(), suffix)) {
+            SCOPED_TRACE(p.what + suffix);
+            EXPECT_EQ(RunInChild([&]() -> std::string {
+                          ScriptedHost host;
+                          host.Install();
+                          if (ReadSheetToImport(p.path.string())) return "read";
+                          std::string said;
+                          for (const auto& m : host.messages) said += m.text + ";";
+                          return said == std::string(kWorkbookNotWorkbookText) + ";" ? "" : "said " + said;
+                      }),
+                      "");
+        }
     }
 }
 

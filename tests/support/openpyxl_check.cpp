@@ -10,7 +10,8 @@ PythonRun RunPython(const std::filesystem::path& dir, const std::string& script,
     const std::filesystem::path file = dir / "check.py";
     const std::filesystem::path out = dir / "check_out.txt";
     std::ofstream(file) << script;
-    std::string cmd = "/usr/bin/python3 '" + file.string() + "'";
+    // Bounded, so that a script that hangs fails the test instead of hanging it.
+    std::string cmd = "timeout -k 5 120 /usr/bin/python3 '" + file.string() + "'";
     for (const std::string& a : args) cmd += " '" + a + "'";
     cmd += " > '" + out.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
@@ -76,4 +77,43 @@ sys.stdout.buffer.write(b"\0".join(re.findall(rb"<si>(.*?)</si>", sst, re.S)))
         entries.push_back(run.output.substr(from, nul - from));
     if (!run.output.empty()) entries.push_back(run.output.substr(from));
     return entries;
+}
+
+bool HaveXlwt(const std::filesystem::path& dir) { return RunPython(dir, "import xlwt\n", {}).rc == 0; }
+
+PythonRun ConvertXlsxToXls(const std::filesystem::path& dir, const std::string& xlsx, const std::string& xls) {
+    static const char* const kScript = R"PY(
+import re, sys, openpyxl, xlwt
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
+book = openpyxl.load_workbook(sys.argv[1])
+out = xlwt.Workbook(encoding="utf-8")
+out.set_dates_1904(book.epoch == CALENDAR_MAC_1904)
+styles = {}
+def style(cell):
+    key = (cell.number_format, cell.has_style)
+    if key not in styles:
+        st = xlwt.XFStyle()
+        if cell.number_format and cell.number_format != "General":
+            st.num_format_str = cell.number_format
+        if cell.has_style:
+            st.borders.left = st.borders.right = st.borders.top = st.borders.bottom = xlwt.Borders.THIN
+        styles[key] = st
+    return styles[key]
+def text(v):
+    return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), v)
+for ws in book.worksheets:
+    sheet = out.add_sheet(ws.title)
+    for row in ws.iter_rows():
+        for cell in row:
+            r, c, v = cell.row - 1, cell.column - 1, cell.value
+            if v is None:
+                if cell.has_style:
+                    sheet.write(r, c, None, style(cell))
+            elif cell.data_type == "e":
+                sheet.row(r).set_cell_error(c, v, style(cell))
+            else:
+                sheet.write(r, c, text(v) if isinstance(v, str) else v, style(cell))
+out.save(sys.argv[2])
+)PY";
+    return RunPython(dir, kScript, {xlsx, xls});
 }

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// Written workbooks read back by an independent reader (Python's openpyxl).
+// Written workbooks read back by an independent reader (Python's openpyxl), and .xls
+// workbooks written by Python's xlwt.
 
 struct PythonRun {
     int rc = -1;
@@ -25,3 +26,11 @@ PythonRun RunXlsxPartsComparison(const std::filesystem::path& dir, const std::st
 
 // The entries of a workbook's shared-string table as saved: the XML inside each <si>.
 std::vector<std::string> SharedStringEntries(const std::filesystem::path& dir, const std::string& xlsx);
+
+// Whether python3-xlwt is there (scripts/common.sh installs it; tests skip visibly without).
+bool HaveXlwt(const std::filesystem::path& dir);
+
+// Writes the worksheets of `xlsx` into the .xls workbook `xls` through xlwt: the values
+// (texts with their "_xHHHH_" escapes undone, numbers, booleans, errors, dates and times
+// with their number formats), and formatted blank cells as blank cells with borders.
+PythonRun ConvertXlsxToXls(const std::filesystem::path& dir, const std::string& xlsx, const std::string& xls);

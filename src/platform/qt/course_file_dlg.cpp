@@ -86,12 +86,13 @@ QStringList ConvertFileFilter(const std::string& filter) {
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString desc = parts[i];
-        QString pattern = parts[i + 1];
-        if (desc.isEmpty() && pattern.isEmpty()) continue;
-        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
-        pattern = pattern.simplified();
-        if (desc.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
-            out << desc;
+        const QString given = parts[i + 1];
+        if (desc.isEmpty() && given.isEmpty()) continue;
+        // Qt separates the patterns of one filter by blanks only.
+        const QString pattern = QString(given).replace(QLatin1Char(';'), QLatin1Char(' ')).simplified();
+        const QString bracketed = QLatin1Char('(') + given + QLatin1Char(')');
+        if (desc.endsWith(bracketed))
+            out << desc.left(desc.size() - bracketed.size()) + QLatin1Char('(') + pattern + QLatin1Char(')');
         else
             out << QStringLiteral("%1 (%2)").arg(desc, pattern);
     }

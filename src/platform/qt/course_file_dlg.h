@@ -49,7 +49,8 @@ private:
 };
 
 // "desc|pattern|…" → Qt name filters ("desc (pattern)"); a pattern list "a;b" becomes "a b".
-// A description that ends in its pattern in brackets already ("课程文件(*.qh)") stays as it is.
+// A description that ends in its pattern in brackets already ("课程文件(*.qh)") keeps it there,
+// a list in Qt's form ("Excel文件(*.xlsx;*.xls)" → "Excel文件(*.xlsx *.xls)").
 QStringList ConvertFileFilter(const std::string& filter);
 // "*.qh" → "qh"; "qh" stays; "*.*" and "" → "".
 QString DefaultSuffix(const std::string& defaultExt);

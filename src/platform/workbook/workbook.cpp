@@ -227,7 +227,8 @@ std::optional<double> Workbook::rowHeight(int row) const {
 }
 
 std::string WorkbookErrorText(const WorkbookError& e) {
-    if (e.unsupportedFile) return kWorkbookUnsupportedText;
+    if (e.refusal == WorkbookRefusal::NotWorkbook) return kWorkbookNotWorkbookText;
+    if (e.refusal == WorkbookRefusal::Encrypted) return kWorkbookEncryptedText;
     if (e.notWritten) return e.description + kWorkbookNotWrittenText + e.systemText;
     return "ADO访问出错:" + e.source + " " + e.description + "\n" + e.systemText;
 }

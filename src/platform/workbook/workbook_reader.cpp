@@ -1,9 +1,11 @@
-// Reads the first worksheet of an .xlsx file: libzip for the package, expat (with
-// namespace processing, no DTDs) for the parts, every size capped.
+// Reads the first worksheet of a workbook. An .xlsx: libzip for the package, expat (with
+// namespace processing, no DTDs) for the parts, every size capped; an .xls goes to the
+// .xls reader. Which one is decided by the file's first bytes, not by its name.
 #include "platform/workbook/workbook_reader.h"
 
 #include <expat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -22,26 +24,45 @@
 #include "platform/file_head.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/workbook/xls_reader.h"
 
 namespace {
 
-const char* const kReadSource = "读取工作簿";
 constexpr int kMaxRow = 1048576;
 constexpr int kMaxCol = 16384;
 constexpr std::size_t kMaxSharedStrings = 2'000'000;
 constexpr std::size_t kMaxFormats = 1'000'000;
 
-// libzip's text for one of its error codes.
-std::string ZipErrorText(int code) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, code);
-    std::string text = zip_error_strerror(&ze);
-    zip_error_fini(&ze);
-    return text;
+// Why libzip failed, in Chinese, with libzip's own words after it.
+std::string ZipReason(zip_error_t* ze) {
+    const char* why;
+    switch (zip_error_code_zip(ze)) {
+    case ZIP_ER_NOZIP: why = "找不到压缩包的目录,文件不完整或已损坏"; break;
+    case ZIP_ER_INCONS: why = "压缩包的结构前后不一致,文件已损坏"; break;
+    case ZIP_ER_CRC: why = "数据校验出错,文件已损坏"; break;
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA: why = "压缩的数据已损坏"; break;
+    case ZIP_ER_EOF: why = "文件意外结束,文件不完整"; break;
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: why = "读取文件时出错"; break;
+    case ZIP_ER_MEMORY: why = "内存不足"; break;
+    case ZIP_ER_COMPNOTSUPP: why = "使用了不支持的压缩方式"; break;
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: why = "压缩包中的数据已加密"; break;
+    case ZIP_ER_MULTIDISK: why = "不支持分卷的压缩包"; break;
+    case ZIP_ER_NOENT: why = "压缩包中没有这个部件"; break;
+    default: why = "无法读取压缩包"; break;
+    }
+    return std::string(why) + " (" + zip_error_strerror(ze) + ")";
 }
 
-std::uint64_t Key(int row, int col) {
-    return (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint64_t>(col);
+std::string ZipReason(int code) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, code);
+    std::string text = ZipReason(&ze);
+    zip_error_fini(&ze);
+    return text;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -168,7 +189,7 @@ public:
         zip_ = zip_fdopen(raw, ZIP_RDONLY, &code);
         if (zip_) return true;
         ::close(raw);
-        return Fail(path_, ZipErrorText(code));
+        return Fail(path_, ZipReason(code));
     }
 
     bool Has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
@@ -176,14 +197,14 @@ public:
     // Streams `part` through expat into `handler`.
     bool Parse(const std::string& part, XmlHandler& handler) {
         const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
-        if (index < 0) return Fail("找不到部件 " + part + ":" + path_, zip_strerror(zip_));
+        if (index < 0) return Fail("找不到部件 " + part + ":" + path_, ZipReason(zip_get_error(zip_)));
         zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
-        if (!file) return Fail("无法打开部件 " + part + ":" + path_, zip_strerror(zip_));
+        if (!file) return Fail("无法打开部件 " + part + ":" + path_, ZipReason(zip_get_error(zip_)));
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
 
         std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
             XML_ParserCreateNS(nullptr, '\x01'), XML_ParserFree);
-        if (!parser) return Fail(path_, "out of memory");
+        if (!parser) return Fail(path_, "内存不足");
         struct Ctx {
             XmlHandler* handler;
             XML_Parser parser;
@@ -217,7 +238,7 @@ public:
         std::uint64_t partBytes = 0;
         for (;;) {
             const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
-            if (n < 0) return Fail("无法读取部件 " + part + ":" + path_, zip_file_strerror(file));
+            if (n < 0) return Fail("无法读取部件 " + part + ":" + path_, ZipReason(zip_file_get_error(file)));
             partBytes += static_cast<std::uint64_t>(n);
             total_ += static_cast<std::uint64_t>(n);
             if (partBytes > kWorkbookPartInflateCap || total_ > kWorkbookTotalInflateCap)
@@ -238,7 +259,7 @@ public:
     }
 
     bool Fail(std::string description, std::string system) {
-        if (error_.source.empty()) error_ = {kReadSource, std::move(description), std::move(system), false};
+        if (error_.source.empty()) error_ = {kWorkbookReadSource, std::move(description), std::move(system)};
         return false;
     }
 
@@ -508,20 +529,12 @@ public:
         else if (inT_) is_ += s;
     }
 
-    int minRow = 0, minCol = 0, maxRow = 0, maxCol = 0;
+    UsedBox used;
     std::unordered_map<std::uint64_t, CellValue> cells;
 
 private:
     void FinishCell() {
-        if (minRow == 0) {
-            minRow = maxRow = row_;
-            minCol = maxCol = col_;
-        } else {
-            minRow = std::min(minRow, row_);
-            maxRow = std::max(maxRow, row_);
-            minCol = std::min(minCol, col_);
-            maxCol = std::max(maxCol, col_);
-        }
+        used.Add(row_, col_);
         CellValue value;
         if (type_ == "inlineStr") {
             if (hasIs_) value = CellValue(DecodeXlsxEscapes(is_));
@@ -557,10 +570,7 @@ private:
                 error = "数值无效: " + v_;
                 return;
             }
-            const double serial = date1904_ ? d + 1462 : d;
-            // Years 1900..9999 only; anything else stays a number.
-            if (isDate_ && serial >= 0 && serial < 2958466) value = CellValue(DateTime::FromDays(ExcelSerialToOleDate(serial)));
-            else value = CellValue(d);
+            value = isDate_ ? DateCellValue(d, date1904_) : CellValue(d);
         } else {
             error = "单元格类型无效: " + type_;
             return;
@@ -569,7 +579,7 @@ private:
             error = "单元格过多";
             return;
         }
-        cells[Key(row_, col_)] = std::move(value);
+        cells[UsedBox::Key(row_, col_)] = std::move(value);
     }
 
     const std::vector<std::string>& strings_;
@@ -582,36 +592,76 @@ private:
     std::string type_, v_, is_;
 };
 
-bool HasOle2Signature(int fd, const std::string& path, WorkbookError* error) {
-    FileHead head{};
-    static const unsigned char kOle2[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    if (ReadFileHead(fd, head) >= static_cast<int>(sizeof kOle2) && std::memcmp(head.data(), kOle2, sizeof kOle2) == 0) {
-        *error = {kReadSource, path, "OLE2", true};
-        return true;
+// Why a file could not be opened or read.
+std::string ReadFailureText(int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM: return "没有读取这个文件的权限";
+    case ENOENT:
+    case ENOTDIR: return "文件不存在";
+    case ELOOP: return "这个文件的符号链接太多或绕成了环";
+    case EIO: return "读取文件时出错(磁盘错误)";
+    default: return "不能读取这个文件(错误代码:" + FormatInt(err) + ")";
     }
-    return false;
+}
+
+// The whole file, up to kWorkbookMaxXlsBytes.
+bool ReadWhole(int fd, const std::string& path, std::string& out, WorkbookError& error) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = {kWorkbookReadSource, path, ReadFailureText(errno)};
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > kWorkbookMaxXlsBytes) {
+        error = {kWorkbookReadSource, "文件内容过大:" + path,
+                 "超过 " + FormatInt(static_cast<long long>(kWorkbookMaxXlsBytes >> 20)) + " MB 的 .xls 工作簿不能导入"};
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = {kWorkbookReadSource, path, ReadFailureText(errno)};
+            return false;
+        }
+        if (n == 0) break;  // shortened meanwhile: what was read is checked
+        done += static_cast<std::size_t>(n);
+    }
+    out.resize(done);
+    return true;
+}
+
+enum class FileKind { Xlsx, Xls, Other };
+
+// A zip archive (.xlsx) or a compound file (.xls, or an encrypted workbook of either kind).
+FileKind KindOf(const FileHead& head, int length) {
+    static const unsigned char kOle2[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    if (length >= 8 && std::memcmp(head.data(), kOle2, sizeof kOle2) == 0) return FileKind::Xls;
+    if (length >= 4 && head[0] == 'P' && head[1] == 'K' &&
+        ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6) || (head[2] == 7 && head[3] == 8)))
+        return FileKind::Xlsx;
+    return FileKind::Other;
 }
 
 }  // namespace
 
-class SheetBuilder {
-public:
-    static WorkbookSheet Build(SheetHandler& h) {
-        WorkbookSheet s;
-        if (h.minRow != 0) {
-            s.originRow_ = h.minRow;
-            s.originCol_ = h.minCol;
-            s.rowCount_ = h.maxRow - h.minRow + 1;
-            s.colCount_ = h.maxCol - h.minCol + 1;
-        }
-        s.cells_ = std::move(h.cells);
-        return s;
+WorkbookSheet SheetBuilder::Build(const UsedBox& used, std::unordered_map<std::uint64_t, CellValue> cells) {
+    WorkbookSheet s;
+    if (!used.empty()) {
+        s.originRow_ = used.firstRow;
+        s.originCol_ = used.firstCol;
+        s.rowCount_ = used.lastRow - used.firstRow + 1;
+        s.colCount_ = used.lastCol - used.firstCol + 1;
     }
-};
+    s.cells_ = std::move(cells);
+    return s;
+}
 
 CellValue WorkbookSheet::at(int row, int col) const {
     if (row < 1 || col < 1 || row > rowCount_ || col > colCount_) return CellValue();
-    auto it = cells_.find(Key(originRow_ + row - 1, originCol_ + col - 1));
+    auto it = cells_.find(UsedBox::Key(originRow_ + row - 1, originCol_ + col - 1));
     return it == cells_.end() ? CellValue() : it->second;
 }
 
@@ -621,11 +671,26 @@ std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookErr
     *error = {};
     UniqueFd fd = OpenRegularFile(path, O_RDONLY);
     if (!fd.valid()) {
-        // A FIFO, socket or device is no workbook, and is not waited for.
-        *error = {kReadSource, path, errno == EINVAL ? ZipErrorText(ZIP_ER_NOZIP) : std::strerror(errno), false};
+        // A FIFO, socket, device or folder is no workbook, and is not waited for.
+        *error = errno == EINVAL ? WorkbookError{kWorkbookReadSource, path, "", WorkbookRefusal::NotWorkbook}
+                                 : WorkbookError{kWorkbookReadSource, path, ReadFailureText(errno)};
         return std::nullopt;
     }
-    if (HasOle2Signature(fd.get(), path, error)) return std::nullopt;
+    FileHead head{};
+    const int headLength = ReadFileHead(fd.get(), head);
+    if (headLength < 0) {
+        *error = {kWorkbookReadSource, path, ReadFailureText(errno)};
+        return std::nullopt;
+    }
+    switch (KindOf(head, headLength)) {
+    case FileKind::Xls: {
+        std::string file;
+        if (!ReadWhole(fd.get(), path, file, *error)) return std::nullopt;
+        return ReadXlsFirstSheet(std::move(file), path, *error);
+    }
+    case FileKind::Other: *error = {kWorkbookReadSource, path, "", WorkbookRefusal::NotWorkbook}; return std::nullopt;
+    case FileKind::Xlsx: break;
+    }
 
     Package pkg(path);
     auto fail = [&]() {
@@ -671,15 +736,12 @@ std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookErr
     const std::vector<bool> dateStyles = styles.DateStyles();
     SheetHandler sheet(strings.strings, dateStyles, wb.date1904);
     if (!pkg.Parse(sheetPart, sheet)) return fail();
-    if (sheet.minRow != 0) {
-        const std::uint64_t area = static_cast<std::uint64_t>(sheet.maxRow - sheet.minRow + 1) *
-                                   static_cast<std::uint64_t>(sheet.maxCol - sheet.minCol + 1);
-        if (area > kWorkbookMaxUsedArea) {
-            pkg.Fail("文件内容无效:" + path, "使用区域过大 (" + FormatInt(static_cast<long long>(area)) + " 个单元格)");
-            return fail();
-        }
+    const std::uint64_t area = sheet.used.Area();
+    if (area > kWorkbookMaxUsedArea) {
+        pkg.Fail("文件内容无效:" + path, "使用区域过大 (" + FormatInt(static_cast<long long>(area)) + " 个单元格)");
+        return fail();
     }
-    return SheetBuilder::Build(sheet);
+    return SheetBuilder::Build(sheet.used, std::move(sheet.cells));
 }
 
 std::string DecodeXlsxEscapes(std::string_view s) {
@@ -759,4 +821,11 @@ double ExcelSerialToOleDate(double serial) {
     // Excel counts a 1900-02-29 that never was: from 61 on the serials agree, below 60
     // Excel is one day behind, and its 60 reads as 1900-02-28.
     return serial >= 60 ? serial : serial + 1;
+}
+
+CellValue DateCellValue(double number, bool date1904) {
+    const double serial = date1904 ? number + 1462 : number;
+    // Years 1900..9999 only; anything else stays a number.
+    if (serial >= 0 && serial < 2958466) return CellValue(DateTime::FromDays(ExcelSerialToOleDate(serial)));
+    return CellValue(number);
 }

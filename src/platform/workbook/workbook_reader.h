@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/cell_value.h"
+#include "platform/workbook/used_box.h"
 #include "platform/workbook/workbook_error.h"
 
 // The used range of a workbook's first worksheet, read in full before it is returned.
@@ -28,12 +29,18 @@ private:
     int originCol_ = 1;
     int rowCount_ = 1;
     int colCount_ = 1;
-    std::unordered_map<std::uint64_t, CellValue> cells_;  // by absolute (row << 16 | col)
+    std::unordered_map<std::uint64_t, CellValue> cells_;  // by UsedBox::Key of the absolute cell
 };
 
-// Reads the first worksheet of an .xlsx file (read-only). On failure returns nothing
-// and fills `error`; an OLE2 file (.xls or an encrypted workbook) is reported as an
-// unsupported file.
+// Makes a sheet of a used range and its cells (by UsedBox::Key); for the readers.
+class SheetBuilder {
+public:
+    static WorkbookSheet Build(const UsedBox& used, std::unordered_map<std::uint64_t, CellValue> cells);
+};
+
+// Reads the first worksheet of an .xlsx or .xls file (read-only), as its first bytes say
+// it is. On failure returns nothing and fills `error`: a file of neither kind, and an
+// encrypted workbook of either, are refused as a whole.
 std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookError* error);
 
 // The first sheet of a workbook chosen for an import. Nothing after telling the user:
@@ -45,6 +52,10 @@ inline constexpr std::uint64_t kWorkbookPartInflateCap = 100ull << 20;
 inline constexpr std::uint64_t kWorkbookTotalInflateCap = 200ull << 20;
 inline constexpr std::size_t kWorkbookMaxStoredCells = 2'000'000;
 inline constexpr std::uint64_t kWorkbookMaxUsedArea = 4'000'000;
+inline constexpr std::uint64_t kWorkbookMaxXlsBytes = 64ull << 20;
+
+// The source of every read error.
+inline constexpr const char* kWorkbookReadSource = "读取工作簿";
 
 // Helpers shared with tests.
 // Decodes "_xHHHH_" escapes; "_x005F_" is a literal underscore, a lone surrogate U+FFFD.
@@ -54,3 +65,5 @@ bool IsDateFormatCode(std::string_view code);
 bool IsBuiltinDateFormat(int id);
 // Excel serial (1900 system) to the automation date.
 double ExcelSerialToOleDate(double serial);
+// A number shown as a date or time: the date for the years 1900..9999, else the number.
+CellValue DateCellValue(double number, bool date1904);

@@ -221,12 +221,12 @@ private:
 };
 
 WorkbookError SaveError(const std::string& path, std::string description, std::string system) {
-    return {kSaveSource, description.empty() ? path : description + " " + path, std::move(system), false};
+    return {kSaveSource, description.empty() ? path : description + " " + path, std::move(system)};
 }
 
 // The file replacement refused the place or could not put the file there (`err`).
 WorkbookError NotWrittenError(const std::string& path, int err) {
-    return {kSaveSource, path, ReplaceFailureText(err), false, true};
+    return {kSaveSource, path, ReplaceFailureText(err), WorkbookRefusal::None, true};
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ void CBanzhurenView::OnBnClickedDelete() {
 
 void CBanzhurenView::OnBnClickedImport() {
     if (!Document()) return;
-    CCourseFileDlg dlg(true, kXlsxDefaultExt, kBanzhurenWorkbookName, kXlsxFilterWithAll, this);
+    CCourseFileDlg dlg(true, kXlsxDefaultExt, kBanzhurenWorkbookName, kWorkbookImportFilterWithAll, this);
     dlg.m_strCaption = kBanzhurenImportCaption;
     dlg.m_strOkButton = kBanzhurenImportOkText;
     if (dlg.DoModal() != CCourseFileDlg::OK) return;

@@ -231,7 +231,7 @@ void CGradeXuankeView::OnBnClickedDelete() {
 
 void CGradeXuankeView::OnBnClickedImport() {
     if (!Document()) return;
-    CCourseFileDlg dlg(true, kXlsxDefaultExt, kGradeXuankeWorkbookName, kXlsxFilterWithAll, this);
+    CCourseFileDlg dlg(true, kXlsxDefaultExt, kGradeXuankeWorkbookName, kWorkbookImportFilterWithAll, this);
     dlg.m_strCaption = kGradeXuankeImportCaption;
     dlg.m_strOkButton = kGradeXuankeImportOkText;
     if (dlg.DoModal() != CCourseFileDlg::OK) return;

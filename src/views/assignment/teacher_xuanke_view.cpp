@@ -365,7 +365,7 @@ void CTeacherXuankeView::OnDialogClose(bool workload) {
 
 void CTeacherXuankeView::OnBnClickedImport(XuankeGridMode mode) {
     if (!m_pDoc) return;
-    CCourseFileDlg dlg(true, kXlsxDefaultExt, kTeacherXuankeWorkbookName, kXlsxFilter, this);
+    CCourseFileDlg dlg(true, kXlsxDefaultExt, kTeacherXuankeWorkbookName, kWorkbookImportFilter, this);
     dlg.m_strCaption = kTeacherXuankeImportCaption;
     dlg.m_strOkButton = kTeacherXuankeImportOkText;
     if (dlg.DoModal() != CCourseFileDlg::OK) return;

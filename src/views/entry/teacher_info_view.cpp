@@ -97,7 +97,7 @@ void CTeacherInfoView::OnBnClickedDelete() {
 
 void CTeacherInfoView::OnBnClickedImport() {
     if (!Document()) return;
-    CCourseFileDlg dlg(true, kXlsxDefaultExt, kTeacherWorkbookName, kXlsxFilterWithAll, this);
+    CCourseFileDlg dlg(true, kXlsxDefaultExt, kTeacherWorkbookName, kWorkbookImportFilterWithAll, this);
     dlg.m_strCaption = kTeacherImportCaption;
     dlg.m_strOkButton = kTeacherImportOkText;
     if (dlg.DoModal() != CCourseFileDlg::OK) return;

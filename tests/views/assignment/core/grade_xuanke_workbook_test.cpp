@@ -259,7 +259,8 @@ TEST_F(GradeWorkbookFile, BadFilesChangeNothing) {
     ASSERT_EQ(host.messages.size(), 3u);
     EXPECT_EQ(host.messages[0].text, missing + " 不存在!");
     EXPECT_EQ(host.messages[1].caption, kWorkbookErrorCaption);
-    EXPECT_EQ(host.messages[2].text, kWorkbookUnsupportedText);
+    EXPECT_EQ(host.messages[1].text, kWorkbookNotWorkbookText);
+    EXPECT_EQ(host.messages[2].text.rfind("ADO访问出错:读取工作簿 文件内容无效:" + xls, 0), 0u);
     EXPECT_TRUE(host.HintCodes().empty());
     EXPECT_FALSE(doc.IsChanged());
     EXPECT_EQ(doc.Data().GradeXuanke.working.GetCount(), 3);

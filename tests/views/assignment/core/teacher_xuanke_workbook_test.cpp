@@ -264,7 +264,8 @@ TEST_F(XuankeWorkbook, BadFilesChangeNothingAndAGoodOneAppliesOnce) {
             ImportTeacherXuankeFile(doc, path, mode);
     ASSERT_EQ(host.messages.size(), 8u);
     EXPECT_EQ(host.messages[0].caption, kWorkbookErrorCaption);
-    EXPECT_EQ(host.messages[2].text, kWorkbookUnsupportedText);
+    EXPECT_EQ(host.messages[0].text, kWorkbookNotWorkbookText);
+    EXPECT_EQ(host.messages[2].text.rfind("ADO访问出错:读取工作簿 文件内容无效:" + xls, 0), 0u);
     EXPECT_EQ(host.messages[4].text, missing + " 不存在!");
     EXPECT_EQ(host.messages[6].text, "共导入成功0门任课\r\n有0门任课已有");
     EXPECT_TRUE(host.HintCodes().empty());

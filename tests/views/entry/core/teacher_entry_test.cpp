@@ -244,18 +244,19 @@ TEST_F(TeacherEntryTest, DamagedAndOldWorkbooksChangeNothing) {
     std::ofstream(xls, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(504, '\0');
     const struct {
         std::string path;
-        bool unsupported;
-    } cases[] = {{text, false}, {xls, true}, {(dir / "missing.xlsx").string(), false}};
+        std::string said;
+    } cases[] = {{text, kWorkbookNotWorkbookText},
+                 {xls, "ADO访问出错:读取工作簿 文件内容无效:" + xls},
+                 {(dir / "missing.xlsx").string(), (dir / "missing.xlsx").string() + " 不存在!"}};
     for (const auto& c : cases) {
         host.Clear();
         ImportTeacherFile(doc, c.path);
         ASSERT_EQ(host.messages.size(), 1u) << c.path;
-        if (c.unsupported) EXPECT_EQ(host.messages[0].text, kWorkbookUnsupportedText);
+        EXPECT_EQ(host.messages[0].text.rfind(c.said, 0), 0u) << host.messages[0].text;
         EXPECT_TRUE(host.hints.empty());
         EXPECT_EQ(doc.GetTeacherInfoList().GetCount(), 2);
         EXPECT_EQ(doc.IsChanged(), 0);
     }
-    EXPECT_EQ(host.messages[0].text, (dir / "missing.xlsx").string() + " 不存在!");
 }
 
 }  // namespace
