@@ -1,7 +1,6 @@
 // Saving into the open file, closing and copying a timetable document.
 #include <sqlite3.h>
 
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,13 +13,14 @@
 #include <vector>
 
 #include "document/course_doc.h"
+#include "document/course_row_sql.h"
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
-#include "document/values.h"
 #include "platform/file_replace.h"
-#include "platform/format.h"
 
 namespace {
+
+using namespace course_save;
 
 // ---- statement texts -------------------------------------------------------------
 // Fixed texts, one set per table; every value is a bound parameter.
@@ -189,135 +189,6 @@ constexpr TableSql kSql[kCourseTableCount] = {
      "DELETE FROM Teacher_JiankaoCishu WHERE teacher=?",
      "UPDATE Teacher_JiankaoCishu SET zuiduo_num=?,zhishao_num=? WHERE teacher=?"},
 };
-
-// ---- rows found by their number or date -------------------------------------------
-// Substitute records and holidays carry the number of their row (RowId): the rowid they
-// were loaded with, or the one the document gave a new record, which its INSERT writes. A
-// row is deleted and changed by that number alone, so that of a key another program wrote
-// more than once the record chosen goes or changes and its twins stay.
-//
-// A table that names no rowid (RowIdColumn), or a record without a number, finds its row as
-// the lists tie records to rows: by the whole second of the date that loading makes of the
-// stored value (VariantToDate, which cuts a fraction of a second), so that a row another
-// program wrote at 00:00:01.3, 0.3 s either side of a midnight or as text goes and changes
-// with the record the list shows for it, and no other row does. A record with a date looks
-// at the day numbers two seconds either side of its second, a range of the key index, and,
-// where none is met in a file that holds any, at the dates held otherwise (text; day
-// numbers below 0, whose order is not the order of time); a record without a valid date
-// takes the rows without a date.
-//
-// Either way each record's DELETE or UPDATE must meet one row: any other count means that
-// the file holds the record's row more than once (or not at all), so the save fails rather
-// than leave rows the list does not show.
-
-enum class DateRows { Near, Elsewhere, None };
-constexpr int kDateRowsCount = 3;
-
-// The second of the date loading makes of a stored value; NULL when it makes no valid date.
-CellValue LoadedSecond(const CellValue& stored) {
-    const DateTime d = VariantToDate(stored);
-    return d.IsValid() ? CellValue(static_cast<std::int64_t>(d.NearestSecond())) : CellValue();
-}
-
-void DefineLoadedSecond(Db& db) { db.DefineFunction("qh_loaded_second", LoadedSecond); }
-
-// The condition on riqi for each DateRows; DateKey binds its values.
-constexpr const char* kRiqiWhere[kDateRowsCount] = {
-    "riqi>=? AND riqi<? AND qh_loaded_second(riqi)=?",
-    "(riqi<0 OR riqi>='') AND qh_loaded_second(riqi)=?",
-    "riqi IS NULL",
-};
-
-// The pieces of the statements of a table whose rows are found by number or date.
-struct RowTable {
-    CourseTable table;
-    const char* columns;  // of the INSERT
-    const char* set;      // of the UPDATE
-    const char* key;      // the key but the date
-};
-constexpr RowTable kDaikeRows{kDaike, "qTeacher,DTeacher,banji,subject,xingzhi,yuanyin,beizhu,riqi,ts,banjiNum,zhouci",
-                              "dTeacher=?,banji=?,subject=?,xingzhi=?,yuanyin=?,beizhu=?,banjiNum=?,zhouci=?",
-                              "qTeacher=? AND ts=?"};
-constexpr RowTable kFangjiaRows{kFangjia, "banji,yuanyin,beizhu,riqi,ts", "yuanyin=?,beizhu=?", "banji=? AND ts=?"};
-
-struct RowSql {
-    std::string insert;  // writes the number last where the file names a rowid
-    std::string del;     // by number; empty where the file names no rowid
-    std::string update;
-    std::string datedDel[kDateRowsCount];
-    std::string datedUpdate[kDateRowsCount];
-    std::string holdsElsewhere;  // a row when some date of the table is held otherwise
-};
-
-// `rowId`: how the file names the table's rowid, or "".
-RowSql MakeRowSql(const RowTable& t, const std::string& rowId) {
-    const std::string table(CourseTableDef(t.table).name);
-    const std::string columns = std::string(t.columns) + (rowId.empty() ? "" : "," + rowId);
-    std::string values = "?";
-    for (char c : columns)
-        if (c == ',') values += ",?";
-    RowSql sql;
-    sql.insert = "INSERT INTO " + table + "(" + columns + ") VALUES(" + values + ")";
-    if (!rowId.empty()) {
-        sql.del = "DELETE FROM " + table + " WHERE " + rowId + "=?";
-        sql.update = "UPDATE " + table + " SET " + t.set + " WHERE " + rowId + "=?";
-    }
-    for (int k = 0; k < kDateRowsCount; ++k) {
-        sql.datedDel[k] = "DELETE FROM " + table + " WHERE " + t.key + " AND " + kRiqiWhere[k];
-        sql.datedUpdate[k] = "UPDATE " + table + " SET " + t.set + " WHERE " + t.key + " AND " + kRiqiWhere[k];
-    }
-    sql.holdsElsewhere = "SELECT 1 FROM " + table + " WHERE riqi<0 OR riqi>='' LIMIT 1";
-    return sql;
-}
-
-// ---- values ----------------------------------------------------------------------
-
-// Each binds its value at i and moves i past it.
-void BindValue(DbStatement& s, int& i, const std::string& v) { s.Bind(i++, std::string_view(v.data(), v.size())); }
-void BindValue(DbStatement& s, int& i, int v) { s.Bind(i++, v); }
-void BindValue(DbStatement& s, int& i, const Timeslice& v) { s.Bind(i++, v.GetCode()); }
-// A date is stored as its day number to six decimals; an invalid or null date as NULL.
-void BindValue(DbStatement& s, int& i, const DateTime& v) {
-    if (!v.IsValid()) {
-        s.BindNull(i++);
-        return;
-    }
-    s.Bind(i++, std::round(v.GetDays() * 1e6) / 1e6);
-}
-
-void BindValue(DbStatement& s, int& i, const RowId& v) {
-    if (v) s.Bind(i++, *v);
-    else s.BindNull(i++);
-}
-
-// A record's date as the condition of kRiqiWhere[rows] takes it.
-struct DateKey {
-    const DateTime& date;
-    DateRows rows;
-};
-void BindValue(DbStatement& s, int& i, const DateKey& k) {
-    if (k.rows == DateRows::None) return;
-    const long long second = k.date.NearestSecond();
-    if (k.rows == DateRows::Near) {
-        s.Bind(i++, static_cast<double>(second - 2) / 86400.0);
-        s.Bind(i++, static_cast<double>(second + 2) / 86400.0);
-    }
-    s.Bind(i++, static_cast<std::int64_t>(second));
-}
-
-template <class... V>
-void BindFrom(DbStatement& s, int& i, const V&... v) {
-    (BindValue(s, i, v), ...);
-}
-
-template <class... V>
-void BindAll(DbStatement& s, const V&... v) {
-    int i = 1;
-    BindFrom(s, i, v...);
-}
-
-// The values of each statement kind, in the order of its parameters.
-enum class Kind { Insert, Delete, Update };
 
 template <Kind K>
 void Bind(DbStatement& s, const jgXingqiInfo& r) {
@@ -501,21 +372,6 @@ void Bind(DbStatement& s, const jgCourseAll& r) {
         BindAll(s, r.banji, r.subject, r.teacher, r.hebanid, r.DanshuangID, r.JiaoshiBanji, r.ds, r.ts, r.lock, r.type,
                 r.id);
 }
-// How a statement of RowSql finds its row: by the record's number, or by key and date.
-struct RowWhere {
-    bool byNumber = false;
-    DateRows rows = DateRows::Near;
-};
-// The values of RowSql's statements: an INSERT's columns then, by number, the number; an
-// UPDATE's SET values; then the row's number, or its key and date.
-template <Kind K, class Rec, class Key, class... V>
-void BindRow(DbStatement& s, const Rec& r, const RowWhere& where, const Key& key, const V&... values) {
-    int i = 1;
-    BindFrom(s, i, values...);
-    if (where.byNumber) BindValue(s, i, r.rowId);
-    else if constexpr (K != Kind::Insert)
-        std::apply([&](const auto&... k) { BindFrom(s, i, k..., DateKey{r.riqi, where.rows}); }, key);
-}
 template <Kind K>
 void Bind(DbStatement& s, const jgDaike& r, RowWhere where = {}) {
     const auto key = std::tie(r.qTeacher, r.ts);
@@ -650,32 +506,6 @@ private:
     std::optional<RowSql> fangjiaRows_;
 };
 
-// A pass over the deletes or updates of a table of RowSql: each record's statement must
-// meet one row.
-template <Kind K, class Table, class HoldsElsewhere>
-void RowPass(SaveWriter& w, const RowSql& sql, const Table& block, HoldsElsewhere&& elsewhere, std::string_view table) {
-    const std::string& byNumber = K == Kind::Delete ? sql.del : sql.update;
-    const std::string(&dated)[kDateRowsCount] = K == Kind::Delete ? sql.datedDel : sql.datedUpdate;
-    const auto run = [&](const auto& r, DateRows rows) {
-        return w.Run<K>(dated[static_cast<int>(rows)].c_str(), r, RowWhere{false, rows});
-    };
-    ForEachRow(block, [&](const auto& r) {
-        int met = 0;
-        if (!byNumber.empty() && r.rowId) {
-            met = w.Run<K>(byNumber.c_str(), r, RowWhere{true});
-        } else if (!r.riqi.IsValid()) {
-            met = run(r, DateRows::None);
-        } else {
-            met = run(r, DateRows::Near);
-            if (met == 0 && elsewhere()) met = run(r, DateRows::Elsewhere);
-        }
-        if (met != 1) {
-            const char* what = K == Kind::Delete ? ": the DELETE of one record met " : ": the UPDATE of one record met ";
-            throw DbError::FromCode(SQLITE_CONSTRAINT, std::string(table) + what + FormatInt(met) + " rows");
-        }
-    });
-}
-
 template <CourseTable T>
 void WriteTable(SaveWriter& w, const CourseDocData& d) {
     const TableSql& sql = kSql[T];
@@ -726,8 +556,14 @@ void WriteTable(SaveWriter& w, const CourseDocData& d) {
             return *holds;
         };
         const std::string_view table = CourseTableDef(T).name;
-        RowPass<Kind::Delete>(w, rows, g.deletes, elsewhere, table);
-        RowPass<Kind::Update>(w, rows, g.updates, elsewhere, table);
+        RowPass<Kind::Delete>(
+            rows, g.deletes, table,
+            [&w](const char* sql, const auto& r, const RowWhere& where) { return w.Run<Kind::Delete>(sql, r, where); },
+            elsewhere);
+        RowPass<Kind::Update>(
+            rows, g.updates, table,
+            [&w](const char* sql, const auto& r, const RowWhere& where) { return w.Run<Kind::Update>(sql, r, where); },
+            elsewhere);
     } else {
         const auto& g = CourseGroup<T>(d);
         if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice) {
@@ -810,21 +646,6 @@ void RollbackQuietly(Db& db) noexcept {
     } catch (...) {
         // the first error is the one reported
     }
-}
-
-std::vector<std::string> DatedRowPlans(Db& db) {
-    DefineLoadedSecond(db);
-    std::vector<std::string> plans;
-    for (const RowTable& t : {kDaikeRows, kFangjiaRows}) {
-        const RowSql sql = MakeRowSql(t, "");
-        for (const std::string* text : {&sql.datedDel[0], &sql.datedUpdate[0]}) {
-            DbStatement s = db.Prepare("EXPLAIN QUERY PLAN " + *text);
-            std::string plan;
-            while (s.Step()) plan += VariantToString(s.Get("detail")) + "\n";
-            plans.push_back(plan);
-        }
-    }
-    return plans;
 }
 
 void WriteWholeTimetable(Db& db, const CourseDocData& d) {
