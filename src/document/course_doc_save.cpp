@@ -461,7 +461,8 @@ void ForEachRow(const Table& t, Fn&& fn) {
 // Every statement of one save, each prepared once and reused row after row.
 class SaveWriter {
 public:
-    explicit SaveWriter(Db& db) : db_(db) { DefineLoadedSecond(db); }
+    // `keys`: the stored rows' key values, which the statements keep up to date.
+    SaveWriter(Db& db, StoredRowKeys& keys) : db_(db), keys_(keys) { DefineLoadedSecond(db); }
 
     // Returns the number of rows the statement met.
     template <Kind K, class Rec, class... Extra>
@@ -471,6 +472,22 @@ public:
         s.Run();
         s.Reset();
         return sqlite3_changes(db_.Handle());
+    }
+
+    // Runs a statement that gives back the key values of the rows it met: returns their
+    // count, and the first row's values in `given`.
+    template <Kind K, class Rec>
+    int RunGiving(const char* sql, const Rec& r, const RowWhere& where, std::vector<CellValue>& given) {
+        DbStatement& s = Statement(sql);
+        Bind<K>(s, r, where);
+        int met = 0;
+        while (s.Step()) {
+            if (met++ > 0) continue;
+            given.clear();
+            for (int c = 0; c < s.ColumnCount(); ++c) given.push_back(s.Column(c));
+        }
+        s.Reset();
+        return met;
     }
 
     // Whether the query gives a row.
@@ -492,19 +509,29 @@ public:
         ForEachRow(block, [&](const auto& r) { Run<K>(sql, r); });
     }
 
-    // The statements of a table found by number or date, for this file's rowid name.
+    // The statements of a table found by number, key or date, as this file names its rows.
     const RowSql& Rows(const RowTable& t) {
         std::optional<RowSql>& sql = t.table == kDaike ? daikeRows_ : fangjiaRows_;
-        if (!sql) sql = MakeRowSql(t, RowIdColumn(db_, CourseTableDef(t.table)));
+        if (!sql) sql = MakeRowSql(t, RowNamingOf(db_, CourseTableDef(t.table)));
         return *sql;
     }
+    RowKeyValues& Keys(CourseTable t) { return keys_.Of(t); }
 
 private:
     Db& db_;
+    StoredRowKeys& keys_;
     std::unordered_map<const char*, DbStatement> statements_;
     std::optional<RowSql> daikeRows_;
     std::optional<RowSql> fangjiaRows_;
 };
+
+// RowPass's statements of kind K, run by the writer.
+template <Kind K>
+auto RowRunner(SaveWriter& w) {
+    return [&w](const char* sql, const auto& r, const RowWhere& where, std::vector<CellValue>* giving) {
+        return giving ? w.RunGiving<K>(sql, r, where, *giving) : w.Run<K>(sql, r, where);
+    };
+}
 
 template <CourseTable T>
 void WriteTable(SaveWriter& w, const CourseDocData& d) {
@@ -547,23 +574,24 @@ void WriteTable(SaveWriter& w, const CourseDocData& d) {
     } else if constexpr (T == kDaike || T == kFangjia) {
         const auto& g = CourseGroup<T>(d);
         const RowSql& rows = w.Rows(T == kDaike ? kDaikeRows : kFangjiaRows);
-        const RowWhere numbered{!rows.del.empty()};
-        ForEachRow(g.inserts, [&](const auto& r) { w.Run<Kind::Insert>(rows.insert.c_str(), r, numbered); });
+        RowKeyValues& keys = w.Keys(T);
+        const RowWhere numbered{rows.by == RowNaming::By::RowId};
+        std::vector<CellValue> given;
+        ForEachRow(g.inserts, [&](const auto& r) {
+            if (rows.by != RowNaming::By::Key) {
+                w.Run<Kind::Insert>(rows.insert.c_str(), r, numbered);
+            } else if (w.RunGiving<Kind::Insert>(rows.insert.c_str(), r, numbered, given) == 1 && r.rowId) {
+                keys[*r.rowId] = std::move(given);
+            }
+        });
         // Asked once, and only where a record is found by its date.
         std::optional<bool> holds;
         const auto elsewhere = [&] {
             if (!holds) holds = w.Holds(rows.holdsElsewhere.c_str());
             return *holds;
         };
-        const std::string_view table = CourseTableDef(T).name;
-        RowPass<Kind::Delete>(
-            rows, g.deletes, table,
-            [&w](const char* sql, const auto& r, const RowWhere& where) { return w.Run<Kind::Delete>(sql, r, where); },
-            elsewhere);
-        RowPass<Kind::Update>(
-            rows, g.updates, table,
-            [&w](const char* sql, const auto& r, const RowWhere& where) { return w.Run<Kind::Update>(sql, r, where); },
-            elsewhere);
+        RowPass<Kind::Delete>(rows, g.deletes, T, keys, RowRunner<Kind::Delete>(w), elsewhere);
+        RowPass<Kind::Update>(rows, g.updates, T, keys, RowRunner<Kind::Update>(w), elsewhere);
     } else {
         const auto& g = CourseGroup<T>(d);
         if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice) {
@@ -602,9 +630,9 @@ void CopyAllSaved(CourseDocData& next, const CourseDocData& d, std::index_sequen
 
 // The key indexes the file lacks, the school row, then every table's passes over its
 // pending lists.
-void WriteChanges(Db& db, const CourseDocData& d) {
+void WriteChanges(Db& db, const CourseDocData& d, StoredRowKeys& keys) {
     AddMissingKeyIndexes(db, CourseTables());
-    SaveWriter w(db);
+    SaveWriter w(db, keys);
     const jgSchoolInfo& s = d.workingSchool.info;
     DbStatement& select = w.Statement(kSchoolSelect);
     const bool hasRow = select.Step();
@@ -648,12 +676,12 @@ void RollbackQuietly(Db& db) noexcept {
     }
 }
 
-void WriteWholeTimetable(Db& db, const CourseDocData& d) {
+void WriteWholeTimetable(Db& db, const CourseDocData& d, StoredRowKeys& keys) {
     for (const TableDef& t : CourseTables()) db.Exec("DELETE FROM " + QuoteIdentifier(t.name));
     CourseDocData whole;
     whole.workingSchool.info = d.workingSchool.info;
     CopyAllAsInserts(whole, d, std::make_index_sequence<kCourseTableCount - 1>{});
-    WriteChanges(db, whole);
+    WriteChanges(db, whole, keys);
 }
 
 }  // namespace course_save
@@ -670,8 +698,9 @@ std::function<void()>& BeforeSaveLockHook() {
 
 void CCourseDoc::SetBeforeSaveLockForTesting(std::function<void()> hook) { BeforeSaveLockHook() = std::move(hook); }
 
-void CCourseDoc::CommitSavedChanges() {
+void CCourseDoc::CommitSavedChanges(StoredRowKeys keys) {
     CourseDocData next;
+    next.rowKeys = std::move(keys);
     next.storedSchool = data_.workingSchool;
     next.workingSchool = data_.workingSchool;
     CopyAllSaved(next, data_, std::make_index_sequence<kCourseTableCount - 1>{});
@@ -694,6 +723,8 @@ int CCourseDoc::SaveCourseFile() {
     case SaveOutcome::Failed: return 0;
     case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile(kCourseFileChangedText);
     case SaveOutcome::ReadOnly: return doc.SaveWholeToNewFile(kReadOnlyFileText);
+    case SaveOutcome::DaikeRowsNotNamed: return doc.SaveWholeToNewFile(kDaikeRowsNotNamedText);
+    case SaveOutcome::FangjiaRowsNotNamed: return doc.SaveWholeToNewFile(kFangjiaRowsNotNamedText);
     }
     return 0;
 }
@@ -709,6 +740,8 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
     bool committed = false;
     bool replaced = false;
     bool readOnly = false;
+    std::optional<CourseTable> unnamed;
+    StoredRowKeys keys = data_.rowKeys;
     try {
         Db& db = c.Connect();
         readOnly = db.IsReadOnly();
@@ -723,22 +756,24 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
                     replaced = true;
                     course_save::RollbackQuietly(db);
                 } else {
-                    WriteChanges(db, data_);
+                    WriteChanges(db, data_, keys);
                     db.Exec("COMMIT");
                     committed = true;
                 }
-            } catch (const DbError&) {
+            } catch (...) {
                 course_save::RollbackQuietly(db);
                 throw;
             }
         }
     } catch (const DbError& e) {
         ShowDbError(e, h);
+    } catch (const course_save::RowsNotNamed& e) {
+        unnamed = e.table;
     }
     bool closed = true;
     if (committed) {
         // The rows are in the file: the document follows whatever the close does.
-        CommitSavedChanges();
+        CommitSavedChanges(std::move(keys));
         try {
             c.Disconnect();
         } catch (const DbError& e) {
@@ -751,6 +786,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
     // The header swaps at least were this document's own writes.
     RememberFile();
     if (readOnly) return SaveOutcome::ReadOnly;
+    if (unnamed) return *unnamed == kDaike ? SaveOutcome::DaikeRowsNotNamed : SaveOutcome::FangjiaRowsNotNamed;
     if (!committed || !closed || !signedOk) return SaveOutcome::Failed;
     // A whole save into this file may have been killed before; its part files go now.
     RemoveStalePartFiles(file);

@@ -23,17 +23,30 @@ constexpr const char* kRiqiWhere[kDateRowsCount] = {
 
 void DefineLoadedSecond(Db& db) { db.DefineFunction("qh_loaded_second", LoadedSecond); }
 
-RowSql MakeRowSql(const RowTable& t, const std::string& rowId) {
+RowSql MakeRowSql(const RowTable& t, const RowNaming& naming) {
     const std::string table(CourseTableDef(t.table).name);
-    const std::string columns = std::string(t.columns) + (rowId.empty() ? "" : "," + rowId);
+    RowSql sql;
+    sql.by = naming.by;
+    std::string columns = t.columns;
+    std::string where;
+    std::string given;
+    if (naming.by == RowNaming::By::RowId) {
+        columns += "," + naming.columns.front();
+        where = naming.columns.front() + "=?";
+    } else if (naming.by == RowNaming::By::Key) {
+        // IS: a key column of a table with a rowid may hold NULL.
+        for (const std::string& c : naming.columns) {
+            where += (where.empty() ? "" : " AND ") + QuoteIdentifier(c) + " IS ?";
+            given += (given.empty() ? " RETURNING " : ",") + QuoteIdentifier(c);
+        }
+    }
     std::string values = "?";
     for (char c : columns)
         if (c == ',') values += ",?";
-    RowSql sql;
-    sql.insert = "INSERT INTO " + table + "(" + columns + ") VALUES(" + values + ")";
-    if (!rowId.empty()) {
-        sql.del = "DELETE FROM " + table + " WHERE " + rowId + "=?";
-        sql.update = "UPDATE " + table + " SET " + t.set + " WHERE " + rowId + "=?";
+    sql.insert = "INSERT INTO " + table + "(" + columns + ") VALUES(" + values + ")" + given;
+    if (!where.empty()) {
+        sql.del = "DELETE FROM " + table + " WHERE " + where;
+        sql.update = "UPDATE " + table + " SET " + t.set + " WHERE " + where + given;
     }
     for (int k = 0; k < kDateRowsCount; ++k) {
         sql.datedDel[k] = "DELETE FROM " + table + " WHERE " + t.key + " AND " + kRiqiWhere[k];
@@ -47,7 +60,7 @@ std::vector<std::string> DatedRowPlans(Db& db) {
     DefineLoadedSecond(db);
     std::vector<std::string> plans;
     for (const RowTable& t : {kDaikeRows, kFangjiaRows}) {
-        const RowSql sql = MakeRowSql(t, "");
+        const RowSql sql = MakeRowSql(t, RowNaming{});
         for (const std::string* text : {&sql.datedDel[0], &sql.datedUpdate[0]}) {
             DbStatement s = db.Prepare("EXPLAIN QUERY PLAN " + *text);
             std::string plan;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -617,11 +618,13 @@ TEST_F(CourseSaveTest, OneRowOfAKeyHeldMoreThanOnceGoesAndChangesAlone) {
     }
 }
 
-// A file whose table has no rowid to name its rows by (WITHOUT ROWID) finds a row by its
-// key and date: a record of a key held once goes as ever; one of a key held twice would
-// take its twin with it, so the save fails, says so, and leaves the file as it was.
-TEST_F(CourseSaveTest, ASaveThatWouldTakeMoreRowsThanTheRecordFailsAndSaysSo) {
+// A table without a rowid (WITHOUT ROWID) names its rows by its primary key: one record of
+// a key held twice goes or changes alone, also where the change rewrites key columns, and
+// a record added there goes again by the key its row was given.
+TEST_F(CourseSaveTest, ATableWithoutRowidFindsItsRowsByItsPrimaryKey) {
     const double midnight = DateTime::FromFields(2024, 3, 4).GetDays();
+    const DateTime date = DateTime::FromDays(midnight);
+    const Timeslice slot{1, 1, 1};
     file = dir / "without_rowid.qh";
     {
         CourseFileBuilder b(file);
@@ -629,26 +632,78 @@ TEST_F(CourseSaveTest, ASaveThatWouldTakeMoreRowsThanTheRecordFailsAndSaysSo) {
             "CREATE TABLE Daike (qTeacher TEXT, DTeacher TEXT, banji TEXT, subject TEXT, yuanyin TEXT, beizhu TEXT, "
             "xingzhi TEXT, ts INTEGER, riqi REAL, banjiNum INTEGER, zhouci INTEGER, "
             "PRIMARY KEY (qTeacher, riqi, ts, DTeacher)) WITHOUT ROWID");
-        for (const char* substitute : {"丁", "戊"})
-            b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", substitute}, {"ts", 111}, {"riqi", midnight}});
-        b.RowByName(kDaike, {{"qteacher", "乙"}, {"dteacher", "丁"}, {"ts", 111}, {"riqi", midnight}});
+        b.DropTable(kFangjia).Exec(
+            "CREATE TABLE Fangjia (banji TEXT, yuanyin TEXT, beizhu TEXT, riqi REAL, ts INTEGER, "
+            "PRIMARY KEY (yuanyin, banji)) WITHOUT ROWID");
+        for (const char* other : {"丁", "戊"}) {
+            b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", other}, {"ts", 111}, {"riqi", midnight}});
+            b.RowByName(kFangjia, {{"banji", "00101"}, {"yuanyin", other}, {"ts", 111}, {"riqi", midnight}});
+        }
     }
     ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
     const DaikeIndex& lessons = doc.Data().Daike.working;
-    ASSERT_EQ(lessons.GetCount(), 3);
-    doc.DeleteDaike(lessons.GetAt(lessons.Find("乙", DateTime::FromDays(midnight), Timeslice{1, 1, 1})), 0);
+    const FangjiaIndex& holidays = doc.Data().Fangjia.working;
+    const auto lessonOf = [&](const std::string& substitute) {
+        for (int i = 0; i < lessons.GetCount(); ++i)
+            if (lessons.GetAt(i).DTeacher == substitute) return lessons.GetAt(i);
+        ADD_FAILURE() << "no lesson of " << substitute;
+        return jgDaike{};
+    };
+    const auto holidayOf = [&](const std::string& reason) {
+        for (int i = 0; i < holidays.GetCount(); ++i)
+            if (holidays.GetAt(i).yuanyin == reason) return holidays.GetAt(i);
+        ADD_FAILURE() << "no holiday of " << reason;
+        return jgFangjia{};
+    };
+    ASSERT_EQ(lessons.GetCount(), 2);
+    ASSERT_EQ(holidays.GetCount(), 2);
+
+    // The second of each key changed, key columns included.
+    jgDaike lesson = lessonOf("戊");
+    doc.DeleteDaike(lesson, 0);
+    lesson.DTeacher = "己";
+    lesson.beizhu = "改";
+    doc.AddDaike(lesson, 0);
+    jgFangjia holiday = holidayOf("戊");
+    doc.DeleteFangjia(holiday, 0);
+    holiday.yuanyin = "己";
+    doc.AddFangjia(holiday, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(Count("Daike WHERE dteacher='己' AND beizhu='改'"), 1);
+    EXPECT_EQ(Count("Fangjia WHERE yuanyin='己'"), 1);
+
+    // Then deleted, by the key its change gave it.
+    doc.DeleteDaike(lessonOf("己"), 0);
+    doc.DeleteFangjia(holidayOf("己"), 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+
+    // A record added and deleted again, each in a save of its own.
+    jgDaike added;
+    added.qTeacher = "乙";
+    added.DTeacher = "庚";
+    added.riqi = date;
+    added.ts = slot;
+    doc.AddDaike(added, 0);
+    jgFangjia addedHoliday;
+    addedHoliday.banji = "00102";
+    addedHoliday.yuanyin = "庚";
+    addedHoliday.riqi = date;
+    addedHoliday.ts = slot;
+    doc.AddFangjia(addedHoliday, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(Count("Daike"), 2);
+    doc.DeleteDaike(lessonOf("庚"), 0);
+    doc.DeleteFangjia(holidayOf("庚"), 0);
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(Count("Daike"), 2);
 
-    doc.DeleteDaike(lessons.GetAt(lessons.Find("甲", DateTime::FromDays(midnight), Timeslice{1, 1, 1}) + 1), 0);
-    const std::string before = ReadFileBytes(file);
-    EXPECT_EQ(doc.SaveCourseFile(), 0);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].caption, "错误提示");
-    EXPECT_EQ(ReadFileBytes(file), before);
-    EXPECT_EQ(doc.IsChanged(), 1);
-    EXPECT_EQ(lessons.GetCount(), 1);
+    CCourseDoc back;
+    Reload(back);
+    ASSERT_EQ(back.Data().Daike.stored.GetCount(), 1);
+    EXPECT_EQ(back.Data().Daike.stored.GetAt(0).DTeacher, "丁");
+    ASSERT_EQ(back.Data().Fangjia.stored.GetCount(), 1);
+    EXPECT_EQ(back.Data().Fangjia.stored.GetAt(0).yuanyin, "丁");
+    ExpectFileHoldsWorkingRows();
 }
 
 // ---- the key indexes ----
@@ -1165,6 +1220,66 @@ TEST_F(WholeSaveTest, AWriteThatSlipsInBeforeTheLockIsCaughtUnderIt) {
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
     EXPECT_EQ(Count("SubjectInfo WHERE ID='099'"), 1);
     EXPECT_NE(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
+}
+
+// A table whose rows nothing names (its rowid names all taken by columns, and no key) finds
+// a row by key and date. Where one record of a key held twice is deleted, the save cannot
+// tell which row goes: it writes nothing, says so in Chinese and offers the whole save,
+// which keeps the session's every change, later ones too; closing with 是 then saves and
+// closes.
+TEST_F(WholeSaveTest, ARowTheFileCannotNameIsSavedWholeToANewFile) {
+    const double midnight = DateTime::FromFields(2024, 3, 4).GetDays();
+    struct Case {
+        CourseTable table;
+        std::string_view reason;
+    } const cases[] = {{kDaike, kDaikeRowsNotNamedText}, {kFangjia, kFangjiaRowsNotNamedText}};
+    for (const Case& c : cases) {
+        const std::string name(CourseTableDef(c.table).name);
+        SCOPED_TRACE(name);
+        file = dir / (name + ".qh");
+        {
+            CourseFileBuilder b(file);
+            for (const char* table : {"Daike", "Fangjia"})
+                for (const char* column : {"rowid", "_rowid_", "oid"})
+                    b.Exec(std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " INTEGER");
+            // Two rows of one key in the table of the case, one in the other.
+            const int twice = c.table == kDaike ? 2 : 1;
+            for (int k = 0; k < twice; ++k)
+                b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", "丁"}, {"ts", 111}, {"riqi", midnight}});
+            for (int k = 0; k < 3 - twice; ++k)
+                b.RowByName(kFangjia, {{"banji", "00101"}, {"ts", 111}, {"riqi", midnight}});
+        }
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        const std::string before = ReadFileBytes(file);
+        if (c.table == kDaike) doc.DeleteDaike(doc.Data().Daike.working.GetAt(1), 0);
+        else doc.DeleteFangjia(doc.Data().Fangjia.working.GetAt(1), 0);
+
+        const std::string question = std::string(c.reason) + "\r\n" + kSaveWholeQuestion;
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        ASSERT_EQ(Texts(), std::vector<std::string>{question});
+        EXPECT_EQ(std::count_if(question.begin(), question.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }), 0);
+        EXPECT_TRUE(doc.SaveDeclined());
+        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_EQ(doc.IsChanged(), 1);
+
+        // Another change; closing with 是 asks again and saves the whole timetable.
+        doc.SetSchoolJiancheng("一中");
+        const fs::path saved = dir / (name + "-新.qh");
+        host.Clear();
+        host.Answer(MsgResult::Yes);
+        host.Answer(MsgResult::Yes);
+        host.AnswerFile(saved.string());
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_EQ(Texts(), (std::vector<std::string>{"课程表数据有变动,是否保存?", question}));
+        EXPECT_EQ(doc.IsOpen(), 0);
+        EXPECT_EQ(ReadFileBytes(file), before);
+        file = saved;
+        EXPECT_EQ(Count("Daike"), 1);
+        EXPECT_EQ(Count("Fangjia"), 1);
+        EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
+    }
 }
 
 // ---- closing ----
