@@ -16,7 +16,7 @@ CellValue LoadedSecond(const CellValue& stored) {
 constexpr const char* kRiqiWhere[kDateRowsCount] = {
     "riqi>=? AND riqi<? AND qh_loaded_second(riqi)=?",
     "(riqi<0 OR riqi>='') AND qh_loaded_second(riqi)=?",
-    "riqi IS NULL",
+    "qh_loaded_second(riqi) IS NULL",
 };
 
 }  // namespace

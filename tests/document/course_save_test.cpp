@@ -618,6 +618,65 @@ TEST_F(CourseSaveTest, OneRowOfAKeyHeldMoreThanOnceGoesAndChangesAlone) {
     }
 }
 
+// Records whose stored date is no date (NULL, '', other text) are listed like the others:
+// each goes or changes by its row number (where nothing names the rows, as the rows of its
+// key that hold no date), and the file then holds what the list shows.
+TEST_F(CourseSaveTest, RecordsWhoseStoredDateIsNoDateGoAndChange) {
+    const double midnight = DateTime::FromFields(2024, 3, 4).GetDays();
+    const CellValue noDates[] = {CellValue(), CellValue(""), CellValue("abc")};
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "rows named by their rowid" : "rows named by nothing");
+        file = dir / (named ? "named.qh" : "unnamed.qh");
+        {
+            CourseFileBuilder b(file);
+            if (!named) b.TakeRowIdNames(kDaike).TakeRowIdNames(kFangjia);
+            // Of each kind of no date the record in period 1 goes, the one in period 2 changes;
+            // the dated one stays.
+            for (int day = 1; day <= 3; ++day) {
+                for (int period = 1; period <= 2; ++period) {
+                    const CellValue ts(Timeslice{day, period, 1}.GetCode());
+                    const CellValue& riqi = noDates[day - 1];
+                    b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", "丁"}, {"ts", ts}, {"riqi", riqi}});
+                    b.RowByName(kFangjia, {{"banji", "00101"}, {"ts", ts}, {"riqi", riqi}});
+                }
+            }
+            const CellValue ts(Timeslice{5, 1, 1}.GetCode());
+            b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", "丁"}, {"ts", ts}, {"riqi", midnight}});
+            b.RowByName(kFangjia, {{"banji", "00101"}, {"ts", ts}, {"riqi", midnight}});
+        }
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        const DaikeIndex lessons = doc.Data().Daike.working;
+        for (int i = 0; i < lessons.GetCount(); ++i) {
+            jgDaike r = lessons.GetAt(i);
+            if (r.riqi.IsValid()) continue;
+            doc.DeleteDaike(r, 0);
+            r.beizhu = "改";
+            if (r.ts.period == 2) doc.AddDaike(r, 0);
+        }
+        const FangjiaIndex holidays = doc.Data().Fangjia.working;
+        for (int i = 0; i < holidays.GetCount(); ++i) {
+            jgFangjia r = holidays.GetAt(i);
+            if (r.riqi.IsValid()) continue;
+            doc.DeleteFangjia(r, 0);
+            r.beizhu = "改";
+            if (r.ts.period == 2) doc.AddFangjia(r, 0);
+        }
+        EXPECT_EQ(doc.Data().Daike.working.GetCount(), 4);
+        EXPECT_EQ(doc.Data().Fangjia.working.GetCount(), 4);
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty());
+        ExpectFileHoldsWorkingRows();
+        for (const std::string table : {"Daike", "Fangjia"}) {
+            EXPECT_EQ(Count(table + " WHERE beizhu='改'"), 3);
+            // Each changed row keeps its stored value.
+            EXPECT_EQ(Count(table + " WHERE riqi IS NULL"), 1);
+            EXPECT_EQ(Count(table + " WHERE riqi=''"), 1);
+            EXPECT_EQ(Count(table + " WHERE riqi='abc'"), 1);
+        }
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    }
+}
+
 // A table without a rowid (WITHOUT ROWID) names its rows by its primary key: one record of
 // a key held twice goes or changes alone, also where the change rewrites key columns, and
 // a record added there goes again by the key its row was given.
@@ -1239,9 +1298,7 @@ TEST_F(WholeSaveTest, ARowTheFileCannotNameIsSavedWholeToANewFile) {
         file = dir / (name + ".qh");
         {
             CourseFileBuilder b(file);
-            for (const char* table : {"Daike", "Fangjia"})
-                for (const char* column : {"rowid", "_rowid_", "oid"})
-                    b.Exec(std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " INTEGER");
+            b.TakeRowIdNames(kDaike).TakeRowIdNames(kFangjia);
             // Two rows of one key in the table of the case, one in the other.
             const int twice = c.table == kDaike ? 2 : 1;
             for (int k = 0; k < twice; ++k)
