@@ -82,6 +82,22 @@ CourseRecord<T> Changed(const CourseRecord<T>& rec) {
 template <CourseTable T>
 constexpr bool kTracked = !(T == kHebankeT || T == kHebankeB || T == kDanshuangkeT || T == kDanshuangkeB);
 
+// The working substitute record whose substitute is `who`, the holiday whose reason is.
+jgDaike LessonOf(const CCourseDoc& doc, std::string_view who) {
+    const DaikeIndex& t = doc.Data().Daike.working;
+    for (int i = 0; i < t.GetCount(); ++i)
+        if (t.GetAt(i).DTeacher == who) return t.GetAt(i);
+    ADD_FAILURE() << "no lesson of " << who;
+    return {};
+}
+jgFangjia HolidayOf(const CCourseDoc& doc, std::string_view who) {
+    const FangjiaIndex& t = doc.Data().Fangjia.working;
+    for (int i = 0; i < t.GetCount(); ++i)
+        if (t.GetAt(i).yuanyin == who) return t.GetAt(i);
+    ADD_FAILURE() << "no holiday of " << who;
+    return {};
+}
+
 // A copy of the file to read, so that the document's file stays as the document left it
 // (a connection swaps the header, a write of its own).
 struct ReadingCopy {
@@ -438,90 +454,96 @@ TEST_F(CourseSaveTest, SubstituteAndHolidayRowsGoAndChangeWithTheRecordsTheListS
     };
     const int count = static_cast<int>(std::size(cases));
     const auto slot = [](int k) { return Timeslice{1, k + 1, 1}; };
-    file = dir / "other.qh";
-    {
-        CourseFileBuilder b(file);
-        for (int k = 0; k < count; ++k) {
-            const CellValue ts(slot(k).GetCode());
-            for (const auto& [who, riqi] : {std::pair<const char*, CellValue>{"甲", cases[k].stored},
-                                            {"甲", cases[k].beside},
-                                            {"甲", CellValue()},
-                                            {"乙", cases[k].stored}}) {
-                b.RowByName(kDaike, {{"qteacher", who}, {"dteacher", "丁"}, {"beizhu", ""}, {"ts", ts}, {"riqi", riqi}});
-                b.RowByName(kFangjia,
-                            {{"banji", who == std::string("甲") ? "00101" : "00102"}, {"beizhu", ""}, {"ts", ts},
-                             {"riqi", riqi}});
+    // Rows named by their rowid, and rows named by nothing: found by key and date.
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "rows named by their rowid" : "rows named by nothing");
+        file = dir / (named ? "named.qh" : "unnamed.qh");
+        {
+            CourseFileBuilder b(file);
+            if (!named) b.TakeRowIdNames(kDaike).TakeRowIdNames(kFangjia);
+            for (int k = 0; k < count; ++k) {
+                const CellValue ts(slot(k).GetCode());
+                for (const auto& [who, riqi] : {std::pair<const char*, CellValue>{"甲", cases[k].stored},
+                                                {"甲", cases[k].beside},
+                                                {"甲", CellValue()},
+                                                {"乙", cases[k].stored}}) {
+                    b.RowByName(kDaike, {{"qteacher", who}, {"dteacher", "丁"}, {"beizhu", ""}, {"ts", ts}, {"riqi", riqi}});
+                    b.RowByName(kFangjia,
+                                {{"banji", who == std::string("甲") ? "00101" : "00102"}, {"beizhu", ""}, {"ts", ts},
+                                 {"riqi", riqi}});
+                }
             }
         }
-    }
-    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
-    for (int k = 0; k < count; ++k) {
-        SCOPED_TRACE(cases[k].name);
-        const DateTime date = VariantToDate(cases[k].stored);
-        ASSERT_TRUE(date.IsValid());
-        const DaikeIndex& lessons = doc.Data().Daike.working;
-        const int gone = lessons.Find("甲", date, slot(k));
-        const int kept = lessons.Find("乙", date, slot(k));
-        ASSERT_GE(gone, 0);
-        ASSERT_GE(kept, 0);
-        const jgDaike lesson = lessons.GetAt(kept);
-        doc.DeleteDaike(lessons.GetAt(gone), 0);
-        jgDaike changedLesson = lesson;
-        changedLesson.beizhu = "改";
-        doc.DeleteDaike(lesson, 0);
-        doc.AddDaike(changedLesson, 0);
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(cases[k].name);
+            const DateTime date = VariantToDate(cases[k].stored);
+            ASSERT_TRUE(date.IsValid());
+            const DaikeIndex& lessons = doc.Data().Daike.working;
+            const int gone = lessons.Find("甲", date, slot(k));
+            const int kept = lessons.Find("乙", date, slot(k));
+            ASSERT_GE(gone, 0);
+            ASSERT_GE(kept, 0);
+            const jgDaike lesson = lessons.GetAt(kept);
+            doc.DeleteDaike(lessons.GetAt(gone), 0);
+            jgDaike changedLesson = lesson;
+            changedLesson.beizhu = "改";
+            doc.DeleteDaike(lesson, 0);
+            doc.AddDaike(changedLesson, 0);
 
-        const FangjiaIndex& holidays = doc.Data().Fangjia.working;
-        jgFangjia probe;
-        probe.riqi = date;
-        probe.ts = slot(k);
-        probe.banji = "00101";
-        ASSERT_GE(holidays.Find(probe), 0);
-        doc.DeleteFangjia(holidays.GetAt(holidays.Find(probe)), 0);
-        probe.banji = "00102";
-        ASSERT_GE(holidays.Find(probe), 0);
-        const jgFangjia holiday = holidays.GetAt(holidays.Find(probe));
-        jgFangjia changedHoliday = holiday;
-        changedHoliday.beizhu = "改";
-        doc.DeleteFangjia(holiday, 0);
-        doc.AddFangjia(changedHoliday, 0);
-    }
-    // A date the document itself leaves empty is found by the rows without one, as ever.
-    jgDaike undated;
-    undated.qTeacher = "丙";
-    undated.riqi = DateTime::MakeNull();
-    undated.ts = slot(0);
-    doc.AddDaike(undated, 0);
-    ASSERT_EQ(doc.SaveCourseFile(), 1);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(Count("Daike WHERE qteacher='丙' AND riqi IS NULL"), 1);
-    doc.DeleteDaike(undated, 0);
-    ASSERT_EQ(doc.SaveCourseFile(), 1);
-    EXPECT_EQ(Count("Daike WHERE qteacher='丙'"), 0);
+            const FangjiaIndex& holidays = doc.Data().Fangjia.working;
+            jgFangjia probe;
+            probe.riqi = date;
+            probe.ts = slot(k);
+            probe.banji = "00101";
+            ASSERT_GE(holidays.Find(probe), 0);
+            doc.DeleteFangjia(holidays.GetAt(holidays.Find(probe)), 0);
+            probe.banji = "00102";
+            ASSERT_GE(holidays.Find(probe), 0);
+            const jgFangjia holiday = holidays.GetAt(holidays.Find(probe));
+            jgFangjia changedHoliday = holiday;
+            changedHoliday.beizhu = "改";
+            doc.DeleteFangjia(holiday, 0);
+            doc.AddFangjia(changedHoliday, 0);
+        }
+        // A date the document itself leaves empty is found by the rows without one, as ever.
+        jgDaike undated;
+        undated.qTeacher = "丙";
+        undated.riqi = DateTime::MakeNull();
+        undated.ts = slot(0);
+        doc.AddDaike(undated, 0);
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(Count("Daike WHERE qteacher='丙' AND riqi IS NULL"), 1);
+        doc.DeleteDaike(undated, 0);
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_EQ(Count("Daike WHERE qteacher='丙'"), 0);
 
-    CCourseDoc back;
-    Reload(back);
-    for (int k = 0; k < count; ++k) {
-        SCOPED_TRACE(cases[k].name);
-        const DateTime date = VariantToDate(cases[k].stored);
-        const std::string ts = FormatInt(slot(k).GetCode());
-        // Of the first teacher's and class's rows, the one beside and the undated one stay.
-        EXPECT_EQ(Count("Daike WHERE qteacher='甲' AND ts=" + ts), 2);
-        EXPECT_EQ(Count("Daike WHERE qteacher='甲' AND riqi IS NULL AND ts=" + ts), 1);
-        EXPECT_EQ(Count("Fangjia WHERE banji='00101' AND ts=" + ts), 2);
-        EXPECT_EQ(Count("Fangjia WHERE banji='00101' AND riqi IS NULL AND ts=" + ts), 1);
-        const DaikeIndex& lessons = back.Data().Daike.stored;
-        EXPECT_LT(lessons.Find("甲", date, slot(k)), 0);
-        EXPECT_GE(lessons.Find("甲", VariantToDate(cases[k].beside), slot(k)), 0);
-        // The second teacher's and class's row changed, its date as it was written.
-        EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND ts=" + ts), 1);
-        EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND beizhu='改' AND ts=" + ts), 1);
-        EXPECT_EQ(Count("Fangjia WHERE banji='00102' AND beizhu='改' AND ts=" + ts), 1);
-        const int changed = lessons.Find("乙", date, slot(k));
-        ASSERT_GE(changed, 0);
-        EXPECT_EQ(lessons.GetAt(changed).beizhu, "改");
+        CCourseDoc back;
+        Reload(back);
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(cases[k].name);
+            const DateTime date = VariantToDate(cases[k].stored);
+            const std::string ts = FormatInt(slot(k).GetCode());
+            // Of the first teacher's and class's rows, the one beside and the undated one stay.
+            EXPECT_EQ(Count("Daike WHERE qteacher='甲' AND ts=" + ts), 2);
+            EXPECT_EQ(Count("Daike WHERE qteacher='甲' AND riqi IS NULL AND ts=" + ts), 1);
+            EXPECT_EQ(Count("Fangjia WHERE banji='00101' AND ts=" + ts), 2);
+            EXPECT_EQ(Count("Fangjia WHERE banji='00101' AND riqi IS NULL AND ts=" + ts), 1);
+            const DaikeIndex& lessons = back.Data().Daike.stored;
+            EXPECT_LT(lessons.Find("甲", date, slot(k)), 0);
+            EXPECT_GE(lessons.Find("甲", VariantToDate(cases[k].beside), slot(k)), 0);
+            // The second teacher's and class's row changed, its date as it was written.
+            EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND ts=" + ts), 1);
+            EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND beizhu='改' AND ts=" + ts), 1);
+            EXPECT_EQ(Count("Fangjia WHERE banji='00102' AND beizhu='改' AND ts=" + ts), 1);
+            const int changed = lessons.Find("乙", date, slot(k));
+            ASSERT_GE(changed, 0);
+            EXPECT_EQ(lessons.GetAt(changed).beizhu, "改");
+        }
+        EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND typeof(riqi)='text'"), 1);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
     }
-    EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND typeof(riqi)='text'"), 1);
 }
 
 // Rows of one key that another program wrote two or three times are records of their own:
@@ -618,6 +640,87 @@ TEST_F(CourseSaveTest, OneRowOfAKeyHeldMoreThanOnceGoesAndChangesAlone) {
     }
 }
 
+// Each change the document makes to substitute records and holidays reaches the row that
+// its record's number names, whichever way it comes: the file then holds what the lists show.
+TEST_F(CourseSaveTest, EachChangeReachesTheRowItsNumberNames) {
+    const DateTime date = DateTime::FromFields(2024, 3, 4);
+    // A record of the key 甲 in period `period`, its substitute (a holiday: its reason) `who`.
+    const auto lesson = [&](int period, const char* who) {
+        jgDaike r;
+        r.qTeacher = "甲";
+        r.DTeacher = who;
+        r.riqi = date;
+        r.ts = Timeslice{1, period, 1};
+        return r;
+    };
+    const auto holiday = [&](int period, const char* who) {
+        jgFangjia r;
+        r.banji = "00101";
+        r.yuanyin = who;
+        r.riqi = date;
+        r.ts = Timeslice{1, period, 1};
+        return r;
+    };
+    // The first row of the key held twice, as a record of its key alone.
+    const jgDaike firstLesson = lesson(1, "");
+    const jgFangjia firstHoliday = holiday(1, "");
+    const auto save = [&] { ASSERT_EQ(doc.SaveCourseFile(), 1); };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } const cases[] = {
+        {"a record added after the last row went",
+         [&] {
+             doc.DeleteDaike(LessonOf(doc, "乙"), 0);
+             doc.DeleteFangjia(HolidayOf(doc, "乙"), 0);
+             save();
+             doc.AddDaike(lesson(3, "戊"), 0);
+             doc.AddFangjia(holiday(3, "戊"), 0);
+             save();
+             doc.DeleteDaike(LessonOf(doc, "戊"), 0);
+             doc.DeleteFangjia(HolidayOf(doc, "戊"), 0);
+         }},
+        {"a record without its number deleted",
+         [&] {
+             doc.DeleteDaike(firstLesson, 0);
+             doc.DeleteFangjia(firstHoliday, 0);
+         }},
+        {"a record without its number deleted in bulk", [&] { doc.DeleteDaikeMany({firstLesson}); }},
+        {"both rows of a key deleted in bulk",
+         [&] { doc.DeleteDaikeMany({LessonOf(doc, "丁"), LessonOf(doc, "丙")}); }},
+        {"both rows of a key deleted and taken back in bulk",
+         [&] {
+             doc.DeleteDaikeMany({LessonOf(doc, "丁"), LessonOf(doc, "丙")});
+             jgDaike back = firstLesson;
+             back.beizhu = "回";
+             doc.AddDaikeMany({back, back});
+             save();
+             doc.DeleteDaike(LessonOf(doc, ""), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file = dir / (std::string(c.name) + ".qh");
+        {
+            CourseFileBuilder b(file);
+            b.Add<kDaike>(lesson(1, "丁")).Add<kDaike>(lesson(1, "丙")).Add<kDaike>(lesson(2, "乙"));
+            b.Add<kFangjia>(holiday(1, "丁")).Add<kFangjia>(holiday(1, "丙")).Add<kFangjia>(holiday(2, "乙"));
+        }
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        host.Clear();
+        c.change();
+        // Every record the document holds carries its number.
+        const DaikeIndex& lessons = doc.Data().Daike.working;
+        for (int i = 0; i < lessons.GetCount(); ++i) EXPECT_TRUE(lessons.GetAt(i).rowId) << i;
+        const FangjiaIndex& holidays = doc.Data().Fangjia.working;
+        for (int i = 0; i < holidays.GetCount(); ++i) EXPECT_TRUE(holidays.GetAt(i).rowId) << i;
+        save();
+        EXPECT_TRUE(host.messages.empty());
+        ExpectFileHoldsWorkingRows();
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    }
+}
+
 // Records whose stored date is no date (NULL, '', other text) are listed like the others:
 // each goes or changes by its row number (where nothing names the rows, as the rows of its
 // key that hold no date), and the file then holds what the list shows.
@@ -700,30 +803,16 @@ TEST_F(CourseSaveTest, ATableWithoutRowidFindsItsRowsByItsPrimaryKey) {
         }
     }
     ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
-    const DaikeIndex& lessons = doc.Data().Daike.working;
-    const FangjiaIndex& holidays = doc.Data().Fangjia.working;
-    const auto lessonOf = [&](const std::string& substitute) {
-        for (int i = 0; i < lessons.GetCount(); ++i)
-            if (lessons.GetAt(i).DTeacher == substitute) return lessons.GetAt(i);
-        ADD_FAILURE() << "no lesson of " << substitute;
-        return jgDaike{};
-    };
-    const auto holidayOf = [&](const std::string& reason) {
-        for (int i = 0; i < holidays.GetCount(); ++i)
-            if (holidays.GetAt(i).yuanyin == reason) return holidays.GetAt(i);
-        ADD_FAILURE() << "no holiday of " << reason;
-        return jgFangjia{};
-    };
-    ASSERT_EQ(lessons.GetCount(), 2);
-    ASSERT_EQ(holidays.GetCount(), 2);
+    ASSERT_EQ(doc.Data().Daike.working.GetCount(), 2);
+    ASSERT_EQ(doc.Data().Fangjia.working.GetCount(), 2);
 
     // The second of each key changed, key columns included.
-    jgDaike lesson = lessonOf("戊");
+    jgDaike lesson = LessonOf(doc, "戊");
     doc.DeleteDaike(lesson, 0);
     lesson.DTeacher = "己";
     lesson.beizhu = "改";
     doc.AddDaike(lesson, 0);
-    jgFangjia holiday = holidayOf("戊");
+    jgFangjia holiday = HolidayOf(doc, "戊");
     doc.DeleteFangjia(holiday, 0);
     holiday.yuanyin = "己";
     doc.AddFangjia(holiday, 0);
@@ -732,8 +821,8 @@ TEST_F(CourseSaveTest, ATableWithoutRowidFindsItsRowsByItsPrimaryKey) {
     EXPECT_EQ(Count("Fangjia WHERE yuanyin='己'"), 1);
 
     // Then deleted, by the key its change gave it.
-    doc.DeleteDaike(lessonOf("己"), 0);
-    doc.DeleteFangjia(holidayOf("己"), 0);
+    doc.DeleteDaike(LessonOf(doc, "己"), 0);
+    doc.DeleteFangjia(HolidayOf(doc, "己"), 0);
     ASSERT_EQ(doc.SaveCourseFile(), 1);
 
     // A record added and deleted again, each in a save of its own.
@@ -751,8 +840,8 @@ TEST_F(CourseSaveTest, ATableWithoutRowidFindsItsRowsByItsPrimaryKey) {
     doc.AddFangjia(addedHoliday, 0);
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_EQ(Count("Daike"), 2);
-    doc.DeleteDaike(lessonOf("庚"), 0);
-    doc.DeleteFangjia(holidayOf("庚"), 0);
+    doc.DeleteDaike(LessonOf(doc, "庚"), 0);
+    doc.DeleteFangjia(HolidayOf(doc, "庚"), 0);
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_TRUE(host.messages.empty());
 
