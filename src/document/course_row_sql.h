@@ -7,9 +7,10 @@
 //  - by its rowid: an INSERT writes the number as the rowid, and a DELETE or UPDATE finds
 //    the row by that number alone, so that of a key another program wrote more than once
 //    the record chosen goes or changes and its twins stay;
-//  - by the columns of its PRIMARY KEY (WITHOUT ROWID): the document keeps the key values
-//    of each stored row by its number (RowKeyValues); a DELETE or UPDATE finds the row by
-//    them, and an INSERT or UPDATE gives back the values the row then has;
+//  - by the columns of its PRIMARY KEY (WITHOUT ROWID, or no rowid name left): the document
+//    keeps the key values of each stored row by its number (RowKeyValues); a DELETE or
+//    UPDATE finds the row by them, and an INSERT or UPDATE gives back the values the row
+//    then has;
 //  - by nothing, and for a record without a number: as the lists tie records to rows, by
 //    the key and the whole second of the date that loading makes of the stored value
 //    (VariantToDate, which cuts a fraction of a second), so that a row another program
@@ -145,13 +146,12 @@ void BindRow(DbStatement& s, const Rec& r, const RowWhere& where, const Key& key
         std::apply([&](const auto&... k) { BindFrom(s, i, k..., DateKey{r.riqi, where.rows}); }, key);
 }
 
-// A record's DELETE or UPDATE met `rows` rows where it must meet one: the file cannot tell
-// the record's row from others (or lacks it).
+// A record's DELETE or UPDATE of `table` met more or fewer rows than one: the file cannot
+// tell the record's row from others (or lacks it).
 class RowsNotNamed : public std::runtime_error {
 public:
-    RowsNotNamed(CourseTable t, int met) : std::runtime_error("a record's row is not named"), table(t), rows(met) {}
+    explicit RowsNotNamed(CourseTable t) : std::runtime_error("a record's row is not named"), table(t) {}
     CourseTable table;
-    int rows;
 };
 
 // A pass over the deletes or updates of a table of RowSql, each record's statement to meet
@@ -186,7 +186,7 @@ void RowPass(const RowSql& sql, const Table& block, CourseTable table, RowKeyVal
             met = byDate(r, DateRows::Near);
             if (met == 0 && elsewhere()) met = byDate(r, DateRows::Elsewhere);
         }
-        if (met != 1) throw RowsNotNamed(table, met);
+        if (met != 1) throw RowsNotNamed(table);
     }
 }
 
