@@ -82,20 +82,19 @@ CourseRecord<T> Changed(const CourseRecord<T>& rec) {
 template <CourseTable T>
 constexpr bool kTracked = !(T == kHebankeT || T == kHebankeB || T == kDanshuangkeT || T == kDanshuangkeB);
 
-// The working substitute record whose substitute is `who`, the holiday whose reason is.
-jgDaike LessonOf(const CCourseDoc& doc, std::string_view who) {
-    const DaikeIndex& t = doc.Data().Daike.working;
+// The first working row of table T whose field is `value`.
+template <CourseTable T, auto Field>
+CourseRecord<T> WorkingRow(const CCourseDoc& doc, std::string_view value) {
+    const auto& t = CourseGroup<T>(doc.Data()).working;
     for (int i = 0; i < t.GetCount(); ++i)
-        if (t.GetAt(i).DTeacher == who) return t.GetAt(i);
-    ADD_FAILURE() << "no lesson of " << who;
+        if (t.GetAt(i).*Field == value) return t.GetAt(i);
+    ADD_FAILURE() << "no row of " << CourseTableDef(T).name << " holds " << value;
     return {};
 }
+// The working substitute record whose substitute is `who`, the holiday whose reason is.
+jgDaike LessonOf(const CCourseDoc& doc, std::string_view who) { return WorkingRow<kDaike, &jgDaike::DTeacher>(doc, who); }
 jgFangjia HolidayOf(const CCourseDoc& doc, std::string_view who) {
-    const FangjiaIndex& t = doc.Data().Fangjia.working;
-    for (int i = 0; i < t.GetCount(); ++i)
-        if (t.GetAt(i).yuanyin == who) return t.GetAt(i);
-    ADD_FAILURE() << "no holiday of " << who;
-    return {};
+    return WorkingRow<kFangjia, &jgFangjia::yuanyin>(doc, who);
 }
 
 // A copy of the file to read, so that the document's file stays as the document left it
@@ -647,18 +646,12 @@ TEST_F(CourseSaveTest, EachChangeReachesTheRowItsNumberNames) {
     // A record of the key 甲 in period `period`, its substitute (a holiday: its reason) `who`.
     const auto lesson = [&](int period, const char* who) {
         jgDaike r;
-        r.qTeacher = "甲";
-        r.DTeacher = who;
-        r.riqi = date;
-        r.ts = Timeslice{1, period, 1};
+        r.qTeacher = "甲", r.DTeacher = who, r.riqi = date, r.ts = Timeslice{1, period, 1};
         return r;
     };
     const auto holiday = [&](int period, const char* who) {
         jgFangjia r;
-        r.banji = "00101";
-        r.yuanyin = who;
-        r.riqi = date;
-        r.ts = Timeslice{1, period, 1};
+        r.banji = "00101", r.yuanyin = who, r.riqi = date, r.ts = Timeslice{1, period, 1};
         return r;
     };
     // The first row of the key held twice, as a record of its key alone.
@@ -827,16 +820,10 @@ TEST_F(CourseSaveTest, ATableWithoutRowidFindsItsRowsByItsPrimaryKey) {
 
     // A record added and deleted again, each in a save of its own.
     jgDaike added;
-    added.qTeacher = "乙";
-    added.DTeacher = "庚";
-    added.riqi = date;
-    added.ts = slot;
+    added.qTeacher = "乙", added.DTeacher = "庚", added.riqi = date, added.ts = slot;
     doc.AddDaike(added, 0);
     jgFangjia addedHoliday;
-    addedHoliday.banji = "00102";
-    addedHoliday.yuanyin = "庚";
-    addedHoliday.riqi = date;
-    addedHoliday.ts = slot;
+    addedHoliday.banji = "00102", addedHoliday.yuanyin = "庚", addedHoliday.riqi = date, addedHoliday.ts = slot;
     doc.AddFangjia(addedHoliday, 0);
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_EQ(Count("Daike"), 2);
