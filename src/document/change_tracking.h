@@ -41,11 +41,11 @@
 // a number: an add taking back a stored row pending delete takes that row's number (its
 // own where D holds it, else the first of the key's in D), any other add a number no row
 // of S or I has had; a delete or update of a record without one takes the number of the
-// held row it stands for. Such tables' traits add TakeRowId (a record without a number
-// takes that of the row it stands for in a table), RowIds (the numbers a table's rows have
-// had) and, with the bulk operations, TakeRowIds (TakeRowId on each record in turn, the
-// rows met before passed over) and TakeBack (the same from D, whose rows the records take
-// back leave it).
+// held row it stands for. Such tables' traits add, through track_detail::NumberedRows,
+// TakeRowId (a record without a number takes that of the row it stands for in a table) and
+// RowIds (the numbers a table's rows have had), and, with the bulk operations, TakeRowIds
+// (TakeRowId on each record in turn, the rows met before passed over) and TakeBack (the
+// same from D, whose rows the records take back leave it).
 #include <algorithm>
 #include <concepts>
 #include <numeric>
@@ -126,6 +126,19 @@ std::vector<int> EarlierOfKey(const std::vector<Rec>& recs) {
         if (!Tr::KeyLess(recs[at[k - 1]], recs[at[k]])) earlier[at[k]] = earlier[at[k - 1]] + 1;
     return earlier;
 }
+
+// The row numbers of a table whose records carry them (RowId). `Self::RowOf(t, r)` gives the
+// index, in the order of t.GetAt, of the row that r stands for, or -1.
+template <class Table, class Rec, class Self>
+struct NumberedRows {
+    static bool Has(const Table& t, const Rec& r) { return Self::RowOf(t, r) >= 0; }
+    static const RowIdRange& RowIds(const Table& t) { return t.RowIds(); }
+    // A record without a number takes that of the row it stands for.
+    static void TakeRowId(const Table& t, Rec& r) {
+        if (r.rowId) return;
+        if (const int i = Self::RowOf(t, r); i >= 0) r.rowId = t.GetAt(i).rowId;
+    }
+};
 
 }  // namespace track_detail
 
@@ -220,16 +233,13 @@ struct TrackTraits<TeacherResWeekKejieNumIndex>
 // Substitute lessons: absent teacher, date and slot, a row by its number. Passes over a
 // missing key on delete; no update of its own.
 template <>
-struct TrackTraits<DaikeIndex> : TrackByRecord<DaikeIndex, jgDaike, false, false> {
-    static bool Has(const DaikeIndex& t, const Rec& r) { return t.FindRow(r) >= 0; }
+struct TrackTraits<DaikeIndex> : TrackByRecord<DaikeIndex, jgDaike, false, false>,
+                                 track_detail::NumberedRows<DaikeIndex, jgDaike, TrackTraits<DaikeIndex>> {
+    using NumberedRows::Has;
+    static int RowOf(const DaikeIndex& t, const Rec& r) { return t.FindRow(r); }
     static void InsertMany(DaikeIndex& t, const std::vector<jgDaike>& recs) { t.InsertMany(recs); }
     static void DeleteMany(DaikeIndex& t, const std::vector<jgDaike>& recs) { t.DeleteMany(recs); }
     static bool KeyLess(const jgDaike& a, const jgDaike& b) { return DaikeIndex::CompareRows(a, b) < 0; }
-    static const RowIdRange& RowIds(const DaikeIndex& t) { return t.RowIds(); }
-    static void TakeRowId(const DaikeIndex& t, Rec& r) {
-        if (r.rowId) return;
-        if (const int i = t.FindRow(r); i >= 0) r.rowId = t.GetAt(i).rowId;
-    }
     static void TakeRowIds(const DaikeIndex& t, std::vector<Rec>& recs) { NumberFrom(t, t.RowsStandingFor(recs), recs); }
     static void TakeBack(DaikeIndex& t, std::vector<Rec>& recs) {
         const std::vector<int> rows = t.RowsStandingFor(recs);
@@ -303,11 +313,12 @@ struct TrackTraits<CourseAllIndex> : track_detail::ReplaceByRemoveInsert<CourseA
 
 // Holidays: banji, date and slot, a row by its number. Removed from both orders by index.
 template <>
-struct TrackTraits<FangjiaIndex> : track_detail::ReplaceByRemoveInsert<FangjiaIndex, jgFangjia, TrackTraits<FangjiaIndex>> {
+struct TrackTraits<FangjiaIndex> : track_detail::ReplaceByRemoveInsert<FangjiaIndex, jgFangjia, TrackTraits<FangjiaIndex>>,
+                                   track_detail::NumberedRows<FangjiaIndex, jgFangjia, TrackTraits<FangjiaIndex>> {
     using Rec = jgFangjia;
     static constexpr bool kDeleteMissingRaises = false;  // a missing holiday is passed over
     static constexpr bool kUpdateMissingRaises = true;
-    static bool Has(const FangjiaIndex& t, const Rec& r) { return t.FindRow(FangjiaIndex::ByDate, r) >= 0; }
+    static int RowOf(const FangjiaIndex& t, const Rec& r) { return t.FindRow(FangjiaIndex::ByDate, r); }
     static void Insert(FangjiaIndex& t, const Rec& r) { t.Insert(r); }
     static void Remove(FangjiaIndex& t, const Rec& r) {
         const int i = t.FindRow(FangjiaIndex::ByDate, r);
@@ -315,11 +326,6 @@ struct TrackTraits<FangjiaIndex> : track_detail::ReplaceByRemoveInsert<FangjiaIn
         if (i < 0 || j < 0) throw InvalidArgException("holiday not found");
         t.RemoveAt(FangjiaIndex::ByDate, i);
         t.RemoveAt(FangjiaIndex::ByBanji, j);
-    }
-    static const RowIdRange& RowIds(const FangjiaIndex& t) { return t.RowIds(); }
-    static void TakeRowId(const FangjiaIndex& t, Rec& r) {
-        if (r.rowId) return;
-        if (const int i = t.FindRow(FangjiaIndex::ByDate, r); i >= 0) r.rowId = t.GetAt(i).rowId;
     }
 };
 

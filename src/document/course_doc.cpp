@@ -13,6 +13,7 @@ CCourseDoc* g_pCourseDoc = nullptr;
 void CourseDocData::Clear() {
     storedSchool = SchoolStructure{};
     workingSchool = SchoolStructure{};
+    rowKeys = StoredRowKeys{};
     XingqiInfo.Clear();
     TimesliceInfo.Clear();
     SubjectInfo.Clear();
@@ -108,6 +109,10 @@ struct CCourseDoc::Loader {
         else if constexpr (T == kZuoxiShijian) d.ZuoxiShijian.stored.InsertSorted(rec);
         else if constexpr (LoadsInBulk<T>()) std::get<T>(pending).push_back(rec);
         else CourseGroup<T>(d).stored.Insert(rec);
+    }
+
+    void RowKey(CourseTable t, std::int64_t number, std::vector<CellValue> values) {
+        doc.data_.rowKeys.Of(t).emplace(number, std::move(values));
     }
 
     template <std::size_t... I>

@@ -68,6 +68,16 @@ struct TableBlocks<Table, false> {
     }
 };
 
+// Where the key columns of the open file's Daike or Fangjia name its rows rather than a
+// rowid (RowNaming::By::Key): the key values of each stored row of that table, by the row's
+// number; empty for a table that names its rows otherwise.
+struct StoredRowKeys {
+    RowKeyValues daike;
+    RowKeyValues fangjia;
+
+    RowKeyValues& Of(CourseTable t) { return t == kDaike ? daike : fangjia; }
+};
+
 // Everything a timetable holds: the school structure as stored and as edited, and one
 // group of blocks per table, named after its database table. The SchoolInfo row lives in
 // the school structures; HebankeT/HebankeB and DanshuangkeT/DanshuangkeB each share one
@@ -118,6 +128,8 @@ struct CourseDocData {
     TableBlocks<Xiangmu_KaochangIndex> Xiangmu_Kaochang;
     TableBlocks<Xiangmu_TeacherIndex> Xiangmu_Teacher;
     TableBlocks<TeacherJiankaoCishuIndex> Teacher_JiankaoCishu;
+    // Where the file's key columns name the rows of Daike or Fangjia.
+    StoredRowKeys rowKeys;
 
     // Empties every block of every group and resets both school structures to the
     // school record's defaults without weekdays or slots.
@@ -293,9 +305,11 @@ public:
     // then makes the working rows the stored rows and clears the changed flag. Returns 1
     // on success; 0 with nothing open, when the file cannot be written, or after a
     // database error (shown once), which leaves the file and the document as they were.
-    // A file that someone else changed or replaced since this document last wrote it, or
-    // that can no longer be written, is never written: the host asks whether to save the
-    // whole timetable as a new file instead. Yes and a path chosen: every working row goes
+    // A file that someone else changed or replaced since this document last wrote it, that
+    // can no longer be written, or in which a substitute record or holiday deleted or
+    // changed cannot be told from the others (a file that names its rows by nothing and
+    // holds its key twice) is never written: the host asks whether to save the whole
+    // timetable as a new file instead. Yes and a path chosen: every working row goes
     // into a fresh copy of the template there, which becomes the open file (1 when that
     // succeeded; a failure says why). No or Cancel: 0, with every pending change and the
     // changed flag kept, and SaveDeclined() true.
@@ -494,8 +508,9 @@ protected:
     // The document's changed flag and host, for the change-tracking rule.
     ChangeSink Sink() { return ChangeSink{changed_, host()}; }
     // Makes every stored block and the stored school structure equal to the working ones
-    // and empties the pending lists (but the pending updates of the head-teacher slots).
-    void CommitSavedChanges();
+    // and empties the pending lists (but the pending updates of the head-teacher slots);
+    // `keys` are the stored rows' key values as the file now holds them.
+    void CommitSavedChanges(StoredRowKeys keys = {});
 
     int open_ = 0;
     int changed_ = 0;
@@ -507,9 +522,9 @@ private:
     struct Loader;
 
     // ---- helpers of the save ----
-    enum class SaveOutcome { Saved, Failed, FileChanged, ReadOnly };
+    enum class SaveOutcome { Saved, Failed, FileChanged, ReadOnly, DaikeRowsNotNamed, FangjiaRowsNotNamed };
     // The incremental save into the open file, unless the file changed on disk or can no
-    // longer be written.
+    // longer be written, or a record's row of that table cannot be told from others.
     SaveOutcome SavePendingChanges();
     // Says `reason`, asks, lets the user choose a new file and writes the whole timetable there.
     int SaveWholeToNewFile(std::string_view reason);

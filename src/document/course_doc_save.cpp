@@ -1,7 +1,6 @@
 // Saving into the open file, closing and copying a timetable document.
 #include <sqlite3.h>
 
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,13 +13,14 @@
 #include <vector>
 
 #include "document/course_doc.h"
+#include "document/course_row_sql.h"
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
-#include "document/values.h"
 #include "platform/file_replace.h"
-#include "platform/format.h"
 
 namespace {
+
+using namespace course_save;
 
 // ---- statement texts -------------------------------------------------------------
 // Fixed texts, one set per table; every value is a bound parameter.
@@ -189,135 +189,6 @@ constexpr TableSql kSql[kCourseTableCount] = {
      "DELETE FROM Teacher_JiankaoCishu WHERE teacher=?",
      "UPDATE Teacher_JiankaoCishu SET zuiduo_num=?,zhishao_num=? WHERE teacher=?"},
 };
-
-// ---- rows found by their number or date -------------------------------------------
-// Substitute records and holidays carry the number of their row (RowId): the rowid they
-// were loaded with, or the one the document gave a new record, which its INSERT writes. A
-// row is deleted and changed by that number alone, so that of a key another program wrote
-// more than once the record chosen goes or changes and its twins stay.
-//
-// A table that names no rowid (RowIdColumn), or a record without a number, finds its row as
-// the lists tie records to rows: by the whole second of the date that loading makes of the
-// stored value (VariantToDate, which cuts a fraction of a second), so that a row another
-// program wrote at 00:00:01.3, 0.3 s either side of a midnight or as text goes and changes
-// with the record the list shows for it, and no other row does. A record with a date looks
-// at the day numbers two seconds either side of its second, a range of the key index, and,
-// where none is met in a file that holds any, at the dates held otherwise (text; day
-// numbers below 0, whose order is not the order of time); a record without a valid date
-// takes the rows without a date.
-//
-// Either way each record's DELETE or UPDATE must meet one row: any other count means that
-// the file holds the record's row more than once (or not at all), so the save fails rather
-// than leave rows the list does not show.
-
-enum class DateRows { Near, Elsewhere, None };
-constexpr int kDateRowsCount = 3;
-
-// The second of the date loading makes of a stored value; NULL when it makes no valid date.
-CellValue LoadedSecond(const CellValue& stored) {
-    const DateTime d = VariantToDate(stored);
-    return d.IsValid() ? CellValue(static_cast<std::int64_t>(d.NearestSecond())) : CellValue();
-}
-
-void DefineLoadedSecond(Db& db) { db.DefineFunction("qh_loaded_second", LoadedSecond); }
-
-// The condition on riqi for each DateRows; DateKey binds its values.
-constexpr const char* kRiqiWhere[kDateRowsCount] = {
-    "riqi>=? AND riqi<? AND qh_loaded_second(riqi)=?",
-    "(riqi<0 OR riqi>='') AND qh_loaded_second(riqi)=?",
-    "riqi IS NULL",
-};
-
-// The pieces of the statements of a table whose rows are found by number or date.
-struct RowTable {
-    CourseTable table;
-    const char* columns;  // of the INSERT
-    const char* set;      // of the UPDATE
-    const char* key;      // the key but the date
-};
-constexpr RowTable kDaikeRows{kDaike, "qTeacher,DTeacher,banji,subject,xingzhi,yuanyin,beizhu,riqi,ts,banjiNum,zhouci",
-                              "dTeacher=?,banji=?,subject=?,xingzhi=?,yuanyin=?,beizhu=?,banjiNum=?,zhouci=?",
-                              "qTeacher=? AND ts=?"};
-constexpr RowTable kFangjiaRows{kFangjia, "banji,yuanyin,beizhu,riqi,ts", "yuanyin=?,beizhu=?", "banji=? AND ts=?"};
-
-struct RowSql {
-    std::string insert;  // writes the number last where the file names a rowid
-    std::string del;     // by number; empty where the file names no rowid
-    std::string update;
-    std::string datedDel[kDateRowsCount];
-    std::string datedUpdate[kDateRowsCount];
-    std::string holdsElsewhere;  // a row when some date of the table is held otherwise
-};
-
-// `rowId`: how the file names the table's rowid, or "".
-RowSql MakeRowSql(const RowTable& t, const std::string& rowId) {
-    const std::string table(CourseTableDef(t.table).name);
-    const std::string columns = std::string(t.columns) + (rowId.empty() ? "" : "," + rowId);
-    std::string values = "?";
-    for (char c : columns)
-        if (c == ',') values += ",?";
-    RowSql sql;
-    sql.insert = "INSERT INTO " + table + "(" + columns + ") VALUES(" + values + ")";
-    if (!rowId.empty()) {
-        sql.del = "DELETE FROM " + table + " WHERE " + rowId + "=?";
-        sql.update = "UPDATE " + table + " SET " + t.set + " WHERE " + rowId + "=?";
-    }
-    for (int k = 0; k < kDateRowsCount; ++k) {
-        sql.datedDel[k] = "DELETE FROM " + table + " WHERE " + t.key + " AND " + kRiqiWhere[k];
-        sql.datedUpdate[k] = "UPDATE " + table + " SET " + t.set + " WHERE " + t.key + " AND " + kRiqiWhere[k];
-    }
-    sql.holdsElsewhere = "SELECT 1 FROM " + table + " WHERE riqi<0 OR riqi>='' LIMIT 1";
-    return sql;
-}
-
-// ---- values ----------------------------------------------------------------------
-
-// Each binds its value at i and moves i past it.
-void BindValue(DbStatement& s, int& i, const std::string& v) { s.Bind(i++, std::string_view(v.data(), v.size())); }
-void BindValue(DbStatement& s, int& i, int v) { s.Bind(i++, v); }
-void BindValue(DbStatement& s, int& i, const Timeslice& v) { s.Bind(i++, v.GetCode()); }
-// A date is stored as its day number to six decimals; an invalid or null date as NULL.
-void BindValue(DbStatement& s, int& i, const DateTime& v) {
-    if (!v.IsValid()) {
-        s.BindNull(i++);
-        return;
-    }
-    s.Bind(i++, std::round(v.GetDays() * 1e6) / 1e6);
-}
-
-void BindValue(DbStatement& s, int& i, const RowId& v) {
-    if (v) s.Bind(i++, *v);
-    else s.BindNull(i++);
-}
-
-// A record's date as the condition of kRiqiWhere[rows] takes it.
-struct DateKey {
-    const DateTime& date;
-    DateRows rows;
-};
-void BindValue(DbStatement& s, int& i, const DateKey& k) {
-    if (k.rows == DateRows::None) return;
-    const long long second = k.date.NearestSecond();
-    if (k.rows == DateRows::Near) {
-        s.Bind(i++, static_cast<double>(second - 2) / 86400.0);
-        s.Bind(i++, static_cast<double>(second + 2) / 86400.0);
-    }
-    s.Bind(i++, static_cast<std::int64_t>(second));
-}
-
-template <class... V>
-void BindFrom(DbStatement& s, int& i, const V&... v) {
-    (BindValue(s, i, v), ...);
-}
-
-template <class... V>
-void BindAll(DbStatement& s, const V&... v) {
-    int i = 1;
-    BindFrom(s, i, v...);
-}
-
-// The values of each statement kind, in the order of its parameters.
-enum class Kind { Insert, Delete, Update };
 
 template <Kind K>
 void Bind(DbStatement& s, const jgXingqiInfo& r) {
@@ -501,21 +372,6 @@ void Bind(DbStatement& s, const jgCourseAll& r) {
         BindAll(s, r.banji, r.subject, r.teacher, r.hebanid, r.DanshuangID, r.JiaoshiBanji, r.ds, r.ts, r.lock, r.type,
                 r.id);
 }
-// How a statement of RowSql finds its row: by the record's number, or by key and date.
-struct RowWhere {
-    bool byNumber = false;
-    DateRows rows = DateRows::Near;
-};
-// The values of RowSql's statements: an INSERT's columns then, by number, the number; an
-// UPDATE's SET values; then the row's number, or its key and date.
-template <Kind K, class Rec, class Key, class... V>
-void BindRow(DbStatement& s, const Rec& r, const RowWhere& where, const Key& key, const V&... values) {
-    int i = 1;
-    BindFrom(s, i, values...);
-    if (where.byNumber) BindValue(s, i, r.rowId);
-    else if constexpr (K != Kind::Insert)
-        std::apply([&](const auto&... k) { BindFrom(s, i, k..., DateKey{r.riqi, where.rows}); }, key);
-}
 template <Kind K>
 void Bind(DbStatement& s, const jgDaike& r, RowWhere where = {}) {
     const auto key = std::tie(r.qTeacher, r.ts);
@@ -605,7 +461,8 @@ void ForEachRow(const Table& t, Fn&& fn) {
 // Every statement of one save, each prepared once and reused row after row.
 class SaveWriter {
 public:
-    explicit SaveWriter(Db& db) : db_(db) { DefineLoadedSecond(db); }
+    // `keys`: the stored rows' key values, which the statements keep up to date.
+    SaveWriter(Db& db, StoredRowKeys& keys) : db_(db), keys_(keys) { DefineLoadedSecond(db); }
 
     // Returns the number of rows the statement met.
     template <Kind K, class Rec, class... Extra>
@@ -615,6 +472,22 @@ public:
         s.Run();
         s.Reset();
         return sqlite3_changes(db_.Handle());
+    }
+
+    // Runs a statement that gives back the key values of the rows it met: returns their
+    // count, and the first row's values in `given`.
+    template <Kind K, class Rec>
+    int RunGiving(const char* sql, const Rec& r, const RowWhere& where, std::vector<CellValue>& given) {
+        DbStatement& s = Statement(sql);
+        Bind<K>(s, r, where);
+        int met = 0;
+        while (s.Step()) {
+            if (met++ > 0) continue;
+            given.clear();
+            for (int c = 0; c < s.ColumnCount(); ++c) given.push_back(s.Column(c));
+        }
+        s.Reset();
+        return met;
     }
 
     // Whether the query gives a row.
@@ -636,44 +509,28 @@ public:
         ForEachRow(block, [&](const auto& r) { Run<K>(sql, r); });
     }
 
-    // The statements of a table found by number or date, for this file's rowid name.
+    // The statements of a table found by number, key or date, as this file names its rows.
     const RowSql& Rows(const RowTable& t) {
         std::optional<RowSql>& sql = t.table == kDaike ? daikeRows_ : fangjiaRows_;
-        if (!sql) sql = MakeRowSql(t, RowIdColumn(db_, CourseTableDef(t.table)));
+        if (!sql) sql = MakeRowSql(t, RowNamingOf(db_, CourseTableDef(t.table)));
         return *sql;
     }
+    RowKeyValues& Keys(CourseTable t) { return keys_.Of(t); }
 
 private:
     Db& db_;
+    StoredRowKeys& keys_;
     std::unordered_map<const char*, DbStatement> statements_;
     std::optional<RowSql> daikeRows_;
     std::optional<RowSql> fangjiaRows_;
 };
 
-// A pass over the deletes or updates of a table of RowSql: each record's statement must
-// meet one row.
-template <Kind K, class Table, class HoldsElsewhere>
-void RowPass(SaveWriter& w, const RowSql& sql, const Table& block, HoldsElsewhere&& elsewhere, std::string_view table) {
-    const std::string& byNumber = K == Kind::Delete ? sql.del : sql.update;
-    const std::string(&dated)[kDateRowsCount] = K == Kind::Delete ? sql.datedDel : sql.datedUpdate;
-    const auto run = [&](const auto& r, DateRows rows) {
-        return w.Run<K>(dated[static_cast<int>(rows)].c_str(), r, RowWhere{false, rows});
+// RowPass's statements of kind K, run by the writer.
+template <Kind K>
+auto RowRunner(SaveWriter& w) {
+    return [&w](const char* sql, const auto& r, const RowWhere& where, std::vector<CellValue>* giving) {
+        return giving ? w.RunGiving<K>(sql, r, where, *giving) : w.Run<K>(sql, r, where);
     };
-    ForEachRow(block, [&](const auto& r) {
-        int met = 0;
-        if (!byNumber.empty() && r.rowId) {
-            met = w.Run<K>(byNumber.c_str(), r, RowWhere{true});
-        } else if (!r.riqi.IsValid()) {
-            met = run(r, DateRows::None);
-        } else {
-            met = run(r, DateRows::Near);
-            if (met == 0 && elsewhere()) met = run(r, DateRows::Elsewhere);
-        }
-        if (met != 1) {
-            const char* what = K == Kind::Delete ? ": the DELETE of one record met " : ": the UPDATE of one record met ";
-            throw DbError::FromCode(SQLITE_CONSTRAINT, std::string(table) + what + FormatInt(met) + " rows");
-        }
-    });
 }
 
 template <CourseTable T>
@@ -717,17 +574,24 @@ void WriteTable(SaveWriter& w, const CourseDocData& d) {
     } else if constexpr (T == kDaike || T == kFangjia) {
         const auto& g = CourseGroup<T>(d);
         const RowSql& rows = w.Rows(T == kDaike ? kDaikeRows : kFangjiaRows);
-        const RowWhere numbered{!rows.del.empty()};
-        ForEachRow(g.inserts, [&](const auto& r) { w.Run<Kind::Insert>(rows.insert.c_str(), r, numbered); });
+        RowKeyValues& keys = w.Keys(T);
+        const RowWhere numbered{rows.by == RowNaming::By::RowId};
+        std::vector<CellValue> given;
+        ForEachRow(g.inserts, [&](const auto& r) {
+            if (rows.by != RowNaming::By::Key) {
+                w.Run<Kind::Insert>(rows.insert.c_str(), r, numbered);
+            } else if (w.RunGiving<Kind::Insert>(rows.insert.c_str(), r, numbered, given) == 1 && r.rowId) {
+                keys[*r.rowId] = std::move(given);
+            }
+        });
         // Asked once, and only where a record is found by its date.
         std::optional<bool> holds;
         const auto elsewhere = [&] {
             if (!holds) holds = w.Holds(rows.holdsElsewhere.c_str());
             return *holds;
         };
-        const std::string_view table = CourseTableDef(T).name;
-        RowPass<Kind::Delete>(w, rows, g.deletes, elsewhere, table);
-        RowPass<Kind::Update>(w, rows, g.updates, elsewhere, table);
+        RowPass<Kind::Delete>(rows, g.deletes, T, keys, RowRunner<Kind::Delete>(w), elsewhere);
+        RowPass<Kind::Update>(rows, g.updates, T, keys, RowRunner<Kind::Update>(w), elsewhere);
     } else {
         const auto& g = CourseGroup<T>(d);
         if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice) {
@@ -766,9 +630,9 @@ void CopyAllSaved(CourseDocData& next, const CourseDocData& d, std::index_sequen
 
 // The key indexes the file lacks, the school row, then every table's passes over its
 // pending lists.
-void WriteChanges(Db& db, const CourseDocData& d) {
+void WriteChanges(Db& db, const CourseDocData& d, StoredRowKeys& keys) {
     AddMissingKeyIndexes(db, CourseTables());
-    SaveWriter w(db);
+    SaveWriter w(db, keys);
     const jgSchoolInfo& s = d.workingSchool.info;
     DbStatement& select = w.Statement(kSchoolSelect);
     const bool hasRow = select.Step();
@@ -812,27 +676,12 @@ void RollbackQuietly(Db& db) noexcept {
     }
 }
 
-std::vector<std::string> DatedRowPlans(Db& db) {
-    DefineLoadedSecond(db);
-    std::vector<std::string> plans;
-    for (const RowTable& t : {kDaikeRows, kFangjiaRows}) {
-        const RowSql sql = MakeRowSql(t, "");
-        for (const std::string* text : {&sql.datedDel[0], &sql.datedUpdate[0]}) {
-            DbStatement s = db.Prepare("EXPLAIN QUERY PLAN " + *text);
-            std::string plan;
-            while (s.Step()) plan += VariantToString(s.Get("detail")) + "\n";
-            plans.push_back(plan);
-        }
-    }
-    return plans;
-}
-
-void WriteWholeTimetable(Db& db, const CourseDocData& d) {
+void WriteWholeTimetable(Db& db, const CourseDocData& d, StoredRowKeys& keys) {
     for (const TableDef& t : CourseTables()) db.Exec("DELETE FROM " + QuoteIdentifier(t.name));
     CourseDocData whole;
     whole.workingSchool.info = d.workingSchool.info;
     CopyAllAsInserts(whole, d, std::make_index_sequence<kCourseTableCount - 1>{});
-    WriteChanges(db, whole);
+    WriteChanges(db, whole, keys);
 }
 
 }  // namespace course_save
@@ -849,8 +698,9 @@ std::function<void()>& BeforeSaveLockHook() {
 
 void CCourseDoc::SetBeforeSaveLockForTesting(std::function<void()> hook) { BeforeSaveLockHook() = std::move(hook); }
 
-void CCourseDoc::CommitSavedChanges() {
+void CCourseDoc::CommitSavedChanges(StoredRowKeys keys) {
     CourseDocData next;
+    next.rowKeys = std::move(keys);
     next.storedSchool = data_.workingSchool;
     next.workingSchool = data_.workingSchool;
     CopyAllSaved(next, data_, std::make_index_sequence<kCourseTableCount - 1>{});
@@ -873,6 +723,8 @@ int CCourseDoc::SaveCourseFile() {
     case SaveOutcome::Failed: return 0;
     case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile(kCourseFileChangedText);
     case SaveOutcome::ReadOnly: return doc.SaveWholeToNewFile(kReadOnlyFileText);
+    case SaveOutcome::DaikeRowsNotNamed: return doc.SaveWholeToNewFile(kDaikeRowsNotNamedText);
+    case SaveOutcome::FangjiaRowsNotNamed: return doc.SaveWholeToNewFile(kFangjiaRowsNotNamedText);
     }
     return 0;
 }
@@ -888,6 +740,8 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
     bool committed = false;
     bool replaced = false;
     bool readOnly = false;
+    std::optional<CourseTable> unnamed;
+    StoredRowKeys keys = data_.rowKeys;
     try {
         Db& db = c.Connect();
         readOnly = db.IsReadOnly();
@@ -902,22 +756,24 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
                     replaced = true;
                     course_save::RollbackQuietly(db);
                 } else {
-                    WriteChanges(db, data_);
+                    WriteChanges(db, data_, keys);
                     db.Exec("COMMIT");
                     committed = true;
                 }
-            } catch (const DbError&) {
+            } catch (...) {
                 course_save::RollbackQuietly(db);
                 throw;
             }
         }
     } catch (const DbError& e) {
         ShowDbError(e, h);
+    } catch (const course_save::RowsNotNamed& e) {
+        unnamed = e.table;
     }
     bool closed = true;
     if (committed) {
         // The rows are in the file: the document follows whatever the close does.
-        CommitSavedChanges();
+        CommitSavedChanges(std::move(keys));
         try {
             c.Disconnect();
         } catch (const DbError& e) {
@@ -930,6 +786,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
     // The header swaps at least were this document's own writes.
     RememberFile();
     if (readOnly) return SaveOutcome::ReadOnly;
+    if (unnamed) return *unnamed == kDaike ? SaveOutcome::DaikeRowsNotNamed : SaveOutcome::FangjiaRowsNotNamed;
     if (!committed || !closed || !signedOk) return SaveOutcome::Failed;
     // A whole save into this file may have been killed before; its part files go now.
     RemoveStalePartFiles(file);

@@ -73,6 +73,7 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
         return 0;
     }
     int written = 0;
+    StoredRowKeys writtenKeys;
     {
         SignedFileConnection c(part.PartPath(), h);
         if (!c.HeaderRestored()) {
@@ -94,7 +95,7 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
             try {
                 course_save::HoldWholeTransaction(db);
                 db.Exec("BEGIN IMMEDIATE");
-                course_save::WriteWholeTimetable(db, data_);
+                course_save::WriteWholeTimetable(db, data_, writtenKeys);
                 db.Exec("COMMIT");
             } catch (const DbError&) {
                 course_save::RollbackQuietly(db);
@@ -111,7 +112,7 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
         ShowWholeSaveProblem(h, ReplaceFailureText(err));
         return 0;
     }
-    CommitSavedChanges();
+    CommitSavedChanges(std::move(writtenKeys));
     filePath_ = path;
     RememberFile();
     h.CourseFileMoved(path);

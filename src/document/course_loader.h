@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "document/course_rows.h"
 #include "document/course_schema.h"
@@ -14,6 +15,9 @@
 // Reads the 44 tables of a timetable file in load order and hands every row to `sink`:
 //   template <CourseTable T> void Add(const CourseRecord<T>& record);  // one per row
 //   void TableDone(CourseTable table);                                 // after each table
+// and, where the sink has it, for each numbered row of a table whose key columns name its
+// rows (RowNaming::By::Key), before the row's Add:
+//   void RowKey(CourseTable table, std::int64_t number, std::vector<CellValue> values);
 // Each row becomes a fresh record with its defaults, filled from its columns. Only the
 // first SchoolInfo row is read. No row is tested, merged or rejected.
 //
@@ -59,15 +63,27 @@ template <CourseTable T, class Sink>
 void ReadTable(Db& db, Sink& sink) {
     const TableDef& def = CourseTableDef(T);
     // A record that carries its row number takes the row's rowid, or, in a table without
-    // one, its place in the table.
+    // one to name, its place in the table; where the key columns name the row, the sink
+    // learns their values by that number.
     constexpr bool kNumbered = requires(CourseRecord<T> r) { r.rowId; };
-    std::string rowId;
-    if constexpr (kNumbered) rowId = RowIdColumn(db, def);
-    DbStatement s = db.Prepare(SelectAllSql(def, rowId));
+    RowNaming naming;
+    if constexpr (kNumbered) naming = RowNamingOf(db, def);
+    DbStatement s = db.Prepare(SelectAllSql(def, naming.columns));
+    const int keyColumns = naming.by == RowNaming::By::Key ? static_cast<int>(naming.columns.size()) : 0;
     for (std::int64_t place = 1; s.Step(); ++place) {
         CourseRecord<T> record{};
         ReadCourseRow(s, def, record);
-        if constexpr (kNumbered) record.rowId = rowId.empty() ? place : s.Column(0).template Get<std::int64_t>();
+        if constexpr (kNumbered) {
+            record.rowId = naming.by == RowNaming::By::RowId ? s.Column(0).template Get<std::int64_t>() : place;
+            if constexpr (requires { sink.RowKey(T, place, std::vector<CellValue>{}); }) {
+                if (keyColumns > 0) {
+                    std::vector<CellValue> key;
+                    key.reserve(static_cast<std::size_t>(keyColumns));
+                    for (int c = 0; c < keyColumns; ++c) key.push_back(s.Column(c));
+                    sink.RowKey(T, place, std::move(key));
+                }
+            }
+        }
         sink.template Add<T>(std::as_const(record));
         if constexpr (T == kSchoolInfo) break;
     }

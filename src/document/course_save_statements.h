@@ -5,6 +5,7 @@
 
 class Db;
 struct CourseDocData;
+struct StoredRowKeys;
 
 // What the save into the open file and the whole save into a new file share.
 namespace course_save {
@@ -13,15 +14,20 @@ namespace course_save {
 void HoldWholeTransaction(Db& db);
 // Rolls back an open transaction without a word: the first error is the one reported.
 void RollbackQuietly(Db& db) noexcept;
-// Every working row of `d` into the file, whose rows are deleted first.
-void WriteWholeTimetable(Db& db, const CourseDocData& d);
+// Every working row of `d` into the file, whose rows are deleted first; `keys` receives
+// the key values of the rows written where the file's key columns name them.
+void WriteWholeTimetable(Db& db, const CourseDocData& d, StoredRowKeys& keys);
 // The query plans in `db` of the statements that delete and update a substitute record and
 // a holiday with a date, one text each (they must search the key index).
 std::vector<std::string> DatedRowPlans(Db& db);
 
 }  // namespace course_save
 
-// Why the open file cannot take the save (this, or kReadOnlyFileText); each is followed
+// Why the open file cannot take the save (these, or kReadOnlyFileText); each is followed
 // by the question whether to save the whole timetable as a new file.
 inline constexpr std::string_view kCourseFileChangedText =
     "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.";
+inline constexpr std::string_view kDaikeRowsNotNamedText =
+    "课程表文件中的代课记录不能逐条区分(例如重复的记录),删除或修改的代课记录不能保存到这个文件.";
+inline constexpr std::string_view kFangjiaRowsNotNamedText =
+    "课程表文件中的放假记录不能逐条区分(例如重复的记录),删除或修改的放假记录不能保存到这个文件.";

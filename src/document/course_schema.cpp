@@ -272,22 +272,29 @@ void AddMissingKeyIndexes(Db& db, std::span<const TableDef> tables) {
     }
 }
 
-std::string RowIdColumn(Db& db, const TableDef& table) {
-    DbStatement kind = db.Prepare(
-        "SELECT 1 FROM pragma_table_list(?1) WHERE schema = 'main' AND type = 'table' AND wr = 0");
+RowNaming RowNamingOf(Db& db, const TableDef& table) {
+    DbStatement kind = db.Prepare("SELECT wr FROM pragma_table_list(?1) WHERE schema = 'main' AND type = 'table'");
     kind.Bind(1, table.name);
     if (!kind.Step()) return {};
-    DbStatement columns = db.Prepare("SELECT name FROM pragma_table_info(?1)");
-    columns.Bind(1, table.name);
-    const std::vector<std::string> present = FirstColumnTexts(columns);
-    for (const char* name : {"rowid", "_rowid_", "oid"})
-        if (!ContainsName(present, name)) return name;
-    return {};
+    const bool withoutRowId = kind.Column(0).Is<std::int64_t>() && kind.Column(0).Get<std::int64_t>() != 0;
+    if (!withoutRowId) {
+        DbStatement columns = db.Prepare("SELECT name FROM pragma_table_info(?1)");
+        columns.Bind(1, table.name);
+        const std::vector<std::string> present = FirstColumnTexts(columns);
+        for (const char* name : {"rowid", "_rowid_", "oid"})
+            if (!ContainsName(present, name)) return {RowNaming::By::RowId, {name}};
+    }
+    DbStatement key = db.Prepare("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk");
+    key.Bind(1, table.name);
+    std::vector<std::string> columns = FirstColumnTexts(key);
+    if (columns.empty()) return {};
+    return {RowNaming::By::Key, std::move(columns)};
 }
 
-std::string SelectAllSql(const TableDef& table, std::string_view rowId) {
-    return "SELECT " + (rowId.empty() ? std::string() : std::string(rowId) + ", ") + "* FROM " +
-           QuoteIdentifier(table.name);
+std::string SelectAllSql(const TableDef& table, std::span<const std::string> first) {
+    std::string names;
+    for (const std::string& n : first) names += QuoteIdentifier(n) + ", ";
+    return "SELECT " + names + "* FROM " + QuoteIdentifier(table.name);
 }
 
 std::string InsertRowSql(const TableDef& table) {

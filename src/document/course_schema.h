@@ -1,10 +1,14 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/cell_value.h"
 
 class Db;
 
@@ -68,12 +72,23 @@ std::string CreateKeyIndexSql(const TableDef& table);
 // sqlite3 refuses the index (a virtual table) without ending the transaction; any other
 // failure raises DbError.
 void AddMissingKeyIndexes(Db& db, std::span<const TableDef> tables);
-// The name by which the file's table reads and writes its rowid: rowid, _rowid_ or oid,
-// the first that no column takes; "" for a table without one (WITHOUT ROWID, virtual) or
-// with all three names taken.
-std::string RowIdColumn(Db& db, const TableDef& table);
-// "SELECT * FROM <table>"; with a rowid name, "SELECT <rowid>, * FROM <table>".
-std::string SelectAllSql(const TableDef& table, std::string_view rowId = {});
+// How the file's table names one of its rows.
+struct RowNaming {
+    enum class By {
+        RowId,    // its rowid, under the first of rowid, _rowid_ and oid that no column takes
+        Key,      // the columns of its PRIMARY KEY: a WITHOUT ROWID table, or a table whose
+                  // rowid names all are columns
+        Nothing,  // no such name: a virtual table, or all rowid names taken and no key
+    };
+    By by = By::Nothing;
+    std::vector<std::string> columns;  // the rowid's name, or the key's columns in key order
+};
+RowNaming RowNamingOf(Db& db, const TableDef& table);
+// Where the key columns name a table's rows (RowNaming::By::Key): each stored row's key
+// values by the row's number.
+using RowKeyValues = std::unordered_map<std::int64_t, std::vector<CellValue>>;
+// "SELECT * FROM <table>"; with names given, "SELECT <names>, * FROM <table>".
+std::string SelectAllSql(const TableDef& table, std::span<const std::string> first = {});
 // "INSERT INTO <table> (<columns>) VALUES (?, ...)" over every column in order.
 std::string InsertRowSql(const TableDef& table);
 // Every statement that creates the tables and their indexes, in order.

@@ -156,12 +156,15 @@ int DaikeIndex::Find(const std::string& qTeacher, const DateTime& riqi, const Ti
 
 int DaikeIndex::FindRow(const std::string& qTeacher, const DateTime& riqi, const Timeslice& ts,
                         const RowId& rowId) const {
+    if (!rowId && !DateCanMatch(riqi)) return -1;
     const std::vector<Row>& rows = Rows(kByQTeacher);
     const int code = ts.GetCode();
-    for (int i = Find(qTeacher, riqi, ts); i >= 0 && i < static_cast<int>(rows.size()); ++i) {
-        const jgDaike& row = *rows[static_cast<std::size_t>(i)];
-        if (CompareToKey(row, kByQTeacher, qTeacher, riqi, code) != 0) break;
-        if (StandsFor(rowId, row.rowId)) return i;
+    const auto cmp = [&](const Row& r) { return CompareToKey(*r, kByQTeacher, qTeacher, riqi, code); };
+    bool found = false;
+    for (int i = RunStart(rows, cmp, &found); found && i < static_cast<int>(rows.size()); ++i) {
+        const Row& row = rows[static_cast<std::size_t>(i)];
+        if (cmp(row) != 0) break;
+        if (StandsFor(rowId, row->rowId)) return i;
     }
     return -1;
 }
@@ -197,7 +200,7 @@ std::vector<int> DaikeIndex::RowsStandingFor(const std::vector<jgDaike>& recs) c
         int at = -1;
         const auto cmp = KeyCmp(kByQTeacher, rec);
         bool found = false;
-        const int first = DateCanMatch(rec.riqi) ? RunStart(byQ, cmp, &found) : 0;
+        const int first = rec.rowId || DateCanMatch(rec.riqi) ? RunStart(byQ, cmp, &found) : 0;
         if (found && (first + 1 == size || cmp(byQ[static_cast<std::size_t>(first) + 1]) != 0)) {
             // A run of one row, the usual case.
             if (!met[static_cast<std::size_t>(first)] && StandsFor(rec.rowId, byQ[static_cast<std::size_t>(first)]->rowId)) {
@@ -317,7 +320,7 @@ int FangjiaIndex::FindByBanji(const jgFangjia& rec) const {
 }
 
 int FangjiaIndex::FindRow(int order, const jgFangjia& rec) const {
-    if (!DateCanMatch(rec.riqi)) return -1;
+    if (!rec.rowId && !DateCanMatch(rec.riqi)) return -1;
     return rows_.FindInRun(order, rec, rows_.Key(order).FieldCount(),
                            [&](const jgFangjia& row) { return StandsFor(rec.rowId, row.rowId); });
 }

@@ -2,7 +2,9 @@
 // Substitute lessons and holidays. Both order and search their dates by the whole second
 // they round to (CompareKey in model/multi_order_table.h), so that a search finds every
 // row whose date equals a whole-second date, which the half-second equality of dates,
-// not being transitive, cannot order by. A search for an invalid date finds nothing.
+// not being transitive, cannot order by. A search for an invalid date finds nothing, but
+// the row a numbered record stands for: a row whose stored date is no date (NULL, '',
+// other text) is found by its number.
 #include <array>
 #include <functional>
 #include <memory>

@@ -42,17 +42,21 @@ void YieldWidth(QWidget& field, int width) {
     field.setSizePolicy(policy);
 }
 
-// A row's item data: the record's key and row number.
+// A row's item data: the record's key and row number; a date that is not valid as its
+// status alone.
 QVariant KeyData(const jgDaike& r) {
-    return QVariantList{ToQString(r.qTeacher), r.riqi.GetDays(), r.ts.GetCode(),
-                        r.rowId ? QVariant(static_cast<qlonglong>(*r.rowId)) : QVariant()};
+    const DaikeKey k = KeyOf(r);
+    return QVariantList{ToQString(k.qTeacher),
+                        k.riqi.IsValid() ? QVariant(k.riqi.GetDays()) : QVariant(static_cast<int>(k.riqi.GetStatus())),
+                        k.ts.GetCode(), k.rowId ? QVariant(static_cast<qlonglong>(*k.rowId)) : QVariant()};
 }
 DaikeKey KeyFromData(const QVariant& v) {
     const QVariantList l = v.toList();
     DaikeKey k;
     if (l.size() != 4) return k;
     k.qTeacher = ToStdString(l[0].toString());
-    k.riqi = DateTime::FromDays(l[1].toDouble());
+    if (l[1].typeId() == QMetaType::Double) k.riqi = DateTime::FromDays(l[1].toDouble());
+    else k.riqi = l[1].toInt() == static_cast<int>(DateTime::Status::Null) ? DateTime::MakeNull() : DateTime::MakeInvalid();
     k.ts.SetCode(l[2].toInt());
     if (l[3].isValid()) k.rowId = l[3].toLongLong();
     return k;

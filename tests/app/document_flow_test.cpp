@@ -334,6 +334,51 @@ TEST_F(DocumentFlowTest, ASaveIntoAReplacedFileGoesToANewFile) {
     EXPECT_EQ(Texts().size(), 1u);  // the question on leaving
 }
 
+// Another tool's timetable whose substitute table names its rows by nothing and holds a key
+// twice: once one of the two records is deleted, 保存 says why in Chinese and offers the
+// whole save; closing the program with 是 saves the whole timetable into a new file and
+// closes, and the next start reopens that file.
+TEST_F(DocumentFlowTest, ARecordTheFileCannotNameIsSavedWholeWhenTheProgramCloses) {
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = app->MainFrame();
+    const fs::path course = dir / "别的.qh";
+    {
+        CourseFileBuilder b(course);
+        b.TakeRowIdNames(kDaike);
+        for (const char* substitute : {"丁", "戊"})
+            b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", substitute}, {"ts", 111}, {"riqi", 45355.0}});
+    }
+    files = {course.string()};
+    frame->OnCommand(IDM_OPEN);
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    g_pCourseDoc->DeleteDaike(g_pCourseDoc->Data().Daike.working.GetAt(1), 1);
+
+    const std::string question =
+        "课程表文件中的代课记录不能逐条区分(例如重复的记录),删除或修改的代课记录不能保存到这个文件.\r\n"
+        "是否把当前课程表完整保存为一个新的课程表文件?";
+    host.Clear();
+    host.Answer(MsgResult::No);
+    frame->OnCommand(IDM_SAVE);
+    EXPECT_EQ(Texts(), std::vector<std::string>{question});
+    EXPECT_TRUE(g_pCourseDoc->IsChanged());
+
+    const fs::path saved = dir / "别的-新.qh";
+    host.Clear();
+    host.Answer(MsgResult::Ok);
+    host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::Yes);
+    files = {saved.string()};
+    EXPECT_TRUE(frame->close());
+    ASSERT_EQ(Texts().size(), 3u);
+    EXPECT_EQ(Texts().back(), question);
+    EXPECT_EQ(SettingsStore().CourseFilePath(), saved.string());
+
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    EXPECT_EQ(fs::path(g_pCourseDoc->FilePath()), saved);
+    EXPECT_EQ(g_pCourseDoc->Data().Daike.working.GetCount(), 1);
+}
+
 // A timetable made read-only while open (its folder remounted read-only, or its mode
 // changed): 保存 says so and offers the new file; the next start reopens that file.
 TEST_F(DocumentFlowTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -82,6 +83,21 @@ CourseRecord<T> Changed(const CourseRecord<T>& rec) {
 
 template <CourseTable T>
 constexpr bool kTracked = !(T == kHebankeT || T == kHebankeB || T == kDanshuangkeT || T == kDanshuangkeB);
+
+// The first working row of table T whose field is `value`.
+template <CourseTable T, auto Field>
+CourseRecord<T> WorkingRow(const CCourseDoc& doc, std::string_view value) {
+    const auto& t = CourseGroup<T>(doc.Data()).working;
+    for (int i = 0; i < t.GetCount(); ++i)
+        if (t.GetAt(i).*Field == value) return t.GetAt(i);
+    ADD_FAILURE() << "no row of " << CourseTableDef(T).name << " holds " << value;
+    return {};
+}
+// The working substitute record whose substitute is `who`, the holiday whose reason is.
+jgDaike LessonOf(const CCourseDoc& doc, std::string_view who) { return WorkingRow<kDaike, &jgDaike::DTeacher>(doc, who); }
+jgFangjia HolidayOf(const CCourseDoc& doc, std::string_view who) {
+    return WorkingRow<kFangjia, &jgFangjia::yuanyin>(doc, who);
+}
 
 // A copy of the file to read, so that the document's file stays as the document left it
 // (a connection swaps the header, a write of its own).
@@ -439,90 +455,96 @@ TEST_F(CourseSaveTest, SubstituteAndHolidayRowsGoAndChangeWithTheRecordsTheListS
     };
     const int count = static_cast<int>(std::size(cases));
     const auto slot = [](int k) { return Timeslice{1, k + 1, 1}; };
-    file = dir / "other.qh";
-    {
-        CourseFileBuilder b(file);
-        for (int k = 0; k < count; ++k) {
-            const CellValue ts(slot(k).GetCode());
-            for (const auto& [who, riqi] : {std::pair<const char*, CellValue>{"甲", cases[k].stored},
-                                            {"甲", cases[k].beside},
-                                            {"甲", CellValue()},
-                                            {"乙", cases[k].stored}}) {
-                b.RowByName(kDaike, {{"qteacher", who}, {"dteacher", "丁"}, {"beizhu", ""}, {"ts", ts}, {"riqi", riqi}});
-                b.RowByName(kFangjia,
-                            {{"banji", who == std::string("甲") ? "00101" : "00102"}, {"beizhu", ""}, {"ts", ts},
-                             {"riqi", riqi}});
+    // Rows named by their rowid, and rows named by nothing: found by key and date.
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "rows named by their rowid" : "rows named by nothing");
+        file = dir / (named ? "named.qh" : "unnamed.qh");
+        {
+            CourseFileBuilder b(file);
+            if (!named) b.TakeRowIdNames(kDaike).TakeRowIdNames(kFangjia);
+            for (int k = 0; k < count; ++k) {
+                const CellValue ts(slot(k).GetCode());
+                for (const auto& [who, riqi] : {std::pair<const char*, CellValue>{"甲", cases[k].stored},
+                                                {"甲", cases[k].beside},
+                                                {"甲", CellValue()},
+                                                {"乙", cases[k].stored}}) {
+                    b.RowByName(kDaike, {{"qteacher", who}, {"dteacher", "丁"}, {"beizhu", ""}, {"ts", ts}, {"riqi", riqi}});
+                    b.RowByName(kFangjia,
+                                {{"banji", who == std::string("甲") ? "00101" : "00102"}, {"beizhu", ""}, {"ts", ts},
+                                 {"riqi", riqi}});
+                }
             }
         }
-    }
-    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
-    for (int k = 0; k < count; ++k) {
-        SCOPED_TRACE(cases[k].name);
-        const DateTime date = VariantToDate(cases[k].stored);
-        ASSERT_TRUE(date.IsValid());
-        const DaikeIndex& lessons = doc.Data().Daike.working;
-        const int gone = lessons.Find("甲", date, slot(k));
-        const int kept = lessons.Find("乙", date, slot(k));
-        ASSERT_GE(gone, 0);
-        ASSERT_GE(kept, 0);
-        const jgDaike lesson = lessons.GetAt(kept);
-        doc.DeleteDaike(lessons.GetAt(gone), 0);
-        jgDaike changedLesson = lesson;
-        changedLesson.beizhu = "改";
-        doc.DeleteDaike(lesson, 0);
-        doc.AddDaike(changedLesson, 0);
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(cases[k].name);
+            const DateTime date = VariantToDate(cases[k].stored);
+            ASSERT_TRUE(date.IsValid());
+            const DaikeIndex& lessons = doc.Data().Daike.working;
+            const int gone = lessons.Find("甲", date, slot(k));
+            const int kept = lessons.Find("乙", date, slot(k));
+            ASSERT_GE(gone, 0);
+            ASSERT_GE(kept, 0);
+            const jgDaike lesson = lessons.GetAt(kept);
+            doc.DeleteDaike(lessons.GetAt(gone), 0);
+            jgDaike changedLesson = lesson;
+            changedLesson.beizhu = "改";
+            doc.DeleteDaike(lesson, 0);
+            doc.AddDaike(changedLesson, 0);
 
-        const FangjiaIndex& holidays = doc.Data().Fangjia.working;
-        jgFangjia probe;
-        probe.riqi = date;
-        probe.ts = slot(k);
-        probe.banji = "00101";
-        ASSERT_GE(holidays.Find(probe), 0);
-        doc.DeleteFangjia(holidays.GetAt(holidays.Find(probe)), 0);
-        probe.banji = "00102";
-        ASSERT_GE(holidays.Find(probe), 0);
-        const jgFangjia holiday = holidays.GetAt(holidays.Find(probe));
-        jgFangjia changedHoliday = holiday;
-        changedHoliday.beizhu = "改";
-        doc.DeleteFangjia(holiday, 0);
-        doc.AddFangjia(changedHoliday, 0);
-    }
-    // A date the document itself leaves empty is found by the rows without one, as ever.
-    jgDaike undated;
-    undated.qTeacher = "丙";
-    undated.riqi = DateTime::MakeNull();
-    undated.ts = slot(0);
-    doc.AddDaike(undated, 0);
-    ASSERT_EQ(doc.SaveCourseFile(), 1);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(Count("Daike WHERE qteacher='丙' AND riqi IS NULL"), 1);
-    doc.DeleteDaike(undated, 0);
-    ASSERT_EQ(doc.SaveCourseFile(), 1);
-    EXPECT_EQ(Count("Daike WHERE qteacher='丙'"), 0);
+            const FangjiaIndex& holidays = doc.Data().Fangjia.working;
+            jgFangjia probe;
+            probe.riqi = date;
+            probe.ts = slot(k);
+            probe.banji = "00101";
+            ASSERT_GE(holidays.Find(probe), 0);
+            doc.DeleteFangjia(holidays.GetAt(holidays.Find(probe)), 0);
+            probe.banji = "00102";
+            ASSERT_GE(holidays.Find(probe), 0);
+            const jgFangjia holiday = holidays.GetAt(holidays.Find(probe));
+            jgFangjia changedHoliday = holiday;
+            changedHoliday.beizhu = "改";
+            doc.DeleteFangjia(holiday, 0);
+            doc.AddFangjia(changedHoliday, 0);
+        }
+        // A date the document itself leaves empty is found by the rows without one, as ever.
+        jgDaike undated;
+        undated.qTeacher = "丙";
+        undated.riqi = DateTime::MakeNull();
+        undated.ts = slot(0);
+        doc.AddDaike(undated, 0);
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(Count("Daike WHERE qteacher='丙' AND riqi IS NULL"), 1);
+        doc.DeleteDaike(undated, 0);
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_EQ(Count("Daike WHERE qteacher='丙'"), 0);
 
-    CCourseDoc back;
-    Reload(back);
-    for (int k = 0; k < count; ++k) {
-        SCOPED_TRACE(cases[k].name);
-        const DateTime date = VariantToDate(cases[k].stored);
-        const std::string ts = FormatInt(slot(k).GetCode());
-        // Of the first teacher's and class's rows, the one beside and the undated one stay.
-        EXPECT_EQ(Count("Daike WHERE qteacher='甲' AND ts=" + ts), 2);
-        EXPECT_EQ(Count("Daike WHERE qteacher='甲' AND riqi IS NULL AND ts=" + ts), 1);
-        EXPECT_EQ(Count("Fangjia WHERE banji='00101' AND ts=" + ts), 2);
-        EXPECT_EQ(Count("Fangjia WHERE banji='00101' AND riqi IS NULL AND ts=" + ts), 1);
-        const DaikeIndex& lessons = back.Data().Daike.stored;
-        EXPECT_LT(lessons.Find("甲", date, slot(k)), 0);
-        EXPECT_GE(lessons.Find("甲", VariantToDate(cases[k].beside), slot(k)), 0);
-        // The second teacher's and class's row changed, its date as it was written.
-        EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND ts=" + ts), 1);
-        EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND beizhu='改' AND ts=" + ts), 1);
-        EXPECT_EQ(Count("Fangjia WHERE banji='00102' AND beizhu='改' AND ts=" + ts), 1);
-        const int changed = lessons.Find("乙", date, slot(k));
-        ASSERT_GE(changed, 0);
-        EXPECT_EQ(lessons.GetAt(changed).beizhu, "改");
+        CCourseDoc back;
+        Reload(back);
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(cases[k].name);
+            const DateTime date = VariantToDate(cases[k].stored);
+            const std::string ts = FormatInt(slot(k).GetCode());
+            // Of the first teacher's and class's rows, the one beside and the undated one stay.
+            EXPECT_EQ(Count("Daike WHERE qteacher='甲' AND ts=" + ts), 2);
+            EXPECT_EQ(Count("Daike WHERE qteacher='甲' AND riqi IS NULL AND ts=" + ts), 1);
+            EXPECT_EQ(Count("Fangjia WHERE banji='00101' AND ts=" + ts), 2);
+            EXPECT_EQ(Count("Fangjia WHERE banji='00101' AND riqi IS NULL AND ts=" + ts), 1);
+            const DaikeIndex& lessons = back.Data().Daike.stored;
+            EXPECT_LT(lessons.Find("甲", date, slot(k)), 0);
+            EXPECT_GE(lessons.Find("甲", VariantToDate(cases[k].beside), slot(k)), 0);
+            // The second teacher's and class's row changed, its date as it was written.
+            EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND ts=" + ts), 1);
+            EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND beizhu='改' AND ts=" + ts), 1);
+            EXPECT_EQ(Count("Fangjia WHERE banji='00102' AND beizhu='改' AND ts=" + ts), 1);
+            const int changed = lessons.Find("乙", date, slot(k));
+            ASSERT_GE(changed, 0);
+            EXPECT_EQ(lessons.GetAt(changed).beizhu, "改");
+        }
+        EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND typeof(riqi)='text'"), 1);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
     }
-    EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND typeof(riqi)='text'"), 1);
 }
 
 // Rows of one key that another program wrote two or three times are records of their own:
@@ -619,11 +641,147 @@ TEST_F(CourseSaveTest, OneRowOfAKeyHeldMoreThanOnceGoesAndChangesAlone) {
     }
 }
 
-// A file whose table has no rowid to name its rows by (WITHOUT ROWID) finds a row by its
-// key and date: a record of a key held once goes as ever; one of a key held twice would
-// take its twin with it, so the save fails, says so, and leaves the file as it was.
-TEST_F(CourseSaveTest, ASaveThatWouldTakeMoreRowsThanTheRecordFailsAndSaysSo) {
+// Each change the document makes to substitute records and holidays reaches the row that
+// its record's number names, whichever way it comes: the file then holds what the lists show.
+TEST_F(CourseSaveTest, EachChangeReachesTheRowItsNumberNames) {
+    const DateTime date = DateTime::FromFields(2024, 3, 4);
+    // A record of the key 甲 in period `period`, its substitute (a holiday: its reason) `who`.
+    const auto lesson = [&](int period, const char* who) {
+        jgDaike r;
+        r.qTeacher = "甲", r.DTeacher = who, r.riqi = date, r.ts = Timeslice{1, period, 1};
+        return r;
+    };
+    const auto holiday = [&](int period, const char* who) {
+        jgFangjia r;
+        r.banji = "00101", r.yuanyin = who, r.riqi = date, r.ts = Timeslice{1, period, 1};
+        return r;
+    };
+    // The first row of the key held twice, as a record of its key alone.
+    const jgDaike firstLesson = lesson(1, "");
+    const jgFangjia firstHoliday = holiday(1, "");
+    const auto save = [&] { ASSERT_EQ(doc.SaveCourseFile(), 1); };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } const cases[] = {
+        {"a record added after the last row went",
+         [&] {
+             doc.DeleteDaike(LessonOf(doc, "乙"), 0);
+             doc.DeleteFangjia(HolidayOf(doc, "乙"), 0);
+             save();
+             doc.AddDaike(lesson(3, "戊"), 0);
+             doc.AddFangjia(holiday(3, "戊"), 0);
+             save();
+             doc.DeleteDaike(LessonOf(doc, "戊"), 0);
+             doc.DeleteFangjia(HolidayOf(doc, "戊"), 0);
+         }},
+        {"a record without its number deleted",
+         [&] {
+             doc.DeleteDaike(firstLesson, 0);
+             doc.DeleteFangjia(firstHoliday, 0);
+         }},
+        {"a record without its number deleted in bulk", [&] { doc.DeleteDaikeMany({firstLesson}); }},
+        {"both rows of a key deleted in bulk",
+         [&] { doc.DeleteDaikeMany({LessonOf(doc, "丁"), LessonOf(doc, "丙")}); }},
+        {"both rows of a key deleted and taken back in bulk",
+         [&] {
+             doc.DeleteDaikeMany({LessonOf(doc, "丁"), LessonOf(doc, "丙")});
+             jgDaike back = firstLesson;
+             back.beizhu = "回";
+             doc.AddDaikeMany({back, back});
+             save();
+             doc.DeleteDaike(LessonOf(doc, ""), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file = dir / (std::string(c.name) + ".qh");
+        {
+            CourseFileBuilder b(file);
+            b.Add<kDaike>(lesson(1, "丁")).Add<kDaike>(lesson(1, "丙")).Add<kDaike>(lesson(2, "乙"));
+            b.Add<kFangjia>(holiday(1, "丁")).Add<kFangjia>(holiday(1, "丙")).Add<kFangjia>(holiday(2, "乙"));
+        }
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        host.Clear();
+        c.change();
+        // Every record the document holds carries its number.
+        const DaikeIndex& lessons = doc.Data().Daike.working;
+        for (int i = 0; i < lessons.GetCount(); ++i) EXPECT_TRUE(lessons.GetAt(i).rowId) << i;
+        const FangjiaIndex& holidays = doc.Data().Fangjia.working;
+        for (int i = 0; i < holidays.GetCount(); ++i) EXPECT_TRUE(holidays.GetAt(i).rowId) << i;
+        save();
+        EXPECT_TRUE(host.messages.empty());
+        ExpectFileHoldsWorkingRows();
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    }
+}
+
+// Records whose stored date is no date (NULL, '', other text) are listed like the others:
+// each goes or changes by its row number (where nothing names the rows, as the rows of its
+// key that hold no date), and the file then holds what the list shows.
+TEST_F(CourseSaveTest, RecordsWhoseStoredDateIsNoDateGoAndChange) {
     const double midnight = DateTime::FromFields(2024, 3, 4).GetDays();
+    const CellValue noDates[] = {CellValue(), CellValue(""), CellValue("abc")};
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "rows named by their rowid" : "rows named by nothing");
+        file = dir / (named ? "named.qh" : "unnamed.qh");
+        {
+            CourseFileBuilder b(file);
+            if (!named) b.TakeRowIdNames(kDaike).TakeRowIdNames(kFangjia);
+            // Of each kind of no date the record in period 1 goes, the one in period 2 changes;
+            // the dated one stays.
+            for (int day = 1; day <= 3; ++day) {
+                for (int period = 1; period <= 2; ++period) {
+                    const CellValue ts(Timeslice{day, period, 1}.GetCode());
+                    const CellValue& riqi = noDates[day - 1];
+                    b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", "丁"}, {"ts", ts}, {"riqi", riqi}});
+                    b.RowByName(kFangjia, {{"banji", "00101"}, {"ts", ts}, {"riqi", riqi}});
+                }
+            }
+            const CellValue ts(Timeslice{5, 1, 1}.GetCode());
+            b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", "丁"}, {"ts", ts}, {"riqi", midnight}});
+            b.RowByName(kFangjia, {{"banji", "00101"}, {"ts", ts}, {"riqi", midnight}});
+        }
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        const DaikeIndex lessons = doc.Data().Daike.working;
+        for (int i = 0; i < lessons.GetCount(); ++i) {
+            jgDaike r = lessons.GetAt(i);
+            if (r.riqi.IsValid()) continue;
+            doc.DeleteDaike(r, 0);
+            r.beizhu = "改";
+            if (r.ts.period == 2) doc.AddDaike(r, 0);
+        }
+        const FangjiaIndex holidays = doc.Data().Fangjia.working;
+        for (int i = 0; i < holidays.GetCount(); ++i) {
+            jgFangjia r = holidays.GetAt(i);
+            if (r.riqi.IsValid()) continue;
+            doc.DeleteFangjia(r, 0);
+            r.beizhu = "改";
+            if (r.ts.period == 2) doc.AddFangjia(r, 0);
+        }
+        EXPECT_EQ(doc.Data().Daike.working.GetCount(), 4);
+        EXPECT_EQ(doc.Data().Fangjia.working.GetCount(), 4);
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty());
+        ExpectFileHoldsWorkingRows();
+        for (const std::string table : {"Daike", "Fangjia"}) {
+            EXPECT_EQ(Count(table + " WHERE beizhu='改'"), 3);
+            // Each changed row keeps its stored value.
+            EXPECT_EQ(Count(table + " WHERE riqi IS NULL"), 1);
+            EXPECT_EQ(Count(table + " WHERE riqi=''"), 1);
+            EXPECT_EQ(Count(table + " WHERE riqi='abc'"), 1);
+        }
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    }
+}
+
+// A table without a rowid (WITHOUT ROWID) names its rows by its primary key: one record of
+// a key held twice goes or changes alone, also where the change rewrites key columns, and
+// a record added there goes again by the key its row was given.
+TEST_F(CourseSaveTest, ATableWithoutRowidFindsItsRowsByItsPrimaryKey) {
+    const double midnight = DateTime::FromFields(2024, 3, 4).GetDays();
+    const DateTime date = DateTime::FromDays(midnight);
+    const Timeslice slot{1, 1, 1};
     file = dir / "without_rowid.qh";
     {
         CourseFileBuilder b(file);
@@ -631,26 +789,58 @@ TEST_F(CourseSaveTest, ASaveThatWouldTakeMoreRowsThanTheRecordFailsAndSaysSo) {
             "CREATE TABLE Daike (qTeacher TEXT, DTeacher TEXT, banji TEXT, subject TEXT, yuanyin TEXT, beizhu TEXT, "
             "xingzhi TEXT, ts INTEGER, riqi REAL, banjiNum INTEGER, zhouci INTEGER, "
             "PRIMARY KEY (qTeacher, riqi, ts, DTeacher)) WITHOUT ROWID");
-        for (const char* substitute : {"丁", "戊"})
-            b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", substitute}, {"ts", 111}, {"riqi", midnight}});
-        b.RowByName(kDaike, {{"qteacher", "乙"}, {"dteacher", "丁"}, {"ts", 111}, {"riqi", midnight}});
+        b.DropTable(kFangjia).Exec(
+            "CREATE TABLE Fangjia (banji TEXT, yuanyin TEXT, beizhu TEXT, riqi REAL, ts INTEGER, "
+            "PRIMARY KEY (yuanyin, banji)) WITHOUT ROWID");
+        for (const char* other : {"丁", "戊"}) {
+            b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", other}, {"ts", 111}, {"riqi", midnight}});
+            b.RowByName(kFangjia, {{"banji", "00101"}, {"yuanyin", other}, {"ts", 111}, {"riqi", midnight}});
+        }
     }
     ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
-    const DaikeIndex& lessons = doc.Data().Daike.working;
-    ASSERT_EQ(lessons.GetCount(), 3);
-    doc.DeleteDaike(lessons.GetAt(lessons.Find("乙", DateTime::FromDays(midnight), Timeslice{1, 1, 1})), 0);
+    ASSERT_EQ(doc.Data().Daike.working.GetCount(), 2);
+    ASSERT_EQ(doc.Data().Fangjia.working.GetCount(), 2);
+
+    // The second of each key changed, key columns included.
+    jgDaike lesson = LessonOf(doc, "戊");
+    doc.DeleteDaike(lesson, 0);
+    lesson.DTeacher = "己";
+    lesson.beizhu = "改";
+    doc.AddDaike(lesson, 0);
+    jgFangjia holiday = HolidayOf(doc, "戊");
+    doc.DeleteFangjia(holiday, 0);
+    holiday.yuanyin = "己";
+    doc.AddFangjia(holiday, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(Count("Daike WHERE dteacher='己' AND beizhu='改'"), 1);
+    EXPECT_EQ(Count("Fangjia WHERE yuanyin='己'"), 1);
+
+    // Then deleted, by the key its change gave it.
+    doc.DeleteDaike(LessonOf(doc, "己"), 0);
+    doc.DeleteFangjia(HolidayOf(doc, "己"), 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+
+    // A record added and deleted again, each in a save of its own.
+    jgDaike added;
+    added.qTeacher = "乙", added.DTeacher = "庚", added.riqi = date, added.ts = slot;
+    doc.AddDaike(added, 0);
+    jgFangjia addedHoliday;
+    addedHoliday.banji = "00102", addedHoliday.yuanyin = "庚", addedHoliday.riqi = date, addedHoliday.ts = slot;
+    doc.AddFangjia(addedHoliday, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(Count("Daike"), 2);
+    doc.DeleteDaike(LessonOf(doc, "庚"), 0);
+    doc.DeleteFangjia(HolidayOf(doc, "庚"), 0);
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(Count("Daike"), 2);
 
-    doc.DeleteDaike(lessons.GetAt(lessons.Find("甲", DateTime::FromDays(midnight), Timeslice{1, 1, 1}) + 1), 0);
-    const std::string before = ReadFileBytes(file);
-    EXPECT_EQ(doc.SaveCourseFile(), 0);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].caption, "错误提示");
-    EXPECT_EQ(ReadFileBytes(file), before);
-    EXPECT_EQ(doc.IsChanged(), 1);
-    EXPECT_EQ(lessons.GetCount(), 1);
+    CCourseDoc back;
+    Reload(back);
+    ASSERT_EQ(back.Data().Daike.stored.GetCount(), 1);
+    EXPECT_EQ(back.Data().Daike.stored.GetAt(0).DTeacher, "丁");
+    ASSERT_EQ(back.Data().Fangjia.stored.GetCount(), 1);
+    EXPECT_EQ(back.Data().Fangjia.stored.GetAt(0).yuanyin, "丁");
+    ExpectFileHoldsWorkingRows();
 }
 
 // ---- the key indexes ----
@@ -1178,6 +1368,64 @@ TEST_F(WholeSaveTest, AWriteThatSlipsInBeforeTheLockIsCaughtUnderIt) {
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
     EXPECT_EQ(Count("SubjectInfo WHERE ID='099'"), 1);
     EXPECT_NE(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
+}
+
+// A table whose rows nothing names (its rowid names all taken by columns, and no key) finds
+// a row by key and date. Where one record of a key held twice is deleted, the save cannot
+// tell which row goes: it writes nothing, says so in Chinese and offers the whole save,
+// which keeps the session's every change, later ones too; closing with 是 then saves and
+// closes.
+TEST_F(WholeSaveTest, ARowTheFileCannotNameIsSavedWholeToANewFile) {
+    const double midnight = DateTime::FromFields(2024, 3, 4).GetDays();
+    struct Case {
+        CourseTable table;
+        std::string_view reason;
+    } const cases[] = {{kDaike, kDaikeRowsNotNamedText}, {kFangjia, kFangjiaRowsNotNamedText}};
+    for (const Case& c : cases) {
+        const std::string name(CourseTableDef(c.table).name);
+        SCOPED_TRACE(name);
+        file = dir / (name + ".qh");
+        {
+            CourseFileBuilder b(file);
+            b.TakeRowIdNames(kDaike).TakeRowIdNames(kFangjia);
+            // Two rows of one key in the table of the case, one in the other.
+            const int twice = c.table == kDaike ? 2 : 1;
+            for (int k = 0; k < twice; ++k)
+                b.RowByName(kDaike, {{"qteacher", "甲"}, {"dteacher", "丁"}, {"ts", 111}, {"riqi", midnight}});
+            for (int k = 0; k < 3 - twice; ++k)
+                b.RowByName(kFangjia, {{"banji", "00101"}, {"ts", 111}, {"riqi", midnight}});
+        }
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        const std::string before = ReadFileBytes(file);
+        if (c.table == kDaike) doc.DeleteDaike(doc.Data().Daike.working.GetAt(1), 0);
+        else doc.DeleteFangjia(doc.Data().Fangjia.working.GetAt(1), 0);
+
+        const std::string question = std::string(c.reason) + "\r\n" + kSaveWholeQuestion;
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        ASSERT_EQ(Texts(), std::vector<std::string>{question});
+        EXPECT_EQ(std::count_if(question.begin(), question.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }), 0);
+        EXPECT_TRUE(doc.SaveDeclined());
+        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_EQ(doc.IsChanged(), 1);
+
+        // Another change; closing with 是 asks again and saves the whole timetable.
+        doc.SetSchoolJiancheng("一中");
+        const fs::path saved = dir / (name + "-新.qh");
+        host.Clear();
+        host.Answer(MsgResult::Yes);
+        host.Answer(MsgResult::Yes);
+        host.AnswerFile(saved.string());
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_EQ(Texts(), (std::vector<std::string>{"课程表数据有变动,是否保存?", question}));
+        EXPECT_EQ(doc.IsOpen(), 0);
+        EXPECT_EQ(ReadFileBytes(file), before);
+        file = saved;
+        EXPECT_EQ(Count("Daike"), 1);
+        EXPECT_EQ(Count("Fangjia"), 1);
+        EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
+    }
 }
 
 // ---- closing ----

@@ -186,4 +186,37 @@ TEST_F(TemplateTest, CreatingOverAnExistingFileIsRefused) {
     EXPECT_EQ(ReadFileBytes(file), "keep");
 }
 
+// A file's table names its rows by the first rowid name that no column takes, else by the
+// columns of its primary key in key order, else by nothing.
+TEST_F(TemplateTest, ATableNamesItsRowsByAFreeRowidNameOrItsKey) {
+    using By = RowNaming::By;
+    struct Case {
+        const char* name;
+        const char* create;
+        By by;
+        std::vector<std::string> columns;
+    } const cases[] = {
+        {"no column takes a rowid name", "CREATE TABLE Daike (qTeacher TEXT, riqi REAL)", By::RowId, {"rowid"}},
+        {"a column takes rowid", "CREATE TABLE Daike (qTeacher TEXT, RowId TEXT)", By::RowId, {"_rowid_"}},
+        {"columns take rowid and _rowid_", "CREATE TABLE Daike (rowid, _ROWID_, qTeacher TEXT)", By::RowId, {"oid"}},
+        {"columns take all three, a key", "CREATE TABLE Daike (qTeacher TEXT, riqi REAL, rowid, _rowid_, oid, "
+                                          "PRIMARY KEY (riqi, qTeacher))",
+         By::Key, {"riqi", "qTeacher"}},
+        {"columns take all three, no key", "CREATE TABLE Daike (qTeacher TEXT, rowid, _rowid_, oid)", By::Nothing, {}},
+        {"without rowid", "CREATE TABLE Daike (qTeacher TEXT, riqi REAL, ts INTEGER, PRIMARY KEY (ts, qTeacher)) "
+                          "WITHOUT ROWID",
+         By::Key, {"ts", "qTeacher"}},
+        {"a view", "CREATE VIEW Daike AS SELECT 1 AS qTeacher", By::Nothing, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir / (std::string(c.name) + ".db");
+        Db db(file, DbOpenMode::Create);
+        db.Exec(c.create);
+        const RowNaming naming = RowNamingOf(db, CourseTableDef(kDaike));
+        EXPECT_EQ(naming.by, c.by);
+        EXPECT_EQ(naming.columns, c.columns);
+    }
+}
+
 }  // namespace

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "model/row_ids.h"
 #include "model/zuoxi_shijian_index.h"
+#include "platform/exception.h"
 #include "support/table_check.h"
 
 namespace {
@@ -276,6 +279,7 @@ TEST(DaikeIndex, DeleteManyIsDeleteOfEachInTurn) {
         }
         jgDaike r = Dk("T" + std::to_string(pick(3)), "S" + std::to_string(pick(3)), riqi, 101 + pick(3));
         r.beizhu = std::to_string(k);
+        if (k >= 0) r.rowId = k + 1;
         return r;
     };
     for (int round = 0; round < 30; ++round) {
@@ -287,7 +291,18 @@ TEST(DaikeIndex, DeleteManyIsDeleteOfEachInTurn) {
         one.InsertMany(held);
         many.InsertMany(held);
         std::vector<jgDaike> recs;
-        for (int k = 0; k < 40; ++k) recs.push_back(pick(3) ? held[static_cast<std::size_t>(pick(60))] : make(-1));
+        // Records of rows held, by their numbers or without one (the first row of the key),
+        // and records that may stand for no row: another key, or another row's number.
+        for (int k = 0; k < 40; ++k) {
+            jgDaike r = held[static_cast<std::size_t>(pick(60))];
+            switch (pick(6)) {
+            case 0: r.rowId.reset(); break;
+            case 1: r = make(-1); break;
+            case 2: r = make(-1), r.rowId = 1 + pick(60); break;
+            default: break;
+            }
+            recs.push_back(r);
+        }
         int removed = 0;
         for (const jgDaike& r : recs) removed += one.Delete(r) >= 0 ? 1 : 0;
         EXPECT_EQ(many.DeleteMany(recs), removed);
@@ -297,6 +312,57 @@ TEST(DaikeIndex, DeleteManyIsDeleteOfEachInTurn) {
             EXPECT_EQ(many.GetAtByDTeacher(i).beizhu, one.GetAtByDTeacher(i).beizhu) << i;
         }
     }
+}
+
+// A row whose stored date is no date is found by its number alone; without a number, a
+// search for such a date finds nothing.
+TEST(DaikeIndex, ARowWithoutAValidDateIsFoundByItsNumber) {
+    DaikeIndex t;
+    for (int n = 1; n <= 3; ++n) {
+        jgDaike r = Dk("王", "李", n == 3 ? kDay1 : DateTime::MakeInvalid(), 101);
+        r.rowId = n;
+        t.Insert(r);
+    }
+    jgDaike second = Dk("王", "李", DateTime::MakeInvalid(), 101);
+    EXPECT_EQ(t.FindRow(second), -1);
+    second.rowId = 2;
+    const int at = t.FindRow(second);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(t.GetAt(at).rowId, 2);
+    EXPECT_EQ(t.RowsStandingFor({second}), std::vector<int>{at});
+    EXPECT_GE(t.Delete(second), 0);
+    EXPECT_EQ(t.GetCount(), 2);
+    EXPECT_EQ(t.FindRow(second), -1);
+}
+
+// Fresh numbers go up from the greatest number either range has had, or, with no room
+// left there, down from the least; both ranges count either way.
+TEST(RowIdRange, FreshNumbersAreNoneEitherRangeHasHad) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+    const auto range = [](std::initializer_list<std::int64_t> ids) {
+        RowIdRange r;
+        for (std::int64_t id : ids) r.Note(id);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        RowIdRange a, b;
+        std::vector<std::int64_t> fresh;
+    } const cases[] = {
+        {"none had", {}, {}, {1, 2}},
+        {"upward past both", range({1, 5}), range({7}), {8, 9}},
+        {"upward past the first", range({3, 9}), range({4}), {10, 11}},
+        {"downward from the first", range({5, kMost}), {}, {4, 3}},
+        {"downward from the second", range({5, kMost}), range({3, 4}), {2, 1}},
+        {"downward from the first past the second", range({2, kMost - 1}), range({6, kMost}), {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RowIdRange::Fresh(c.a, c.b, c.fresh.size()), c.fresh);
+    }
+    EXPECT_THROW(RowIdRange::Fresh(range({kLeast, kMost}), {}, 1), InvalidArgException);
+    EXPECT_THROW(RowIdRange::Fresh(range({kLeast + 1, kMost - 1}), {}, 2), InvalidArgException);
 }
 
 jgFangjia Fj(const DateTime& riqi, int code, const std::string& banji) {

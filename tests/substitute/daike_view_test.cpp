@@ -255,6 +255,28 @@ TEST_F(DaikeViewTest, DeletingOneRecordOfAKeyHeldTwiceTakesTheOneChosen) {
     }
 }
 
+// A record whose stored date is no date (or that has none) is listed, and 删除 of its row
+// takes it by its row number.
+TEST_F(DaikeViewTest, DeletingARecordWithoutADateTakesIt) {
+    for (const DateTime& riqi : {DateTime::MakeInvalid(), DateTime::MakeNull()}) {
+        SCOPED_TRACE(riqi.IsNull() ? "null" : "invalid");
+        doc.Mut().Daike.Clear();
+        Record("Ann", "Bob", riqi, Ts(2, 1, 1), "000", 1);
+        Record("Ann", "Cid", DateTime::FromFields(2024, 9, 3), Ts(2, 1, 1), "000", 2);
+        Open();
+        const std::vector<std::string> listed = Column(0);
+        const auto bob = std::find(listed.begin(), listed.end(), "Bob");
+        ASSERT_NE(bob, listed.end());
+        view->List()->SelectRow(static_cast<int>(bob - listed.begin()));
+        view->OnBnClickedShanchu();
+        EXPECT_EQ(Column(0), std::vector<std::string>{"Cid"});
+        const DaikeIndex& working = doc.Data().Daike.working;
+        ASSERT_EQ(working.GetCount(), 1);
+        EXPECT_EQ(working.GetAt(0).DTeacher, "Cid");
+        host.RemoveView(view.get());
+    }
+}
+
 TEST_F(DaikeViewTest, DeletingSelectedRowsSendsOneHint) {
     for (int d = 2; d <= 8; ++d) Record("Ann", "Bob", DateTime::FromFields(2024, 9, d), Ts(1, 1, 1));
     Open();

@@ -113,6 +113,12 @@ CourseFileBuilder& CourseFileBuilder::RenameColumn(CourseTable table, std::strin
                 QuoteIdentifier(from) + " TO " + QuoteIdentifier(to));
 }
 
+CourseFileBuilder& CourseFileBuilder::TakeRowIdNames(CourseTable table) {
+    for (const char* column : {"rowid", "_rowid_", "oid"})
+        Exec("ALTER TABLE " + QuoteIdentifier(CourseTableDef(table).name) + " ADD COLUMN " + column + " INTEGER");
+    return *this;
+}
+
 CourseFileBuilder& CourseFileBuilder::Exec(std::string_view sql) {
     db_.Exec(sql);
     return *this;

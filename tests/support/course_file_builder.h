@@ -42,6 +42,9 @@ public:
     CourseFileBuilder& DropKeyIndexes();
     CourseFileBuilder& DropColumn(CourseTable table, std::string_view column);
     CourseFileBuilder& RenameColumn(CourseTable table, std::string_view from, std::string_view to);
+    // Columns named rowid, _rowid_ and oid, so that the table's rowid has no name left and
+    // nothing names its rows (a file of another tool).
+    CourseFileBuilder& TakeRowIdNames(CourseTable table);
     // Any other statement (an extra table, an odd column type).
     CourseFileBuilder& Exec(std::string_view sql);
 
