@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -184,6 +187,47 @@ TEST(QtHost, ModalBoxAnswersTheButtonClicked) {
     clicker.start(10);
     EXPECT_EQ(host.MessageBox("保存吗?", "", MsgButtons::YesNoCancel, MsgIcon::Question, MsgOwner::MainWindow),
               MsgResult::No);
+}
+
+// A box the main window owns belongs to the window the user works in (a window manager raises
+// a box's owner with it); a dialog deleted while the box waits takes the box with it, and the
+// box answers as Escape would.
+TEST(QtHost, ABoxBelongsToTheWindowInUseAndGoesWithIt) {
+    QtHost host;
+    CMainFrame frame;
+    host.SetMainWindow(&frame);
+    auto* dialog = new QDialog(&frame);
+    QWidget* const inUse = dialog;
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                owner = box->parentWidget();
+                if (owner != inUse) box->button(QMessageBox::No)->click();
+            }
+        delete dialog;
+    });
+    EXPECT_EQ(host.MessageBox("请设置请假性质.", "", MsgButtons::YesNo, MsgIcon::Warning, MsgOwner::MainWindow),
+              MsgResult::No);
+    EXPECT_EQ(owner, inUse);
+
+    // With the main window in use, the main window owns it.
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                owner = box->parentWidget();
+                box->button(QMessageBox::Ok)->click();
+            }
+    });
+    EXPECT_EQ(host.MessageBox("x", "", MsgButtons::Ok, MsgIcon::None, MsgOwner::MainWindow), MsgResult::Ok);
+    EXPECT_EQ(owner, &frame);
 }
 
 // A box shown during a wait (a file found in use) shows the ordinary cursor; the wait

@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "app/command_table.h"
 #include "controls/display_min_biao_ctrl.h"
@@ -24,6 +27,7 @@
 #include "controls/qor_button.h"
 #include "exams/kaochang_teacher_view.h"
 #include "exams/pian_jiankao_dlg.h"
+#include "platform/qt/qt_host.h"
 #include "scheduling/display_course_dlg.h"
 #include "scheduling/paike_dlg.h"
 #include "substitute/add_daike_dlg.h"
@@ -125,15 +129,49 @@ protected:
         });
     }
 
-    // A message box over the main window, as the program's host shows one, then another modal
-    // dialog over `served`, as 请假性质's picker, each shown and closed: the strip of
-    // `floating` stays above `served` after each.
+    // Whether each window of `over` stands above each of `under` in the stacking, and stays so
+    // for a while.
+    bool StaysOver(std::initializer_list<const QWidget*> over, std::initializer_list<const QWidget*> under) {
+        int held = 0;
+        return X11Probe::Await([&] {
+            bool above = true;
+            for (const QWidget* high : over)
+                for (const QWidget* low : under) above = above && x.StackingPlace(*high) > x.StackingPlace(*low);
+            held = above ? held + 1 : 0;
+            return held >= kSteadyRounds;
+        });
+    }
+
+    std::string Stacking(std::initializer_list<const QWidget*> windows) {
+        std::string places;
+        for (const QWidget* w : windows)
+            places += w->windowTitle().toStdString() + " at " + std::to_string(x.StackingPlace(*w)) + "; ";
+        return places;
+    }
+
+    // A message box of the program's host while `served` is in use, then another modal
+    // dialog over `served`, as 请假性质's picker, each shown and closed: while the box is up,
+    // `served` and the strip of `floating` stay above the main window; the strip stays above
+    // `served` after each.
     void ExpectTheStripToStayAbove(QWidget& floating, QWidget& served, QWidget& main) {
         ASSERT_NE(qor::TitleStripOf(floating), nullptr);
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("青禾智编2.0"), QStringLiteral("请设置请假性质."),
-                        QMessageBox::Ok, &main);
-        EXPECT_TRUE(ShowModal(box));
-        box.button(QMessageBox::Ok)->click();
+        served.activateWindow();
+        ASSERT_TRUE(X11Probe::Await([&] { return served.isActiveWindow(); }));
+        QtHost host;
+        host.SetMainWindow(&main);
+        bool stacked = false;
+        std::string whileUp;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                stacked = StaysOver({&served, &floating}, {&main}) && StaysOver({box}, {&served, &floating});
+                whileUp = Stacking({&main, &served, &floating, box});
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        host.MessageBox("请设置请假性质.", "", MsgButtons::Ok, MsgIcon::Warning, MsgOwner::MainWindow);
+        EXPECT_TRUE(stacked) << "while a message is up: " << whileUp;
         EXPECT_TRUE(StripStaysAbove(floating, served))
             << "after a message: strip at " << x.StackingPlace(floating) << ", the window it serves at "
             << x.StackingPlace(served) << ", main window at " << x.StackingPlace(main);

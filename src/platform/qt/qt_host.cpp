@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpacerItem>
 #include <QThread>
 
@@ -51,6 +52,15 @@ constexpr int kTitleBarButtonsWidth = 96;
 
 bool HasCancel(MsgButtons buttons) { return buttons == MsgButtons::OkCancel || buttons == MsgButtons::YesNoCancel; }
 
+// The answer of a box closed without a button: its Escape answer.
+MsgResult EscapeAnswer(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return MsgResult::No;
+    default: return MsgResult::Cancel;
+    }
+}
+
 }  // namespace
 
 HostMessageBox::HostMessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
@@ -92,11 +102,7 @@ MsgResult HostMessageBox::Result() const {
     case QMessageBox::No: return MsgResult::No;
     default: break;
     }
-    switch (buttons_) {
-    case MsgButtons::Ok: return MsgResult::Ok;
-    case MsgButtons::YesNo: return MsgResult::No;
-    default: return MsgResult::Cancel;
-    }
+    return EscapeAnswer(buttons_);
 }
 
 void HostMessageBox::keyPressEvent(QKeyEvent* event) {
@@ -118,8 +124,9 @@ void HostMessageBox::closeEvent(QCloseEvent* event) {
 MsgResult QtHost::MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
                              MsgOwner owner) {
     if (!OnGuiThread()) return SilentHost().MessageBox(text, caption, buttons, icon, owner);
-    QWidget* parent = owner == MsgOwner::MainWindow ? mainWindow_.data() : nullptr;
-    HostMessageBox box(text, caption, buttons, icon, parent);
+    QWidget* parent = owner == MsgOwner::MainWindow ? BoxOwner() : nullptr;
+    // Owned by a dialog, the box goes with it should the dialog be deleted while it waits.
+    const QPointer<HostMessageBox> box = new HostMessageBox(text, caption, buttons, icon, parent);
     // A box shown during a wait (what the wait found) takes the ordinary cursor.
     struct ArrowWhileWaiting {
         explicit ArrowWhileWaiting(bool waiting) : on(waiting) {
@@ -130,8 +137,15 @@ MsgResult QtHost::MessageBox(std::string_view text, std::string_view caption, Ms
         }
         bool on;
     } const arrow(waitDepth_ > 0);
-    box.exec();
-    return box.Result();
+    const auto done = qScopeGuard([&] { delete box.data(); });
+    box->exec();
+    return box ? box->Result() : EscapeAnswer(buttons);
+}
+
+QWidget* QtHost::BoxOwner() const {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && !active->isMinimized()) return active;
+    return mainWindow_.data();
 }
 
 void QtHost::BeginWaitCursor() {

@@ -58,6 +58,12 @@ public:
     void CourseFileMoved(const std::string& path) override;
 
 private:
+    // The owner of a box the main window owns: the window the user works in, a dialog or a
+    // floating window over the main window, as a box is owned on Windows by the main window's
+    // last active popup. A window manager raises a box's owner with the box, so a window
+    // that floats over the main window stays in sight while the box is up.
+    QWidget* BoxOwner() const;
+
     QPointer<QWidget> mainWindow_;
     UpdateAllViewsHandler updateAllViews_;
     std::function<void()> closeViews_;
