@@ -97,7 +97,7 @@ void CCheckTeacherView::UpdateMinimumSize() {
     m_picker->setMinimumHeight(height);
     if (Content()->layout()) Content()->layout()->activate();
     const QPoint at = m_picker->mapTo(Content(), QPoint(0, 0));
-    const ViewArea area = FangjiaMinimumArea(at.x(), at.y(), school.xingqi.GetCount(), height);
+    const ViewArea area = AvailabilityMinimumArea(at.x(), at.y(), m_picker->LeastWidth(), height);
     SetVirtualSize(area.width, area.height);
 }
 

@@ -131,4 +131,17 @@ TEST_F(CheckTeacherViewTest, SlotAddedAfterOpeningIsSkipped) {
     EXPECT_EQ(Rows(*view->WukeList()).size(), 2u);
 }
 
+// A cycle of many days: the view scrolls sideways before its picker is narrower than all
+// its days whole.
+TEST_F(CheckTeacherViewTest, ItsLeastAreaHoldsEveryDayOfThePicker) {
+    host.RemoveView(view.get());
+    view.reset();
+    doc.Week(12, 0, 4, 4, 0);
+    view = std::make_unique<CCheckTeacherView>();
+    view->OnInitialUpdate();
+    host.AddView(view.get());
+    const QPoint at = view->Picker()->mapTo(view->Content(), QPoint(0, 0));
+    EXPECT_GE(view->Content()->minimumWidth(), at.x() + view->Picker()->LeastWidth());
+}
+
 }  // namespace

@@ -4,8 +4,8 @@
 
 ViewArea KeshiTongjiMinimumArea() { return {1000, 300}; }
 
-ViewArea FangjiaMinimumArea(int gridLeft, int gridTop, int gridWidth, int gridHeight40) {
-    return {std::max(1024, gridLeft + gridWidth), std::max(600, gridTop + gridHeight40)};
+ViewArea AvailabilityMinimumArea(int gridLeft, int gridTop, int gridLeastWidth, int gridHeight40) {
+    return {std::max(1024, gridLeft + gridLeastWidth), std::max(600, gridTop + gridHeight40)};
 }
 
 ViewArea SubjectFenbuMinimumArea(int gridLeft, int gridTop, int weekdays, int gridLeastHeight) {

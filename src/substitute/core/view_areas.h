@@ -14,7 +14,7 @@ ViewArea KeshiTongjiMinimumArea();
 // The availability check: max(1024, picker left + the picker's least width) x max(600,
 // picker top + the picker's height for 40-pixel rows). The least width is 60 per weekday +
 // 36, or more where the picker's labels need it.
-ViewArea FangjiaMinimumArea(int gridLeft, int gridTop, int gridWidth, int gridHeight40);
+ViewArea AvailabilityMinimumArea(int gridLeft, int gridTop, int gridLeastWidth, int gridHeight40);
 
 // The distribution: max(700, grid left + 100 per weekday + 60) x max(300, grid top + the
 // grid's least height, at which it scrolls).
