@@ -43,8 +43,9 @@ public:
 // encrypted workbook of either, are refused as a whole.
 std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookError* error);
 
-// The first sheet of a workbook chosen for an import. Nothing after telling the user:
-// "<path> 不存在!" for a missing file, the workbook error for one that cannot be read.
+// The first sheet of a workbook chosen for an import, read under the wait cursor. Nothing
+// after telling the user: "<path> 不存在!" for a missing file, the workbook error for one
+// that cannot be read.
 std::optional<WorkbookSheet> ReadSheetToImport(const std::string& path);
 
 // Limits against hostile files.
