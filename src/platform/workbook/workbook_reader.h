@@ -54,6 +54,8 @@ inline constexpr std::uint64_t kWorkbookTotalInflateCap = 200ull << 20;
 inline constexpr std::size_t kWorkbookMaxStoredCells = 2'000'000;
 inline constexpr std::uint64_t kWorkbookMaxUsedArea = 4'000'000;
 inline constexpr std::uint64_t kWorkbookMaxXlsBytes = 64ull << 20;
+// The text of all cells of an .xls sheet together (many cells may show one long shared string).
+inline constexpr std::uint64_t kWorkbookMaxCellTextBytes = 128ull << 20;
 
 // The source of every read error.
 inline constexpr const char* kWorkbookReadSource = "读取工作簿";
