@@ -8,7 +8,7 @@ PACKAGES=(build-essential cmake ninja-build g++ ccache pkg-config bzip2
   qt6-base-dev libsqlite3-dev libxlsxwriter-dev libzip-dev libexpat1-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev unicode-data fonts-noto-cjk
   fonts-arphic-uming fonts-wqy-microhei python3-openpyxl qt6-translations-l10n lld
-  libfreexl-dev python3-xlwt)
+  python3-xlwt)
 
 install_packages() {
     local missing=()

@@ -1,4 +1,5 @@
-# Workbook layer: .xlsx writing (libxlsxwriter) and reading (libzip + expat), .xls reading (FreeXL).
+# Workbook layer: .xlsx writing (libxlsxwriter) and reading (libzip + expat); .xls is read by the
+# project's own reader.
 pkg_check_modules(QH_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 # Rich-text cells: the in-memory writer (platform/workbook/rich_string_writer.cpp) uses the
 # internals of the release it was checked against; any other release, or the switch below,
@@ -27,6 +28,4 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/platform/workbook/rich_str
                             COMPILE_DEFINITIONS QH_XLSX_RICH_TEXT_IN_MEMORY=${QH_XLSX_RICH_TEXT_IN_MEMORY})
 pkg_check_modules(QH_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(QH_EXPAT REQUIRED IMPORTED_TARGET expat)
-pkg_check_modules(QH_FREEXL REQUIRED IMPORTED_TARGET freexl)
-target_link_libraries(qh_core PRIVATE PkgConfig::QH_XLSXWRITER PkgConfig::QH_LIBZIP PkgConfig::QH_EXPAT
-                      PkgConfig::QH_FREEXL)
+target_link_libraries(qh_core PRIVATE PkgConfig::QH_XLSXWRITER PkgConfig::QH_LIBZIP PkgConfig::QH_EXPAT)

@@ -325,3 +325,19 @@ TEST_F(WorkbookReader, PartInflatingPastTheCapIsRefused) {
     sheet.insert(sheet.find("<sheetData>"), std::string(kWorkbookPartInflateCap + 1024, ' '));
     EXPECT_NE(Fails(Package(sheet)).find("超过上限"), std::string::npos) << error_.systemText;
 }
+
+// An import reads its workbook under the wait cursor, which is gone again before the
+// message about a file it cannot read.
+TEST_F(WorkbookReader, AnImportReadsUnderTheWaitCursor) {
+    using Event = ScriptedHost::Event;
+    ScriptedHost host;
+    host.Install();
+    WriteZip(path_, Package(Sheet("<row><c r=\"A1\"><v>1</v></c></row>")));
+    EXPECT_TRUE(ReadSheetToImport(path_));
+    EXPECT_EQ(host.events, (std::vector<Event>{Event::BeginWait, Event::EndWait}));
+
+    host.Clear();
+    std::filesystem::resize_file(path_, std::filesystem::file_size(path_) / 2);
+    EXPECT_FALSE(ReadSheetToImport(path_));
+    EXPECT_EQ(host.events, (std::vector<Event>{Event::BeginWait, Event::EndWait, Event::Message}));
+}

@@ -8,51 +8,21 @@
 
 #include "platform/format.h"
 #include "platform/workbook/workbook_reader.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/openpyxl_check.h"
 #include "support/temp_dir.h"
+#include "support/workbook_outcome.h"
+#include "support/xls_file_builder.h"
 
 namespace {
 
-// A cell as comparable text: its kind and value.
-std::string CellText(const CellValue& v) {
-    if (v.IsNull()) return "";
-    if (v.Is<double>()) return "n:" + FormatFixed(v.Get<double>(), 6);
-    if (v.Is<std::string>()) return "s:" + v.Get<std::string>();
-    if (v.Is<bool>()) return v.Get<bool>() ? "b:1" : "b:0";
-    if (v.Is<DateTime>()) return "d:" + FormatFixed(v.Get<DateTime>().GetDays(), 8);
-    if (v.Is<CellValue::Error>()) return "e:" + v.Get<CellValue::Error>().code;
-    return "?";
-}
-
-// The used range and every cell, one line each.
-std::vector<std::string> SheetTexts(const WorkbookSheet& s) {
-    std::vector<std::string> out = {"origin " + FormatInt(s.originRow()) + "," + FormatInt(s.originCol()) + " size " +
-                                    FormatInt(s.rowCount()) + "x" + FormatInt(s.colCount())};
-    for (int r = 1; r <= s.rowCount(); ++r)
-        for (int c = 1; c <= s.colCount(); ++c)
-            if (!s.at(r, c).IsNull()) out.push_back(FormatInt(r) + "," + FormatInt(c) + " " + CellText(s.at(r, c)));
-    return out;
-}
+const std::filesystem::path kData = std::filesystem::path(QH_TEST_SOURCE_DIR) / "platform" / "data";
 
 // A reason the user can read: a refusal's own text, or Chinese first.
 bool ChineseReason(const WorkbookError& e) {
     return e.refusal != WorkbookRefusal::None ||
            (!e.systemText.empty() && static_cast<unsigned char>(e.systemText[0]) >= 0x80);
-}
-
-std::uint16_t At16(const std::string& b, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
-}
-
-void Put16(std::string& b, std::size_t at, unsigned v) {
-    b[at] = static_cast<char>(v & 0xFF);
-    b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& b, std::size_t at, std::uint32_t v) {
-    Put16(b, at, v & 0xFFFF);
-    Put16(b, at + 2, v >> 16);
 }
 
 struct RecordAt {
@@ -65,7 +35,7 @@ struct RecordAt {
 std::vector<RecordAt> Records(const std::string& file) {
     std::vector<RecordAt> out;
     for (std::size_t at = 512; at + 4 <= file.size();) {
-        const RecordAt r{at, At16(file, at), At16(file, at + 2)};
+        const RecordAt r{at, Get16(file, at), Get16(file, at + 2)};
         if (r.type == 0 && r.size == 0) break;
         out.push_back(r);
         at += 4 + r.size;
@@ -113,12 +83,6 @@ ws.write(5, 5, None, xlwt.easyxf("borders: left thin"))
 wb.add_sheet("二").write(0, 0, "x")
 wb.save(out)
 )PY"));
-    }
-
-    std::optional<WorkbookSheet> Read(const std::string& bytes, const std::string& name = "in.xls") {
-        const std::string path = (dir_ / name).string();
-        WriteFileBytes(path, bytes);
-        return ReadFirstSheet(path, &error_);
     }
 
     TempDir dir_;
@@ -197,12 +161,96 @@ TEST_F(XlsReader, ReadsTheTeacherExportSavedByLibreOffice) {
     EXPECT_EQ(b->at(2, 1).Get<std::string>(), "张三");
 }
 
+// Workbooks that offices save and that hold what a workbook may hold: a text cell whose
+// shared string is empty; a sheet with a chart beside it (saved as .xls by LibreOffice
+// from teachers_chart.xlsx, a bar chart written by openpyxl); strings long enough to run
+// the shared strings over two CONTINUE records. Each reads as its .xlsx twin.
+TEST_F(XlsReader, ReadsWhatOfficesSaveAsTheXlsxTwin) {
+    Python("twins", R"PY(
+import re, zipfile
+from xlwt import Cell
+def twin(name, rows):
+    book = openpyxl.Workbook()
+    sheet = book.active
+    for row in rows:
+        sheet.append(row)
+    book.save(name + ".xlsx")
+    # openpyxl writes an empty text as a cell without its text: give it one.
+    with zipfile.ZipFile(name + ".xlsx") as z:
+        parts = {i: z.read(i) for i in z.infolist()}
+    with zipfile.ZipFile(name + ".xlsx", "w") as z:
+        for info, data in parts.items():
+            if info.filename == "xl/worksheets/sheet1.xml":
+                data = re.sub(rb'(<c r="[A-Z]+[0-9]+" t="inlineStr">)(</c>)', rb"\1<is><t></t></is>\2", data)
+            z.writestr(info, data)
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("教师")
+    for r, row in enumerate(rows):
+        for c, v in enumerate(row):
+            if v == "":  # xlwt writes an empty text as a blank cell: a shared string of its own
+                style = book.add_style(xlwt.Style.default_style)
+                sheet.row(r).insert_cell(c, Cell.StrCell(r, c, style, book.add_str("")))
+            else:
+                sheet.write(r, c, v)
+    book.save(name + ".xls")
+import os
+os.chdir(os.path.dirname(out))
+twin("empty", [["教师全称", "简称", "教研组", "电话", "备注"], ["张三", "张", "语文组", "13800138000", ""],
+               ["李四", "李", "数学组", "", "班主任"]])
+han = "".join(chr(0x4E00 + i * 7 % 20000) for i in range(4000))
+letters = "".join(chr(ord("a") + i % 26) for i in range(9000))
+twin("long", [["长文", han], ["字母", letters], ["尾", "完"]])
+)PY");
+    const std::string dir = dir_.path().string() + "/";
+    const std::string chart = (kData / "teachers_chart").string();
+    // The .xls files hold what they stand for: CONTINUE records after the shared strings, a
+    // chart's BOF record (BIFF8, chart) inside the sheet.
+    int continued = 0;
+    for (const BiffRecord& r : BiffRecordsOf(XlsWorkbookStreamOf(ReadFileBytes(dir + "long.xls"))))
+        continued = r.type == 0x00FC ? 0 : continued + (r.type == 0x003C);
+    EXPECT_GE(continued, 2);
+    EXPECT_NE(ReadFileBytes(chart + "_libreoffice.xls").find(std::string("\x09\x08\x10\x00\x00\x06\x20\x00", 8)),
+              std::string::npos);
+
+    for (const auto& [xlsx, xls] : {std::pair{dir + "empty.xlsx", dir + "empty.xls"},
+                                    std::pair{dir + "long.xlsx", dir + "long.xls"},
+                                    std::pair{chart + ".xlsx", chart + "_libreoffice.xls"}}) {
+        SCOPED_TRACE(xls);
+        const std::optional<WorkbookSheet> a = ReadFirstSheet(xlsx, &error_);
+        ASSERT_TRUE(a) << WorkbookErrorText(error_);
+        const std::optional<WorkbookSheet> b = ReadFirstSheet(xls, &error_);
+        ASSERT_TRUE(b) << WorkbookErrorText(error_);
+        EXPECT_EQ(SheetTexts(*b), SheetTexts(*a));
+        EXPECT_GE(b->storedCells(), 6u);
+    }
+    EXPECT_EQ(ReadFirstSheet(dir + "empty.xls", &error_)->at(2, 5).Get<std::string>(), "");
+    const std::optional<WorkbookSheet> longs = ReadFirstSheet(dir + "long.xls", &error_);
+    EXPECT_EQ(longs->at(1, 2).Get<std::string>().size(), 3u * 4000);
+    EXPECT_EQ(longs->at(2, 2).Get<std::string>().size(), 9000u);
+    EXPECT_EQ(longs->at(3, 2).Get<std::string>(), "完");
+}
+
+// Crafted files answered by what they hold, not by what they declare: an empty sheet whose
+// size record declares 4,294,967,295 rows and no column; 517 dates in the year 9800. Read
+// in a bounded child, so that a read that follows the declared size fails the test.
+TEST_F(XlsReader, CraftedFilesAreReadByTheCellsTheyHold) {
+    EXPECT_EQ(ReadOutcomeInChild((kData / "crafted_dimension.xls").string()),
+              std::vector<std::string>{"origin 1,1 size 1x1"});
+
+    const std::vector<std::string> dates = ReadOutcomeInChild((kData / "crafted_dates.xls").string());
+    ASSERT_EQ(dates.size(), 1u + 517u) << testing::PrintToString(dates);
+    EXPECT_EQ(dates[0], "origin 1,1 size 52x10");
+    const double first = DateTime::FromFields(9800, 1, 1, 8, 30).GetDays();
+    EXPECT_EQ(dates[1], "1,1 d:" + FormatFixed(first, 8));
+    EXPECT_EQ(dates[517], "52,7 d:" + FormatFixed(first + 516, 8));
+}
+
 TEST_F(XlsReader, DamagedAndHostileFilesGetAChineseReason) {
     const std::string good = Sample();
     const std::vector<RecordAt> records = Records(good);
     ASSERT_EQ(Find(records, 0x0809).at, 512u);
-    const std::size_t fat = (At16(good, 76) + 1) * 512;  // the only allocation sector
-    const std::size_t dir = (At16(good, 48) + 1) * 512;
+    const std::size_t fat = (Get16(good, 76) + 1) * 512;  // the only allocation sector
+    const std::size_t dir = (Get16(good, 48) + 1) * 512;
 
     struct Case {
         const char* name;
@@ -213,13 +261,6 @@ TEST_F(XlsReader, DamagedAndHostileFilesGetAChineseReason) {
     for (std::size_t length : {std::size_t{8}, std::size_t{100}, std::size_t{512}, std::size_t{1023},
                                std::size_t{2048}, good.size() / 2, good.size() - 1})
         cases.push_back({"cut short", good.substr(0, length), ""});
-    {
-        std::string b = good;
-        const RecordAt& d = Find(records, 0x0200);
-        Put32(b, d.at + 4 + 4, 1'000'000);
-        Put16(b, d.at + 4 + 10, 16);
-        cases.push_back({"huge declared dimension", b, "工作表尺寸过大"});
-    }
     {
         std::string b = good;
         Put16(b, Find(records, 0x005C).at, 0x002F);  // the writer's name becomes a password record
@@ -252,13 +293,8 @@ TEST_F(XlsReader, DamagedAndHostileFilesGetAChineseReason) {
         Put16(b, label.at + 4 + 6, 0x7FFF);
         cases.push_back({"text cell past its record", b, "文字单元格记录不完整"});
         b = good;
-        const RecordAt& number = Find(records, 0x0203, 1);  // the date and time
-        const double day = 2.0e9;
-        std::memcpy(b.data() + number.at + 4 + 6, &day, sizeof day);
-        cases.push_back({"date far past the year 9999", b, "工作簿中的日期过多或超出范围"});
-        b = good;
         Put16(b, Find(records, 0x000A).at, 0x0001);  // the first sheet's end is lost
-        cases.push_back({"sheet without its end", b, "工作簿的记录结构无效(图表等嵌入对象不受支持)"});
+        cases.push_back({"sheet without its end", b, "工作簿的记录结构无效"});
     }
     {
         // Enough names for the shared strings to go on in CONTINUE records; the string split
@@ -273,24 +309,25 @@ wb.save(out)
         const std::vector<RecordAt> manyRecords = Records(many);
         const RecordAt& cont = Find(manyRecords, 0x003C);
         std::size_t at = cont.at + 4;
-        while (at + 3 + 2 * At16(many, at) <= cont.at + 4 + cont.size) at += 3 + 2 * At16(many, at);
+        while (at + 3 + 2 * Get16(many, at) <= cont.at + 4 + cont.size) at += 3 + 2 * Get16(many, at);
         ASSERT_EQ(many[at + 2], '\x01');  // two-byte characters, no runs
         std::string b = many;
         Put16(b, at, 0x7FFF);
-        cases.push_back({"shared string past the record after its own", b, "共享字符串跨越多个记录"});
+        cases.push_back({"shared string past the records after its own", b, "共享字符串表不完整"});
     }
     cases.push_back({"text renamed .xls", "教师全称,简称\n张三,张\n", kWorkbookNotWorkbookText});
     cases.push_back({"empty", "", kWorkbookNotWorkbookText});
 
+    const std::string path = (dir_ / "in.xls").string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(Read(c.bytes));
-        EXPECT_TRUE(ChineseReason(error_)) << error_.systemText;
-        if (error_.refusal != WorkbookRefusal::None) {
-            EXPECT_EQ(WorkbookErrorText(error_), c.said);
-        } else {
-            EXPECT_EQ(error_.description, "文件内容无效:" + (dir_ / "in.xls").string());
-            EXPECT_EQ(error_.systemText, c.said.empty() ? error_.systemText : c.said);
+        WriteFileBytes(path, c.bytes);
+        const std::vector<std::string> got = ReadOutcomeInChild(path);
+        ASSERT_EQ(got.size(), 2u) << testing::PrintToString(got);
+        EXPECT_EQ(got[0], "refused");
+        EXPECT_GE(static_cast<unsigned char>(got[1][0]), 0x80) << got[1];
+        if (!c.said.empty()) {
+            EXPECT_EQ(got[1], c.said);
         }
     }
 
@@ -304,24 +341,35 @@ wb.save(out)
 
 // Each byte of a workbook changed in turn (one of its bits flipped, or every other byte set
 // to all ones, for lengths past their records): the file is read or refused with a Chinese
-// reason, and nothing else happens (the sanitized build reports any read outside a buffer).
+// reason that names it as damaged, and nothing else happens (the sanitized build reports any
+// read outside a buffer). The reads run in a bounded child, so that one without end fails.
 TEST_F(XlsReader, EveryChangedByteEndsInASheetOrAChineseReason) {
-    const std::filesystem::path data = std::filesystem::path(QH_TEST_SOURCE_DIR) / "platform" / "data";
-    for (const std::string& good : {Sample(), ReadFileBytes(data / "teachers_libreoffice.xls")}) {
-        int read = 0;
-        int refused = 0;
-        for (std::size_t at = 0; at < good.size(); ++at) {
-            std::string b = good;
-            b[at] = static_cast<char>(at % 2 ? 0xFF : good[at] ^ (1 << (at / 2 % 8)));
-            if (Read(b)) {
-                ++read;
-                continue;
-            }
-            ++refused;
-            ASSERT_TRUE(ChineseReason(error_)) << "byte " << at << ": " << WorkbookErrorText(error_);
-        }
-        EXPECT_GT(read, 0);
-        EXPECT_GT(refused, 0);
+    const std::string path = (dir_ / "changed.xls").string();
+    for (const std::string& good : {Sample(), ReadFileBytes(kData / "teachers_libreoffice.xls"),
+                                    ReadFileBytes(kData / "teachers_chart_libreoffice.xls")}) {
+        const std::string failure = RunInChild(
+            [&]() -> std::string {
+                int read = 0;
+                int refused = 0;
+                for (std::size_t at = 0; at < good.size(); ++at) {
+                    std::string b = good;
+                    b[at] = static_cast<char>(at % 2 ? 0xFF : good[at] ^ (1 << (at / 2 % 8)));
+                    std::filesystem::remove(path);  // a new file: emptying one costs the disk a flush
+                    WriteFileBytes(path, b);
+                    WorkbookError error;
+                    if (ReadFirstSheet(path, &error)) {
+                        ++read;
+                        continue;
+                    }
+                    ++refused;
+                    if (!ChineseReason(error) ||
+                        (error.refusal == WorkbookRefusal::None && error.description != "文件内容无效:" + path))
+                        return "byte " + FormatInt(static_cast<long long>(at)) + ": " + WorkbookErrorText(error);
+                }
+                return read > 0 && refused > 0 ? "" : "read " + FormatInt(read) + ", refused " + FormatInt(refused);
+            },
+            std::nullopt, std::chrono::minutes(10));
+        EXPECT_EQ(failure, "");
     }
 }
 

@@ -245,7 +245,11 @@ std::optional<WorkbookSheet> ReadSheetToImport(const std::string& path) {
         return std::nullopt;
     }
     WorkbookError error;
-    std::optional<WorkbookSheet> sheet = ReadFirstSheet(path, &error);
+    std::optional<WorkbookSheet> sheet;
+    {
+        const WaitCursorGuard wait;
+        sheet = ReadFirstSheet(path, &error);
+    }
     if (!sheet) ShowWorkbookError(error);
     return sheet;
 }

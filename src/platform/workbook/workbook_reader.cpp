@@ -686,7 +686,7 @@ std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookErr
     case FileKind::Xls: {
         std::string file;
         if (!ReadWhole(fd.get(), path, file, *error)) return std::nullopt;
-        return ReadXlsFirstSheet(std::move(file), path, *error);
+        return ReadXlsFirstSheet(file, path, *error);
     }
     case FileKind::Other: *error = {kWorkbookReadSource, path, "", WorkbookRefusal::NotWorkbook}; return std::nullopt;
     case FileKind::Xlsx: break;

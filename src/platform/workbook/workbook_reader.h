@@ -43,8 +43,9 @@ public:
 // encrypted workbook of either, are refused as a whole.
 std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookError* error);
 
-// The first sheet of a workbook chosen for an import. Nothing after telling the user:
-// "<path> 不存在!" for a missing file, the workbook error for one that cannot be read.
+// The first sheet of a workbook chosen for an import, read under the wait cursor. Nothing
+// after telling the user: "<path> 不存在!" for a missing file, the workbook error for one
+// that cannot be read.
 std::optional<WorkbookSheet> ReadSheetToImport(const std::string& path);
 
 // Limits against hostile files.
@@ -53,6 +54,8 @@ inline constexpr std::uint64_t kWorkbookTotalInflateCap = 200ull << 20;
 inline constexpr std::size_t kWorkbookMaxStoredCells = 2'000'000;
 inline constexpr std::uint64_t kWorkbookMaxUsedArea = 4'000'000;
 inline constexpr std::uint64_t kWorkbookMaxXlsBytes = 64ull << 20;
+// The text of all cells of an .xls sheet together (many cells may show one long shared string).
+inline constexpr std::uint64_t kWorkbookMaxCellTextBytes = 128ull << 20;
 
 // The source of every read error.
 inline constexpr const char* kWorkbookReadSource = "读取工作簿";

@@ -1,147 +1,315 @@
-// FreeXL opens a file by name and reads it whole when it opens it. It gets a copy in
-// memory of the very bytes that ScanXls checked, so that a file changed meanwhile, or a
-// name that points elsewhere by then, cannot bring it anything unchecked.
+// The workbook's own records come first: the list of sheets, the date system, the cell
+// formats and the shared strings. The first worksheet's records follow from the offset the
+// list gives, up to their end; charts embedded in the sheet are passed over. Work and
+// memory follow what the file holds: each record is read once, and nothing is sized by
+// what a record declares.
 #include "platform/workbook/xls_reader.h"
 
-#include <freexl.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
-#include <cerrno>
-#include <memory>
-#include <string_view>
-
-#include "platform/file_head.h"
-#include "platform/format.h"
-#include "platform/workbook/xls_scan.h"
+#include "platform/workbook/xls_bytes.h"
+#include "platform/workbook/xls_compound.h"
+#include "platform/workbook/xls_strings.h"
 
 namespace {
 
-WorkbookError Invalid(const std::string& path, std::string reason) {
-    return {kWorkbookReadSource, "文件内容无效:" + path, std::move(reason)};
-}
+using xls::Le16;
+using xls::Le32;
+using xls::LeDouble;
 
-// An anonymous file in memory holding `bytes`.
-UniqueFd MemoryCopy(std::string_view bytes) {
-    UniqueFd fd(::memfd_create("xls", MFD_CLOEXEC));
-    for (std::size_t done = 0; fd.valid() && done < bytes.size();) {
-        const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return UniqueFd();
-        done += static_cast<std::size_t>(n);
+constexpr std::size_t kMaxRecordData = 8224;  // BIFF8's longest record
+constexpr std::uint32_t kMaxSharedStrings = 1024 * 1024;
+constexpr std::size_t kMaxCellFormats = 8192;
+constexpr std::size_t kMaxSheets = 1024;
+constexpr std::uint32_t kSheetColumns = 256;  // a record names any of the 65536 rows
+constexpr std::uint16_t kBiff8 = 0x0600;
+
+enum RecordType : std::uint16_t {
+    kBof = 0x0809,
+    kEof = 0x000A,
+    kFilePass = 0x002F,
+    kDateMode = 0x0022,
+    kSheet = 0x0085,
+    kXf = 0x00E0,
+    kFormat = 0x041E,
+    kSst = 0x00FC,
+    kContinue = 0x003C,
+    kLabel = 0x0204,
+    kLabelSst = 0x00FD,
+    kNumber = 0x0203,
+    kRk = 0x027E,
+    kMulRk = 0x00BD,
+    kBoolErr = 0x0205,
+    kBlank = 0x0201,
+    kMulBlank = 0x00BE,
+};
+
+// What a BOF record's substream holds.
+enum SubstreamKind : std::uint16_t { kGlobals = 0x0005, kWorksheet = 0x0010, kChart = 0x0020 };
+
+const char* const kCutShort = "工作簿数据意外结束(文件不完整或已损坏)";
+
+// An RK number: a 30-bit integer or the top 30 bits of a double, either maybe divided by 100.
+double RkValue(std::uint32_t rk) {
+    double v;
+    if (rk & 0x02) {
+        v = static_cast<double>(static_cast<std::int32_t>(rk & 0xFFFFFFFCu) / 4);
+    } else {
+        const std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&v, &bits, sizeof v);
     }
-    return fd;
+    return (rk & 0x01) ? v / 100 : v;
 }
 
-std::string FreeXlReason(int code) {
-    std::string why;
+const char* ErrorCode(unsigned char code) {
     switch (code) {
-    case FREEXL_FILE_NOT_FOUND: why = "无法打开文件"; break;
-    case FREEXL_INSUFFICIENT_MEMORY: why = "内存不足,或工作表过大"; break;
-    case FREEXL_INVALID_CHARACTER: why = "工作簿中有无法识别的字符"; break;
-    case FREEXL_UNSUPPORTED_CHARSET: why = "工作簿使用了不支持的字符集"; break;
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: why = "文件中没有工作簿数据"; break;
-    case FREEXL_BIFF_ILLEGAL_SHEET_INDEX: why = "工作簿中没有这个工作表"; break;
-    case FREEXL_ILLEGAL_CELL_ROW_COL: why = "单元格超出工作表的范围"; break;
-    default: why = "工作簿的内容已损坏"; break;
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    default: return "#N/A";
     }
-    return why + " (FreeXL " + FormatInt(code) + ")";
 }
 
-struct FreeXlClose {
-    void operator()(const void* handle) const { freexl_close(handle); }
+struct Record {
+    std::uint16_t type = 0;
+    std::string_view data;
+    const unsigned char* bytes() const { return reinterpret_cast<const unsigned char*>(data.data()); }
+    std::size_t size() const { return data.size(); }
+};
+
+class BiffReader {
+public:
+    explicit BiffReader(std::string_view stream) : stream_(stream) {}
+
+    // The first worksheet, or nothing with `encrypted` or a reason set.
+    std::optional<WorkbookSheet> Read() {
+        if (!ReadGlobals() || !ReadFirstWorksheet()) return std::nullopt;
+        if (used_.Area() > kWorkbookMaxUsedArea) {
+            Damaged("使用区域过大");
+            return std::nullopt;
+        }
+        return SheetBuilder::Build(used_, std::move(cells_));
+    }
+
+    bool encrypted = false;
+    std::string reason;  // in Chinese
+
+private:
+    bool Damaged(std::string why) {
+        reason = std::move(why);
+        return false;
+    }
+
+    // The record at `pos`, when the stream holds it whole.
+    bool Peek(std::size_t pos, Record& r) const {
+        if (pos > stream_.size() || stream_.size() - pos < 4) return false;
+        const auto* head = reinterpret_cast<const unsigned char*>(stream_.data()) + pos;
+        const std::size_t size = Le16(head + 2);
+        if (stream_.size() - pos - 4 < size) return false;
+        r = Record{Le16(head), stream_.substr(pos + 4, size)};
+        return true;
+    }
+
+    // The record at `pos`; false with the reason for one cut short or longer than BIFF8 allows.
+    bool Next(std::size_t pos, Record& r) {
+        if (pos <= stream_.size() && stream_.size() - pos >= 4 &&
+            Le16(reinterpret_cast<const unsigned char*>(stream_.data()) + pos + 2) > kMaxRecordData)
+            return Damaged("工作簿的记录长度无效");
+        return Peek(pos, r) || Damaged(kCutShort);
+    }
+
+    static std::size_t After(std::size_t pos, const Record& r) { return pos + 4 + r.size(); }
+
+    bool ReadGlobals() {
+        Record r;
+        if (!Peek(0, r) || r.type != kBof || r.size() < 4) return Damaged("不是Excel工作簿数据");
+        if (Le16(r.bytes()) != kBiff8)
+            return Damaged("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入");
+        if (Le16(r.bytes() + 2) != kGlobals) return Damaged("不是Excel工作簿数据");
+        std::unordered_set<std::uint32_t> sheetOffsets;
+        std::vector<std::string_view> sharedStrings;  // the SST record's data, then its CONTINUE records'
+        bool inSharedStrings = false;
+        for (std::size_t pos = After(0, r);; pos = After(pos, r)) {
+            if (!Next(pos, r)) return false;
+            if (inSharedStrings && r.type != kContinue) {
+                inSharedStrings = false;
+                if (!xls::DecodeSharedStrings(sharedStrings, kMaxSharedStrings, strings_, reason)) return false;
+            }
+            switch (r.type) {
+            case kEof: return true;
+            case kBof: return Damaged("工作簿的记录结构无效");
+            case kFilePass: encrypted = true; return false;
+            case kDateMode:
+                if (r.size() < 2) return Damaged("日期系统记录不完整");
+                date1904_ = Le16(r.bytes()) != 0;
+                break;
+            case kSheet: {
+                if (r.size() < 8) return Damaged("工作表记录不完整");
+                if (sheetOffsets.size() == kMaxSheets) return Damaged("工作表过多");
+                const std::uint32_t offset = Le32(r.bytes());
+                if (!sheetOffsets.insert(offset).second) return Damaged("工作表记录重复");
+                // Chart, macro and module sheets are passed over.
+                if (!firstSheet_ && r.bytes()[5] == 0) firstSheet_ = offset;
+                break;
+            }
+            case kFormat: {
+                std::string code;
+                if (r.size() < 2 || !xls::ReadRecordString(r.data, 2, code)) return Damaged("单元格格式记录不完整");
+                dateFormats_[Le16(r.bytes())] = IsDateFormatCode(code);
+                break;
+            }
+            case kXf:
+                if (r.size() < 4) return Damaged("单元格格式记录不完整");
+                if (cellFormats_.size() == kMaxCellFormats) return Damaged("单元格格式过多");
+                cellFormats_.push_back(Le16(r.bytes() + 2));
+                break;
+            case kSst:
+                if (!sharedStrings.empty()) return Damaged("共享字符串表重复");
+                sharedStrings.push_back(r.data);
+                inSharedStrings = true;
+                break;
+            case kContinue:
+                if (inSharedStrings) sharedStrings.push_back(r.data);
+                break;
+            default: break;
+            }
+        }
+    }
+
+    bool ReadFirstWorksheet() {
+        if (!firstSheet_) return Damaged("工作簿中没有工作表");
+        Record r;
+        if (!Peek(*firstSheet_, r) || r.type != kBof || r.size() < 4 || Le16(r.bytes()) != kBiff8 ||
+            Le16(r.bytes() + 2) != kWorksheet)
+            return Damaged("工作表的位置无效");
+        std::size_t embedded = 0;  // charts open inside the sheet
+        for (std::size_t pos = After(*firstSheet_, r);; pos = After(pos, r)) {
+            if (!Next(pos, r)) return false;
+            if (r.type == kBof) {
+                if (r.size() < 4 || Le16(r.bytes() + 2) != kChart) return Damaged("工作簿的记录结构无效");
+                ++embedded;
+            } else if (r.type == kEof) {
+                if (embedded == 0) return true;
+                --embedded;
+            } else if (embedded == 0 && !Cell(r)) {
+                return false;
+            }
+        }
+    }
+
+    bool IsDate(std::uint16_t xf) const {
+        if (xf >= cellFormats_.size()) return false;
+        const std::uint16_t format = cellFormats_[xf];
+        const auto defined = dateFormats_.find(format);
+        return defined != dateFormats_.end() ? defined->second : IsBuiltinDateFormat(format);
+    }
+
+    bool Cell(const Record& r) {
+        const unsigned char* d = r.bytes();
+        const std::uint32_t row = r.size() >= 4 ? Le16(d) : 0;
+        const std::uint32_t col = r.size() >= 4 ? Le16(d + 2) : 0;
+        switch (r.type) {
+        case kLabel: {
+            std::string text;
+            if (r.size() < 6 || !xls::ReadRecordString(r.data, 6, text)) return Damaged("文字单元格记录不完整");
+            return Put(row, col, CellValue(std::move(text)));
+        }
+        case kLabelSst: {
+            if (r.size() < 10) return Damaged("单元格记录不完整");
+            const std::uint32_t index = Le32(d + 6);
+            if (index >= strings_.size()) return Damaged("共享字符串的序号无效");
+            return Put(row, col, CellValue(strings_[index]));
+        }
+        case kNumber:
+            if (r.size() < 14) return Damaged("单元格记录不完整");
+            return Number(row, col, Le16(d + 4), LeDouble(d + 6));
+        case kRk:
+            if (r.size() < 10) return Damaged("单元格记录不完整");
+            return Number(row, col, Le16(d + 4), RkValue(Le32(d + 6)));
+        case kMulRk:
+            // Format and number of each cell, then the last column.
+            if (r.size() < 6 || (r.size() - 6) % 6 != 0) return Damaged("单元格记录不完整");
+            for (std::size_t i = 0, at = 4; at + 6 < r.size(); ++i, at += 6)
+                if (!Number(row, col + static_cast<std::uint32_t>(i), Le16(d + at), RkValue(Le32(d + at + 2))))
+                    return false;
+            return true;
+        case kBoolErr:
+            if (r.size() < 8) return Damaged("单元格记录不完整");
+            return Put(row, col, d[7] ? CellValue(CellValue::Error{ErrorCode(d[6])}) : CellValue(d[6] != 0));
+        case kBlank:
+        case kMulBlank: {
+            // Formatted blank cells: no value, but they widen the used range.
+            if (r.size() < 6 || (r.type == kMulBlank && r.size() % 2 != 0)) return Damaged("单元格记录不完整");
+            const std::uint32_t count = r.type == kBlank ? 1 : static_cast<std::uint32_t>((r.size() - 6) / 2);
+            if (count == 0) return true;
+            const std::uint32_t last = col + count - 1;
+            if (last >= kSheetColumns) return Damaged("单元格超出工作表的范围");
+            used_.Add(static_cast<int>(row) + 1, static_cast<int>(col) + 1);
+            used_.Add(static_cast<int>(row) + 1, static_cast<int>(last) + 1);
+            return true;
+        }
+        default: return true;
+        }
+    }
+
+    bool Number(std::uint32_t row, std::uint32_t col, std::uint16_t xf, double v) {
+        if (!std::isfinite(v)) return Damaged("数值无效");
+        return Put(row, col, IsDate(xf) ? DateCellValue(v, date1904_) : CellValue(v));
+    }
+
+    bool Put(std::uint32_t row, std::uint32_t col, CellValue value) {
+        if (col >= kSheetColumns) return Damaged("单元格超出工作表的范围");
+        if (cells_.size() >= kWorkbookMaxStoredCells) return Damaged("单元格过多");
+        if (value.Is<std::string>()) {
+            textBytes_ += value.Get<std::string>().size();
+            if (textBytes_ > kWorkbookMaxCellTextBytes) return Damaged("单元格中的文字过多");
+        }
+        const int r = static_cast<int>(row) + 1;
+        const int c = static_cast<int>(col) + 1;
+        if (!cells_.try_emplace(UsedBox::Key(r, c), std::move(value)).second) return Damaged("单元格重复");
+        used_.Add(r, c);
+        return true;
+    }
+
+    std::string_view stream_;
+    bool date1904_ = false;
+    std::optional<std::uint32_t> firstSheet_;              // where the first worksheet's records start
+    std::vector<std::uint16_t> cellFormats_;               // the number format of each cell format
+    std::unordered_map<std::uint16_t, bool> dateFormats_;  // number formats the workbook defines
+    std::vector<std::string> strings_;
+    std::unordered_map<std::uint64_t, CellValue> cells_;
+    UsedBox used_;
+    std::uint64_t textBytes_ = 0;
 };
 
 }  // namespace
 
-std::optional<WorkbookSheet> ReadXlsFirstSheet(std::string file, const std::string& path, WorkbookError& error) {
-    const XlsScan scan = ScanXls(file);
-    const UniqueFd copy = scan.verdict == XlsVerdict::Readable ? MemoryCopy(file) : UniqueFd();
-    file = std::string();
-    switch (scan.verdict) {
-    case XlsVerdict::Encrypted:
+std::optional<WorkbookSheet> ReadXlsFirstSheet(std::string_view file, const std::string& path, WorkbookError& error) {
+    XlsStream stream = ReadXlsWorkbookStream(file);
+    switch (stream.outcome) {
+    case XlsStream::Outcome::Encrypted:
         error = {kWorkbookReadSource, path, "", WorkbookRefusal::Encrypted};
         return std::nullopt;
-    case XlsVerdict::NotWorkbook:
+    case XlsStream::Outcome::NotWorkbook:
         error = {kWorkbookReadSource, path, "", WorkbookRefusal::NotWorkbook};
         return std::nullopt;
-    case XlsVerdict::Damaged: error = Invalid(path, scan.reason); return std::nullopt;
-    case XlsVerdict::Readable: break;
-    }
-    if (!copy.valid()) {
-        error = {kWorkbookReadSource, path, "内存不足,不能读取工作簿"};
+    case XlsStream::Outcome::Damaged:
+        error = {kWorkbookReadSource, "文件内容无效:" + path, std::move(stream.reason)};
         return std::nullopt;
+    case XlsStream::Outcome::Found: break;
     }
-
-    const std::string name = "/proc/self/fd/" + FormatInt(copy.get());
-    const void* opened = nullptr;
-    const int rc = freexl_open(name.c_str(), &opened);
-    const std::unique_ptr<const void, FreeXlClose> handle(opened);
-    if (rc != FREEXL_OK) {
-        error = Invalid(path, FreeXlReason(rc));
-        return std::nullopt;
-    }
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (const int e = freexl_select_active_worksheet(handle.get(), static_cast<unsigned short>(scan.sheetIndex));
-        e != FREEXL_OK) {
-        error = Invalid(path, FreeXlReason(e));
-        return std::nullopt;
-    }
-    if (const int e = freexl_worksheet_dimensions(handle.get(), &rows, &cols); e != FREEXL_OK) {
-        error = Invalid(path, FreeXlReason(e));
-        return std::nullopt;
-    }
-    if (static_cast<std::uint64_t>(rows) * cols > kWorkbookMaxUsedArea) {  // ScanXls keeps them below
-        error = Invalid(path, "工作表尺寸无效");
-        return std::nullopt;
-    }
-
-    std::unordered_map<std::uint64_t, CellValue> cells;
-    UsedBox used = scan.used;
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue v{};
-            if (const int e = freexl_get_cell_value(handle.get(), r, c, &v); e != FREEXL_OK) {
-                error = Invalid(path, FreeXlReason(e));
-                return std::nullopt;
-            }
-            const std::uint64_t key = UsedBox::Key(static_cast<int>(r) + 1, c + 1);
-            const auto exact = scan.exact.find(key);
-            CellValue value;
-            switch (v.type) {
-            case FREEXL_CELL_NULL: continue;
-            case FREEXL_CELL_INT:
-                // Booleans and errors come as integers.
-                value = exact != scan.exact.end() && !exact->second.Is<double>()
-                            ? exact->second
-                            : CellValue(static_cast<double>(v.value.int_value));
-                break;
-            case FREEXL_CELL_DOUBLE: value = CellValue(v.value.double_value); break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                if (!v.value.text_value) continue;
-                value = CellValue(std::string(v.value.text_value));
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                // FreeXL gives whole days or seconds as text: the number itself is exact.
-                if (exact == scan.exact.end() || !exact->second.Is<double>()) {
-                    error = Invalid(path, "日期单元格无法读取");
-                    return std::nullopt;
-                }
-                value = DateCellValue(exact->second.Get<double>(), scan.date1904);
-                break;
-            default: error = Invalid(path, "单元格类型无效"); return std::nullopt;
-            }
-            if (cells.size() >= kWorkbookMaxStoredCells) {
-                error = Invalid(path, "单元格过多");
-                return std::nullopt;
-            }
-            used.Add(static_cast<int>(r) + 1, c + 1);
-            cells.emplace(key, std::move(value));
-        }
-    }
-    return SheetBuilder::Build(used, std::move(cells));
+    BiffReader reader(stream.bytes);
+    std::optional<WorkbookSheet> sheet = reader.Read();
+    if (reader.encrypted)
+        error = {kWorkbookReadSource, path, "", WorkbookRefusal::Encrypted};
+    else if (!sheet)
+        error = {kWorkbookReadSource, "文件内容无效:" + path, std::move(reader.reason)};
+    return sheet;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// BIFF8 strings: a character count, option flags (UTF-16 or compressed characters, the
+// low bytes of UTF-16, that is Latin-1; formatting runs; phonetic data), the characters,
+// then the runs and the phonetic data, which are skipped. A string may run on from its
+// record into the records that continue it; each of them that goes on with its
+// characters opens with fresh option flags, so the width may change there.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xls {
+
+// Decodes the shared-string table: `parts` are the data of its SST record and of the
+// CONTINUE records after it, in order. Reads the strings the table declares, or as many as
+// it holds; false with a Chinese reason in `why` for a table that is cut inside a string,
+// splits a character between records or declares more than `bound` strings.
+bool DecodeSharedStrings(const std::vector<std::string_view>& parts, std::uint32_t bound, std::vector<std::string>& out,
+                         std::string& why);
+
+// The text of the string at `at` of one record's `data` (as in LABEL and FORMAT records),
+// as UTF-8; false when its characters run past the record.
+bool ReadRecordString(std::string_view data, std::size_t at, std::string& out);
+
+}  // namespace xls

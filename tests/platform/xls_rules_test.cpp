@@ -1,0 +1,428 @@
+// The .xls reader's rules, one hand-patched workbook each: the reason the reader must give,
+// or the cells it must read, so that a rule taken out fails its row. Every read runs in a
+// bounded child process: a bound taken out fails its row instead of hanging the test or
+// exhausting its memory.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+#include "platform/date_time.h"
+#include "platform/format.h"
+#include "support/file_bytes.h"
+#include "support/openpyxl_check.h"
+#include "support/temp_dir.h"
+#include "support/workbook_outcome.h"
+#include "support/xls_file_builder.h"
+
+// Named, so that its helpers stay apart from the other .xls tests' in a batched build.
+namespace xls_rules {
+
+using Records = std::vector<BiffRecord>;
+
+enum : std::uint16_t {
+    kBof = 0x0809,
+    kEof = 0x000A,
+    kSheet = 0x0085,
+    kXf = 0x00E0,
+    kSst = 0x00FC,
+    kContinue = 0x003C,
+    kLabel = 0x0204,
+    kLabelSst = 0x00FD,
+    kNumber = 0x0203,
+    kRk = 0x027E,
+    kMulRk = 0x00BD,
+    kDimension = 0x0200,
+    kWriteAccess = 0x005C,
+};
+
+const std::filesystem::path kData = std::filesystem::path(QH_TEST_SOURCE_DIR) / "platform" / "data";
+
+std::size_t IndexOf(const Records& records, std::uint16_t type, int nth = 0) {
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].type == type && nth-- == 0) return i;
+    ADD_FAILURE() << "no record " << type;
+    return 0;
+}
+
+// The cell record at (row, col), counted from 0.
+std::size_t CellIndex(const Records& records, unsigned row, unsigned col) {
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if ((records[i].type == kLabelSst || records[i].type == kRk || records[i].type == kNumber) &&
+            Get16(records[i].data, 0) == row && Get16(records[i].data, 2) == col)
+            return i;
+    ADD_FAILURE() << "no cell " << row << "," << col;
+    return 0;
+}
+
+BiffRecord Cell(std::uint16_t type, unsigned row, unsigned col, unsigned xf, const std::string& value) {
+    return {type, Le16Bytes(row) + Le16Bytes(col) + Le16Bytes(xf) + value};
+}
+
+std::string DoubleBytes(double v) {
+    std::string b(8, '\0');
+    std::memcpy(b.data(), &v, 8);
+    return b;
+}
+
+// A BIFF8 string's character count and option flags; its characters.
+std::string Head(unsigned chars, unsigned flags) { return Le16Bytes(chars) + static_cast<char>(flags); }
+std::string Utf16(const std::u16string& s) {
+    std::string b;
+    for (char16_t u : s) b += Le16Bytes(u);
+    return b;
+}
+
+// The shared-string table as an SST record of `count` strings and CONTINUE records: the
+// first part after the SST's counts, then one part per CONTINUE record.
+Records SharedStrings(std::uint32_t count, const std::vector<std::string>& parts) {
+    Records out = {{kSst, Le32Bytes(count) + Le32Bytes(count) + parts[0]}};
+    for (std::size_t i = 1; i < parts.size(); ++i) out.push_back({kContinue, parts[i]});
+    return out;
+}
+
+// Replaces the SST record and the CONTINUE records after it.
+void ReplaceSharedStrings(Records& records, const Records& table) {
+    const std::size_t at = IndexOf(records, kSst);
+    std::size_t end = at + 1;
+    while (end < records.size() && records[end].type == kContinue) ++end;
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(at),
+                  records.begin() + static_cast<std::ptrdiff_t>(end));
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(at), table.begin(), table.end());
+}
+
+// Where the first sheet's records end (its EOF record).
+std::size_t FirstSheetEnd(const Records& records) { return IndexOf(records, kEof, 1); }
+
+// Replaces the first sheet's records from its first cell on.
+void ReplaceFirstSheetCells(Records& records, const Records& cells) {
+    const auto first = records.begin() + static_cast<std::ptrdiff_t>(CellIndex(records, 0, 0));
+    const auto at = records.erase(first, records.begin() + static_cast<std::ptrdiff_t>(FirstSheetEnd(records)));
+    records.insert(at, cells.begin(), cells.end());
+}
+
+std::string Day(int y, int m, int d) { return FormatFixed(DateTime::FromFields(y, m, d).GetDays(), 8); }
+
+class XlsRules : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveXlwt(dir_.path())) GTEST_SKIP() << "python3-xlwt is missing (scripts/common.sh installs it)";
+        // The first sheet: shared strings, a number where the second sheet has a date, a
+        // date in an "m/d" format and a number in the built-in format 17 ("mmm-yy").
+        const std::string path = (dir_ / "base.xls").string();
+        const PythonRun run = RunPython(dir_.path(), R"PY(
+import datetime, sys, xlwt
+wb = xlwt.Workbook(encoding="utf-8")
+ws = wb.add_sheet("教师")
+ws.write(0, 0, "甲")
+ws.write(0, 1, 2.5)
+ws.write(1, 0, "乙")
+ws.write(1, 1, datetime.date(2024, 3, 5), xlwt.easyxf(num_format_str="m/d"))
+ws.write(2, 1, 45000, xlwt.easyxf(num_format_str="0.0"))
+other = wb.add_sheet("二")
+other.write(0, 0, "丙")
+other.write(0, 1, datetime.date(2024, 1, 1), xlwt.easyxf(num_format_str="yyyy-mm-dd"))
+wb.save(sys.argv[1])
+)PY",
+                                        {path});
+        ASSERT_EQ(run.rc, 0) << run.output;
+        xlwt_ = ReadFileBytes(path);
+        const std::string stream = XlsWorkbookStreamOf(xlwt_);
+        ASSERT_EQ(xlwt_.substr(512, stream.size()), stream);  // from the first sector on
+        base_ = BiffRecordsOf(stream);
+        ASSERT_GT(base_.size(), 20u);
+        const unsigned xf = Get16(base_[CellIndex(base_, 2, 1)].data, 4);
+        Put16(base_[IndexOf(base_, kXf, static_cast<int>(xf))].data, 2, 17);
+        Put16(xlwt_, 512 + BiffRecordAt(stream, kXf, static_cast<int>(xf)) + 4 + 2, 17);
+    }
+
+    std::string File(const Records& records) const { return CompoundFileOf(BiffStreamOf(records)).bytes; }
+
+    std::vector<std::string> Outcome(const std::string& bytes) {
+        const std::string path = (dir_ / "in.xls").string();
+        WriteFileBytes(path, bytes);
+        return ReadOutcomeInChild(path);
+    }
+
+    TempDir dir_;
+    std::string xlwt_;
+    Records base_;
+    const std::vector<std::string> baseCells_ = {"origin 1,1 size 3x2",      "1,1 s:甲",
+                                                 "1,2 n:2.500000",           "2,1 s:乙",
+                                                 "2,2 d:" + Day(2024, 3, 5), "3,2 d:45000.00000000"};
+};
+
+TEST_F(XlsRules, EachRuleHoldsItsRow) {
+    struct Row {
+        const char* rule;
+        std::function<std::string()> file;
+        std::vector<std::string> outcome;
+    };
+    const auto with = [&](const std::function<void(Records&)>& change) {
+        return [this, change] {
+            Records r = base_;
+            change(r);
+            return File(r);
+        };
+    };
+    const auto inStream = [&](const std::function<void(std::string&)>& change) {
+        return [this, change] {
+            std::string stream = BiffStreamOf(base_);
+            change(stream);
+            return CompoundFileOf(stream).bytes;
+        };
+    };
+    const auto inCompound = [&](const std::function<void(XlsCompound&)>& change) {
+        return [this, change] {
+            XlsCompound c = CompoundFileOf(BiffStreamOf(base_));
+            change(c);
+            return c.bytes;
+        };
+    };
+    const auto baseWith = [&](std::vector<std::string> lines, std::size_t at, const std::string& line) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+        return lines;
+    };
+    const unsigned xf = Get16(base_[CellIndex(base_, 0, 1)].data, 4);
+    const std::vector<std::string> secondSheet = {"origin 1,1 size 1x2", "1,1 s:丙", "1,2 d:" + Day(2024, 1, 1)};
+    const std::string libreOffice = ReadFileBytes(kData / "teachers_libreoffice.xls");
+
+    const std::vector<Row> rows = {
+        // The first worksheet alone, whatever the other sheet holds at the same places; "m…d"
+        // formats and the built-in format 17 show dates.
+        {"a sound workbook", [&] { return xlwt_; }, baseCells_},
+        {"the same records in a compound file of our own", with([](Records&) {}), baseCells_},
+
+        // The compound file.
+        {"an allocation table longer than the file needs", inCompound([](XlsCompound& c) {
+             Put32(c.bytes, 76 + 4, 0);
+             Put32(c.bytes, 76 + 8, 0);
+         }),
+         Refused("复合文档的分配表过大")},
+        {"a chain longer than its stream",
+         inCompound([](XlsCompound& c) { Put32(c.bytes, c.FatEntryAt(c.streamSectors - 1), c.directorySector); }),
+         Refused("工作簿数据的扇区链无效(文件不完整或已损坏)")},
+        {"directory entries that lead back to themselves",
+         inCompound([](XlsCompound& c) { Put32(c.bytes, c.SectorAt(c.directorySector) + 128 + 68, 1); }),
+         Refused("复合文档的目录无效(文件不完整或已损坏)")},
+        {"a small-stream table longer than its container needs",
+         [&] {
+             std::string b = libreOffice;
+             const std::size_t fat = (Get32(b, 76) + 1) * 512;
+             Put32(b, fat + 4 * Get32(b, 60), Get32(b, 48));  // the table's sector leads on to the directory
+             return b;
+         },
+         Refused("小数据流的分配表过大")},
+        {"a small stream that starts anywhere, its pieces out of order",
+         [&] {
+             std::string b = libreOffice;
+             const std::size_t dir = (Get32(b, 48) + 1) * 512;
+             const std::size_t container = (Get32(b, dir + 116) + 1) * 512;
+             const std::size_t table = (Get32(b, 60) + 1) * 512;
+             std::size_t workbook = dir + 128;
+             while (Get16(b, workbook) != u'W') workbook += 128;
+             EXPECT_EQ(Get32(b, workbook + 116), 0u);
+             EXPECT_EQ(Get32(b, table), 1u);
+             const std::string first = b.substr(container, 64);
+             b.replace(container, 64, b.substr(container + 64, 64));
+             b.replace(container + 64, 64, first);
+             Put32(b, workbook + 116, 1);
+             Put32(b, table + 4, 0);
+             Put32(b, table, 2);
+             return b;
+         },
+         Outcome(libreOffice)},
+
+        // Records.
+        {"a record longer than BIFF8 allows", with([](Records& r) {
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kWriteAccess)),
+                      BiffRecord{0x0099, std::string(8225, 'x')});
+         }),
+         Refused("工作簿的记录长度无效")},
+        {"an Excel 95 workbook", with([](Records& r) { Put16(r[0].data, 0, 0x0500); }),
+         Refused("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入")},
+        {"the workbook's records without their end",
+         with([](Records& r) { r.erase(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kEof))); }),
+         Refused("工作簿的记录结构无效")},
+        {"a sheet that runs to the end of the stream", with([](Records& r) { r.resize(FirstSheetEnd(r)); }),
+         Refused("工作簿数据意外结束(文件不完整或已损坏)")},
+
+        // Shared strings.
+        {"a string whose characters change width in the record that continues it", with([](Records& r) {
+             ReplaceSharedStrings(
+                 r, SharedStrings(3, {Head(3, 0) + "ab",
+                                      "\x01" + Utf16(u"中") + Head(1, 1) + Utf16(u"乙") + Head(1, 1) + Utf16(u"丙")}));
+         }),
+         baseWith(
+             {"origin 1,1 size 3x2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5), "3,2 d:45000.00000000"},
+             1, "1,1 s:ab中")},
+        {"a string's characters cut between records inside a character", with([](Records& r) {
+             const std::string yi = Utf16(u"乙");
+             ReplaceSharedStrings(r, SharedStrings(3, {Head(1, 1) + Utf16(u"甲") + Head(1, 1) + yi.substr(0, 1),
+                                                       "\x01" + yi.substr(1) + Head(1, 1) + Utf16(u"丙")}));
+         }),
+         Refused("共享字符串的字符被记录截断")},
+        {"runs and phonetic data over two CONTINUE records", with([](Records& r) {
+             const std::string runs(4 * 2100, '\0');
+             const std::string phonetic(100, '\x07');
+             ReplaceSharedStrings(
+                 r, SharedStrings(
+                        3, {Head(1, 0x0D) + Le16Bytes(2100) + Le32Bytes(100) + Utf16(u"甲") + runs.substr(0, 4000),
+                            runs.substr(4000) + phonetic.substr(0, 50),
+                            phonetic.substr(50) + Head(1, 1) + Utf16(u"乙") + Head(1, 1) + Utf16(u"丙")}));
+         }),
+         baseCells_},
+        {"a table holding fewer strings than it declares",
+         with([](Records& r) { Put32(r[IndexOf(r, kSst)].data, 4, 5); }), baseCells_},
+        {"more shared strings than the bound",
+         with([](Records& r) { Put32(r[IndexOf(r, kSst)].data, 4, 1024 * 1024 + 1); }), Refused("共享字符串过多")},
+        {"a second shared-string table", with([](Records& r) {
+             const std::size_t at = IndexOf(r, kSst);
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(at) + 1, BiffRecord(r[at]));
+         }),
+         Refused("共享字符串表重复")},
+        {"a shared string past the table", with([](Records& r) { Put32(r[CellIndex(r, 1, 0)].data, 6, 3); }),
+         Refused("共享字符串的序号无效")},
+        {"a text kept in its cell record", with([](Records& r) {
+             BiffRecord& cell = r[CellIndex(r, 1, 0)];
+             cell = {kLabel, cell.data.substr(0, 6) + Head(1, 1) + Utf16(u"乙")};
+         }),
+         baseCells_},
+
+        // Sheets.
+        {"a chart sheet listed first", with([](Records& r) { r[IndexOf(r, kSheet)].data[5] = 2; }), secondSheet},
+        {"no worksheet listed", with([](Records& r) {
+             r[IndexOf(r, kSheet)].data[5] = 2;
+             r[IndexOf(r, kSheet, 1)].data[5] = 1;
+         }),
+         Refused("工作簿中没有工作表")},
+        {"the first worksheet listed at no BOF record", inStream([](std::string& s) {
+             const std::size_t at = BiffRecordAt(s, kSheet);
+             Put32(s, at + 4, Get32(s, at + 4) + 4);
+         }),
+         Refused("工作表的位置无效")},
+        {"two sheets at one offset", inStream([](std::string& s) {
+             Put32(s, BiffRecordAt(s, kSheet, 1) + 4, Get32(s, BiffRecordAt(s, kSheet) + 4));
+         }),
+         Refused("工作表记录重复")},
+        {"more sheets than the bound", with([](Records& r) {
+             const std::size_t at = IndexOf(r, kSheet, 1);
+             for (std::uint32_t i = 0; i < 1023; ++i) {
+                 BiffRecord sheet = r[at];
+                 Put32(sheet.data, 0, 0x1000000 + i);
+                 r.insert(r.begin() + static_cast<std::ptrdiff_t>(at) + 1, sheet);
+             }
+         }),
+         Refused("工作表过多")},
+        {"a substream at no listed offset, not read", with([](Records& r) {
+             r.push_back({kBof, r[0].data});
+             Put16(r.back().data, 2, 0x0010);
+             r.push_back(Cell(kNumber, 0, 0, 0, DoubleBytes(1)));
+             r.push_back({kEof, ""});
+         }),
+         baseCells_},
+        {"a chart inside the sheet, passed over", with([](Records& r) {
+             BiffRecord chart = r[0];
+             Put16(chart.data, 2, 0x0020);
+             const Records inside = {
+                 chart, Cell(kNumber, 0, 0, 0, DoubleBytes(99)), Cell(kLabelSst, 5, 5, 0, Le32Bytes(0)), {kEof, ""}};
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(FirstSheetEnd(r)), inside.begin(), inside.end());
+         }),
+         baseCells_},
+        {"a worksheet inside the sheet", with([](Records& r) {
+             BiffRecord sheet = r[0];
+             Put16(sheet.data, 2, 0x0010);
+             const Records inside = {sheet, {kEof, ""}};
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(FirstSheetEnd(r)), inside.begin(), inside.end());
+         }),
+         Refused("工作簿的记录结构无效")},
+        {"no size record: the cells count, not what a sheet declares", with([](Records& r) {
+             r.erase(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kDimension)));
+             r.erase(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kDimension)));
+         }),
+         baseCells_},
+
+        // Cells.
+        {"a cell written twice", with([](Records& r) {
+             const std::size_t at = CellIndex(r, 0, 0);
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), BiffRecord(r[at]));
+         }),
+         Refused("单元格重复")},
+        {"a cell past the sheet's 256 columns", with([](Records& r) { Put16(r[CellIndex(r, 1, 0)].data, 2, 256); }),
+         Refused("单元格超出工作表的范围")},
+        {"several numbers in one record: exactly its cells", with([xf](Records& r) {
+             r[CellIndex(r, 0, 1)] = {kMulRk, Le16Bytes(0) + Le16Bytes(1) + Le16Bytes(xf) + Le32Bytes(0x40040000) +
+                                                  Le16Bytes(xf) + Le32Bytes(7 << 2 | 2) + Le16Bytes(2)};
+         }),
+         baseWith({"origin 1,1 size 3x3", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
+                   "3,2 d:45000.00000000"},
+                  3, "1,3 n:7.000000")},
+        {"several numbers in one record that ends inside a cell", with([xf](Records& r) {
+             r[CellIndex(r, 0, 1)] = {kMulRk, Le16Bytes(0) + Le16Bytes(1) + Le16Bytes(xf) + Le32Bytes(0x40040000) +
+                                                  Le16Bytes(xf) + Le16Bytes(1)};
+         }),
+         Refused("单元格记录不完整")},
+        {"a date's day count past the year 9999: the number",
+         with([](Records& r) {
+             BiffRecord& cell = r[CellIndex(r, 1, 1)];
+             cell = {kNumber, cell.data.substr(0, 6) + DoubleBytes(2.0e9)};
+         }),
+         {"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 n:2000000000.000000",
+          "3,2 d:45000.00000000"}},
+        {"a date that is no number", with([](Records& r) {
+             BiffRecord& cell = r[CellIndex(r, 1, 1)];
+             cell = {kNumber, cell.data.substr(0, 6) + DoubleBytes(std::numeric_limits<double>::quiet_NaN())};
+         }),
+         Refused("数值无效")},
+        {"a used range past the bound", with([](Records& r) {
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(FirstSheetEnd(r)),
+                      Cell(kLabelSst, 65535, 255, 0, Le32Bytes(0)));
+         }),
+         Refused("使用区域过大")},
+        {"more cell formats than the bound", with([](Records& r) {
+             const std::size_t at = IndexOf(r, kXf);
+             const BiffRecord format = r[at];
+             std::size_t count = 0;
+             for (const BiffRecord& x : r) count += x.type == kXf;
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), 8193 - count, format);
+         }),
+         Refused("单元格格式过多")},
+        {"more text in all cells than the bound", with([](Records& r) {
+             // One string of 65,535 letters over eight records, shown in 2,100 cells.
+             const std::string letters = Head(65535, 0) + std::string(65535, 'a');
+             std::vector<std::string> parts = {letters.substr(0, 8216)};
+             for (std::size_t at = 8216; at < letters.size(); at += 8223)
+                 parts.push_back(std::string(1, '\0') + letters.substr(at, 8223));
+             ReplaceSharedStrings(r, SharedStrings(1, parts));
+             Records cells;
+             for (unsigned row = 0; row < 2100; ++row) cells.push_back(Cell(kLabelSst, row, 0, 15, Le32Bytes(0)));
+             ReplaceFirstSheetCells(r, cells);
+         }),
+         Refused("单元格中的文字过多")},
+        {"more cells than the bound",
+         [&] {
+             // 7,813 rows of 256 numbers: 2,000,128 cells in an area below the used-range bound.
+             Records r = base_;
+             Records cells;
+             std::string numbers = Le16Bytes(0) + Le16Bytes(0);
+             for (unsigned col = 0; col < 256; ++col) numbers += Le16Bytes(15) + Le32Bytes(col << 2 | 2);
+             numbers += Le16Bytes(255);
+             for (unsigned row = 0; row < 7813; ++row) {
+                 Put16(numbers, 0, row);
+                 cells.push_back({kMulRk, numbers});
+             }
+             ReplaceFirstSheetCells(r, cells);
+             return CompoundFileOf(BiffStreamOf(r), true).bytes;
+         },
+         Refused("单元格过多")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rule);
+        EXPECT_EQ(Outcome(row.file()), row.outcome);
+    }
+}
+
+}  // namespace xls_rules

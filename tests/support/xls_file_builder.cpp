@@ -1,0 +1,163 @@
+#include "support/xls_file_builder.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
+constexpr std::uint32_t kFree = 0xFFFFFFFF;
+constexpr std::uint16_t kBof = 0x0809;
+constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kSheet = 0x0085;
+
+}  // namespace
+
+std::uint16_t Get16(const std::string& b, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+
+std::uint32_t Get32(const std::string& b, std::size_t at) {
+    return Get16(b, at) | (static_cast<std::uint32_t>(Get16(b, at + 2)) << 16);
+}
+
+void Put16(std::string& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+void Put32(std::string& b, std::size_t at, std::uint32_t v) {
+    Put16(b, at, v & 0xFFFF);
+    Put16(b, at + 2, v >> 16);
+}
+
+std::string Le16Bytes(unsigned v) {
+    std::string b(2, '\0');
+    Put16(b, 0, v);
+    return b;
+}
+
+std::string Le32Bytes(std::uint32_t v) {
+    std::string b(4, '\0');
+    Put32(b, 0, v);
+    return b;
+}
+
+std::string XlsWorkbookStreamOf(const std::string& file) {
+    if (file.size() < 1024) return "";
+    const std::size_t sector = std::size_t{1} << Get16(file, 30);
+    auto at = [&](std::uint32_t id) { return (static_cast<std::size_t>(id) + 1) * sector; };
+    std::vector<std::uint32_t> fat;
+    for (std::size_t i = 0; i < 109; ++i) {
+        const std::uint32_t id = Get32(file, 76 + 4 * i);
+        if (id == kFree || at(id) + sector > file.size()) continue;
+        for (std::size_t e = 0; e < sector / 4; ++e) fat.push_back(Get32(file, at(id) + 4 * e));
+    }
+    auto chain = [&](std::uint32_t id) {
+        std::string out;
+        for (std::size_t n = 0; id < fat.size() && at(id) + sector <= file.size() && n < fat.size(); ++n, id = fat[id])
+            out += file.substr(at(id), sector);
+        return out;
+    };
+    const std::string directory = chain(Get32(file, 48));
+    static const std::u16string kName = u"Workbook";
+    for (std::size_t e = 0; e + 128 <= directory.size(); e += 128) {
+        if (Get16(directory, e + 64) != 2 * kName.size() + 2 || directory[e + 66] != 2) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < kName.size(); ++i) same = same && Get16(directory, e + 2 * i) == kName[i];
+        if (same) return chain(Get32(directory, e + 116)).substr(0, Get32(directory, e + 120));
+    }
+    return "";
+}
+
+std::vector<BiffRecord> BiffRecordsOf(const std::string& stream) {
+    std::vector<BiffRecord> out;
+    for (std::size_t at = 0; at + 4 <= stream.size();) {
+        const std::uint16_t type = Get16(stream, at);
+        const std::uint16_t size = Get16(stream, at + 2);
+        if ((type == 0 && size == 0) || at + 4 + size > stream.size()) break;
+        out.push_back({type, stream.substr(at + 4, size)});
+        at += 4 + size;
+    }
+    return out;
+}
+
+std::string BiffStreamOf(const std::vector<BiffRecord>& records) {
+    std::string out;
+    std::vector<std::size_t> sheetRecords;  // where each sheet record's data starts
+    std::vector<std::uint32_t> sheetStarts;
+    int depth = 0;
+    bool globalsDone = false;
+    for (const BiffRecord& r : records) {
+        if (r.type == kBof && depth++ == 0 && globalsDone)
+            sheetStarts.push_back(static_cast<std::uint32_t>(out.size()));
+        if (r.type == kEof && depth > 0 && --depth == 0) globalsDone = true;
+        if (r.type == kSheet) sheetRecords.push_back(out.size() + 4);
+        out += Le16Bytes(r.type) + Le16Bytes(static_cast<unsigned>(r.data.size())) + r.data;
+    }
+    for (std::size_t i = 0; i < std::min(sheetRecords.size(), sheetStarts.size()); ++i)
+        Put32(out, sheetRecords[i], sheetStarts[i]);
+    return out;
+}
+
+std::size_t BiffRecordAt(const std::string& stream, std::uint16_t type, int nth) {
+    for (std::size_t at = 0; at + 4 <= stream.size(); at += 4 + Get16(stream, at + 2))
+        if (Get16(stream, at) == type && nth-- == 0) return at;
+    return std::string::npos;
+}
+
+XlsCompound CompoundFileOf(std::string stream, bool bigSectors) {
+    XlsCompound c;
+    c.sectorSize = bigSectors ? 4096 : 512;
+    const std::size_t perSector = c.sectorSize / 4;
+    const std::size_t length = stream.size();
+    stream.resize(std::max<std::size_t>((length + c.sectorSize - 1) / c.sectorSize * c.sectorSize, 4096), '\0');
+    c.streamSectors = static_cast<std::uint32_t>(stream.size() / c.sectorSize);
+    c.fatSectors = 1;
+    while (c.fatSectors * perSector < c.streamSectors + c.fatSectors + 1) ++c.fatSectors;
+    c.directorySector = c.streamSectors + c.fatSectors;
+
+    std::string header(c.sectorSize, '\0');
+    static const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    header.replace(0, 8, reinterpret_cast<const char*>(kSignature), 8);
+    Put16(header, 24, 0x3E);  // minor version
+    Put16(header, 26, bigSectors ? 4 : 3);
+    Put16(header, 28, 0xFFFE);
+    Put16(header, 30, bigSectors ? 12 : 9);
+    Put16(header, 32, 6);
+    Put32(header, 40, bigSectors ? 1 : 0);
+    Put32(header, 44, c.fatSectors);
+    Put32(header, 48, c.directorySector);
+    Put32(header, 56, 4096);
+    Put32(header, 60, kEndOfChain);
+    Put32(header, 64, 0);
+    Put32(header, 68, kEndOfChain);
+    Put32(header, 72, 0);
+    for (std::size_t i = 0; i < 109; ++i)
+        Put32(header, 76 + 4 * i, i < c.fatSectors ? static_cast<std::uint32_t>(c.streamSectors + i) : kFree);
+
+    std::string fat(c.fatSectors * c.sectorSize, '\xFF');
+    for (std::uint32_t s = 0; s < c.streamSectors; ++s)
+        Put32(fat, 4 * s, s + 1 == c.streamSectors ? kEndOfChain : s + 1);
+    for (std::uint32_t s = 0; s < c.fatSectors; ++s) Put32(fat, 4 * (c.streamSectors + s), kFatSector);
+    Put32(fat, 4 * c.directorySector, kEndOfChain);
+
+    std::string directory(c.sectorSize, '\0');
+    for (std::size_t e = 0; e < c.sectorSize / 128; ++e)
+        for (std::size_t link = 68; link <= 76; link += 4) Put32(directory, 128 * e + link, kFree);
+    auto entry = [&](std::size_t index, const std::u16string& name, unsigned char type, std::uint32_t child,
+                     std::uint32_t start, std::uint32_t size) {
+        const std::size_t e = 128 * index;
+        for (std::size_t i = 0; i < name.size(); ++i) Put16(directory, e + 2 * i, name[i]);
+        Put16(directory, e + 64, static_cast<unsigned>(2 * name.size() + 2));
+        directory[e + 66] = static_cast<char>(type);
+        directory[e + 67] = 1;  // black
+        Put32(directory, e + 76, child);
+        Put32(directory, e + 116, start);
+        Put32(directory, e + 120, size);
+    };
+    entry(0, u"Root Entry", 5, 1, kEndOfChain, 0);
+    entry(1, u"Workbook", 2, kFree, 0, static_cast<std::uint32_t>(stream.size()));
+    c.bytes = header + stream + fat + directory;
+    return c;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Hand-made .xls files for the reader's tests: a workbook stream as its records, and a
+// compound file around a stream, laid out so that a test knows where each part lies.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BiffRecord {
+    std::uint16_t type = 0;
+    std::string data;
+};
+
+// Little-endian fields, read and written in place.
+std::uint16_t Get16(const std::string& b, std::size_t at);
+std::uint32_t Get32(const std::string& b, std::size_t at);
+void Put16(std::string& b, std::size_t at, unsigned v);
+void Put32(std::string& b, std::size_t at, std::uint32_t v);
+std::string Le16Bytes(unsigned v);
+std::string Le32Bytes(std::uint32_t v);
+
+// The workbook stream of a compound file whose workbook lies in whole sectors (as xlwt
+// writes it); "" when there is none.
+std::string XlsWorkbookStreamOf(const std::string& file);
+// The records of a stream, up to its end or the zeros that pad it.
+std::vector<BiffRecord> BiffRecordsOf(const std::string& stream);
+// The records as a stream. Each sheet record in turn is given the offset of the next BOF
+// record after the workbook's own records that opens a sheet (not one inside a sheet).
+std::string BiffStreamOf(const std::vector<BiffRecord>& records);
+// Where the `nth` record of `type` starts in `stream` (its header); npos when there is none.
+std::size_t BiffRecordAt(const std::string& stream, std::uint16_t type, int nth = 0);
+
+// A compound file holding `stream` as its "Workbook", padded to 4096 bytes so that it
+// needs no small-stream container: the stream's sectors from sector 0 on, then the
+// allocation table's sectors, then one directory sector (the root, the stream). Sectors
+// of 512 bytes hold a stream of up to 7 MB; `bigSectors` (4096 bytes) one of up to 450 MB.
+struct XlsCompound {
+    std::string bytes;
+    std::size_t sectorSize = 512;
+    std::uint32_t streamSectors = 0;
+    std::uint32_t fatSectors = 0;  // from sector streamSectors on
+    std::uint32_t directorySector = 0;
+
+    std::size_t SectorAt(std::uint32_t sector) const { return (static_cast<std::size_t>(sector) + 1) * sectorSize; }
+    // Where the allocation table's entry for `sector` lies.
+    std::size_t FatEntryAt(std::uint32_t sector) const {
+        return SectorAt(static_cast<std::uint32_t>(streamSectors + sector / (sectorSize / 4))) +
+               4 * (sector % (sectorSize / 4));
+    }
+};
+XlsCompound CompoundFileOf(std::string stream, bool bigSectors = false);
