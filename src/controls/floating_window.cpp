@@ -24,12 +24,23 @@ namespace qor {
 namespace {
 
 constexpr int kFloatingGap = 10;
+// The least a scrolling window floating for a dialog is made, frame included, where that keeps
+// it off the dialog's controls, grids and lists: a few of its cells in sight.
+constexpr QSize kSmallestOverADialog(300, 150);
 
 // The least size a floating window is made to find room: its minimum size; a scrolling
 // window's as it gives it.
 QSize LeastSizeOf(const QWidget& window) {
     const auto* scrolling = qobject_cast<const QorScrollWnd*>(&window);
     return scrolling ? scrolling->LeastFloatingSize().expandedTo(window.minimumSize()) : window.minimumSize();
+}
+
+// The least size, frame included, a floating window is made to keep off the window `served`
+// that it serves (qor::PlaceFloating's `smallest`): for a scrolling window serving a dialog
+// (a window that stands for another), kSmallestOverADialog; for any other, its least size.
+QSize SmallestSizeOf(const QWidget& window, const QWidget& served, QSize least, QMargins margins) {
+    if (!qobject_cast<const QorScrollWnd*>(&window) || !served.window()->parentWidget()) return least;
+    return kSmallestOverADialog.expandedTo(window.minimumSize().grownBy(margins)).boundedTo(least);
 }
 
 QMdiSubWindow* SubWindowOf(QWidget* w) {
@@ -63,8 +74,9 @@ public:
         if (!served_ || strip_ || window_.isMinimized()) return;
         const QMargins margins = CurrentScreenSource().FrameMargins(window_);
         const QRect frame = window_.geometry().marginsAdded(margins);
-        const QRect place =
-            PlaceFloating(frame, SceneOf(window_, *served_), kFloatingGap, LeastSizeOf(window_).grownBy(margins));
+        const QSize least = LeastSizeOf(window_).grownBy(margins);
+        const QRect place = PlaceFloating(frame, SceneOf(window_, *served_), kFloatingGap, least,
+                                          SmallestSizeOf(window_, *served_, least, margins));
         placedWith_ = margins;
         placed_ = true;
         // The window's own rectangle: without the frame, drawn or not.
