@@ -15,7 +15,9 @@
 //   modal;
 // - it hides when the window it serves closes or goes behind another view, and comes back
 //   with it, the floating windows of one window stacked as the user last touched them; a
-//   modal one stays, as hiding it would end its dialog;
+//   modal one stays, as hiding it would end its dialog; when the window it serves was closed
+//   and is shown again, it is placed again as when it opened, against where that window now
+//   stands (moving that window does not move it);
 // - minimised, it shrinks to a strip of its title at its top-left corner, still shown above
 //   the window it serves (no task bar need show it); a click on the strip gives it back its
 //   rectangle, placed anew only where that now covers another floating window; shown again

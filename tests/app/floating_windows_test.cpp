@@ -29,8 +29,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/course_app.h"
@@ -644,7 +646,9 @@ std::vector<QRect> ControlsInUse(const QWidget& dialog) {
 // covers none of the absent teacher's lessons in sight and none of 增加代课's title bar,
 // buttons, choosers and inputs: it covers the main window's ribbon and 代课管理's controls
 // rather, and is made smaller where it must, to no less than 300 x 150. Moved, 增加代课 leaves
-// an open mini timetable where it is.
+// an open mini timetable where it is; closed with its mini timetable open, moved and shown
+// again, the mini timetable comes back placed so against where 增加代课 now stands, as large
+// as it then asks however small it was made where 增加代课 stood before.
 TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableLeavesTheLessonsAndTheDialogInSight) {
     for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
         SCOPED_TRACE(screen.width());
@@ -704,8 +708,27 @@ TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableLeavesTheLessons
                 add.setGeometry(QRect(frameAt + QPoint(kFrame.left(), kFrame.top()), add.size()));
                 settle();
             };
+            // The sizes of the mini timetable shown again, by where 增加代课 then stands.
+            std::map<std::pair<int, int>, QSize> shownAgain;
+            bool first = true;
             for (const QPoint& at : places) {
                 SCOPED_TRACE(QStringLiteral("moved to %1,%2").arg(at.x()).arg(at.y()).toStdString());
+                if (!first) {
+                    // Closed with its mini timetable open, moved, then 代课管理 › 增加.
+                    add.close();
+                    settle();
+                    ASSERT_FALSE(add.isVisible());
+                    moveTo(at);
+                    daike->OnBnClickedZengjia();
+                    settle();
+                    check("shown again");
+                    // As large as when it opened there, however small it was made where it stood.
+                    const QRect dialog = FramedOf(add);
+                    const QSize size = FramedOf(*minis.teachers.at(0).window).size();
+                    const QSize before = shownAgain.emplace(std::make_pair(dialog.x(), dialog.y()), size).first->second;
+                    EXPECT_EQ(size, before) << "not as large as when shown again there before";
+                }
+                first = false;
                 if (!minis.teachers.empty()) {
                     const QRect before = minis.teachers[0].window->geometry();
                     moveTo(at);
@@ -721,7 +744,7 @@ TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableLeavesTheLessons
             }
         };
         WalkEveryWindow(walk);
-        EXPECT_EQ(checked, 4u);
+        EXPECT_EQ(checked, 7u);
     }
 }
 
