@@ -374,14 +374,16 @@ QRect KeepOnScreen(QRect frame, QRect screen) {
     return {QPoint(x, y), size};
 }
 
-QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize least) {
+QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize least, QSize smallest) {
     const QRect& screen = scene.screen;
     const QSize size = wanted.size().boundedTo(screen.size());
     least = least.isEmpty() ? size : least.boundedTo(size).expandedTo(QSize(1, 1));
+    smallest = smallest.isEmpty() ? least : smallest.boundedTo(least).expandedTo(QSize(1, 1));
     const QRect onScreen = KeepOnScreen(wanted, screen);
     const auto coversNothing = [&](const QRect& r) {
-        for (const std::vector<QRect>* rects : {&scene.keepClear, &scene.taken, &scene.servedGrids, &scene.servedCells,
-                                                &scene.servedLists, &scene.lists, &scene.filledCells, &scene.emptyCells})
+        for (const std::vector<QRect>* rects : {&scene.keepClear, &scene.behind, &scene.taken, &scene.servedGrids,
+                                                &scene.servedCells, &scene.servedLists, &scene.lists,
+                                                &scene.filledCells, &scene.emptyCells})
             if (AreaUnder(r, *rects) > 0) return false;
         return true;
     };
@@ -392,16 +394,17 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
     // they give room, the filled cells of those grids apart from the other cells, so that the
     // places between them are all tried.
     Spans nearX, nearY;
-    std::vector<Spans> othersX(5), othersY(5);
+    std::vector<Spans> othersX(6), othersY(6);
     AddSpans({scene.served}, nearX, nearY);
     AddSpans(scene.taken, nearX, nearY);
     AddSpans(scene.keepClear, othersX[0], othersY[0]);
-    AddSpans(scene.lists, othersX[1], othersY[1]);
-    AddSpans(scene.servedLists, othersX[1], othersY[1]);
-    AddSpans(scene.servedGrids, othersX[2], othersY[2]);
-    AddSpans(scene.filledCells, othersX[3], othersY[3]);
-    AddSpans(scene.emptyCells, othersX[3], othersY[3]);
-    AddSpans(scene.servedCells, othersX[4], othersY[4]);
+    AddSpans(scene.behind, othersX[1], othersY[1]);
+    AddSpans(scene.lists, othersX[2], othersY[2]);
+    AddSpans(scene.servedLists, othersX[2], othersY[2]);
+    AddSpans(scene.servedGrids, othersX[3], othersY[3]);
+    AddSpans(scene.filledCells, othersX[4], othersY[4]);
+    AddSpans(scene.emptyCells, othersX[4], othersY[4]);
+    AddSpans(scene.servedCells, othersX[5], othersY[5]);
 
     // Against a screen edge or `gap` px beside the served window or another floating window,
     // side by side: so it leaves the room beside it whole for the next one.
@@ -424,6 +427,9 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
         [&](const QRect& r) -> long long { return CountUnder(r, scene.servedCells); },     // the fewest of their cells
         [&](const QRect& r) { return AreaUnder(r, scene.servedCells); },                   // the least of them
         [&](const QRect& r) -> long long { return CountUnder(r, scene.servedLists) > 0; },  // the lists served
+        [&](const QRect& r) -> long long { return std::max(0, least.width() - r.width()); },    // no narrower
+        [&](const QRect& r) -> long long { return std::max(0, least.height() - r.height()); },  // no lower
+        [&](const QRect& r) { return AreaUnder(r, scene.behind); },       // what the windows behind keep
         [&](const QRect& r) { return wholeArea - Area(r); },              // as large as it asked
         [&](const QRect& r) -> long long { return r.intersects(scene.served); },  // off the served window
         [&](const QRect& r) -> long long { return CountUnder(r, scene.lists) > 0; },  // off the list boxes
@@ -461,27 +467,33 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
             for (int x : xs) consider(QRect(QPoint(x, y), s));
     };
     placesOf(size);
-    // Clear of what must stay in sight, of the other windows and of the grids and lists served
-    // (the rules above the size's), it keeps its size.
-    constexpr std::size_t kRulesAboveSize = 6;
-    if (least == size || std::all_of(best.begin(), best.begin() + kRulesAboveSize, [](long long c) { return c == 0; }))
+    // Clear of what must stay in sight, of the other windows, of the grids and lists served and
+    // of what the windows behind keep in sight (the rules above the size's), it keeps its size.
+    constexpr std::size_t kRulesAboveSize = 9;
+    if (smallest == size || std::all_of(best.begin(), best.begin() + kRulesAboveSize, [](long long c) { return c == 0; }))
         return place;
 
+    // The least sizes it is made down to: its least, then, where it may be smaller, as wide but
+    // lower, then the smallest.
+    std::vector<QSize> leastSizes = {least};
+    for (const QSize s : {QSize(least.width(), smallest.height()), smallest})
+        if (s != leastSizes.back()) leastSizes.push_back(s);
     // Made smaller: from each corner beside the served window, the other windows, what must
     // stay in sight, the list boxes and the served window's grids, the largest it can be clear
     // of what must stay in sight and of the other windows, then of the served window's grids
-    // besides, then of its lists too; and at its least size at every place, for where it
-    // covers some of them all the same.
+    // besides, then of its lists, then of what the windows behind keep in sight too; at each
+    // least size from the smallest up, until one is at its least size; and at each least size
+    // at every place, for where it covers some of them all the same.
     std::vector<QRect> obstacles = scene.keepClear;
     obstacles.insert(obstacles.end(), scene.taken.begin(), scene.taken.end());
     std::vector<std::vector<QRect>> clearOf = {obstacles};
-    for (const std::vector<QRect>* more : {&scene.servedGrids, &scene.servedLists}) {
+    for (const std::vector<QRect>* more : {&scene.servedGrids, &scene.servedLists, &scene.behind}) {
         if (more->empty()) continue;
         obstacles.insert(obstacles.end(), more->begin(), more->end());
         clearOf.push_back(obstacles);
     }
-    const std::vector<Spans> controlsX(othersX.begin(), othersX.begin() + 3);
-    const std::vector<Spans> controlsY(othersY.begin(), othersY.begin() + 3);
+    const std::vector<Spans> controlsX(othersX.begin(), othersX.begin() + 4);
+    const std::vector<Spans> controlsY(othersY.begin(), othersY.begin() + 4);
     const FloatingEdges ex =
         EdgesFor(wanted.left(), wanted.left() + size.width(), screen.left(), screen.right(), gap, nearX, controlsX);
     const FloatingEdges ey =
@@ -491,9 +503,14 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
             for (const bool down : {true, false})
                 for (int y : down ? ey.starts : ey.ends)
                     for (int x : right ? ex.starts : ex.ends)
-                        if (const auto r = LargestClearFrom(QPoint(x, y), right, down, size, least, screen, clear, gap))
+                        for (auto s = leastSizes.rbegin(); s != leastSizes.rend(); ++s) {
+                            const auto r = LargestClearFrom(QPoint(x, y), right, down, size, *s, screen, clear, gap);
+                            // No room at this least size leaves none at the larger ones.
+                            if (!r) break;
                             consider(*r);
-    placesOf(least);
+                            if (r->width() >= least.width() && r->height() >= least.height()) break;
+                        }
+    for (const QSize s : leastSizes) placesOf(s);
     return place;
 }
 

@@ -107,16 +107,18 @@ std::vector<QRect> FlowRow(const std::vector<QRect>& placed, const std::vector<Q
 QRect FollowContents(QRect frame, const std::vector<QRect>& before, const std::vector<QRect>& after);
 
 // What a floating window finds on the screen, in screen coordinates: the screen's work area,
-// the window it serves, what must stay in sight (title bars, the ribbon, tab strips, choosers,
-// buttons), the list boxes of the window served, the cells of grids and tables that show
-// something and those that show nothing, the other floating windows, and of the window served
-// the part of each grid and table that its cells take, the cells of its grids of periods that
-// show something (a lesson, a restriction; not the heads of the days and periods) and each
-// list box whole.
+// the window it serves, what must stay in sight of the window it serves (title bars, the ribbon,
+// tab strips, choosers, buttons) and, where that window is a dialog, of the windows behind it
+// (its view and the main window, not in use while the user works in the dialog), the list
+// boxes, the cells of grids and tables that show something and those that show nothing, the
+// other floating windows, and of the window served the part of each grid and table that its
+// cells take, the cells of its grids of periods that show something (a lesson, a restriction;
+// not the heads of the days and periods) and each list box whole.
 struct FloatingScene {
     QRect screen;
     QRect served;
     std::vector<QRect> keepClear;
+    std::vector<QRect> behind;
     std::vector<QRect> lists;
     std::vector<QRect> filledCells;
     std::vector<QRect> emptyCells;
@@ -140,13 +142,17 @@ QRect KeepOnScreen(QRect frame, QRect screen);
 // otherwise it goes to the place on the screen, `gap` px beside the served window, something
 // of the scene or a screen edge, that the first of these rules prefers, each deciding only
 // between places the rules before it leave equal:
-// - it covers the least of what must stay in sight;
+// - it covers the least of what must stay in sight of the window it serves;
 // - then the least of the other floating windows;
 // - then none of the grids and tables of the served window, where it can;
 // - then the fewest of the filled cells of its grids of periods, then the least of their area;
 // - then none of its list boxes, where it can;
-// - then it is as large as it asked: it is made smaller (down to `least`, its content
-//   scrolling) only where that leaves those clear or covers less of them;
+// - then it is no narrower than `least`, then no lower: it is made smaller than that (down to
+//   `smallest`, its content scrolling) only where that leaves those clear or covers less of
+//   them;
+// - then it covers the least of what the windows behind a served dialog keep in sight;
+// - then it is as large as it asked: it is made smaller (down to `least`) only where that
+//   leaves those clear or covers less of them;
 // - then it stands off the served window;
 // - then off the list boxes, where it can;
 // - then it covers the fewest filled cells (a list box's entries among them);
@@ -154,8 +160,9 @@ QRect KeepOnScreen(QRect frame, QRect screen);
 //   window, side by side, so that the next one finds the room beside it whole;
 // - then it covers the least of the filled cells, then of the empty ones;
 // - then it is the nearest to where it would open.
-// An empty `least` keeps the window's size.
-QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize least = QSize());
+// An empty `least` keeps the window's size; an empty `smallest` is `least`.
+QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize least = QSize(),
+                    QSize smallest = QSize());
 
 // Room a list box leaves between an entry's text and each side of its viewport.
 inline constexpr int kListEntryMargin = 4;

@@ -265,7 +265,9 @@ FloatingScene SceneOf(const QWidget& window, const QWidget& served) {
                 for (const QRect& r : from)
                     if (w == top || !topFrame.contains(r)) to.push_back(r);
             };
-            add(own.keepClear, scene.keepClear);
+            // What the windows behind a dialog keep in sight is not in use while the user works
+            // in the dialog.
+            add(own.keepClear, w == top ? scene.keepClear : scene.behind);
             add(own.lists, scene.lists);
             add(own.filledCells, scene.filledCells);
             add(own.emptyCells, scene.emptyCells);

@@ -16,8 +16,9 @@ QRect FrameOf(const QWidget& w);
 bool InFrontOfItsArea(const QMdiSubWindow& sub);
 // What `window`, floating for `served`, finds on the screen: the window that `served` is
 // part of and those it stands for (a dialog's view and main window), each with its title
-// bar, and the other floating windows but its own. What the served window's own frame hides
-// of the windows behind it does not count.
+// bar, and the other floating windows but its own. What the windows behind a dialog keep in
+// sight is told apart from the dialog's own; what the served window's own frame hides of them
+// does not count.
 FloatingScene SceneOf(const QWidget& window, const QWidget& served);
 
 }  // namespace qor

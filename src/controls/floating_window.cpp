@@ -24,12 +24,23 @@ namespace qor {
 namespace {
 
 constexpr int kFloatingGap = 10;
+// The least a scrolling window floating for a dialog is made, frame included, where that keeps
+// it off the dialog's controls, grids and lists: a few of its cells in sight.
+constexpr QSize kSmallestOverADialog(300, 150);
 
 // The least size a floating window is made to find room: its minimum size; a scrolling
 // window's as it gives it.
 QSize LeastSizeOf(const QWidget& window) {
     const auto* scrolling = qobject_cast<const QorScrollWnd*>(&window);
     return scrolling ? scrolling->LeastFloatingSize().expandedTo(window.minimumSize()) : window.minimumSize();
+}
+
+// The least size, frame included, a floating window is made to keep off the window `served`
+// that it serves (qor::PlaceFloating's `smallest`): for a scrolling window serving a dialog
+// (a window that stands for another), kSmallestOverADialog; for any other, its least size.
+QSize SmallestSizeOf(const QWidget& window, const QWidget& served, QSize least, QMargins margins) {
+    if (!qobject_cast<const QorScrollWnd*>(&window) || !served.window()->parentWidget()) return least;
+    return kSmallestOverADialog.expandedTo(window.minimumSize().grownBy(margins)).boundedTo(least);
 }
 
 QMdiSubWindow* SubWindowOf(QWidget* w) {
@@ -58,30 +69,28 @@ public:
     // Hides or shows the window as the window it serves now stands.
     void FollowServed() { Follow(); }
 
-    void Place() {
+    // Places the window for what the window it serves shows now; `asAsked`: at the size it
+    // asked when it was placed, where it has not been moved or resized since.
+    void Place(bool asAsked = false) {
         // A strip stays at its corner; an icon is not moved.
         if (!served_ || strip_ || window_.isMinimized()) return;
+        if (!placed_ || MovedSincePlaced()) asked_ = window_.size();
         const QMargins margins = CurrentScreenSource().FrameMargins(window_);
-        const QRect frame = window_.geometry().marginsAdded(margins);
-        const QRect place =
-            PlaceFloating(frame, SceneOf(window_, *served_), kFloatingGap, LeastSizeOf(window_).grownBy(margins));
+        const QRect now = window_.geometry().marginsAdded(margins);
+        const QRect frame = asAsked ? QRect(window_.geometry().topLeft(), asked_).marginsAdded(margins) : now;
+        const QSize least = LeastSizeOf(window_).grownBy(margins);
+        const QRect place = PlaceFloating(frame, SceneOf(window_, *served_), kFloatingGap, least,
+                                          SmallestSizeOf(window_, *served_, least, margins));
         placedWith_ = margins;
         placed_ = true;
         // The window's own rectangle: without the frame, drawn or not.
-        if (place != frame) window_.setGeometry(place.marginsRemoved(margins));
+        if (place != now) window_.setGeometry(place.marginsRemoved(margins));
         placedAt_ = window_.geometry();
     }
 
     // Places the window again unless the user moved or resized it since it was last placed.
-    // The window system may shift a placed window by a few pixels of its frame; an edge moved
-    // less than the gap is where it was placed.
     void PlaceAgain() {
-        const QRect now = window_.geometry();
-        const bool moved = std::abs(now.left() - placedAt_.left()) >= kFloatingGap ||
-                           std::abs(now.top() - placedAt_.top()) >= kFloatingGap ||
-                           std::abs(now.right() - placedAt_.right()) >= kFloatingGap ||
-                           std::abs(now.bottom() - placedAt_.bottom()) >= kFloatingGap;
-        if (window_.isVisible() && !moved) Place();
+        if (window_.isVisible() && !MovedSincePlaced()) Place();
     }
 
     // Moves the window, framed, onto the screen where its frame leaves it.
@@ -231,9 +240,18 @@ protected:
                 if (!InSight()) Later([this] { Follow(); });
             }
         } else if (watched == servedObject_) {
+            const bool reopened = type == QEvent::Show && servedClosed_;
             servedClosed_ = type == QEvent::Hide;
             WatchArea();
-            Follow();
+            // Shown again, the window it serves may stand elsewhere: it comes back placed as
+            // when it opened, against that window once that window has its place.
+            if (reopened && hiddenHere_)
+                Later([this] {
+                    Place(true);
+                    Follow();
+                });
+            else
+                Follow();
         }
         return false;
     }
@@ -341,6 +359,17 @@ private:
         return touches;
     }
 
+    // Whether the user moved or resized the window since it was last placed. The window system
+    // may shift a placed window by a few pixels of its frame; an edge moved less than the gap
+    // is where it was placed.
+    bool MovedSincePlaced() const {
+        const QRect now = window_.geometry();
+        return std::abs(now.left() - placedAt_.left()) >= kFloatingGap ||
+               std::abs(now.top() - placedAt_.top()) >= kFloatingGap ||
+               std::abs(now.right() - placedAt_.right()) >= kFloatingGap ||
+               std::abs(now.bottom() - placedAt_.bottom()) >= kFloatingGap;
+    }
+
     bool CoversAnotherFloating() const {
         if (!served_) return false;
         const QRect frame = FrameOf(window_);
@@ -358,6 +387,7 @@ private:
     QPointer<QWidget> top_;     // the same window's widget, watched for its minimise
     QMargins placedWith_;       // the frame it was last placed with
     QRect placedAt_;            // where it was last placed
+    QSize asked_;               // the size it asked when it was placed
     bool servedClosed_;         // the served window is hidden and has not shown since
     bool hiddenHere_ = false;   // hidden because the served window went away
     bool following_ = false;    // a hide or show of our own is under way

@@ -7,12 +7,17 @@
 //   bars, the ribbon, the tab strips, the choosers and the buttons in sight, made smaller
 //   (down to its least size, its content scrolling) where it finds no room whole or none off
 //   the other floating windows and the grids, tables and list boxes of the window it serves,
-//   off the list boxes, over the fewest filled cells of a grid or table);
+//   off the list boxes, over the fewest filled cells of a grid or table); floating for a
+//   dialog, it keeps the dialog's own bar and controls, then the lessons of its grids, in sight
+//   before those of the windows behind the dialog, and a scrolling one is made smaller still
+//   (to a few of its cells) where that keeps it off the dialog's controls, grids and lists;
 // - it stays above the window it serves, and shows without taking the focus unless it is
 //   modal;
 // - it hides when the window it serves closes or goes behind another view, and comes back
 //   with it, the floating windows of one window stacked as the user last touched them; a
-//   modal one stays, as hiding it would end its dialog;
+//   modal one stays, as hiding it would end its dialog; when the window it serves was closed
+//   and is shown again, it is placed again as when it opened, against where that window now
+//   stands (moving that window does not move it);
 // - minimised, it shrinks to a strip of its title at its top-left corner, still shown above
 //   the window it serves (no task bar need show it); a click on the strip gives it back its
 //   rectangle, placed anew only where that now covers another floating window; shown again

@@ -8,25 +8,31 @@
 // window's title bar and ribbon, the views' tab strip, the choosers and buttons and the list
 // boxes of the window it serves in sight; a pool stays above the window it serves. On a
 // laptop's screen they are made smaller where they must, but keep the bars, the tab strip,
-// the choosers and the buttons in sight, and a mini timetable every day. Minimised or asked
+// the choosers and the buttons in sight (one floating for a dialog: the dialog's own), and a
+// mini timetable every day. Minimised or asked
 // to close, a pool, and minimised any floating window, shrinks to the strip of its title at
 // its corner and comes back whole at a click; a pool given back stands on top, over no other
 // floating window.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWindow>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/course_app.h"
@@ -210,16 +216,20 @@ public:
         if (keep_ == Keep::OnScreen) return;
         if (auto* grid = qobject_cast<QorWeeklyGridWnd*>(&window); grid && grid->horizontalScrollBar()->maximum() > 0)
             Fault(name, "scrolls sideways over the days");
-        // The main window's title bar and ribbon, but where a maximised dialog hides them.
+        // The main window's title bar and ribbon, but where a maximised dialog hides them, and on
+        // a low screen where a floating window of a dialog stands over them rather than over the
+        // dialog's controls and lessons: they are not in use while the user works in the dialog.
         const CMainFrame& main = *qobject_cast<CCourseApp*>(QCoreApplication::instance())->MainFrame();
         const QRect top = main.geometry();
         const QRect servedFrame = served->window() == &main ? QRect() : FrameOf(*served->window());
         const auto covers = [&](const QRect& r) { return frame.intersects(r) && !servedFrame.contains(r); };
-        if (covers(QRect(top.left(), top.top() - kFrame.top(), top.width(), kFrame.top())))
-            Fault(name, "covers the main window's title bar");
-        if (covers(OnScreen(*main.Ribbon()))) Fault(name, "covers the ribbon");
-        if (const QTabBar* tabs = main.MdiArea()->TabBar(); tabs && tabs->isVisible() && covers(OnScreen(*tabs)))
-            Fault(name, "covers the views' tab strip");
+        if (served->window() == &main || keep_ == Keep::ListsAndApart) {
+            if (covers(QRect(top.left(), top.top() - kFrame.top(), top.width(), kFrame.top())))
+                Fault(name, "covers the main window's title bar");
+            if (covers(OnScreen(*main.Ribbon()))) Fault(name, "covers the ribbon");
+            if (const QTabBar* tabs = main.MdiArea()->TabBar(); tabs && tabs->isVisible() && covers(OnScreen(*tabs)))
+                Fault(name, "covers the views' tab strip");
+        }
         for (const QWidget* c : served->findChildren<const QWidget*>()) {
             if (c->window() != served->window() || !c->isVisible()) continue;
             if ((qobject_cast<const QComboBox*>(c) || qobject_cast<const QAbstractButton*>(c)) &&
@@ -290,7 +300,8 @@ TEST(FloatingWindows, OnAFullScreenLieWholeOnItAndKeepTheBarsAndChoosersInSight)
 
 // A laptop's screen, too low for a whole mini timetable below the views' tab strip: the
 // floating windows are made smaller (their content scrolls) rather than cover the bars, the
-// tabs or a chooser.
+// tabs or a chooser; one floating for a dialog covers the main window's bars and tabs rather
+// than the dialog's controls.
 TEST(FloatingWindows, OnALaptopScreenKeepTheBarsTabsAndChoosersInSight) {
     for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
         SCOPED_TRACE(screen.width());
@@ -490,22 +501,20 @@ TEST(FloatingWindows, AWindowMovedByHandComesBackFromItsStripWhereTheUserPutIt) 
         underPanel);
 }
 
-// The lessons of `teacher` at every morning and afternoon period of every day, added to the
-// open timetable.
-void FillEveryDay(CCourseDoc& doc, const std::string& teacher) {
+// The lessons of `teacher` at every period of the school, added to the open timetable.
+void FillEverySlot(CCourseDoc& doc, const std::string& teacher) {
     const char* const classes[] = {"00101", "00102", "00103", "00201", "00202"};
-    for (int day = 1; day <= 5; ++day)
-        for (int wubie = 1; wubie <= 2; ++wubie)
-            for (int period = 1; period <= 4; ++period) {
-                jgCourseAll l;
-                l.id = doc.NewCourseAllId();
-                l.banji = classes[(day + period) % 5];
-                l.subject = "001";
-                l.teacher = teacher;
-                l.ts = Timeslice{day, period, wubie};
-                l.type = 1;
-                doc.AddCourseAll(l, day == 5 && wubie == 2 && period == 4);
-            }
+    const TimesliceList slots = doc.WorkingSchool().slots;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        jgCourseAll l;
+        l.id = doc.NewCourseAllId();
+        l.banji = classes[i % 5];
+        l.subject = "001";
+        l.teacher = teacher;
+        l.ts = slots[i];
+        l.type = 1;
+        doc.AddCourseAll(l, i + 1 == slots.size());
+    }
 }
 
 // The cells of `grid` that show a lesson, as far as its viewport shows them.
@@ -548,7 +557,8 @@ int FewestCovered(const QRect& screen, QSize size, const std::vector<QRect>& kee
 // leaves 增加代课 (from the screen's left edge to its right, where it opens and lower down, and
 // at (203,272) on 1366 x 768, where a mini timetable once covered every day), the mini
 // timetable chosen then covers no more of them than the best place on the screen at its least
-// size, and none of the bars, choosers and buttons.
+// size, and none of 增加代课's title bar, choosers and buttons (the main window's and
+// 代课管理's it may cover rather than those lessons).
 TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableCoversTheFewestLessonsOfTheAbsentTeacher) {
     int roomBesideTheGrid = 0;
     for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
@@ -570,7 +580,7 @@ TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableCoversTheFewestL
                 ++roomBesideTheGrid;
                 EXPECT_FALSE(FramedOf(*minis.teachers[0].window).intersects(grid));
             }
-            FillEveryDay(*add.doc, "0002");
+            FillEverySlot(*add.doc, "0002");
             QListWidget& absent = *add.QingjiaTeacherList();
             const QList<QListWidgetItem*> found = absent.findItems(QStringLiteral("王秀英"), Qt::MatchExactly);
             ASSERT_EQ(found.size(), 1);
@@ -616,6 +626,126 @@ TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableCoversTheFewestL
         EXPECT_EQ(tried, places);
     }
     EXPECT_EQ(roomBesideTheGrid, 1);
+}
+
+// What of `dialog` must stay in sight while the user works in it, on the screen: its title
+// bar and its buttons, check boxes, choosers and inputs.
+std::vector<QRect> ControlsInUse(const QWidget& dialog) {
+    const QRect frame = FramedOf(dialog);
+    std::vector<QRect> out = {QRect(frame.left(), frame.top(), frame.width(), kFrame.top())};
+    for (const QWidget* c : dialog.findChildren<const QWidget*>())
+        if (c->isVisible() && (qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QComboBox*>(c) ||
+                               qobject_cast<const QAbstractSpinBox*>(c) || qobject_cast<const QLineEdit*>(c) ||
+                               qobject_cast<const QPlainTextEdit*>(c)))
+            out.push_back(OnScreenOf(*c));
+    return out;
+}
+
+// On a laptop's screen, wherever the user leaves 增加代课 (at the screen's left edge, at
+// (203,272), centred, at the right edge), the mini timetable of the substitute chosen anew
+// covers none of the absent teacher's lessons in sight and none of 增加代课's title bar,
+// buttons, choosers and inputs: it covers the main window's ribbon and 代课管理's controls
+// rather, and is made smaller where it must, to no less than 300 x 150. Moved, 增加代课 leaves
+// an open mini timetable where it is; closed with its mini timetable open, moved and shown
+// again, the mini timetable comes back placed so against where 增加代课 now stands, as large
+// as it then asks however small it was made where 增加代课 stood before.
+TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableLeavesTheLessonsAndTheDialogInSight) {
+    for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        std::size_t checked = 0;
+        WindowWalk walk = MaximisedWalk({QStringLiteral("代课管理")});
+        walk.screen = screen;
+        walk.opened = [&](const OpenedView& v) {
+            auto* daike = qobject_cast<CDaikeView*>(v.view);
+            ASSERT_NE(daike, nullptr);
+            CAddDaikeDlg& add = *daike->AddDialog();
+            CGuanliXiaokebiao& minis = add.Xiaokebiao();
+            FillEverySlot(*add.doc, "0002");
+            QListWidget& absent = *add.QingjiaTeacherList();
+            const QList<QListWidgetItem*> found = absent.findItems(QStringLiteral("王秀英"), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            absent.setCurrentItem(found[0]);
+            QListWidget& substitutes = *add.DaikeTeacherList();
+            const auto settle = [] {
+                for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            };
+            const auto check = [&](const char* how) {
+                SCOPED_TRACE(how);
+                const QRect dialog = FramedOf(add);
+                SCOPED_TRACE(QStringLiteral("增加代课 at %1,%2").arg(dialog.x()).arg(dialog.y()).toStdString());
+                ASSERT_EQ(minis.teachers.size(), 1u);
+                const CDisplayMinBiaoCtrl& mini = *minis.teachers[0].window;
+                ASSERT_TRUE(mini.isVisible());
+                const QRect placed = FramedOf(mini);
+                SCOPED_TRACE(QStringLiteral("mini timetable at %1,%2 %3 x %4")
+                                 .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())
+                                 .toStdString());
+                // Every cell in sight shows a lesson.
+                int cells = 0;
+                const QRect port = OnScreenOf(*add.Grid()->viewport()) & screen;
+                for (const CDisplayCourseButton* cell : add.Grid()->findChildren<const CDisplayCourseButton*>())
+                    if (cell->isVisible() && OnScreenOf(*cell).intersects(port)) ++cells;
+                std::vector<QRect> lessons;
+                for (const QRect& lesson : FilledCells(*add.Grid()))
+                    if (lesson.intersects(screen)) lessons.push_back(lesson & screen);
+                ASSERT_GT(cells, 0);
+                ASSERT_EQ(static_cast<int>(lessons.size()), cells);
+                EXPECT_TRUE(screen.contains(placed));
+                EXPECT_EQ(CountUnder(placed, lessons), 0);
+                EXPECT_EQ(CountUnder(placed, ControlsInUse(add)), 0);
+                EXPECT_GE(placed.width(), 300);
+                EXPECT_GE(placed.height(), 150);
+                ++checked;
+            };
+            const QSize framed = FramedOf(add).size();
+            const int top = 272;
+            const QPoint places[] = {{screen.left(), top},
+                                     {203, top},
+                                     {screen.left() + (screen.width() - framed.width()) / 2,
+                                      screen.top() + (screen.height() - framed.height()) / 2},
+                                     {screen.right() + 1 - framed.width(), top}};
+            const auto moveTo = [&](QPoint frameAt) {
+                add.setGeometry(QRect(frameAt + QPoint(kFrame.left(), kFrame.top()), add.size()));
+                settle();
+            };
+            // The sizes of the mini timetable shown again, by where 增加代课 then stands.
+            std::map<std::pair<int, int>, QSize> shownAgain;
+            bool first = true;
+            for (const QPoint& at : places) {
+                SCOPED_TRACE(QStringLiteral("moved to %1,%2").arg(at.x()).arg(at.y()).toStdString());
+                if (!first) {
+                    // Closed with its mini timetable open, moved, then 代课管理 › 增加.
+                    add.close();
+                    settle();
+                    ASSERT_FALSE(add.isVisible());
+                    moveTo(at);
+                    daike->OnBnClickedZengjia();
+                    settle();
+                    check("shown again");
+                    // As large as when it opened there, however small it was made where it stood.
+                    const QRect dialog = FramedOf(add);
+                    const QSize size = FramedOf(*minis.teachers.at(0).window).size();
+                    const QSize before = shownAgain.emplace(std::make_pair(dialog.x(), dialog.y()), size).first->second;
+                    EXPECT_EQ(size, before) << "not as large as when shown again there before";
+                }
+                first = false;
+                if (!minis.teachers.empty()) {
+                    const QRect before = minis.teachers[0].window->geometry();
+                    moveTo(at);
+                    EXPECT_EQ(minis.teachers[0].window->geometry(), before) << "moved with 增加代课";
+                }
+                // The substitute chosen anew: his mini timetable opens.
+                substitutes.clearSelection();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                moveTo(at);
+                substitutes.setCurrentRow(0);
+                settle();
+                check("chosen anew");
+            }
+        };
+        WalkEveryWindow(walk);
+        EXPECT_EQ(checked, 7u);
+    }
 }
 
 // On a laptop's screen a floating window is made smaller before it covers another floating

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 
+#include <algorithm>
+
 #include "controls/control_geometry.h"
 
 using namespace qor;
@@ -470,6 +472,55 @@ TEST(ControlGeometry, OverTheGridItServesAFloatingWindowCoversItsFewestLessonsBe
         grid.servedGrids = {grid.screen};
         grid.servedCells = c.lessons;
         EXPECT_EQ(PlaceFloating(QRect(100, 0, 400, 300), grid, 10), QRect(c.x, 0, 400, 300)) << c.what;
+    }
+}
+
+TEST(ControlGeometry, OverADialogAFloatingWindowCoversTheWindowsBehindAndShrinksBeforeItCoversTheLessons) {
+    // A laptop's screen under a maximised main window: its ribbon and tab strip, a row of
+    // choosers and a row of buttons of the view behind; over them a dialog 900 x 403 at `at`
+    // with its title bar, a chooser, a list and a check box at its left, a chooser, a list and a
+    // column of check boxes and buttons at its right, between them the grid of the absent
+    // teacher's lessons, every cell filled, and a row of inputs and a button below it. A mini
+    // timetable 513 x 263 at least, that may shrink to 300 x 150 over the dialog.
+    const QRect screen(0, 0, 1366, 768);
+    const QSize least(513, 263), smallest(300, 150);
+    const auto dialogAt = [&](QPoint at) {
+        FloatingScene scene = Scene(screen, QRect(at, QSize(900, 403)), {});
+        const auto in = [&](int x, int y, int w, int h) { return QRect(at + QPoint(x, y), QSize(w, h)); };
+        scene.keepClear = {in(0, 0, 900, 25),    in(7, 30, 110, 24),  in(7, 363, 110, 20),
+                           in(122, 335, 660, 60), in(787, 30, 106, 24), in(787, 283, 106, 115)};
+        scene.behind = {QRect(0, 0, 1366, 166), QRect(0, 166, 1366, 27), QRect(12, 203, 930, 26),
+                        QRect(12, 735, 500, 24)};
+        scene.servedLists = {in(7, 58, 110, 300), in(787, 58, 106, 220)};
+        scene.lists = scene.servedLists;
+        scene.servedGrids = {in(122, 30, 660, 300)};
+        for (int day = 0; day < 5; ++day)
+            for (int period = 0; period < 8; ++period) scene.servedCells.push_back(in(162 + 124 * day, 60 + 33 * period, 122, 31));
+        scene.filledCells = scene.servedCells;
+        return scene;
+    };
+    const struct {
+        const char* what;
+        QPoint at;
+        QRect placed;
+    } cases[] = {
+        // Room above the dialog at its least size: there, over the bars and as little of the
+        // view's choosers as it can, rather than beside the dialog, narrower than its days.
+        {"at the screen's left edge", {0, 272}, {853, 0, 513, 263}},
+        {"at (203,272)", {203, 272}, {853, 0, 513, 263}},
+        {"at the screen's right edge", {466, 272}, {853, 0, 513, 263}},
+        // Centred: lower than its least size, as high as the room below the dialog's inputs
+        // leaves it (more than above the dialog), over a little of the view's buttons to be
+        // so high.
+        {"centred", {233, 182}, {497, 587, 513, 181}},
+    };
+    for (const auto& c : cases) {
+        const FloatingScene scene = dialogAt(c.at);
+        const QRect placed = PlaceFloating(QRect(40, 60, 513, 420), scene, 10, least, smallest);
+        EXPECT_EQ(placed, c.placed) << c.what;
+        for (const std::vector<QRect>* clear : {&scene.keepClear, &scene.servedCells})
+            EXPECT_TRUE(std::none_of(clear->begin(), clear->end(), [&](const QRect& r) { return r.intersects(placed); }))
+                << c.what;
     }
 }
 

@@ -164,6 +164,30 @@ TEST_F(FloatingWindowTest, HidesWhileTheDialogItServesIsClosedAndComesBackWithIt
     EXPECT_TRUE(late->isVisible());
 }
 
+// Moved, the dialog leaves its tool window where it is; closed, moved and shown again, it
+// finds its tool window placed anew, clear of its controls where they now stand.
+TEST_F(FloatingWindowTest, ComesBackPlacedAnewAgainstTheDialogItServesShownAgainElsewhere) {
+    DialogAndTool w;
+    w.tool->show();
+    SettleFloatingEvents();
+    const QRect placed = w.tool->geometry();
+    ASSERT_FALSE(placed.intersects(RectOnScreen(*w.button)));
+    // The dialog's button moved under the tool window.
+    const QPoint overTool = w.dialog.pos() + placed.topLeft() - RectOnScreen(*w.button).topLeft();
+    w.dialog.move(overTool);
+    SettleFloatingEvents();
+    ASSERT_TRUE(placed.intersects(RectOnScreen(*w.button)));
+    EXPECT_EQ(w.tool->geometry(), placed);
+
+    w.dialog.hide();
+    SettleFloatingEvents();
+    w.dialog.move(overTool + QPoint(0, 40));
+    w.dialog.show();
+    SettleFloatingEvents();
+    EXPECT_TRUE(w.tool->isVisible());
+    EXPECT_FALSE(w.tool->geometry().intersects(RectOnScreen(*w.button)));
+}
+
 TEST_F(FloatingWindowTest, MinimisedItIsAStripUntilClickedOrShownAgainByItsOwner) {
     DialogAndTool w;
     w.tool->setWindowTitle(QStringLiteral("查看变动情况"));
