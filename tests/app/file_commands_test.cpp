@@ -613,7 +613,7 @@ TEST_F(FileCommandsTest, ABackupOfAFileThatIsNoWholeTimetableIsNotTaken) {
 TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
     const fs::path course = dir / "a.qh";
     CourseFileBuilder(dir / "整.qh").SampleRows(2).Finish();
-    CourseFileBuilder(course).SampleRows(2).StaleKeyIndex(kSubjectInfo, "Name").Finish();
+    CourseFileBuilder(course).SampleRows(2).StaleKeyIndex(kSubjectInfo, "quancheng").Finish();
     CCourseDoc real;
     real.SetHost(&host);
     CourseShellDocument shell(real);

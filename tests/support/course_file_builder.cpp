@@ -104,7 +104,9 @@ CourseFileBuilder& CourseFileBuilder::DropKeyIndexes() {
 }
 
 CourseFileBuilder& CourseFileBuilder::StaleKeyIndex(CourseTable table, std::string_view column) {
-    const std::string name(CourseTableDef(table).name);
+    const TableDef& def = CourseTableDef(table);
+    const std::string name(def.name);
+    if (def.ColumnIndex(column) < 0) throw std::invalid_argument("no column " + std::string(column) + " in " + name);
     // The program's connections may not write the schema table; this one may, for this change.
     sqlite3_db_config(db_.Handle(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
     Exec("PRAGMA writable_schema = ON");
