@@ -115,10 +115,13 @@ void CFileCommands::OnBackupCourse() {
     const std::string path = ChooseFile(false, "备份课程", "备份", "备份位置  ", StartFolder(doc));
     if (path.empty()) return;
     // The file as its last save left it: unsaved changes are not in the backup.
-    const int err = CopyCourseFile(path, doc->FilePath());
+    std::string damage;
+    const int err = CopyCourseFile(path, doc->FilePath(), CurrentHost(), &damage);
     // A file in use was said to be so.
     if (err && err != kCopySourceInUse)
         HostMessage(path + "\r\n备份课程表失败!\r\n" + CourseCopyFailureText(err), "失败");
+    if (!err && !damage.empty())
+        HostMessage(path + "\r\n" + CourseCopyDamageText(damage), "提示", MsgButtons::Ok, MsgIcon::Information);
 }
 
 void CFileCommands::OnNewCourse() {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -122,26 +123,78 @@ CourseFileProblem DiagnoseRefusal(const std::filesystem::path& file) {
     return CourseFileProblem::None;
 }
 
-// Whether the database `db` is sound as far as SQLite can tell: every page, record and
-// index entry in its place.
-bool PassesIntegrityCheck(Db& db) {
-    DbStatement check = db.Prepare("PRAGMA integrity_check(1)");
-    return check.Step() && check.Column(0).Get<std::string>() == "ok";
+// The first thing the check `pragma` (integrity_check or quick_check) reports of the
+// database `db`: "ok" when it finds it sound.
+std::string FirstCheckReport(Db& db, const std::string& pragma) {
+    DbStatement check = db.Prepare("PRAGMA " + pragma + "(1)");
+    if (!check.Step()) return {};
+    const CellValue said = check.Column(0);
+    return said.Is<std::string>() ? said.Get<std::string>() : std::string();
 }
 
-// Signs a copy of a timetable file, with the signature or left with the plain SQLite
-// header, once it is found whole: every table of a timetable in a database SQLite finds
-// sound. 0, kCopyNotCourseFile or the errno of signing it.
-int SignCourseFileCopy(const std::filesystem::path& copy) {
-    if (!WriteJetHeader(copy)) return kCopyNotCourseFile;
-    bool whole = false;
+// What SQLite finds of a copy of a timetable file.
+struct CopyFinding {
+    enum class Kind {
+        Sound,           // every page, record and index entry in its place
+        DamagedIndexes,  // pages and records sound, but an index no longer matches its table
+        NotWhole,        // no database, not a timetable, or a page or record damaged
+    };
+    Kind kind = Kind::NotWhole;
+    std::string report;  // for DamagedIndexes, the first thing the integrity check reports
+};
+
+// Puts the SQLite header back in a copy of a timetable file (it carries the signature or
+// the plain SQLite header) and judges it: every table of a timetable, and how sound.
+CopyFinding JudgeCourseFileCopy(const std::filesystem::path& copy) {
+    if (!WriteJetHeader(copy)) return {};
     try {
         Db db(copy, DbOpenMode::Inspect);
-        whole = db.HasTables(CourseTableNames()) && PassesIntegrityCheck(db);
+        if (!db.HasTables(CourseTableNames())) return {};
+        std::string report = FirstCheckReport(db, "integrity_check");
+        if (report == "ok") return {CopyFinding::Kind::Sound, {}};
+        // The quick check skips only the match of indexes with their tables: when it finds
+        // nothing, every record reads as it was written.
+        if (FirstCheckReport(db, "quick_check") == "ok") return {CopyFinding::Kind::DamagedIndexes, std::move(report)};
     } catch (const DbError&) {
     }
-    if (!whole) return kCopyNotCourseFile;
-    return SignFileInPlace(copy);
+    return {};
+}
+
+// Reads `size` bytes at `offset`, or fewer at the end of the file; false on an error.
+bool ReadAt(int fd, char* into, std::size_t size, off_t offset, std::size_t& got) {
+    got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, into + got, size - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Whether the file `file` holds every byte of the copy open as `copyFd`; the first 15 may
+// be the signature in one and the SQLite header in the other.
+bool FileHoldsCopy(const std::filesystem::path& file, int copyFd) {
+    UniqueFd in = OpenRegularFile(file, O_RDONLY);
+    struct stat held {}, copied {};
+    if (!in.valid() || ::fstat(in.get(), &held) != 0 || ::fstat(copyFd, &copied) != 0 ||
+        held.st_size != copied.st_size)
+        return false;
+    FileHead fileHead{}, copyHead{};
+    const int fileHeadSize = ReadFileHead(in.get(), fileHead);
+    if (fileHeadSize < 0 || ReadFileHead(copyFd, copyHead) != fileHeadSize) return false;
+    const auto asSqlite = [](const FileHead& head) { return head == kCourseFileSignature ? kSqliteFileHeader : head; };
+    if (asSqlite(fileHead) != asSqlite(copyHead)) return false;
+    std::vector<char> a(1 << 16), b(1 << 16);
+    for (off_t at = static_cast<off_t>(kFileHeadSize);;) {
+        std::size_t gotA = 0, gotB = 0;
+        if (!ReadAt(in.get(), a.data(), a.size(), at, gotA) || !ReadAt(copyFd, b.data(), b.size(), at, gotB) ||
+            gotA != gotB || std::memcmp(a.data(), b.data(), gotA) != 0)
+            return false;
+        if (gotA < a.size()) return true;
+        at += static_cast<off_t>(gotA);
+    }
 }
 
 }  // namespace
@@ -275,8 +328,11 @@ int SignedFileConnection::Sign() {
     return signResult_;
 }
 
-int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source, Host& host) {
-    return ReplaceFileWithCopy(target, source, [&host](const std::filesystem::path& file, const FileReplacement& part) {
+int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source, Host& host,
+                   std::string* damage) {
+    std::string found;
+    const int err = ReplaceFileWithCopy(target, source, [&host, &found](const std::filesystem::path& file,
+                                                                        const FileReplacement& part) {
         bool busy = false;
         UniqueFd lock = LockForConnection(file, host, busy);
         if (busy) return kCopySourceInUse;
@@ -290,18 +346,33 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
         if (fstat(part.PartFd(), &copied) != 0 || copied.st_size != before->size || TakeFileFingerprint(file) != before)
             return kReplaceSourceChanged;
         lock = UniqueFd();  // the next connection may go on: the copy is judged on its own
-        // A write within one tick of the file's clock leaves its fingerprint as it was: the
-        // copy itself must be whole. One that is not is blamed on such a write while the file
-        // keeps changing.
-        const int whole = SignCourseFileCopy(part.PartPath());
-        if (whole == kCopyNotCourseFile && TakeFileFingerprint(file) != before) return kReplaceSourceChanged;
-        return whole;
+        const CopyFinding judged = JudgeCourseFileCopy(part.PartPath());
+        if (judged.kind != CopyFinding::Kind::Sound) {
+            // A write within one tick of the file's clock leaves its fingerprint as it was: what
+            // SQLite finds in the copy is the file's own only while the file, under the lock
+            // again, holds the copy byte for byte.
+            lock = LockForConnection(file, host, busy);
+            if (busy) return kCopySourceInUse;
+            if (TakeFileFingerprint(file) != before || !FileHoldsCopy(file, part.PartFd())) return kReplaceSourceChanged;
+            lock = UniqueFd();
+            if (judged.kind == CopyFinding::Kind::NotWhole) return kCopyNotCourseFile;
+            found = judged.report;
+        }
+        return SignFileInPlace(part.PartPath());
     });
+    if (damage) *damage = err ? std::string() : found;
+    return err;
 }
 
 std::string CourseCopyFailureText(int err) {
     if (err == kCopyNotCourseFile) return "要复制的文件不是完整的课程表文件,没有备份.";
     return ReplaceFailureText(err);
+}
+
+std::string CourseCopyDamageText(const std::string& damage) {
+    return "课程表已备份.\r\nSQLite检查发现课程表文件有损坏(索引与表中的数据不一致),备份按文件原样保存,其中也有这个损坏."
+           "\r\nSQLite的检查结果:" +
+           damage;
 }
 
 void SetCourseFileCopyReadForTesting(std::function<void()> hook) { CourseFileCopyReadHook() = std::move(hook); }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -36,6 +37,8 @@ constexpr int kMaxLinkHops = 40;
 constexpr double kUnlockedPartGraceSeconds = 10;
 // A part file this old is left over, whether or not its lock can be judged.
 constexpr double kAbandonedPartSeconds = 24 * 3600;
+// Tries of a commit's rename while nodes keep appearing under the name of a new target.
+constexpr int kRenameAttempts = 8;
 
 fs::path FolderOf(const fs::path& target) {
     return target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -83,6 +86,14 @@ int RefusalOfLink(const fs::path& at, const struct stat& st) {
 
 // A FIFO, socket or device: a node that a rename over it would put a file in place of.
 bool IsSpecialFile(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
+
+// Why a commit may not put its part in place of a node of type `mode`, as a rename over it
+// would: kReplaceNotRegularTarget for a FIFO, socket or device, EISDIR for a folder; 0 for
+// a file or a link (a link is replaced, never followed).
+int RefusalOfReplaced(mode_t mode) {
+    if (IsSpecialFile(mode)) return kReplaceNotRegularTarget;
+    return S_ISDIR(mode) ? EISDIR : 0;
+}
 
 // The file a replacement of `target` writes: `target` itself, or the file at the end of
 // its chain of symbolic links (which need not exist); 0, an errno (ELOOP for a loop or a
@@ -262,7 +273,11 @@ FileReplacement::FileReplacement(fs::path target) {
 FileReplacement::~FileReplacement() { Discard(); }
 
 void FileReplacement::Discard() noexcept {
-    if (!part_.empty()) ::unlink(part_.c_str());
+    // Only the part itself: another node may have been put under its name.
+    struct stat named {}, held {};
+    if (!part_.empty() && fd_.valid() && ::lstat(part_.c_str(), &named) == 0 && ::fstat(fd_.get(), &held) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        ::unlink(part_.c_str());
     part_.clear();
     fd_ = UniqueFd();
 }
@@ -283,7 +298,7 @@ int FileReplacement::Commit() {
     int err = 0;
     if (::fchmod(fd_.get(), hadTarget ? old.st_mode & 07777 : NewFileMode() & newFileMode_) != 0) err = errno;
     if (!err && ::fsync(fd_.get()) != 0) err = errno;
-    if (!err && ::rename(part_.c_str(), target_.c_str()) != 0) err = errno;
+    if (!err) err = RenameIntoPlace();
     if (err) {
         Discard();
         return err;
@@ -293,6 +308,41 @@ int FileReplacement::Commit() {
     UniqueFd folder(::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid()) (void)::fsync(folder.get());
     return 0;
+}
+
+int FileReplacement::RenameIntoPlace() {
+    const char* part = part_.c_str();
+    const char* target = target_.c_str();
+    // A node put in the target's place after the exchange goes in place of the part, as it
+    // would have gone in place of the old file: each try judges what it took out.
+    for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
+        if (::renameat2(AT_FDCWD, part, AT_FDCWD, target, RENAME_EXCHANGE) == 0) {
+            struct stat out {};
+            if (::lstat(part, &out) != 0) return 0;  // gone already: nothing to remove
+            const int refusal = RefusalOfReplaced(out.st_mode);
+            if (!refusal) {
+                ::unlink(part);
+                return 0;
+            }
+            // Put it back. Should the exchange back fail, the node goes back over the part;
+            // failing that too, it stays under the part's name and is not removed.
+            if (::renameat2(AT_FDCWD, part, AT_FDCWD, target, RENAME_EXCHANGE) != 0 && ::rename(part, target) != 0)
+                part_.clear();
+            return refusal;
+        }
+        if (errno == ENOENT) {
+            // No target (or no part): made anew, but over nothing that came meanwhile.
+            if (::renameat2(AT_FDCWD, part, AT_FDCWD, target, RENAME_NOREPLACE) == 0) return 0;
+            if (errno == EEXIST) continue;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+        // A file system without the exchange (some network and FUSE ones): the target is
+        // judged just before a plain rename. A node put there between the two is replaced.
+        struct stat old {};
+        if (::lstat(target, &old) == 0 && RefusalOfReplaced(old.st_mode)) return RefusalOfReplaced(old.st_mode);
+        return ::rename(part, target) == 0 ? 0 : errno;
+    }
+    return EEXIST;
 }
 
 std::string ReplaceFailureText(int err) {

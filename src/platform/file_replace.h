@@ -17,12 +17,17 @@
 // the target stays as it was, and a replacement that fails or is dropped removes its part
 // file. A target that is there but is no regular file (a folder, a FIFO, a socket, a
 // device), which the rename would put a file in place of, is refused before a part is
-// made, and the commit refuses one that took the target's place meanwhile. So is a target
-// this user may not write, or may write but not replace (another user's file in a folder
-// with the sticky bit), and a chain with a link that another user put in a shared folder
-// (one that other users may write, with the sticky bit), which the kernel's protected
-// links would not follow either: there only the links of this user and of the folder's
-// owner are followed.
+// made. So is a target this user may not write, or may write but not replace (another
+// user's file in a folder with the sticky bit), and a chain with a link that another user
+// put in a shared folder (one that other users may write, with the sticky bit), which the
+// kernel's protected links would not follow either: there only the links of this user and
+// of the folder's owner are followed.
+//
+// A node that another program puts under the target's name while the part is written or
+// synced is refused at the commit too: the rename exchanges the part with whatever lies
+// there, and puts back what came out if it is no regular file (nor a link). On a file
+// system without the exchange the target is judged just before a plain rename instead, and
+// a node put there between the two is replaced.
 //
 // A part file holds a lock (an open-file-description lock on its first byte, which SQLite
 // never locks) while its replacement lives. The next replacement of the same target clears
@@ -51,13 +56,17 @@ public:
     void SetNewFileMode(mode_t mode) { newFileMode_ = mode & 0777; }
 
     // Syncs the part, gives it its group and mode, renames it over the target and syncs
-    // the folder. 0 once the part is in place; otherwise the errno of the step that
-    // failed, and the part file is gone. A failed sync of the folder after the rename is
-    // not reported: the target is replaced by then.
+    // the folder. 0 once the part is in place; otherwise kReplaceNotRegularTarget for a
+    // FIFO, socket or device found in the target's place (which stays), or the errno of the
+    // step that failed, and the part file is gone. A failed sync of the folder after the
+    // rename is not reported: the target is replaced by then.
     int Commit();
 
 private:
+    // Removes the part file, if it is still under its name.
     void Discard() noexcept;
+    // Puts the part in the target's place, judging what it takes out: 0, a refusal or an errno.
+    int RenameIntoPlace();
 
     std::filesystem::path target_;  // the file the rename replaces, links followed
     std::filesystem::path part_;

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "platform/globals.h"
 #include "platform/qt/course_file_dlg.h"
 #include "support/child_process.h"
+#include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
 #include "support/held_connection.h"
@@ -600,6 +603,65 @@ TEST_F(FileCommandsTest, ABackupOfAFileThatIsNoWholeTimetableIsNotTaken) {
         EXPECT_EQ(NamesIn(dir.path()), before);
         EXPECT_EQ(ReadFileBytes(course), bytes);
     }
+}
+
+// A timetable whose only damage is an index that no longer matches its table (what an
+// interrupted tool or a disk error leaves) opens in the program with every record. Its
+// backup is the file byte for byte, and the user is told that SQLite finds damage in it and
+// that the backup holds it as it is. A copy whose damage the file no longer holds (the file
+// written while it was read, its fingerprint kept) was torn: refused as such.
+TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(dir / "整.qh").SampleRows(2).Finish();
+    CourseFileBuilder(course).SampleRows(2).StaleKeyIndex(kSubjectInfo, "quancheng").Finish();
+    CCourseDoc real;
+    real.SetHost(&host);
+    CourseShellDocument shell(real);
+    SetMainDocument(&shell);
+    struct Restore {
+        FakeDocument& doc;
+        ~Restore() { SetMainDocument(&doc); }
+    } restore{doc};
+
+    answers = {course.string()};
+    commands.OnOpenCourse();
+    ASSERT_TRUE(real.IsOpen());
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    ForEachGroupTable([&]<CourseTable T>() {
+        SCOPED_TRACE(std::string(CourseTableDef(T).name));
+        const auto rows = BlockRows<T>(CourseGroup<T>(real.Data()).stored);
+        ASSERT_EQ(rows.size(), 2u);
+        for (int row : {0, 1})
+            EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const auto& r) { return MatchesSample<T>(r, row); }), 1)
+                << "row " << row;
+    });
+
+    const std::string bytes = ReadFileBytes(course);
+    EXPECT_EQ(BackUp(dir / "备份.qh"),
+              std::vector<std::string>{P("备份.qh") + "\r\n课程表已备份.\r\nSQLite检查发现课程表文件有损坏(索引与表中的数据不一致)," +
+                                       "备份按文件原样保存,其中也有这个损坏.\r\nSQLite的检查结果:row 1 missing from index SubjectInfo_key"});
+    EXPECT_EQ(host.messages[0].caption, "提示");
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
+    EXPECT_EQ(ReadFileBytes(dir / "备份.qh"), bytes);
+    EXPECT_EQ(ReadFileBytes(course), bytes);
+
+    // Mended in place while it is read, with its size, time and change counter kept.
+    std::string mended = ReadFileBytes(dir / "整.qh");
+    ASSERT_EQ(mended.size(), bytes.size());
+    mended.replace(24, 4, bytes, 24, 4);
+    SetCourseFileCopyReadForTesting([&] {
+        struct stat st {};
+        ASSERT_EQ(::stat(course.c_str(), &st), 0);
+        WriteFileBytes(course, mended);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, course.c_str(), times, 0), 0);
+    });
+    const std::set<std::string> before = NamesIn(dir.path());
+    EXPECT_EQ(BackUp(dir / "又.qh"), std::vector<std::string>{P("又.qh") + "\r\n备份课程表失败!\r\n" +
+                                                             "要复制的文件在复制时被其他程序改动了,请稍后再试."});
+    SetCourseFileCopyReadForTesting(nullptr);
+    EXPECT_EQ(NamesIn(dir.path()), before);
+    EXPECT_EQ(ReadFileBytes(course), mended);
 }
 
 // Another program rewrites the timetable in place without its lock, over and over (a file

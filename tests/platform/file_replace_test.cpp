@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -258,6 +259,52 @@ TEST(FileReplacement, ATargetThatIsNoRegularFileIsRefusedWithItsReason) {
     EXPECT_EQ(ReplaceFailureText(kReplaceNotRegularTarget), kNotRegularText);
     EXPECT_EQ(NodeIdentity(target), fifo);
     EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{"新.x"});
+}
+
+// Another program renames a FIFO over the target at some moment of the commit (while the
+// part is synced, say): the FIFO is never replaced. The commit refuses it and leaves it, or
+// was done before it came; no part file is left. The moments spread over about twice an
+// uncontested commit, so that many FIFOs come during one.
+TEST(FileReplacement, AFifoRenamedOverTheTargetDuringTheCommitIsNeverReplaced) {
+    constexpr int kRounds = 100;
+    TempDir dir;
+    const fs::path folder = dir / "课表";
+    const fs::path keep = dir / "管道";
+    fs::create_directory(folder);
+    fs::create_directory(keep);
+    auto commitTime = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 3; ++i) {
+        FileReplacement r(folder / "量.qh");
+        ASSERT_EQ(r.Error(), 0);
+        ASSERT_EQ(::write(r.PartFd(), "new", 3), 3);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(r.Commit(), 0);
+        commitTime = std::min(commitTime, std::chrono::steady_clock::now() - start);
+    }
+    fs::remove(folder / "量.qh");
+    const auto step = std::chrono::duration_cast<std::chrono::microseconds>(commitTime) / 10;
+
+    FifoRenamer renamer(keep);
+    std::set<std::string> targets;
+    int refused = 0, replaced = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path target = folder / ("课表" + std::to_string(round) + ".qh");
+        targets.insert(target.filename().string());
+        WriteFileBytes(target, "old");
+        FileReplacement r(target);
+        ASSERT_EQ(r.Error(), 0);
+        ASSERT_EQ(::write(r.PartFd(), "new", 3), 3);
+        ASSERT_TRUE(renamer.Order(round, target, step * (round % 20)));
+        const int committed = r.Commit();
+        ASSERT_EQ(renamer.Done(), "");
+        EXPECT_TRUE(committed == 0 || committed == kReplaceNotRegularTarget) << committed;
+        if (committed == kReplaceNotRegularTarget) ++refused;
+        if (NodeIdentity(target) != NodeIdentity(renamer.Kept(round))) ++replaced;
+    }
+    EXPECT_EQ(replaced, 0) << "FIFOs replaced in " << kRounds << " rounds (" << refused << " refused)";
+    EXPECT_EQ(NamesIn(folder), targets);
+    RecordProperty("refused", refused);
 }
 
 // The part of a save killed half-way, and its journal, go with the next replacement of their

@@ -1,5 +1,7 @@
 #include "support/course_file_builder.h"
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -98,6 +100,23 @@ CourseFileBuilder& CourseFileBuilder::DropKeyIndexes() {
         while (s.Step()) names.push_back(s.Column(0).Get<std::string>());
     }
     for (const std::string& name : names) Exec("DROP INDEX " + QuoteIdentifier(name));
+    return *this;
+}
+
+CourseFileBuilder& CourseFileBuilder::StaleKeyIndex(CourseTable table, std::string_view column) {
+    const TableDef& def = CourseTableDef(table);
+    const std::string name(def.name);
+    if (def.ColumnIndex(column) < 0) throw std::invalid_argument("no column " + std::string(column) + " in " + name);
+    // The program's connections may not write the schema table; this one may, for this change.
+    sqlite3_db_config(db_.Handle(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    Exec("PRAGMA writable_schema = ON");
+    DbStatement s = db_.Prepare("UPDATE sqlite_schema SET sql = ?1 WHERE type = 'index' AND name = ?2");
+    s.Bind(1, "CREATE INDEX " + QuoteIdentifier(name + "_key") + " ON " + QuoteIdentifier(name) + " (" +
+                  QuoteIdentifier(column) + ")");
+    s.Bind(2, name + "_key");
+    s.Run();
+    Exec("PRAGMA writable_schema = OFF");
+    sqlite3_db_config(db_.Handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     return *this;
 }
 

@@ -40,6 +40,10 @@ public:
     CourseFileBuilder& DropTable(CourseTable table);
     // Every index of the file, as in a file another program made or an older one.
     CourseFileBuilder& DropKeyIndexes();
+    // The table's key index defined on `column` in place of the key, its entries left as
+    // they are: an index that no longer matches its table (what an interrupted tool or a
+    // disk error leaves). SQLite's integrity check reports it; every record still reads.
+    CourseFileBuilder& StaleKeyIndex(CourseTable table, std::string_view column);
     CourseFileBuilder& DropColumn(CourseTable table, std::string_view column);
     CourseFileBuilder& RenameColumn(CourseTable table, std::string_view from, std::string_view to);
     // Columns named rowid, _rowid_ and oid, so that the table's rowid has no name left and

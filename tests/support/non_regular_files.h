@@ -1,4 +1,7 @@
 #pragma once
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,3 +34,29 @@ std::vector<NonRegularTarget> MakeNonRegularTargets(const std::filesystem::path&
 // The type and inode of what `path` names itself (a link not followed), e.g. "fifo 1234";
 // "" when nothing is there.
 std::string NodeIdentity(const std::filesystem::path& path);
+
+// Another program that puts FIFOs in a file's place: a child process that, on each order,
+// makes a new FIFO in `keep` and, once the order's delay has passed, renames a second link
+// of it over the order's name. While the FIFO lies under that name it is the same node as
+// its link in `keep`; once something replaced it, the name holds another.
+class FifoRenamer {
+public:
+    explicit FifoRenamer(std::filesystem::path keep);
+    // Stops the child.
+    ~FifoRenamer();
+    FifoRenamer(const FifoRenamer&) = delete;
+    FifoRenamer& operator=(const FifoRenamer&) = delete;
+
+    // Orders FIFO number `n` over `name` after `delay` (waited for busily, to the
+    // microsecond, from when the order arrives); returns at once. False when the child is gone.
+    bool Order(int n, const std::filesystem::path& name, std::chrono::microseconds delay);
+    // Waits for the last order to be done, at most a few seconds: "" or what went wrong.
+    std::string Done();
+    // The FIFO of order `n`, as `keep` holds it.
+    std::filesystem::path Kept(int n) const { return keep_ / std::to_string(n); }
+
+private:
+    std::filesystem::path keep_;
+    pid_t pid_ = -1;
+    int channel_ = -1;  // the parent's end of a socket pair
+};
