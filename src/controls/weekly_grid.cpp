@@ -84,7 +84,15 @@ QSize WeeklyGrid::LeastCanvas(int periods) const {
 void WeeklyGrid::Layout(QSize size) {
     if (!m_built) return;
     const GridLayout layout = LayoutGrid(m_plan, size.width(), size.height(), m_room);
-    for (std::size_t i = 0; i < m_heads.size(); ++i) m_heads[i]->setGeometry(qor::ToQRect(layout.heads[i]));
+    for (std::size_t i = 0; i < m_heads.size(); ++i) {
+        m_heads[i]->setGeometry(qor::ToQRect(layout.heads[i]));
+        auto* head = qobject_cast<CRestrictedStatic*>(m_heads[i]);
+        const int horizontal = layout.vertical[i] ? 0 : 1;
+        if (head && head->horizontal != horizontal) {
+            head->horizontal = horizontal;
+            head->update();
+        }
+    }
     for (std::size_t i = 0; i < m_cells.size(); ++i)
         if (m_cells[i]) m_cells[i]->setGeometry(qor::ToQRect(layout.cells[i]));
 }

@@ -2,7 +2,8 @@
 // Builds and lays out the heads and cells of one weekly grid on a parent widget (a
 // scrolling grid's canvas, or a plain grid itself). The cell factory creates each cell
 // and decides its enabled state; the heads are always CHeadStatic (corner) and
-// CRestrictedStatic. The heads keep room enough for labels of at least 9 pt.
+// CRestrictedStatic. The heads keep room enough for labels of at least 9 pt; a half-day
+// label too long for its rows is written across.
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -45,7 +46,8 @@ public:
     // The least canvas that shows the heads and no more than `periods` period rows whole, the
     // rest scrolling (with a minimum; else none).
     QSize LeastCanvas(int periods) const;
-    // Moves the heads and cells for a grid of that size at the origin.
+    // Moves the heads and cells for a grid of that size at the origin, each half-day label
+    // written downwards or across as its rows allow.
     void Layout(QSize size);
 
 private:
