@@ -23,7 +23,7 @@ int NinePointCellHeight(const char* face, int dpiY) {
 
 }  // namespace
 
-WeeklyGrid::WeeklyGrid(std::optional<GridMinimum> minimum) : m_minimum(minimum) {}
+WeeklyGrid::WeeklyGrid(GridMinimum minimum) : m_minimum(minimum) {}
 
 // The parent widget owns the heads and cells.
 WeeklyGrid::~WeeklyGrid() = default;
@@ -70,14 +70,12 @@ int WeeklyGrid::CtrlHeight(const SchoolStructure& school, int rowHeight) const {
 }
 
 QSize WeeklyGrid::CanvasFor(QSize viewport) const {
-    if (!m_minimum) return viewport;
-    const CanvasSize min = GridMinimumCanvas(m_school, *m_minimum, m_plan.Separators(), m_room);
+    const CanvasSize min = GridMinimumCanvas(m_school, m_minimum, m_plan.Separators(), m_room);
     return QSize(std::max(viewport.width(), min.width), std::max(viewport.height(), min.height));
 }
 
 QSize WeeklyGrid::LeastCanvas(int periods) const {
-    if (!m_minimum) return {};
-    const CanvasSize least = GridMinimumCanvas(m_school, *m_minimum, m_plan.Separators(), m_room, periods);
+    const CanvasSize least = GridMinimumCanvas(m_school, m_minimum, m_plan.Separators(), m_room, periods);
     return {least.width, least.height};
 }
 
