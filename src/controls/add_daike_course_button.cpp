@@ -2,8 +2,6 @@
 
 #include <QMouseEvent>
 
-#include "controls/qor_scroll_wnd.h"
-
 CAddDaikeCourseButton::CAddDaikeCourseButton(QWidget* parent) : CDisplayCourseButton(parent) {}
 
 void CAddDaikeCourseButton::mousePressEvent(QMouseEvent* e) {
@@ -16,12 +14,5 @@ void CAddDaikeCourseButton::mousePressEvent(QMouseEvent* e) {
 
 void CAddDaikeCourseButton::OnHoverEnded(bool byTimer) {
     CDisplayCourseButton::OnHoverEnded(byTimer);
-    // The cells live on the grid's canvas: the grid is the nearest scrolling ancestor.
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (qobject_cast<QorScrollWnd*>(w)) {
-            w->setFocus();
-            return;
-        }
-    }
-    if (parentWidget()) parentWidget()->setFocus();
+    FocusGrid();
 }

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "controls/qor_scroll_wnd.h"
 #include "controls/screen_source.h"
 
 QorGridCell::QorGridCell(QWidget* parent) : QWidget(parent) {
@@ -14,6 +15,16 @@ void QorGridCell::CheckHover() {
     if (!hover) return;
     const QRect screenRect(mapToGlobal(QPoint(0, 0)), size());
     if (!screenRect.contains(qor::CurrentScreenSource().CursorPos())) EndHover(true);
+}
+
+void QorGridCell::FocusGrid() {
+    // The cells of a scrolling grid live on its canvas.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<QorScrollWnd*>(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    if (QWidget* p = parentWidget()) p->setFocus(Qt::OtherFocusReason);
 }
 
 void QorGridCell::BeginHover() {

@@ -29,6 +29,10 @@ Q_SIGNALS:
     void cellEvent(const CellEvent& event);
 
 protected:
+    // Gives the keyboard focus to the grid the cell lies in: the nearest scrolling grid
+    // around it, else its parent.
+    void FocusGrid();
+
     // Called after the hover flag is set, before the repaint.
     virtual void OnHoverStarted() {}
     // Called after the hover flag is cleared and the cell repainted; byTimer tells the

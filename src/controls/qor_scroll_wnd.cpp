@@ -169,10 +169,15 @@ void QorScrollWnd::OnBarAction(bool horizontal, int action) {
 }
 
 void QorScrollWnd::wheelEvent(QWheelEvent* e) {
-    e->accept();
-    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) return;
     const bool hasV = verticalScrollBar()->maximum() > 0;
     const bool hasH = horizontalScrollBar()->maximum() > 0;
+    // With nothing to scroll the wheel goes on to the window around, a view that scrolls.
+    if (!hasV && !hasH) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) return;
     int delta = e->angleDelta().y();
     if (hasV) {
         if (delta == 0) return;

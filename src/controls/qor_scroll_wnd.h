@@ -7,7 +7,8 @@ class QPainter;
 // Scrolling canvas: the base of every timetable grid. The grid's cells are child
 // widgets of Canvas(), laid out in canvas coordinates; the scroll bars follow the
 // canvas and viewport sizes. A page action moves a tenth of the canvas and a line a
-// tenth of the page; the wheel moves ten lines per notch.
+// tenth of the page; the wheel moves ten lines per notch, and goes on to the window around
+// while there is nothing to scroll.
 class QorScrollWnd : public QScrollArea {
     Q_OBJECT
 public:

@@ -1,7 +1,8 @@
 #pragma once
-// Base of the scrolling weekly grids (timetable grid, period picker, mini timetable): a
-// WeeklyGrid on the canvas, laid out at every resize on max(viewport, minimum); a close
-// request is ignored.
+// Base of the weekly grids (timetable grid, period picker, mini timetable, restriction and
+// school-period grids): a WeeklyGrid on the canvas, laid out at every resize on
+// max(viewport, minimum), scrolling where the viewport is smaller; a close request is
+// ignored. The lesson operations act on lesson cells only.
 #include <QPointer>
 
 #include "controls/core/text_records.h"
@@ -18,11 +19,11 @@ public:
 
     // Index of the first cell of the slot in the cell array, or -1.
     int FindButton(int day, int period, int wubie) const { return m_grid.FindCell(day, period, wubie); }
-    // Gives the slot's cell both text blocks and the layout kind and repaints it; a slot
+    // Gives the slot's lesson cell both text blocks and the layout kind and repaints it; a slot
     // without a cell is ignored.
     void SetKejieText(int day, int period, int wubie, const STR3_RCT& first, const STR3_RCT& second,
                       int kind);
-    // Stores the lesson in the slot's cell with the cell's own slot, without repainting; a
+    // Stores the lesson in the slot's lesson cell with the cell's own slot, without repainting; a
     // slot without a cell is ignored.
     void SetKejieCourseAll(int day, int period, int wubie, jgCourseAll lesson);
     // row × P + row × 0.9 + row × 0.2 per separator built (none before the first build).
@@ -43,7 +44,7 @@ public:
 
 protected:
     // Paints the theme gradient on the viewport, fixed while the cells scroll, in place of
-    // the white canvas (timetable grid, mini timetable).
+    // the white canvas (every grid but the period picker).
     void SetThemeBackground(bool on);
     void paintEvent(QPaintEvent* e) override;
 

@@ -95,6 +95,4 @@ void CRestrictedButton::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) Step();
 }
 
-void CRestrictedButton::OnHoverEnded(bool) {
-    if (QWidget* p = parentWidget()) p->setFocus(Qt::OtherFocusReason);
-}
+void CRestrictedButton::OnHoverEnded(bool) { FocusGrid(); }

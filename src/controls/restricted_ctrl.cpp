@@ -1,16 +1,12 @@
 #include "controls/restricted_ctrl.h"
 
-#include <QPainter>
-
-#include "controls/qor_draw.h"
-
-CRestrictedCtrl::CRestrictedCtrl(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
+CRestrictedCtrl::CRestrictedCtrl(QWidget* parent) : QorWeeklyGridWnd(GridMinimum{}, parent) {
+    SetThemeBackground(true);
 }
 
 void CRestrictedCtrl::ChushiHuaCtrl(const SchoolStructure& school, int twoState) {
     buttons.clear();
-    m_grid.Build(school, this, [this, twoState](const Timeslice& ts, bool scheduled, QWidget* parent) {
+    BuildGrid(school, [this, twoState](const Timeslice& ts, bool scheduled, QWidget* parent) {
         auto* b = new CRestrictedButton;
         b->CreateKejie(ts.day, ts.period, ts.wubie, parent);
         if (scheduled) b->twoState = twoState;
@@ -19,8 +15,6 @@ void CRestrictedCtrl::ChushiHuaCtrl(const SchoolStructure& school, int twoState)
         buttons.push_back(b);
         return b;
     });
-    m_grid.Layout(size());
-    update();
 }
 
 void CRestrictedCtrl::SetKepaiTag(int day, int period, int wubie, int tag) {
@@ -33,15 +27,4 @@ void CRestrictedCtrl::SetKepaiTag(int day, int period, int wubie, int tag) {
 void CRestrictedCtrl::Relay(const CellEvent& e) {
     if (e.controlId != cellid::kRestrictionCell) return;
     if (e.code == cellcode::kRestrictionClick || e.code == cellcode::kRestrictionTagChanged) Q_EMIT cellEvent(e);
-}
-
-void CRestrictedCtrl::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    qor::PaintThemeBackground(p, rect(), g_ZhutiInfo.FormBKColor1, g_ZhutiInfo.FormBKColor2);
-}
-
-void CRestrictedCtrl::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    m_grid.Layout(size());
-    update();
 }

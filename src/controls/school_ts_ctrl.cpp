@@ -1,23 +1,21 @@
 #include "controls/school_ts_ctrl.h"
 
-#include <QPainter>
-
-#include "controls/qor_draw.h"
 #include "platform/exception.h"
 
-CSchoolTSCtrl::CSchoolTSCtrl(QWidget* parent) : QWidget(parent) {}
+CSchoolTSCtrl::CSchoolTSCtrl(QWidget* parent) : QorWeeklyGridWnd(GridMinimum{}, parent) {
+    setFocusPolicy(Qt::NoFocus);
+    SetThemeBackground(true);
+}
 
 void CSchoolTSCtrl::ChushiHuaCtrl(const SchoolStructure& school) {
     buttons.clear();
-    m_grid.Build(school, this, [this](const Timeslice& ts, bool, QWidget* parent) {
+    BuildGrid(school, [this](const Timeslice& ts, bool, QWidget* parent) {
         auto* b = new CSchoolTSButton;
         b->CreateKejie(ts.day, ts.period, ts.wubie, parent);
         connect(b, &QorGridCell::cellEvent, this, &CSchoolTSCtrl::Relay, Qt::DirectConnection);
         buttons.push_back(b);
         return b;
     });
-    m_grid.Layout(size());
-    update();
 }
 
 Timeslice CSchoolTSCtrl::GetButtonTimeslice(int index) const {
@@ -28,15 +26,4 @@ Timeslice CSchoolTSCtrl::GetButtonTimeslice(int index) const {
 
 void CSchoolTSCtrl::Relay(const CellEvent& e) {
     if (e.controlId == cellid::kSchoolCell && e.code == cellcode::kSchoolToggled) Q_EMIT cellEvent(e);
-}
-
-void CSchoolTSCtrl::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    qor::PaintThemeBackground(p, rect(), g_ZhutiInfo.FormBKColor1, g_ZhutiInfo.FormBKColor2);
-}
-
-void CSchoolTSCtrl::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    m_grid.Layout(size());
-    update();
 }

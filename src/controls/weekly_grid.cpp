@@ -23,7 +23,7 @@ int NinePointCellHeight(const char* face, int dpiY) {
 
 }  // namespace
 
-WeeklyGrid::WeeklyGrid(std::optional<GridMinimum> minimum) : m_minimum(minimum) {}
+WeeklyGrid::WeeklyGrid(GridMinimum minimum) : m_minimum(minimum) {}
 
 // The parent widget owns the heads and cells.
 WeeklyGrid::~WeeklyGrid() = default;
@@ -70,21 +70,27 @@ int WeeklyGrid::CtrlHeight(const SchoolStructure& school, int rowHeight) const {
 }
 
 QSize WeeklyGrid::CanvasFor(QSize viewport) const {
-    if (!m_minimum) return viewport;
-    const CanvasSize min = GridMinimumCanvas(m_school, *m_minimum, m_plan.Separators(), m_room);
+    const CanvasSize min = GridMinimumCanvas(m_school, m_minimum, m_plan.Separators(), m_room);
     return QSize(std::max(viewport.width(), min.width), std::max(viewport.height(), min.height));
 }
 
 QSize WeeklyGrid::LeastCanvas(int periods) const {
-    if (!m_minimum) return {};
-    const CanvasSize least = GridMinimumCanvas(m_school, *m_minimum, m_plan.Separators(), m_room, periods);
+    const CanvasSize least = GridMinimumCanvas(m_school, m_minimum, m_plan.Separators(), m_room, periods);
     return {least.width, least.height};
 }
 
 void WeeklyGrid::Layout(QSize size) {
     if (!m_built) return;
     const GridLayout layout = LayoutGrid(m_plan, size.width(), size.height(), m_room);
-    for (std::size_t i = 0; i < m_heads.size(); ++i) m_heads[i]->setGeometry(qor::ToQRect(layout.heads[i]));
+    for (std::size_t i = 0; i < m_heads.size(); ++i) {
+        m_heads[i]->setGeometry(qor::ToQRect(layout.heads[i]));
+        auto* head = qobject_cast<CRestrictedStatic*>(m_heads[i]);
+        const int horizontal = layout.vertical[i] ? 0 : 1;
+        if (head && head->horizontal != horizontal) {
+            head->horizontal = horizontal;
+            head->update();
+        }
+    }
     for (std::size_t i = 0; i < m_cells.size(); ++i)
         if (m_cells[i]) m_cells[i]->setGeometry(qor::ToQRect(layout.cells[i]));
 }

@@ -1,12 +1,11 @@
 #pragma once
-// Builds and lays out the heads and cells of one weekly grid on a parent widget (a
-// scrolling grid's canvas, or a plain grid itself). The cell factory creates each cell
-// and decides its enabled state; the heads are always CHeadStatic (corner) and
-// CRestrictedStatic. The heads keep room enough for labels of at least 9 pt.
+// Builds and lays out the heads and cells of one weekly grid on a scrolling grid's canvas.
+// The cell factory creates each cell and decides its enabled state; the heads are always
+// CHeadStatic (corner) and CRestrictedStatic. The heads keep room enough for labels of at
+// least 9 pt; a half-day label too long for its rows is written across.
 #include <QSize>
 #include <QWidget>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "controls/core/grid_model.h"
@@ -17,9 +16,9 @@ public:
     // school holds the slot.
     using CellFactory = std::function<QWidget*(const Timeslice& slot, bool scheduled, QWidget* parent)>;
 
-    // With a minimum cell size the canvas never gets smaller than the grid's minimum;
-    // without one the grid lays out on the given size.
-    explicit WeeklyGrid(std::optional<GridMinimum> minimum = std::nullopt);
+    // The canvas never gets smaller than the grid's minimum for that cell size (none: the
+    // least size at which the heads stay readable).
+    explicit WeeklyGrid(GridMinimum minimum);
     ~WeeklyGrid();
     WeeklyGrid(const WeeklyGrid&) = delete;
     WeeklyGrid& operator=(const WeeklyGrid&) = delete;
@@ -40,16 +39,17 @@ public:
     int FindCell(int day, int period, int wubie) const { return m_plan.FindCell(day, period, wubie); }
     // Height of the school's periods in rows of rowHeight, with the separators built.
     int CtrlHeight(const SchoolStructure& school, int rowHeight) const;
-    // Canvas for a viewport: the larger of both per axis with a minimum, else the viewport.
+    // Canvas for a viewport: the larger of it and the minimum per axis.
     QSize CanvasFor(QSize viewport) const;
     // The least canvas that shows the heads and no more than `periods` period rows whole, the
-    // rest scrolling (with a minimum; else none).
+    // rest scrolling.
     QSize LeastCanvas(int periods) const;
-    // Moves the heads and cells for a grid of that size at the origin.
+    // Moves the heads and cells for a grid of that size at the origin, each half-day label
+    // written downwards or across as its rows allow.
     void Layout(QSize size);
 
 private:
-    std::optional<GridMinimum> m_minimum;
+    GridMinimum m_minimum;
     SchoolStructure m_school;
     GridPlan m_plan;
     GridHeadRoom m_room;

@@ -11,10 +11,12 @@ namespace {
 
 class ScrollWndTest : public ControlsTest {};
 
-void Wheel(QorScrollWnd& w, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+// Whether the window accepted the wheel.
+bool Wheel(QorScrollWnd& w, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(w.viewport(), &e);
+    return e.isAccepted();
 }
 
 TEST_F(ScrollWndTest, SizesBeforeShowingAndBars) {
@@ -107,6 +109,22 @@ TEST_F(ScrollWndTest, WheelScrollsHorizontallyWithOnlyAHorizontalBar) {
     Wheel(w, -120);
     EXPECT_EQ(w.horizontalScrollBar()->value(), 300);
     EXPECT_EQ(w.Canvas()->x(), -300);
+}
+
+// With nothing to scroll the wheel is left unaccepted, so that Qt hands it on to the widget
+// around, a view that scrolls; with a bar the window keeps it.
+TEST_F(ScrollWndTest, WheelWithNothingToScrollIsLeftToTheWindowAround) {
+    QorScrollWnd w;
+    w.SetScrollSizes(100, 100);
+    w.resize(250, 150);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(Wheel(w, -120));
+    w.SetScrollSizes(100, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(Wheel(w, -120));
+    EXPECT_GT(w.verticalScrollBar()->value(), 0);
 }
 
 class DrawingWnd : public QorScrollWnd {

@@ -1,14 +1,16 @@
 #include "controls/restricted_ctrl.h"
 
-#include <QPointer>
-
 #include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
 
+#include "controls/core/cell_text_layout.h"
 #include "controls/menu_exec.h"
 #include "controls/restricted_static.h"
 #include "controls/school_ts_ctrl.h"
 #include "grid_test_support.h"
 #include "platform/exception.h"
+#include "platform/qt/qt_fonts.h"
 #include "support/school_builder.h"
 
 namespace {
@@ -182,6 +184,49 @@ TEST_F(RestrictedGridTest, RebuildWithFewerPeriodsLeavesNoOldHeadOrCell) {
     EXPECT_EQ(grid.findChildren<CRestrictedButton*>().size(), 6);
     EXPECT_EQ(grid.findChildren<CRestrictedStatic*>().size(), 3 + 2 + 1);
     EXPECT_EQ(grid.buttons[0]->geometry().topLeft().x() > 0, true);
+}
+
+// The head of that text, or null.
+CRestrictedStatic* HeadOf(QWidget& grid, const QString& text) {
+    for (CRestrictedStatic* h : grid.findChildren<CRestrictedStatic*>())
+        if (h->text() == text) return h;
+    return nullptr;
+}
+
+// The last cell, bottom right, whole inside the grid once every scroll bar of the grid is at its end.
+bool LastCellInSight(QWidget& grid, QWidget& cell) {
+    for (QScrollBar* bar : grid.findChildren<QScrollBar*>()) bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    QRect seen(cell.mapTo(&grid, QPoint(0, 0)), cell.size());
+    for (QWidget* p = cell.parentWidget(); p != &grid; p = p->parentWidget())
+        seen &= QRect(p->mapTo(&grid, QPoint(0, 0)), p->size());
+    return seen.size() == cell.size() && grid.rect().contains(seen);
+}
+
+// A school with one evening period, in a grid as large as 科目常规限制 gives it on a laptop: the
+// label "晚自习" stands across its single row, every label at least 9 pt, the rows no higher
+// than the grid's share; much smaller, the grid scrolls so that its last cell can be reached.
+TEST_F(RestrictedGridTest, SingleEveningLabelStandsAcrossAndASmallGridScrolls) {
+    doc.Week(5, 1, 4, 4, 1);
+    grid.resize(1014, 415);
+    grid.show();
+    grid.ChushiHuaCtrl(doc.WorkingSchool(), 0);
+    QApplication::processEvents();
+    ASSERT_NE(HeadOf(grid, "晚自习"), nullptr);
+    EXPECT_EQ(HeadOf(grid, "晚自习")->horizontal, 1);
+    EXPECT_EQ(HeadOf(grid, "上午")->horizontal, 0);
+    for (CRestrictedStatic* h : grid.findChildren<CRestrictedStatic*>()) {
+        if (h->text().isEmpty()) continue;
+        const LogFont font = LayoutRestrictedHead(Rect{0, 0, h->width(), h->height()}, h->text().toStdString(),
+                                                  h->horizontal != 0).font;
+        EXPECT_GE(FontFromLogFont(font).pixelSize(), 9 * h->logicalDpiY() / 72) << h->text().toStdString();
+    }
+    EXPECT_LE(grid.buttons.back()->height(), 415 / 10);
+    EXPECT_TRUE(LastCellInSight(grid, *grid.buttons.back()));
+
+    grid.resize(300, 150);
+    QApplication::processEvents();
+    EXPECT_TRUE(LastCellInSight(grid, *grid.buttons.back()));
 }
 
 TEST_F(RestrictedGridTest, SchoolCellsToggleOnceAndRaiseOutsideTheArray) {

@@ -10,12 +10,13 @@ namespace {
 
 const char* const kHalfDayLabels[4] = {"早  读", "上午", "下午", "晚自习"};
 
-// A band wide enough that only its height limits a head's font.
-constexpr int kUnboundedWidth = 100000;
+// A side of a band so long that only the other side limits a head's font.
+constexpr int kUnbounded = 100000;
 
-// The font height LayoutRestrictedHead gives a head in a band of w × h.
-int HeadFontHeight(const GridHead& head, int w, int h) {
-    return LayoutRestrictedHead(Rect{0, 0, w, h}, head.text, !head.vertical).font.lfHeight;
+// The font height LayoutRestrictedHead gives a head in a band of w × h, written as the plan
+// writes it or, with `across`, on one line.
+int HeadFontHeight(const GridHead& head, int w, int h, bool across = false) {
+    return LayoutRestrictedHead(Rect{0, 0, w, h}, head.text, across || !head.vertical).font.lfHeight;
 }
 
 // The smallest n from 1 on for which ok(n) holds; `limit` when none below it does.
@@ -89,42 +90,77 @@ GridPlan BuildGridPlan(const SchoolStructure& school) {
 
 int GridPixelLength(double v) { return v < 0.5 ? 0 : static_cast<int>(v - 0.5); }
 
+int GridHeadRoom::CornerWidthAt(const int counts[4], int row) const {
+    for (int w = 0; w < 4; ++w)
+        if (counts[w] > 0 && LabelAcross(w, counts[w], row)) return acrossCornerWidth;
+    return cornerWidth;
+}
+
 GridHeadRoom ReadableHeadRoom(const GridPlan& plan, const TextMeasurer& measurer, int labelHeight,
                               int cornerHeight) {
     GridHeadRoom room;
-    room.rowHeight = LeastSize([&](int row) {
+    const auto downwards = [&](int w) { return plan.labels[w] >= 0 && plan.heads[plan.labels[w]].vertical; };
+    for (int w = 0; w < 4; ++w)
+        if (downwards(w))
+            room.labelSpan[w] = LeastSize(
+                [&](int h) { return HeadFontHeight(plan.heads[plan.labels[w]], kUnbounded, h) >= labelHeight; });
+    // Rows that hold the period heads and the labels written across; and rows that hold every
+    // label as the plan writes it, for which the head column keeps the width it always had.
+    const auto rowsHold = [&](int row, bool labelsDownwards) {
         for (int w = 0; w < 4; ++w) {
             for (int i : plan.periodHeads[w])
-                if (HeadFontHeight(plan.heads[i], kUnboundedWidth, row) < labelHeight) return false;
-            if (plan.labels[w] >= 0 &&
-                HeadFontHeight(plan.heads[plan.labels[w]], kUnboundedWidth, LabelRows(plan, w) * row) < labelHeight)
+                if (HeadFontHeight(plan.heads[i], kUnbounded, row) < labelHeight) return false;
+            if (plan.labels[w] >= 0 && (labelsDownwards || !downwards(w)) &&
+                HeadFontHeight(plan.heads[plan.labels[w]], kUnbounded, LabelRows(plan, w) * row) < labelHeight)
                 return false;
         }
         return true;
-    });
+    };
+    room.rowHeight = LeastSize([&](int row) { return rowsHold(row, false); });
+    const int downwardsRow = LeastSize([&](int row) { return rowsHold(row, true); });
     room.headerHeight = LeastSize([&](int h) {
         for (int i : plan.dayHeads)
-            if (HeadFontHeight(plan.heads[i], kUnboundedWidth, h) < labelHeight) return false;
+            if (HeadFontHeight(plan.heads[i], kUnbounded, h) < labelHeight) return false;
         return plan.corner < 0 ||
-               LayoutCornerHead(measurer, Rect{0, 0, kUnboundedWidth, h}).font.lfHeight >= cornerHeight;
+               LayoutCornerHead(measurer, Rect{0, 0, kUnbounded, h}).font.lfHeight >= cornerHeight;
     });
     room.columnWidth = LeastSize([&](int col) {
         for (int i : plan.dayHeads)
             if (HeadFontHeight(plan.heads[i], col, room.headerHeight) < labelHeight) return false;
         return true;
     });
+    const auto cornerHolds = [&](int width) {
+        return plan.corner < 0 ||
+               LayoutCornerHead(measurer, Rect{0, 0, width, room.headerHeight}).font.lfHeight >= cornerHeight;
+    };
     room.cornerWidth = LeastSize([&](int width) {
         const int labelW = width / 2;
         for (int w = 0; w < 4; ++w) {
             for (int i : plan.periodHeads[w])
-                if (HeadFontHeight(plan.heads[i], width - labelW, room.rowHeight) < labelHeight) return false;
+                if (HeadFontHeight(plan.heads[i], width - labelW, downwardsRow) < labelHeight) return false;
             if (plan.labels[w] < 0) continue;
             const int rows = LabelRows(plan, w);
             const int band = w == 0 && rows == 1 ? width : labelW;
-            if (HeadFontHeight(plan.heads[plan.labels[w]], band, rows * room.rowHeight) < labelHeight) return false;
+            if (HeadFontHeight(plan.heads[plan.labels[w]], band, rows * downwardsRow) < labelHeight) return false;
         }
-        return plan.corner < 0 ||
-               LayoutCornerHead(measurer, Rect{0, 0, width, room.headerHeight}).font.lfHeight >= cornerHeight;
+        return cornerHolds(width);
+    });
+    // Every label across: a head on one line gets a smaller font in a band higher than the
+    // least once its width no longer holds it, so it is held at the least rows and at any height.
+    room.acrossCornerWidth = LeastSize([&](int width) {
+        const int labelW = width / 2;
+        for (const int row : {room.rowHeight, kUnbounded}) {
+            for (int w = 0; w < 4; ++w) {
+                for (int i : plan.periodHeads[w])
+                    if (HeadFontHeight(plan.heads[i], width - labelW, row) < labelHeight) return false;
+                if (plan.labels[w] < 0) continue;
+                const int rows = LabelRows(plan, w);
+                const int band = w == 0 && rows == 1 ? width : labelW;
+                const int h = row == kUnbounded ? kUnbounded : rows * row;
+                if (HeadFontHeight(plan.heads[plan.labels[w]], band, h, true) < labelHeight) return false;
+            }
+        }
+        return cornerHolds(width);
     });
     return room;
 }
@@ -135,14 +171,6 @@ GridLayout LayoutGrid(const GridPlan& plan, int width, int height, const GridHea
     out.cells.resize(plan.cells.size());
     const double cw = width / (plan.days * 1.0 + 0.6);
     const double ch = height / (plan.Periods() * 1.0 + 0.9 + 0.2 * plan.Separators());
-    int cornerW = GridPixelLength(0.6 * cw);
-    int col = GridPixelLength(1.0 * cw);
-    int labelW = GridPixelLength(0.3 * cw);
-    if (cornerW < room.cornerWidth) {
-        cornerW = room.cornerWidth;
-        labelW = cornerW / 2;
-        col = plan.days > 0 ? GridPixelLength(std::max(0, width - cornerW) / (plan.days * 1.0)) : 0;
-    }
     int headerH = static_cast<int>(0.9 * ch);
     int row = GridPixelLength(1.0 * ch);
     int sepH = GridPixelLength(0.2 * ch);
@@ -152,6 +180,24 @@ GridLayout LayoutGrid(const GridPlan& plan, int width, int height, const GridHea
         const double rest = units > 0 ? std::max(0, height - headerH) / units : 0.0;
         row = std::max(GridPixelLength(rest), room.rowHeight);
         sepH = GridPixelLength(0.2 * rest);
+    }
+    for (const GridHead& head : plan.heads) out.vertical.push_back(head.vertical);
+    bool across = false;
+    for (int w = 0; w < 4; ++w)
+        if (plan.labels[w] >= 0 && room.LabelAcross(w, plan.counts[w], row)) {
+            out.vertical[plan.labels[w]] = false;
+            across = true;
+        }
+    int cornerW = GridPixelLength(0.6 * cw);
+    int col = GridPixelLength(1.0 * cw);
+    int labelW = GridPixelLength(0.3 * cw);
+    const int leastCorner = across ? room.acrossCornerWidth : room.cornerWidth;
+    if (cornerW < leastCorner) {
+        cornerW = leastCorner;
+        labelW = cornerW / 2;
+        col = plan.days > 0 ? GridPixelLength(std::max(0, width - cornerW) / (plan.days * 1.0)) : 0;
+    } else if (across) {
+        labelW = cornerW / 2;
     }
     auto at = [](int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; };
 
@@ -223,10 +269,13 @@ CanvasSize GridMinimumCanvas(const SchoolStructure& school, GridMinimum minimum,
     const int days = school.xingqi.GetCount();
     const int periods = std::min(PeriodCount(school), std::max(0, mostPeriods));
     const int h = minimum.cellHeight;
-    const int width = std::max(days * minimum.cellWidth + minimum.cellWidth * 6 / 10,
-                               days * std::max(minimum.cellWidth, room.columnWidth + 1) + room.cornerWidth);
+    const int row = std::max(h, room.rowHeight);
+    int counts[4];
+    for (int w = 0; w < 4; ++w) counts[w] = school.GetKejieNum(w);
+    const int width =
+        std::max(days * minimum.cellWidth + minimum.cellWidth * 6 / 10,
+                 days * std::max(minimum.cellWidth, room.columnWidth + 1) + room.CornerWidthAt(counts, row));
     const int height = std::max(RowsHeight(periods, h, separators),
-                                std::max(h * 9 / 10, room.headerHeight) + periods * std::max(h, room.rowHeight) +
-                                    (h * 2 / 10) * separators);
+                                std::max(h * 9 / 10, room.headerHeight) + periods * row + (row * 2 / 10) * separators);
     return {width, height};
 }

@@ -53,11 +53,23 @@ int GridPixelLength(double v);
 // The least room the heads take so that their labels stay readable: the width of the
 // head column (half-day labels and period heads side by side), the height of the header
 // row and of one period row. Zero leaves that size to the proportions alone.
+// A half-day label ("上午", "下午", "晚自习") stands written downwards where its rows are high
+// enough for that; over rows too low for it, it is written across its band, and the head
+// column takes the width that needs, so that the rows need no more than the period heads.
 struct GridHeadRoom {
-    int cornerWidth = 0;
+    int cornerWidth = 0;        // with every half-day label written downwards
+    int acrossCornerWidth = 0;  // with some half-day label written across
     int headerHeight = 0;
     int rowHeight = 0;
     int columnWidth = 0;  // a day column, for the day names; only a scrolling grid's minimum keeps it
+    int labelSpan[4] = {0, 0, 0, 0};  // least height of each half-day label written downwards; 0: not so written
+
+    // Whether the label of half-day `wubie` over `rows` rows `row` high is written across.
+    bool LabelAcross(int wubie, int rows, int row) const {
+        return labelSpan[wubie] > 0 && rows * row < labelSpan[wubie];
+    }
+    // The least head-column width with rows `row` high, the half-days having `counts` periods.
+    int CornerWidthAt(const int counts[4], int row) const;
 };
 
 // The least room in which every head of the plan is drawn in a font at least
@@ -69,9 +81,12 @@ GridHeadRoom ReadableHeadRoom(const GridPlan& plan, const TextMeasurer& measurer
 // Rectangles of the heads and cells (parallel to the plan's arrays) for a grid of
 // width × height at the origin. The heads take the proportions of a cell's width and
 // height; where that is less than `room`, they take the room, split evenly between the
-// half-day labels and the period heads, and the days and periods share the rest.
+// half-day labels and the period heads, and the days and periods share the rest. A
+// half-day label too long for its rows is written across (`vertical` false) and then takes
+// half the head column.
 struct GridLayout {
     std::vector<Rect> heads;
+    std::vector<bool> vertical;  // per head: its text one character per line
     std::vector<Rect> cells;
 };
 GridLayout LayoutGrid(const GridPlan& plan, int width, int height, const GridHeadRoom& room = {});
@@ -81,7 +96,9 @@ GridLayout LayoutGrid(const GridPlan& plan, int width, int height, const GridHea
 int GridCtrlHeight(const SchoolStructure& school, int rowHeight, int separators);
 
 // Smallest canvas of a scrolling grid with a minimum cell size: D × cell width + 0.6 ×
-// cell width by GridCtrlHeight(school, cell height), or more where the heads need `room`.
+// cell width by GridCtrlHeight(school, cell height), or more where the heads need `room`
+// (rows, and separators in proportion, as high as the room's rows). A zero cell size leaves
+// the least canvas to the room alone.
 struct GridMinimum {
     int cellWidth = 0;
     int cellHeight = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "controls/core/cell_text_layout.h"
 #include "support/fake_measurer.h"
 #include "support/school_builder.h"
@@ -147,7 +149,7 @@ HeadFonts SmallestHeadFonts(const GridPlan& plan, const GridLayout& l, const Tex
         if (h.kind == GridHeadKind::Corner)
             out.corner = std::min(out.corner, LayoutCornerHead(m, l.heads[i]).font.lfHeight);
         else
-            out.label = std::min(out.label, LayoutRestrictedHead(l.heads[i], h.text, !h.vertical).font.lfHeight);
+            out.label = std::min(out.label, LayoutRestrictedHead(l.heads[i], h.text, !l.vertical[i]).font.lfHeight);
     }
     return out;
 }
@@ -171,14 +173,122 @@ TEST(GridLayoutTest, HeadsKeepTheRoomOfReadableLabels) {
         EXPECT_LT(proportional.label, 17);
         // The room is the least: a pixel less on a side, on the canvas it then asks for, and
         // some label shrinks. (The header's least height shows only where the proportions
-        // give it less, which the readable rows here never let happen.)
-        for (int GridHeadRoom::*side :
-             {&GridHeadRoom::cornerWidth, &GridHeadRoom::rowHeight, &GridHeadRoom::columnWidth}) {
+        // give it less, which the readable rows here never let happen.) At the least rows the
+        // evening's label stands across.
+        ASSERT_TRUE(room.LabelAcross(3, evenings, room.rowHeight));
+        int GridHeadRoom::*corner = &GridHeadRoom::acrossCornerWidth;
+        for (int GridHeadRoom::*side : {corner, &GridHeadRoom::rowHeight, &GridHeadRoom::columnWidth}) {
             GridHeadRoom less = room;
             --(less.*side);
             const CanvasSize c = GridMinimumCanvas(doc.WorkingSchool(), {1, 1}, plan.Separators(), less);
             const HeadFonts f = SmallestHeadFonts(plan, LayoutGrid(plan, c.width, c.height, less), m);
             EXPECT_TRUE(f.label < 17 || f.corner < 17);
+        }
+    }
+}
+
+// The sizes a layout gives: the head column and a half-day label's band in it, a day column,
+// the header row, a period row and a separator; and the bottom-right cell.
+struct LayoutSizes {
+    int corner, label, column, header, row, separator;
+    Rect lastCell;
+    bool operator==(const LayoutSizes&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const LayoutSizes& s) {
+    return os << "{" << s.corner << ", " << s.label << ", " << s.column << ", " << s.header << ", " << s.row << ", "
+              << s.separator << ", {" << s.lastCell.left << ", " << s.lastCell.top << ", " << s.lastCell.right << ", "
+              << s.lastCell.bottom << "}}";
+}
+LayoutSizes SizesOf(const GridPlan& plan, const GridLayout& l) {
+    return {l.heads[plan.corner].Width(),      l.heads[plan.labels[1]].Width(),
+            l.heads[plan.dayHeads[0]].Width(), l.heads[plan.corner].Height(),
+            l.heads[plan.periodHeads[1][0]].Height(), plan.separator1 >= 0 ? l.heads[plan.separator1].Height() : 0,
+            l.cells.back()};
+}
+
+// Where every label stands readable written downwards at the size given, the layout is the one
+// these grids have always had: the sizes below were taken from it.
+TEST(GridLayoutTest, GridsWhoseRowsHoldTheirLabelsKeepTheirLayout) {
+    struct Case {
+        int days, z, m, a, e, width, height;
+        LayoutSizes want;
+    };
+    const FakeMeasurer m;
+    for (const Case& c : {
+             Case{5, 1, 4, 4, 2, 900, 480, {103, 51, 158, 36, 38, 7, {735, 430, 893, 468}}},
+             Case{7, 1, 4, 4, 2, 420, 480, {103, 51, 44, 36, 38, 7, {367, 430, 411, 468}}},
+             Case{5, 0, 4, 4, 0, 560, 273, {103, 51, 90, 36, 28, 5, {463, 237, 553, 265}}},
+             Case{5, 1, 6, 4, 4, 900, 500, {103, 51, 158, 36, 29, 5, {735, 452, 893, 481}}},
+             Case{5, 1, 4, 4, 1, 900, 760, {103, 51, 158, 60, 66, 12, {735, 678, 893, 744}}},
+             Case{7, 2, 5, 5, 3, 640, 600, {103, 51, 76, 36, 36, 6, {559, 552, 635, 588}}},
+             Case{7, 0, 4, 1, 0, 500, 300, {103, 51, 56, 44, 48, 9, {439, 245, 495, 293}}},
+         }) {
+        SchoolDoc doc;
+        doc.Week(c.days, c.z, c.m, c.a, c.e);
+        const GridPlan plan = BuildGridPlan(doc.WorkingSchool());
+        const GridHeadRoom room = ReadableHeadRoom(plan, m, 13, 13);
+        SCOPED_TRACE(testing::Message() << c.days << " days " << c.z << c.m << c.a << c.e);
+        const GridLayout l = LayoutGrid(plan, c.width, c.height, room);
+        EXPECT_EQ(SizesOf(plan, l), c.want);
+        EXPECT_LE(l.cells.back().bottom, c.height);
+    }
+}
+
+// A half-day label that its rows are too low to hold written downwards is written across in
+// its band, the head column as wide as that needs; the rows need no more than the period heads.
+TEST(GridLayoutTest, LabelTooLongForItsRowsStandsAcross) {
+    const FakeMeasurer m;
+    const auto school = [](int evenings) {
+        SchoolDoc doc;
+        doc.Week(5, 1, 4, 4, evenings);
+        return doc.WorkingSchool();
+    };
+    const GridPlan one = BuildGridPlan(school(1)), two = BuildGridPlan(school(2));
+    const GridHeadRoom oneRoom = ReadableHeadRoom(one, m, 13, 13), twoRoom = ReadableHeadRoom(two, m, 13, 13);
+    // A single evening period asks no higher rows than two.
+    EXPECT_LE(oneRoom.rowHeight, twoRoom.rowHeight);
+    EXPECT_LT(oneRoom.rowHeight, oneRoom.labelSpan[3]);
+    // Both in grids of rows 40 high (10 and 11 rows, the header and two separators): "晚自习" over
+    // one row across, over two downwards, "上午" and "下午" downwards; every label readable.
+    const int height = 452;
+    const GridLayout l1 = LayoutGrid(one, 600, height, oneRoom), l2 = LayoutGrid(two, 600, height + 40, twoRoom);
+    EXPECT_EQ(l1.cells[0].Height(), 39);
+    EXPECT_EQ(l2.cells[0].Height(), 39);
+    EXPECT_FALSE(l1.vertical[one.labels[3]]);
+    EXPECT_TRUE(l1.vertical[one.labels[1]]);
+    EXPECT_TRUE(l2.vertical[two.labels[3]]);
+    EXPECT_GE(SmallestHeadFonts(one, l1, m).label, 13);
+    EXPECT_GE(SmallestHeadFonts(two, l2, m).label, 13);
+    EXPECT_LE(l1.cells.back().bottom, height);
+    // Across, the label takes half the head column, as wide as the room for it.
+    EXPECT_EQ(l1.heads[one.labels[3]].Width(), l1.heads[one.corner].Width() / 2);
+    EXPECT_GE(l1.heads[one.corner].Width(), oneRoom.acrossCornerWidth);
+    // Rows high enough for it: downwards again.
+    const int high = static_cast<int>((one.Periods() + 1.3) * (oneRoom.labelSpan[3] + 2));
+    EXPECT_TRUE(LayoutGrid(one, 600, high, oneRoom).vertical[one.labels[3]]);
+}
+
+// At its least canvas the grid of any shape shows every head readable and every cell whole.
+TEST(GridLayoutTest, LeastCanvasOfEveryShapeHoldsReadableHeads) {
+    const FakeMeasurer m;
+    struct Shape {
+        int z, m, a, e;
+    };
+    for (const Shape& s : {Shape{1, 4, 4, 1}, Shape{0, 4, 4, 1}, Shape{1, 1, 1, 1}, Shape{1, 4, 4, 2},
+                           Shape{2, 5, 5, 3}, Shape{0, 4, 1, 0}, Shape{0, 9, 9, 9}, Shape{0, 0, 0, 1}}) {
+        for (const int days : {5, 7}) {
+            SchoolDoc doc;
+            doc.Week(days, s.z, s.m, s.a, s.e);
+            const GridPlan plan = BuildGridPlan(doc.WorkingSchool());
+            const GridHeadRoom room = ReadableHeadRoom(plan, m, 13, 13);
+            SCOPED_TRACE(testing::Message() << days << " days " << s.z << s.m << s.a << s.e);
+            const CanvasSize least = GridMinimumCanvas(doc.WorkingSchool(), GridMinimum{}, plan.Separators(), room);
+            const GridLayout l = LayoutGrid(plan, least.width, least.height, room);
+            const HeadFonts fonts = SmallestHeadFonts(plan, l, m);
+            EXPECT_GE(fonts.label, 13);
+            EXPECT_GE(fonts.corner, 13);
+            EXPECT_LE(l.cells.back().right, least.width);
+            EXPECT_LE(l.cells.back().bottom, least.height);
         }
     }
 }

@@ -83,12 +83,20 @@ ProgramFixture::~ProgramFixture() {
 }
 
 bool ProgramFixture::Start(const CCourseDoc& school, const std::string& fileName) {
+    if (!app_->InitInstance() || !Frame()) return false;
+    return Open(school, fileName);
+}
+
+bool ProgramFixture::Open(const CCourseDoc& school, const std::string& fileName) {
     file_ = dir_ / fileName;
     WriteSchoolFile(file_, school);
-    if (!app_->InitInstance() || !Frame()) return false;
+    if (g_pCourseDoc && g_pCourseDoc->IsOpen()) {
+        host.Answer(MsgResult::Yes);  // close the open timetable
+        if (g_pCourseDoc->IsChanged()) host.Answer(MsgResult::No);
+    }
     files_ = {file_.string()};
     Frame()->OnCommand(IDM_OPEN);
-    return g_pCourseDoc && g_pCourseDoc->IsOpen();
+    return g_pCourseDoc && g_pCourseDoc->IsOpen() && fs::path(g_pCourseDoc->FilePath()) == file_;
 }
 
 CMainFrame* ProgramFixture::Frame() const { return app_->MainFrame(); }

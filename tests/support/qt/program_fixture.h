@@ -51,6 +51,9 @@ public:
 
     // Writes `school` to a timetable file, starts the program and opens the file.
     bool Start(const CCourseDoc& school, const std::string& fileName = "fixture.qh");
+    // Writes `school` to a timetable file of a new name and opens it in the running program,
+    // the open timetable closed without saving.
+    bool Open(const CCourseDoc& school, const std::string& fileName);
     CMainFrame* Frame() const;
     // Runs a ribbon command and returns the view of the active child window.
     template <class View>

@@ -220,35 +220,68 @@ private:
     const QWidget* maximised_ = nullptr;
 };
 
+// The walk's screen answers for the screen while it lives.
+class InstalledScreen {
+public:
+    explicit InstalledScreen(const WindowWalk& walk) : screen_(std::make_shared<WalkScreen>(walk.screen, walk.frame)) {
+        qor::SetScreenSource(screen_);
+    }
+    ~InstalledScreen() { qor::SetScreenSource(nullptr); }
+    InstalledScreen(const InstalledScreen&) = delete;
+    InstalledScreen& operator=(const InstalledScreen&) = delete;
+    WalkScreen* operator->() const { return screen_.get(); }
+
+private:
+    std::shared_ptr<WalkScreen> screen_;
+};
+
+}  // namespace
+
+// The screen is set first and given back last; the program lives in between.
+struct WalkedProgram::Parts {
+    explicit Parts(const WindowWalk& walk) : walk(walk), screen(walk) {}
+
+    const WindowWalk& walk;
+    InstalledScreen screen;
+    StackWatch stacking;
+    ProgramFixture program;
+};
+
+WalkedProgram::WalkedProgram(const WindowWalk& walk) : parts_(std::make_unique<Parts>(walk)) {}
+
+WalkedProgram::~WalkedProgram() = default;
+
+bool WalkedProgram::Start(const CCourseDoc& school) {
+    if (!parts_->program.Start(school)) return false;
+    const WindowWalk& walk = parts_->walk;
+    CMainFrame& frame = Frame();
+    if (walk.maximised) {
+        frame.setGeometry(walk.screen.adjusted(0, walk.frame.top(), 0, 0));
+        parts_->screen->SetMaximised(&frame);
+    } else {
+        frame.resize(1600, 1000);
+    }
+    frame.show();
+    SettleEvents();
+    return true;
+}
+
+ProgramFixture& WalkedProgram::Program() { return parts_->program; }
+
+CMainFrame& WalkedProgram::Frame() { return *parts_->program.Frame(); }
+
+namespace {
+
 class Walker {
 public:
     explicit Walker(const WindowWalk& walk) : walk_(walk) {}
 
     void Run() {
-        screen_ = std::make_shared<WalkScreen>(walk_.screen, walk_.frame);
-        qor::SetScreenSource(screen_);
-        {
-            StackWatch stacking;
-            RunOnScreen();
-        }
-        qor::SetScreenSource(nullptr);
-    }
-
-private:
-    void RunOnScreen() {
-        ProgramFixture program;
+        WalkedProgram program(walk_);
         SchoolDoc school;
         BuildNamedSchool(school);
         ASSERT_TRUE(program.Start(school));
-        CMainFrame* frame = program.Frame();
-        if (walk_.maximised) {
-            frame->setGeometry(walk_.screen.adjusted(0, walk_.frame.top(), 0, 0));
-            screen_->SetMaximised(frame);
-        } else {
-            frame->resize(1600, 1000);
-        }
-        frame->show();
-        SettleEvents();
+        CMainFrame* frame = &program.Frame();
         SetModalRunner([this](QDialog& d) { return VisitModal(d); });
         const auto walked = [this](const CommandInfo& c) {
             const std::vector<QString>& only = walk_.onlyViews;
@@ -412,7 +445,6 @@ private:
     }
 
     const WindowWalk& walk_;
-    std::shared_ptr<WalkScreen> screen_;
     QString owner_;
     std::size_t visited_ = 0;
 };

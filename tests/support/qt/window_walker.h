@@ -20,8 +20,12 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
+class CCourseDoc;
+class CMainFrame;
+class ProgramFixture;
 class QWidget;
 class SchoolDoc;
 
@@ -76,6 +80,26 @@ struct WindowWalk {
 // Starts the program on the walk's school and visits every window; failures to reach a
 // window are reported as test failures.
 void WalkEveryWindow(const WindowWalk& walk);
+
+// The program as the walk runs it, for a test that goes through windows of its own: the
+// walk's screen answering for the screen (its `screen`, `frame` and `maximised`), the
+// stacking of the windows watched, the main window shown.
+class WalkedProgram {
+public:
+    explicit WalkedProgram(const WindowWalk& walk);
+    ~WalkedProgram();
+    WalkedProgram(const WalkedProgram&) = delete;
+    WalkedProgram& operator=(const WalkedProgram&) = delete;
+
+    // Starts the program on `school` and shows its main window, maximised or 1600 x 1000.
+    bool Start(const CCourseDoc& school);
+    ProgramFixture& Program();
+    CMainFrame& Frame();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 // A click on the strip of its title that `window` is shrunk to, events settled; false when it
 // shows whole.
