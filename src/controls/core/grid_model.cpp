@@ -133,34 +133,28 @@ GridHeadRoom ReadableHeadRoom(const GridPlan& plan, const TextMeasurer& measurer
         return plan.corner < 0 ||
                LayoutCornerHead(measurer, Rect{0, 0, width, room.headerHeight}).font.lfHeight >= cornerHeight;
     };
-    room.cornerWidth = LeastSize([&](int width) {
+    // Whether a head column `width` wide holds every period head and half-day label readable
+    // over rows `row` high (kUnbounded: as high as they like), the labels written as the plan
+    // writes them or, with `across`, on one line.
+    const auto columnHolds = [&](int width, int row, bool across) {
         const int labelW = width / 2;
         for (int w = 0; w < 4; ++w) {
             for (int i : plan.periodHeads[w])
-                if (HeadFontHeight(plan.heads[i], width - labelW, downwardsRow) < labelHeight) return false;
+                if (HeadFontHeight(plan.heads[i], width - labelW, row) < labelHeight) return false;
             if (plan.labels[w] < 0) continue;
             const int rows = LabelRows(plan, w);
             const int band = w == 0 && rows == 1 ? width : labelW;
-            if (HeadFontHeight(plan.heads[plan.labels[w]], band, rows * downwardsRow) < labelHeight) return false;
+            const int h = row == kUnbounded ? kUnbounded : rows * row;
+            if (HeadFontHeight(plan.heads[plan.labels[w]], band, h, across) < labelHeight) return false;
         }
-        return cornerHolds(width);
-    });
+        return true;
+    };
+    room.cornerWidth =
+        LeastSize([&](int width) { return columnHolds(width, downwardsRow, false) && cornerHolds(width); });
     // Every label across: a head on one line gets a smaller font in a band higher than the
     // least once its width no longer holds it, so it is held at the least rows and at any height.
     room.acrossCornerWidth = LeastSize([&](int width) {
-        const int labelW = width / 2;
-        for (const int row : {room.rowHeight, kUnbounded}) {
-            for (int w = 0; w < 4; ++w) {
-                for (int i : plan.periodHeads[w])
-                    if (HeadFontHeight(plan.heads[i], width - labelW, row) < labelHeight) return false;
-                if (plan.labels[w] < 0) continue;
-                const int rows = LabelRows(plan, w);
-                const int band = w == 0 && rows == 1 ? width : labelW;
-                const int h = row == kUnbounded ? kUnbounded : rows * row;
-                if (HeadFontHeight(plan.heads[plan.labels[w]], band, h, true) < labelHeight) return false;
-            }
-        }
-        return cornerHolds(width);
+        return columnHolds(width, room.rowHeight, true) && columnHolds(width, kUnbounded, true) && cornerHolds(width);
     });
     return room;
 }
