@@ -164,7 +164,11 @@ TEST_F(XlsReader, ReadsTheTeacherExportSavedByLibreOffice) {
 // Workbooks that offices save and that hold what a workbook may hold: a text cell whose
 // shared string is empty; a sheet with a chart beside it (saved as .xls by LibreOffice
 // from teachers_chart.xlsx, a bar chart written by openpyxl); strings long enough to run
-// the shared strings over two CONTINUE records. Each reads as its .xlsx twin.
+// the shared strings over two CONTINUE records; formulas (a teacher list whose short
+// names, groups and phone numbers are formulas, beside formulas giving a number, a date,
+// a boolean, an empty text, an error and 5,000 characters: written by openpyxl, saved
+// as .xlsx and as .xls by LibreOffice, which keeps the values it computed). Each reads
+// as its .xlsx twin.
 TEST_F(XlsReader, ReadsWhatOfficesSaveAsTheXlsxTwin) {
     Python("twins", R"PY(
 import re, zipfile
@@ -203,6 +207,7 @@ twin("long", [["长文", han], ["字母", letters], ["尾", "完"]])
 )PY");
     const std::string dir = dir_.path().string() + "/";
     const std::string chart = (kData / "teachers_chart").string();
+    const std::string formula = (kData / "teachers_formula_libreoffice").string();
     // The .xls files hold what they stand for: CONTINUE records after the shared strings, a
     // chart's BOF record (BIFF8, chart) inside the sheet.
     int continued = 0;
@@ -214,7 +219,8 @@ twin("long", [["长文", han], ["字母", letters], ["尾", "完"]])
 
     for (const auto& [xlsx, xls] : {std::pair{dir + "empty.xlsx", dir + "empty.xls"},
                                     std::pair{dir + "long.xlsx", dir + "long.xls"},
-                                    std::pair{chart + ".xlsx", chart + "_libreoffice.xls"}}) {
+                                    std::pair{chart + ".xlsx", chart + "_libreoffice.xls"},
+                                    std::pair{formula + ".xlsx", formula + ".xls"}}) {
         SCOPED_TRACE(xls);
         const std::optional<WorkbookSheet> a = ReadFirstSheet(xlsx, &error_);
         ASSERT_TRUE(a) << WorkbookErrorText(error_);
@@ -228,6 +234,9 @@ twin("long", [["长文", han], ["字母", letters], ["尾", "完"]])
     EXPECT_EQ(longs->at(1, 2).Get<std::string>().size(), 3u * 4000);
     EXPECT_EQ(longs->at(2, 2).Get<std::string>().size(), 9000u);
     EXPECT_EQ(longs->at(3, 2).Get<std::string>(), "完");
+    const std::optional<WorkbookSheet> formulas = ReadFirstSheet(formula + ".xls", &error_);
+    EXPECT_EQ(formulas->at(2, 3).Get<std::string>(), "语文组");
+    EXPECT_EQ(formulas->at(3, 9).Get<std::string>().size(), 3u * 5000);
 }
 
 // Crafted files answered by what they hold, not by what they declare: an empty sheet whose

@@ -37,6 +37,9 @@ enum : std::uint16_t {
     kMulRk = 0x00BD,
     kDimension = 0x0200,
     kWriteAccess = 0x005C,
+    kFormula = 0x0006,
+    kSharedFormula = 0x04BC,
+    kString = 0x0207,
 };
 
 const std::filesystem::path kData = std::filesystem::path(QH_TEST_SOURCE_DIR) / "platform" / "data";
@@ -68,6 +71,19 @@ std::string DoubleBytes(double v) {
     return b;
 }
 
+// A formula cell with the result `value` (8 bytes) and an empty expression.
+BiffRecord Formula(unsigned row, unsigned col, const std::string& value) {
+    return Cell(kFormula, row, col, 15, value + std::string(8, '\0'));
+}
+
+// A formula's result that is no number: text (0), boolean (1), error (2) or empty text (3).
+std::string ResultOfType(unsigned type) {
+    std::string v(8, '\0');
+    v[0] = static_cast<char>(type);
+    v[6] = v[7] = '\xFF';
+    return v;
+}
+
 // A BIFF8 string's character count and option flags; its characters.
 std::string Head(unsigned chars, unsigned flags) { return Le16Bytes(chars) + static_cast<char>(flags); }
 std::string Utf16(const std::u16string& s) {
@@ -96,6 +112,11 @@ void ReplaceSharedStrings(Records& records, const Records& table) {
 
 // Where the first sheet's records end (its EOF record).
 std::size_t FirstSheetEnd(const Records& records) { return IndexOf(records, kEof, 1); }
+
+// Adds records at the end of the first sheet.
+void AppendToFirstSheet(Records& records, const Records& more) {
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(FirstSheetEnd(records)), more.begin(), more.end());
+}
 
 // Replaces the first sheet's records from its first cell on.
 void ReplaceFirstSheetCells(Records& records, const Records& cells) {
@@ -372,6 +393,40 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          }),
          {"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 n:2000000000.000000",
           "3,2 d:45000.00000000"}},
+        // Formulas: the value each last computed (the teacher list saved by LibreOffice holds
+        // every kind); a text in the STRING record after the formula and its shared formula.
+        {"a formula's text over a CONTINUE record", with([](Records& r) {
+             AppendToFirstSheet(r, {Formula(0, 2, ResultOfType(0)),
+                                    {kSharedFormula, std::string(10, '\0')},
+                                    {kString, Head(3, 0) + "ab"},
+                                    {kContinue, "\x01" + Utf16(u"中")}});
+         }),
+         {"origin 1,1 size 3x3", "1,1 s:甲", "1,2 n:2.500000", "1,3 s:ab中", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
+          "3,2 d:45000.00000000"}},
+        {"a formula's text missing before the next cell", with([](Records& r) {
+             AppendToFirstSheet(r, {Formula(0, 2, ResultOfType(0)), Formula(0, 3, ResultOfType(0)),
+                                    {kString, Head(2, 0) + "ab"}});
+         }),
+         Refused("公式单元格缺少文字结果")},
+        {"a formula's text missing at the sheet's end",
+         with([](Records& r) { AppendToFirstSheet(r, {Formula(0, 2, ResultOfType(0))}); }),
+         Refused("公式单元格缺少文字结果")},
+        {"a formula's text cut short", with([](Records& r) {
+             AppendToFirstSheet(r, {Formula(0, 2, ResultOfType(0)), {kString, Head(5, 0) + "ab"}});
+         }),
+         Refused("公式的文字结果不完整")},
+        {"a text no formula awaits, passed over",
+         with([](Records& r) { AppendToFirstSheet(r, {{kString, Head(2, 0) + "ab"}}); }), baseCells_},
+        {"a formula of no known result type",
+         with([](Records& r) { AppendToFirstSheet(r, {Formula(0, 2, ResultOfType(4))}); }),
+         Refused("公式单元格的结果无效")},
+        {"a formula record cut short", with([](Records& r) {
+             BiffRecord f = Formula(0, 2, DoubleBytes(1));
+             f.data.resize(21);
+             AppendToFirstSheet(r, {f});
+         }),
+         Refused("单元格记录不完整")},
+
         {"a date that is no number", with([](Records& r) {
              BiffRecord& cell = r[CellIndex(r, 1, 1)];
              cell = {kNumber, cell.data.substr(0, 6) + DoubleBytes(std::numeric_limits<double>::quiet_NaN())};

@@ -1,12 +1,13 @@
 // The workbook's own records come first: the list of sheets, the date system, the cell
 // formats and the shared strings. The first worksheet's records follow from the offset the
-// list gives, up to their end; charts embedded in the sheet are passed over. Work and
-// memory follow what the file holds: each record is read once, and nothing is sized by
-// what a record declares.
+// list gives, up to their end; charts embedded in the sheet are passed over, and a formula
+// cell reads as the value it last computed. Work and memory follow what the file holds:
+// each record is read once, and nothing is sized by what a record declares.
 #include "platform/workbook/xls_reader.h"
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -46,12 +47,31 @@ enum RecordType : std::uint16_t {
     kBoolErr = 0x0205,
     kBlank = 0x0201,
     kMulBlank = 0x00BE,
+    kFormula = 0x0006,
+    kString = 0x0207,
 };
 
 // What a BOF record's substream holds.
 enum SubstreamKind : std::uint16_t { kGlobals = 0x0005, kWorksheet = 0x0010, kChart = 0x0020 };
 
 const char* const kCutShort = "工作簿数据意外结束(文件不完整或已损坏)";
+const char* const kNoTextResult = "公式单元格缺少文字结果";
+
+// Records that give a cell its value or format.
+bool IsCellRecord(std::uint16_t type) {
+    switch (type) {
+    case kLabel:
+    case kLabelSst:
+    case kNumber:
+    case kRk:
+    case kMulRk:
+    case kBoolErr:
+    case kBlank:
+    case kMulBlank:
+    case kFormula: return true;
+    default: return false;
+    }
+}
 
 // An RK number: a 30-bit integer or the top 30 bits of a double, either maybe divided by 100.
 double RkValue(std::uint32_t rk) {
@@ -192,11 +212,19 @@ private:
         std::size_t embedded = 0;  // charts open inside the sheet
         for (std::size_t pos = After(*firstSheet_, r);; pos = After(pos, r)) {
             if (!Next(pos, r)) return false;
+            // A formula's text runs on over the CONTINUE records right after its STRING record.
+            if (!textResult_.empty()) {
+                if (r.type == kContinue) {
+                    textResult_.push_back(r.data);
+                    continue;
+                }
+                if (!PutTextResult()) return false;
+            }
             if (r.type == kBof) {
                 if (r.size() < 4 || Le16(r.bytes() + 2) != kChart) return Damaged("工作簿的记录结构无效");
                 ++embedded;
             } else if (r.type == kEof) {
-                if (embedded == 0) return true;
+                if (embedded == 0) return !textCell_ || Damaged(kNoTextResult);
                 --embedded;
             } else if (embedded == 0 && !Cell(r)) {
                 return false;
@@ -212,6 +240,7 @@ private:
     }
 
     bool Cell(const Record& r) {
+        if (textCell_ && IsCellRecord(r.type)) return Damaged(kNoTextResult);
         const unsigned char* d = r.bytes();
         const std::uint32_t row = r.size() >= 4 ? Le16(d) : 0;
         const std::uint32_t col = r.size() >= 4 ? Le16(d + 2) : 0;
@@ -240,6 +269,11 @@ private:
                 if (!Number(row, col + static_cast<std::uint32_t>(i), Le16(d + at), RkValue(Le32(d + at + 2))))
                     return false;
             return true;
+        case kFormula: return Formula(row, col, r);
+        case kString:
+            // The text of the formula before it; one that no formula awaits is passed over.
+            if (textCell_) textResult_.push_back(r.data);
+            return true;
         case kBoolErr:
             if (r.size() < 8) return Damaged("单元格记录不完整");
             return Put(row, col, d[7] ? CellValue(CellValue::Error{ErrorCode(d[6])}) : CellValue(d[6] != 0));
@@ -257,6 +291,30 @@ private:
         }
         default: return true;
         }
+    }
+
+    // The value a formula last computed: a number, or, where its top two bytes are 0xFFFF, a
+    // text (in the STRING record after it), a boolean, an error or an empty text.
+    bool Formula(std::uint32_t row, std::uint32_t col, const Record& r) {
+        const unsigned char* d = r.bytes();
+        if (r.size() < 22) return Damaged("单元格记录不完整");
+        if (Le16(d + 12) != 0xFFFF) return Number(row, col, Le16(d + 4), LeDouble(d + 6));
+        switch (d[6]) {
+        case 0: textCell_.emplace(row, col); return true;
+        case 1: return Put(row, col, CellValue(d[8] != 0));
+        case 2: return Put(row, col, CellValue(CellValue::Error{ErrorCode(d[8])}));
+        case 3: return Put(row, col, CellValue(std::string()));
+        default: return Damaged("公式单元格的结果无效");
+        }
+    }
+
+    bool PutTextResult() {
+        std::string text;
+        if (!xls::ReadContinuedString(textResult_, text)) return Damaged("公式的文字结果不完整");
+        textResult_.clear();
+        const auto [row, col] = *textCell_;
+        textCell_.reset();
+        return Put(row, col, CellValue(std::move(text)));
     }
 
     bool Number(std::uint32_t row, std::uint32_t col, std::uint16_t xf, double v) {
@@ -285,6 +343,8 @@ private:
     std::unordered_map<std::uint16_t, bool> dateFormats_;  // number formats the workbook defines
     std::vector<std::string> strings_;
     std::unordered_map<std::uint64_t, CellValue> cells_;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> textCell_;  // a formula awaiting its text
+    std::vector<std::string_view> textResult_;                       // its STRING and CONTINUE records
     UsedBox used_;
     std::uint64_t textBytes_ = 0;
 };

@@ -123,15 +123,18 @@ bool DecodeSharedStrings(const std::vector<std::string_view>& parts, std::uint32
     return true;
 }
 
-bool ReadRecordString(std::string_view data, std::size_t at, std::string& out) {
-    if (at > data.size()) return false;
-    const std::vector<std::string_view> one = {data.substr(at)};
-    StringCursor cursor(one, 0);
+bool ReadContinuedString(const std::vector<std::string_view>& parts, std::string& out) {
+    if (parts.empty()) return false;
+    StringCursor cursor(parts, 0);
     std::u16string units;
     bool split = false;
     if (!ReadString(cursor, false, units, split)) return false;
     out = Utf16ToUtf8(units);
     return true;
+}
+
+bool ReadRecordString(std::string_view data, std::size_t at, std::string& out) {
+    return at <= data.size() && ReadContinuedString({data.substr(at)}, out);
 }
 
 }  // namespace xls

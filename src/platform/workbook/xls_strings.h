@@ -22,4 +22,9 @@ bool DecodeSharedStrings(const std::vector<std::string_view>& parts, std::uint32
 // as UTF-8; false when its characters run past the record.
 bool ReadRecordString(std::string_view data, std::size_t at, std::string& out);
 
+// The text of the string that opens `parts[0]` and runs on into the records after it (a
+// formula's text result: its STRING record, then CONTINUE records); false when its
+// characters run past the last record or a record ends inside a character.
+bool ReadContinuedString(const std::vector<std::string_view>& parts, std::string& out);
+
 }  // namespace xls
