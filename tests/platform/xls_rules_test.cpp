@@ -243,8 +243,13 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              const std::size_t dir = (Get32(b, 48) + 1) * 512;
              const std::size_t container = (Get32(b, dir + 116) + 1) * 512;
              const std::size_t table = (Get32(b, 60) + 1) * 512;
+             // The workbook's entry, among the root's in the directory's first sector.
              std::size_t workbook = dir + 128;
-             while (Get16(b, workbook) != u'W') workbook += 128;
+             while (workbook < dir + 512 && Get16(b, workbook) != u'W') workbook += 128;
+             if (workbook == dir + 512) {
+                 ADD_FAILURE() << "no workbook entry in the directory's first sector";
+                 return b;
+             }
              EXPECT_EQ(Get32(b, workbook + 116), 0u);
              EXPECT_EQ(Get32(b, table), 1u);
              const std::string first = b.substr(container, 64);
