@@ -306,16 +306,18 @@ public:
     // on success; 0 with nothing open, when the file cannot be written, or after a
     // database error (shown once), which leaves the file and the document as they were.
     // A file that someone else changed or replaced since this document last wrote it, that
-    // can no longer be written, or in which a substitute record or holiday deleted or
-    // changed cannot be told from the others (a file that names its rows by nothing and
-    // holds its key twice) is never written: the host asks whether to save the whole
-    // timetable as a new file instead. Yes and a path chosen: every working row goes
-    // into a fresh copy of the template there, which becomes the open file (1 when that
-    // succeeded; a failure says why). No or Cancel: 0, with every pending change and the
-    // changed flag kept, and SaveDeclined() true.
+    // can no longer be written, that SQLite finds damaged, or in which a substitute record
+    // or holiday deleted or changed cannot be told from the others (a file that names its
+    // rows by nothing and holds its key twice) is never written: SaveWholeToNewFile asks
+    // instead.
     int SaveCourseFile();
-    // The last SaveCourseFile wrote nothing because the user declined the new file: there
-    // is nothing more to tell.
+    // Says `reason` and asks whether to save the whole timetable as a new file. Yes and a
+    // path chosen: every working row goes into a fresh copy of the template there, which
+    // becomes the open file (1 when that succeeded; a failure says why). No or Cancel: 0,
+    // with every pending change and the changed flag kept, and SaveDeclined() true.
+    int SaveWholeToNewFile(std::string_view reason);
+    // The last save wrote nothing because the user declined the new file: there is
+    // nothing more to tell.
     bool SaveDeclined() const { return saveDeclined_; }
     // Tests only: runs between the save's first look at the open file and its write lock,
     // where another program's write can still slip in.
@@ -522,12 +524,11 @@ private:
     struct Loader;
 
     // ---- helpers of the save ----
-    enum class SaveOutcome { Saved, Failed, FileChanged, ReadOnly, DaikeRowsNotNamed, FangjiaRowsNotNamed };
-    // The incremental save into the open file, unless the file changed on disk or can no
-    // longer be written, or a record's row of that table cannot be told from others.
+    enum class SaveOutcome { Saved, Failed, FileChanged, ReadOnly, Damaged, DaikeRowsNotNamed, FangjiaRowsNotNamed };
+    // The incremental save into the open file, unless the file changed on disk, can no
+    // longer be written or is found damaged, or a record's row of that table cannot be
+    // told from others.
     SaveOutcome SavePendingChanges();
-    // Says `reason`, asks, lets the user choose a new file and writes the whole timetable there.
-    int SaveWholeToNewFile(std::string_view reason);
     // Every working row into a fresh copy of the template at `path`, which becomes the
     // open file. 0 (the file at `path` untouched) on failure, after saying why.
     int WriteWholeFile(const std::string& path);

@@ -723,6 +723,7 @@ int CCourseDoc::SaveCourseFile() {
     case SaveOutcome::Failed: return 0;
     case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile(kCourseFileChangedText);
     case SaveOutcome::ReadOnly: return doc.SaveWholeToNewFile(kReadOnlyFileText);
+    case SaveOutcome::Damaged: return doc.SaveWholeToNewFile(kCourseFileDamagedText);
     case SaveOutcome::DaikeRowsNotNamed: return doc.SaveWholeToNewFile(kDaikeRowsNotNamedText);
     case SaveOutcome::FangjiaRowsNotNamed: return doc.SaveWholeToNewFile(kFangjiaRowsNotNamedText);
     }
@@ -740,6 +741,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
     bool committed = false;
     bool replaced = false;
     bool readOnly = false;
+    bool damaged = false;
     std::optional<CourseTable> unnamed;
     StoredRowKeys keys = data_.rowKeys;
     try {
@@ -766,7 +768,10 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
             }
         }
     } catch (const DbError& e) {
-        ShowDbError(e, h);
+        // A damaged page of the file, met at the connection or by a statement: the document
+        // still holds every row, for a whole save elsewhere.
+        damaged = e.PrimaryCode() == SQLITE_CORRUPT;
+        if (!damaged) ShowDbError(e, h);
     } catch (const course_save::RowsNotNamed& e) {
         unnamed = e.table;
     }
@@ -787,6 +792,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
     RememberFile();
     if (readOnly) return SaveOutcome::ReadOnly;
     if (unnamed) return *unnamed == kDaike ? SaveOutcome::DaikeRowsNotNamed : SaveOutcome::FangjiaRowsNotNamed;
+    if (damaged) return SaveOutcome::Damaged;
     if (!committed || !closed || !signedOk) return SaveOutcome::Failed;
     // A whole save into this file may have been killed before; its part files go now.
     RemoveStalePartFiles(file);

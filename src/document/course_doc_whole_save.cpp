@@ -30,6 +30,7 @@ void ShowWholeSaveProblem(Host& h, std::string_view text) {
 }  // namespace
 
 int CCourseDoc::SaveWholeToNewFile(std::string_view reason) {
+    saveDeclined_ = false;
     Host& h = host();
     const std::string question = std::string(reason) + "\r\n" + std::string(kSaveWholeQuestion);
     if (h.MessageBox(question, "错误提示", MsgButtons::YesNo, MsgIcon::Exclamation, MsgOwner::MainWindow) !=

@@ -27,6 +27,8 @@ std::vector<std::string> DatedRowPlans(Db& db);
 // by the question whether to save the whole timetable as a new file.
 inline constexpr std::string_view kCourseFileChangedText =
     "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.";
+// SQLite found a page of the file damaged while the save read or wrote it.
+inline constexpr std::string_view kCourseFileDamagedText = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.";
 inline constexpr std::string_view kDaikeRowsNotNamedText =
     "课程表文件中的代课记录不能逐条区分(例如重复的记录),删除或修改的代课记录不能保存到这个文件.";
 inline constexpr std::string_view kFangjiaRowsNotNamedText =

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "app/course_shell_document.h"
@@ -43,6 +44,7 @@ std::set<std::string> NamesIn(const fs::path& folder) {
 
 const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
 const std::string kInUseText = "文件正被其他程序使用,请稍后再试.";
+const std::string kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
 
 // What is wrong with a backup: "" when it carries the signature, with the SQLite header
 // put back in a copy of it at `scratch` passes SQLite's integrity check, and opens in the
@@ -69,6 +71,40 @@ std::string BackupProblem(const fs::path& backup, const fs::path& scratch) {
     }
     return problem;
 }
+
+// Every table of the open timetable holds SampleRows' rows 0 to `rows` - 1, each once, and
+// nothing else but in the table `grown`.
+void ExpectSampleRows(const CCourseDoc& d, int rows, std::optional<CourseTable> grown = std::nullopt) {
+    ForEachGroupTable([&]<CourseTable T>() {
+        SCOPED_TRACE(std::string(CourseTableDef(T).name));
+        const auto stored = BlockRows<T>(CourseGroup<T>(d.Data()).stored);
+        if (grown != T) EXPECT_EQ(stored.size(), static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [&](const auto& r) { return MatchesSample<T>(r, row); }),
+                      1)
+                << "row " << row;
+    });
+}
+
+// The program's own document as the main document, for the scope, in place of the fake.
+struct ProgramDocument {
+    ProgramDocument(Host& host, ShellDocument& fake) : fake(fake) {
+        doc.SetHost(&host);
+        g_pCourseDoc = &doc;
+        SetMainDocument(&shell);
+    }
+    ~ProgramDocument() {
+        SetMainDocument(&fake);
+        g_pCourseDoc = previous;
+    }
+    ProgramDocument(const ProgramDocument&) = delete;
+    ProgramDocument& operator=(const ProgramDocument&) = delete;
+
+    ShellDocument& fake;
+    CCourseDoc* previous = g_pCourseDoc;
+    CCourseDoc doc;
+    CourseShellDocument shell{doc};
+};
 
 class FileCommandsTest : public ::testing::Test {
 protected:
@@ -614,27 +650,13 @@ TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
     const fs::path course = dir / "a.qh";
     CourseFileBuilder(dir / "整.qh").SampleRows(2).Finish();
     CourseFileBuilder(course).SampleRows(2).StaleKeyIndex(kSubjectInfo, "quancheng").Finish();
-    CCourseDoc real;
-    real.SetHost(&host);
-    CourseShellDocument shell(real);
-    SetMainDocument(&shell);
-    struct Restore {
-        FakeDocument& doc;
-        ~Restore() { SetMainDocument(&doc); }
-    } restore{doc};
-
+    ProgramDocument program(host, doc);
+    CCourseDoc& real = program.doc;
     answers = {course.string()};
     commands.OnOpenCourse();
     ASSERT_TRUE(real.IsOpen());
     EXPECT_EQ(Texts(), std::vector<std::string>{});
-    ForEachGroupTable([&]<CourseTable T>() {
-        SCOPED_TRACE(std::string(CourseTableDef(T).name));
-        const auto rows = BlockRows<T>(CourseGroup<T>(real.Data()).stored);
-        ASSERT_EQ(rows.size(), 2u);
-        for (int row : {0, 1})
-            EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const auto& r) { return MatchesSample<T>(r, row); }), 1)
-                << "row " << row;
-    });
+    ExpectSampleRows(real, 2);
 
     const std::string bytes = ReadFileBytes(course);
     EXPECT_EQ(BackUp(dir / "备份.qh"),
@@ -702,6 +724,65 @@ TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramRewritesTheFileInPlaceIs
         EXPECT_EQ(name.find("~qh-part~"), std::string::npos) << name;
     RecordProperty("taken", taken);
     RecordProperty("refused", refused);
+}
+
+// A timetable one of whose index pages is garbage (a disk or USB fault) opens with every
+// record. A save that meets the damage writes nothing and offers the whole save into a new
+// file, at 保存 and at the save of the program's close: declined, the change and the file
+// stay as they were; accepted, the new file holds every record and the change.
+TEST_F(FileCommandsTest, ASaveThatFindsTheFileDamagedOffersTheWholeSaveToANewFile) {
+    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", CFileCommands::TemplatePath(),
+                  fs::copy_options::overwrite_existing);
+    const fs::path course = dir / "a.qh";
+    std::uint32_t indexRoot = 0;
+    {
+        CourseFileBuilder b(course);
+        b.SampleRows(2);
+        indexRoot = b.RootPage("SubjectInfo_key");
+    }
+    WriteGarbagePage(course, indexRoot);
+    ProgramDocument program(host, doc);
+    CCourseDoc& real = program.doc;
+    answers = {course.string()};
+    commands.OnOpenCourse();
+    ASSERT_TRUE(real.IsOpen());
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    ASSERT_EQ(real.Data().SubjectInfo.working.GetCount(), 2);
+    real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
+    const std::string before = ReadFileBytes(course);
+    const std::set<std::string> names = NamesIn(dir.path());
+    const std::string offer = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.\r\n" + kSaveWholeQuestion;
+
+    host.Clear();
+    host.Answer(MsgResult::No);
+    commands.OnSaveCourse();
+    EXPECT_EQ(Texts(), std::vector<std::string>{offer});
+    EXPECT_EQ(host.PendingAnswers(), 0u);
+    EXPECT_TRUE(real.IsChanged());
+    EXPECT_EQ(ReadFileBytes(course), before);
+    EXPECT_EQ(NamesIn(dir.path()), names);
+
+    const fs::path saved = dir / "新.qh";
+    host.Clear();
+    host.Answer(MsgResult::Ok);
+    host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::Yes);
+    host.AnswerFile(saved.string());
+    EXPECT_TRUE(commands.CanClose());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"您当前正在操作课程表:" + real.CourseName() + "\r\n是否真的要关闭本软件?",
+                                                 "课程表数据有变动,是否保存?", offer}));
+    EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
+    EXPECT_EQ(ReadFileBytes(course), before);
+
+    // The next start opens the new file: every record, and the subject added.
+    ASSERT_EQ(real.CloseCourseFile(), 1);
+    ASSERT_EQ(real.OpenCourseFile(saved.string()), 1);
+    ExpectSampleRows(real, 2, kSubjectInfo);
+    const auto subjects = BlockRows<kSubjectInfo>(real.Data().SubjectInfo.stored);
+    EXPECT_EQ(subjects.size(), 3u);
+    EXPECT_EQ(std::count_if(subjects.begin(), subjects.end(),
+                            [](const jgSubjectInfo& r) { return r.ID == "099" && r.quancheng == "书法"; }),
+              1);
 }
 
 TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {

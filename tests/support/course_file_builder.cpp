@@ -8,6 +8,7 @@
 
 #include "document/file_signature.h"
 #include "platform/format.h"
+#include "support/file_bytes.h"
 
 CourseFileBuilder::CourseFileBuilder(std::filesystem::path file) : file_(std::move(file)) {
     CreateDatabaseFile(file_, CourseTables());
@@ -138,9 +139,26 @@ CourseFileBuilder& CourseFileBuilder::TakeRowIdNames(CourseTable table) {
     return *this;
 }
 
+CourseFileBuilder& CourseFileBuilder::FreePages(int pages) {
+    // One value over a chain of overflow pages, all of which the drop frees.
+    DbStatement pageSize = db_.Prepare("PRAGMA page_size");
+    pageSize.Step();
+    const std::int64_t bytes = pageSize.Column(0).Get<std::int64_t>() * pages;
+    Exec("CREATE TABLE qh_freed(x)");
+    db_.Prepare("INSERT INTO qh_freed VALUES (zeroblob(?))").Bind(1, bytes).Run();
+    return Exec("DROP TABLE qh_freed");
+}
+
 CourseFileBuilder& CourseFileBuilder::Exec(std::string_view sql) {
     db_.Exec(sql);
     return *this;
+}
+
+std::uint32_t CourseFileBuilder::RootPage(std::string_view tree) {
+    DbStatement s = db_.Prepare("SELECT rootpage FROM sqlite_schema WHERE name = ?");
+    s.Bind(1, tree);
+    if (!s.Step()) throw std::invalid_argument("no table or index " + std::string(tree));
+    return static_cast<std::uint32_t>(s.Column(0).Get<std::int64_t>());
 }
 
 const std::filesystem::path& CourseFileBuilder::Finish() {
@@ -151,6 +169,54 @@ const std::filesystem::path& CourseFileBuilder::Finish() {
     if (const int err = SignFileInPlace(file_); err != 0)
         throw std::runtime_error("cannot sign " + file_.string() + ": errno " + std::to_string(err));
     return file_;
+}
+
+namespace {
+
+// The file's page size, from its header (bytes 16-17; 1 stands for 65536).
+std::size_t PageSizeOf(const std::string& bytes) {
+    const std::size_t size = (static_cast<unsigned char>(bytes.at(16)) << 8) | static_cast<unsigned char>(bytes.at(17));
+    return size == 1 ? 65536 : size;
+}
+
+// The big-endian 4-byte header field at `at`.
+std::uint32_t HeaderField(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return v;
+}
+
+void SetHeaderField(std::string& bytes, std::size_t at, std::uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<char>(v >> (8 * (3 - i)));
+}
+
+// Header fields of the free-page list: its first trunk page and its count of pages.
+constexpr std::size_t kFreeTrunkField = 32;
+constexpr std::size_t kFreeCountField = 36;
+
+}  // namespace
+
+void WriteGarbagePage(const std::filesystem::path& file, std::uint32_t page) {
+    std::string bytes = ReadFileBytes(file);
+    const std::size_t size = PageSizeOf(bytes);
+    if (page < 2 || page * size > bytes.size()) throw std::out_of_range("no page " + std::to_string(page));
+    // A page type SQLite knows nowhere, and cell counts and offsets that point past the page.
+    for (std::size_t i = 0; i < size; ++i) bytes[(page - 1) * size + i] = static_cast<char>(0xF1 ^ (i * 37));
+    WriteFileBytes(file, bytes);
+}
+
+void ForgetFreePages(const std::filesystem::path& file) {
+    std::string bytes = ReadFileBytes(file);
+    if (HeaderField(bytes, kFreeCountField) == 0) throw std::invalid_argument("no free pages in " + file.string());
+    SetHeaderField(bytes, kFreeTrunkField, 0);
+    SetHeaderField(bytes, kFreeCountField, 0);
+    WriteFileBytes(file, bytes);
+}
+
+void MiscountFreePages(const std::filesystem::path& file) {
+    std::string bytes = ReadFileBytes(file);
+    SetHeaderField(bytes, kFreeCountField, HeaderField(bytes, kFreeCountField) + 1);
+    WriteFileBytes(file, bytes);
 }
 
 CellValue SampleValue(CourseTable table, int column, int row) {

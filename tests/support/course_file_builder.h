@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,8 +50,12 @@ public:
     // Columns named rowid, _rowid_ and oid, so that the table's rowid has no name left and
     // nothing names its rows (a file of another tool).
     CourseFileBuilder& TakeRowIdNames(CourseTable table);
+    // At least `pages` pages on the file's free-page list, as rows deleted in bulk leave them.
+    CourseFileBuilder& FreePages(int pages);
     // Any other statement (an extra table, an odd column type).
     CourseFileBuilder& Exec(std::string_view sql);
+    // The number of the first page (from 1) of the table or index `tree`.
+    std::uint32_t RootPage(std::string_view tree);
 
     Db& db() { return db_; }
     // Closes and signs; returns the file. Later calls do nothing.
@@ -61,6 +66,14 @@ private:
     Db db_;
     bool finished_ = false;
 };
+
+// Damage that a disk fault, or a tool cut short, leaves in a timetable file at rest.
+// Garbage over page `page` (from 1): no page of any kind.
+void WriteGarbagePage(const std::filesystem::path& file, std::uint32_t page);
+// The header's free-page list forgotten: its pages lie in no tree and on no list.
+void ForgetFreePages(const std::filesystem::path& file);
+// The header's count of free pages one too high.
+void MiscountFreePages(const std::filesystem::path& file);
 
 // The value SampleRows writes into column `column` of `table` in row `row` (from 0):
 // distinct per cell, and what the loader must read back:
