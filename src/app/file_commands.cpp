@@ -118,8 +118,13 @@ void CFileCommands::OnBackupCourse() {
     std::string damage;
     const int err = CopyCourseFile(path, doc->FilePath(), CurrentHost(), &damage);
     // A file in use was said to be so.
-    if (err && err != kCopySourceInUse)
-        HostMessage(path + "\r\n备份课程表失败!\r\n" + CourseCopyFailureText(err), "失败");
+    if (err && err != kCopySourceInUse) {
+        const std::string failed = path + "\r\n备份课程表失败!\r\n" + CourseCopyFailureText(err);
+        // The open timetable was read whole before its file was damaged: it can still be saved
+        // whole elsewhere (a failure there says why).
+        if (err == kCopyDamagedCourseFile) doc->SaveWholeToNewFile(failed);
+        else HostMessage(failed, "失败");
+    }
     if (!err && !damage.empty())
         HostMessage(path + "\r\n" + CourseCopyDamageText(damage), "提示", MsgButtons::Ok, MsgIcon::Information);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "document/file_signature.h"
 
@@ -17,6 +18,9 @@ public:
     // Why the last open refused its file; None after a success, or when the document said why.
     virtual CourseFileProblem OpenProblem() const = 0;
     virtual int SaveCourseFile() = 0;
+    // Says `reason` and offers to save the whole timetable as a new file, which then becomes
+    // the open one: 1 when saved, 0 when declined (SaveDeclined) or failed (said why).
+    virtual int SaveWholeToNewFile(std::string_view reason) = 0;
     // The last save wrote nothing because the user declined to save elsewhere: no failure to report.
     virtual bool SaveDeclined() const = 0;
     // Closes the view windows and the timetable; asks about unsaved changes and may be

@@ -123,24 +123,45 @@ CourseFileProblem DiagnoseRefusal(const std::filesystem::path& file) {
     return CourseFileProblem::None;
 }
 
-// The first thing the check `pragma` (integrity_check or quick_check) reports of the
-// database `db`: "ok" when it finds it sound.
-std::string FirstCheckReport(Db& db, const std::string& pragma) {
-    DbStatement check = db.Prepare("PRAGMA " + pragma + "(1)");
+// The first thing SQLite's integrity check reports of the database `db`: "ok" when it finds
+// it sound. The line that names the database ahead of the report of its pages is left out.
+std::string FirstCheckReport(Db& db) {
+    DbStatement check = db.Prepare("PRAGMA integrity_check(1)");
     if (!check.Step()) return {};
     const CellValue said = check.Column(0);
-    return said.Is<std::string>() ? said.Get<std::string>() : std::string();
+    std::string report = said.Is<std::string>() ? said.Get<std::string>() : std::string();
+    constexpr std::string_view kDatabaseLine = "*** in database main ***\n";
+    if (report.starts_with(kDatabaseLine)) report.erase(0, kDatabaseLine.size());
+    return report;
+}
+
+// Reads every record of every table of `db`, each table from its own pages (no index);
+// DbError where a page of a table is damaged.
+void ReadEveryRecord(Db& db) {
+    std::vector<std::string> tables;
+    {
+        // A virtual table (no pages of its own) has nothing to read.
+        DbStatement names = db.Prepare("SELECT name FROM sqlite_schema WHERE type = 'table' AND rootpage > 0");
+        while (names.Step()) tables.push_back(names.Column(0).Get<std::string>());
+    }
+    for (const std::string& table : tables) {
+        DbStatement rows = db.Prepare("SELECT * FROM " + QuoteIdentifier(table) + " NOT INDEXED");
+        while (rows.Step()) {
+        }
+    }
 }
 
 // What SQLite finds of a copy of a timetable file.
 struct CopyFinding {
     enum class Kind {
         Sound,           // every page, record and index entry in its place
-        DamagedIndexes,  // pages and records sound, but an index no longer matches its table
-        NotWhole,        // no database, not a timetable, or a page or record damaged
+        ReadableDamage,  // every record of every table reads, but the check finds fault (an
+                         // index, the free-page list, a value against NOT NULL or CHECK)
+        Unreadable,      // a timetable some of whose records cannot be read
+        NotCourseFile,   // no database, or not a timetable
     };
-    Kind kind = Kind::NotWhole;
-    std::string report;  // for DamagedIndexes, the first thing the integrity check reports
+    Kind kind = Kind::NotCourseFile;
+    std::string report;  // for ReadableDamage, the first thing the integrity check reports
 };
 
 // Puts the SQLite header back in a copy of a timetable file (it carries the signature or
@@ -150,12 +171,12 @@ CopyFinding JudgeCourseFileCopy(const std::filesystem::path& copy) {
     try {
         Db db(copy, DbOpenMode::Inspect);
         if (!db.HasTables(CourseTableNames())) return {};
-        std::string report = FirstCheckReport(db, "integrity_check");
+        std::string report = FirstCheckReport(db);
         if (report == "ok") return {CopyFinding::Kind::Sound, {}};
-        // The quick check skips only the match of indexes with their tables: when it finds
-        // nothing, every record reads as it was written.
-        if (FirstCheckReport(db, "quick_check") == "ok") return {CopyFinding::Kind::DamagedIndexes, std::move(report)};
-    } catch (const DbError&) {
+        ReadEveryRecord(db);
+        return {CopyFinding::Kind::ReadableDamage, std::move(report)};
+    } catch (const DbError& e) {
+        if (e.PrimaryCode() == SQLITE_CORRUPT) return {CopyFinding::Kind::Unreadable, {}};
     }
     return {};
 }
@@ -355,7 +376,8 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
             if (busy) return kCopySourceInUse;
             if (TakeFileFingerprint(file) != before || !FileHoldsCopy(file, part.PartFd())) return kReplaceSourceChanged;
             lock = UniqueFd();
-            if (judged.kind == CopyFinding::Kind::NotWhole) return kCopyNotCourseFile;
+            if (judged.kind == CopyFinding::Kind::NotCourseFile) return kCopyNotCourseFile;
+            if (judged.kind == CopyFinding::Kind::Unreadable) return kCopyDamagedCourseFile;
             found = judged.report;
         }
         return SignFileInPlace(part.PartPath());
@@ -366,11 +388,12 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
 
 std::string CourseCopyFailureText(int err) {
     if (err == kCopyNotCourseFile) return "要复制的文件不是完整的课程表文件,没有备份.";
+    if (err == kCopyDamagedCourseFile) return "要复制的文件已损坏(例如磁盘或U盘出错),其中有的记录无法读取,没有备份.";
     return ReplaceFailureText(err);
 }
 
 std::string CourseCopyDamageText(const std::string& damage) {
-    return "课程表已备份.\r\nSQLite检查发现课程表文件有损坏(索引与表中的数据不一致),备份按文件原样保存,其中也有这个损坏."
+    return "课程表已备份.\r\nSQLite检查发现课程表文件有损坏,但其中每个表的记录都能读取,备份按文件原样保存,其中也有这个损坏."
            "\r\nSQLite的检查结果:" +
            damage;
 }

@@ -167,28 +167,33 @@ private:
 // Returned by CopyCourseFile for a file that another connection held past the wait: said
 // already, nothing written.
 inline constexpr int kCopySourceInUse = -100;
-// Returned by CopyCourseFile for a file that is no whole timetable (empty, cut short, a
-// page or record damaged, or not a timetable at all): nothing written.
+// Returned by CopyCourseFile for a file that is no timetable (empty, a text file, another
+// program's database): nothing written.
 inline constexpr int kCopyNotCourseFile = -101;
+// Returned by CopyCourseFile for a timetable some of whose records SQLite cannot read (a
+// page of a table damaged, the file cut short): nothing written.
+inline constexpr int kCopyDamagedCourseFile = -102;
 
 // Replaces `target` with a copy of the timetable file `source` taken under the file's
 // connection lock (the wait and the message as for a connection), so that no save is
 // half-way through it. The copy is the file as it is or nothing is written: a file that a
 // program without the lock wrote while it was read gives kReplaceSourceChanged. The copy,
-// in its part file, must hold every table of a timetable; one that SQLite's integrity check
-// finds fault with is compared with the file, under the lock again. Unless the file holds
-// it byte for byte, such a write tore it (kReplaceSourceChanged). Otherwise the fault is
-// the file's own: a file whose pages and records are sound but whose indexes no longer
-// match their tables (every record reads; an interrupted tool or a disk error leaves one)
-// is copied as it is, with the first thing the check reports in `damage`; any other is
-// refused (kCopyNotCourseFile). The copy carries the signature: a file left with the plain
-// SQLite header by a connection cut short is signed in the copy, the file itself untouched.
-// A target it refuses is refused before any wait. 0, a ReplaceFileWithCopy error,
-// kCopySourceInUse or kCopyNotCourseFile; `damage` stays empty for a sound file and when
-// nothing was written.
+// in its part file, must hold every table of a timetable (else kCopyNotCourseFile); one that
+// SQLite's integrity check finds fault with is compared with the file, under the lock again.
+// Unless the file holds it byte for byte, such a write tore it (kReplaceSourceChanged).
+// Otherwise the fault is the file's own (an interrupted tool or a disk error leaves one): a
+// file every record of whose tables reads, read from the tables' own pages (the fault lies
+// in an index, in the free-page list, or in a value against its column's NOT NULL or CHECK),
+// is copied as it is, with the first thing the check reports in `damage`; one with a record
+// that cannot be read is refused (kCopyDamagedCourseFile). The copy carries the signature: a
+// file left with the plain SQLite header by a connection cut short is signed in the copy,
+// the file itself untouched. A target it refuses is refused before any wait. 0, a
+// ReplaceFileWithCopy error, kCopySourceInUse, kCopyNotCourseFile or kCopyDamagedCourseFile;
+// `damage` stays empty for a sound file and when nothing was written.
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source,
                    Host& host = CurrentHost(), std::string* damage = nullptr);
-// Why CopyCourseFile made no copy: for kCopyNotCourseFile, or as ReplaceFailureText.
+// Why CopyCourseFile made no copy: for kCopyNotCourseFile and kCopyDamagedCourseFile, or as
+// ReplaceFailureText.
 std::string CourseCopyFailureText(int err);
 // What the user is told of a copy that holds the file's damage as it is, from the
 // `damage` CopyCourseFile gave.

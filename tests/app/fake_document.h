@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/shell_document.h"
@@ -16,6 +17,7 @@ public:
     bool open = false;
     bool modified = false;
     bool saveFails = false;
+    bool declined = false;
     std::string courseName;
     std::string path;
     std::vector<std::string> calls;
@@ -57,11 +59,19 @@ public:
     CourseFileProblem OpenProblem() const override { return problem; }
     int SaveCourseFile() override {
         calls.push_back("save");
+        declined = false;
         if (!open || saveFails) return 0;
         modified = false;
         return 1;
     }
-    bool SaveDeclined() const override { return false; }
+    // Says `reason` alone, as for a user who declines the whole save.
+    int SaveWholeToNewFile(std::string_view reason) override {
+        calls.push_back("save whole");
+        HostMessage(std::string(reason));
+        declined = true;
+        return 0;
+    }
+    bool SaveDeclined() const override { return declined; }
     void CloseCourseFile() override {
         calls.push_back("close");
         if (!open) return;

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -44,6 +45,9 @@ std::set<std::string> NamesIn(const fs::path& folder) {
 
 const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
 const std::string kInUseText = "文件正被其他程序使用,请稍后再试.";
+// A backup that holds the file's damage as it is, after the backup's path; then SQLite's report.
+const std::string kBackupOfDamage = "\r\n课程表已备份.\r\nSQLite检查发现课程表文件有损坏,但其中每个表的记录都能读取,"
+                                    "备份按文件原样保存,其中也有这个损坏.\r\nSQLite的检查结果:";
 const std::string kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
 
 // What is wrong with a backup: "" when it carries the signature, with the SQLite header
@@ -603,17 +607,13 @@ TEST_F(FileCommandsTest, ABackupOrANewTimetableOntoANameThatIsNoRegularFileIsRef
     }
 }
 
-// A timetable file that is no whole timetable (left empty or cut short by another
-// program, a text file, another program's database, a damaged page): no backup is taken,
-// the user is told why, and nothing is written; the file stays as it is.
+// A file in the timetable's place that is no timetable (left empty by another program, the
+// signature alone, a text file, another program's database): no backup is taken, the user
+// is told why, and nothing is written; the file stays as it is.
 TEST_F(FileCommandsTest, ABackupOfAFileThatIsNoWholeTimetableIsNotTaken) {
     CourseFileBuilder(dir / "整.qh").SampleRows(1).Finish();
     const std::string whole = ReadFileBytes(dir / "整.qh");
     fs::remove(dir / "整.qh");
-    ASSERT_GT(whole.size(), 4096u);
-    const std::size_t pageSize = (static_cast<unsigned char>(whole[16]) << 8) | static_cast<unsigned char>(whole[17]);
-    std::string damaged = whole;
-    damaged[pageSize] = '\x01';  // page 2 no longer a page of a table
     {
         Db other(dir / "其他.db", DbOpenMode::Create);
         other.Exec("CREATE TABLE Notes(x)");
@@ -623,10 +623,8 @@ TEST_F(FileCommandsTest, ABackupOfAFileThatIsNoWholeTimetableIsNotTaken) {
     const std::pair<const char*, std::string> sources[] = {
         {"empty", ""},
         {"the signature alone", whole.substr(0, 15)},
-        {"cut short", whole.substr(0, whole.size() / 2)},
         {"a text file", "课程表\r\n第一节 语文\r\n"},
         {"another program's database", foreign},
-        {"a damaged page", damaged},
     };
     const fs::path course = dir / "a.qh";
     for (const auto& [what, bytes] : sources) {
@@ -660,8 +658,8 @@ TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
 
     const std::string bytes = ReadFileBytes(course);
     EXPECT_EQ(BackUp(dir / "备份.qh"),
-              std::vector<std::string>{P("备份.qh") + "\r\n课程表已备份.\r\nSQLite检查发现课程表文件有损坏(索引与表中的数据不一致)," +
-                                       "备份按文件原样保存,其中也有这个损坏.\r\nSQLite的检查结果:row 1 missing from index SubjectInfo_key"});
+              std::vector<std::string>{P("备份.qh") + kBackupOfDamage + "row 1 missing from index SubjectInfo_key"});
+    ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].caption, "提示");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
     EXPECT_EQ(ReadFileBytes(dir / "备份.qh"), bytes);
@@ -684,6 +682,88 @@ TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
     SetCourseFileCopyReadForTesting(nullptr);
     EXPECT_EQ(NamesIn(dir.path()), before);
     EXPECT_EQ(ReadFileBytes(course), mended);
+}
+
+// 备份课程表 of a timetable that SQLite finds damaged while it is open (a disk or USB fault).
+// Where every record of every table still reads (pages lost to the free-page list, a wrong
+// count of free pages, garbage over an index's page), the backup is the file byte for byte
+// and says what SQLite found. Where a table's records cannot be read (garbage over a
+// table's page, the file cut short), nothing is written: the file is said to be damaged, and
+// the whole save of the open timetable, which was read whole, into a new file is offered.
+TEST_F(FileCommandsTest, ABackupOfADamagedTimetableHoldsItAsItIsWhereEveryRecordReads) {
+    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", CFileCommands::TemplatePath(),
+                  fs::copy_options::overwrite_existing);
+    const fs::path sound = dir / "整.qh";
+    std::uint32_t indexRoot = 0, tableRoot = 0;
+    {
+        CourseFileBuilder b(sound);
+        b.SampleRows(2).FreePages(3);
+        indexRoot = b.RootPage("SubjectInfo_key");
+        tableRoot = b.RootPage("SubjectInfo");
+    }
+    const fs::path course = dir / "a.qh";
+    struct Row {
+        const char* what;
+        std::function<void()> damage;
+        std::string found;  // SQLite's report, as a regular expression; "": refused
+    };
+    const Row rows[] = {
+        {"pages lost to the free-page list", [&] { ForgetFreePages(course); }, "Page [0-9]+ is never used"},
+        {"a wrong count of free pages", [&] { MiscountFreePages(course); },
+         "Main freelist: size is [0-9]+ but should be [0-9]+"},
+        {"garbage over an index's page", [&] { WriteGarbagePage(course, indexRoot); },
+         "Page " + std::to_string(indexRoot) + ": btreeInitPage\\(\\) returns error code 11"},
+        {"garbage over a table's page", [&] { WriteGarbagePage(course, tableRoot); }, ""},
+        {"cut short", [&] { fs::resize_file(course, fs::file_size(course) / 2); }, ""},
+    };
+    const std::string refused = "\r\n备份课程表失败!\r\n要复制的文件已损坏(例如磁盘或U盘出错),其中有的记录无法读取,没有备份.\r\n" +
+                                kSaveWholeQuestion;
+    ProgramDocument program(host, doc);
+    CCourseDoc& real = program.doc;
+    const fs::path backup = dir / "备份.qh";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::copy_file(sound, course, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(real.OpenCourseFile(course.string()), 1);
+        row.damage();
+        const std::string bytes = ReadFileBytes(course);
+        const std::set<std::string> before = NamesIn(dir.path());
+        if (row.found.empty()) host.Answer(MsgResult::No);
+        const std::vector<std::string> said = BackUp(backup);
+        ASSERT_EQ(said.size(), 1u);
+        if (row.found.empty()) {
+            EXPECT_EQ(said[0], backup.string() + refused);
+            EXPECT_EQ(NamesIn(dir.path()), before);
+        } else {
+            const std::string head = backup.string() + kBackupOfDamage;
+            ASSERT_EQ(said[0].substr(0, head.size()), head);
+            EXPECT_THAT(said[0].substr(head.size()), ::testing::MatchesRegex(row.found));
+            EXPECT_EQ(ReadFileBytes(backup), bytes);
+            fs::remove(backup);
+        }
+        EXPECT_EQ(ReadFileBytes(course), bytes);
+        EXPECT_EQ(real.FilePath(), course.string());
+        ASSERT_EQ(real.CloseCourseFile(), 1);
+    }
+
+    // Yes to the offer: the new file holds the timetable as the program holds it, its
+    // change not yet saved too, and is the open timetable from now on.
+    fs::copy_file(sound, course, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(real.OpenCourseFile(course.string()), 1);
+    real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
+    WriteGarbagePage(course, tableRoot);
+    const fs::path saved = dir / "新.qh";
+    host.Answer(MsgResult::Yes);
+    host.AnswerFile(saved.string());
+    EXPECT_EQ(BackUp(backup), std::vector<std::string>{backup.string() + refused});
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
+    EXPECT_EQ(real.FilePath(), saved.string());
+    EXPECT_FALSE(real.IsChanged());
+    ASSERT_EQ(real.CloseCourseFile(), 1);
+    ASSERT_EQ(real.OpenCourseFile(saved.string()), 1);
+    ExpectSampleRows(real, 2, kSubjectInfo);
+    EXPECT_EQ(real.Data().SubjectInfo.stored.GetCount(), 3);
 }
 
 // Another program rewrites the timetable in place without its lock, over and over (a file
@@ -712,7 +792,8 @@ TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramRewritesTheFileInPlaceIs
             continue;
         }
         const std::vector<std::string> reasons = {ReplaceFailureText(kReplaceSourceChanged),
-                                                  CourseCopyFailureText(kCopyNotCourseFile)};
+                                                  CourseCopyFailureText(kCopyNotCourseFile),
+                                                  CourseCopyFailureText(kCopyDamagedCourseFile)};
         EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), [&](const std::string& reason) {
             return said == std::vector<std::string>{backup.string() + failed + reason};
         })) << said[0];
