@@ -83,10 +83,10 @@ void ExpectSampleRows(const CCourseDoc& d, int rows, std::optional<CourseTable> 
         SCOPED_TRACE(std::string(CourseTableDef(T).name));
         const auto stored = BlockRows<T>(CourseGroup<T>(d.Data()).stored);
         if (grown != T) EXPECT_EQ(stored.size(), static_cast<std::size_t>(rows));
-        for (int row = 0; row < rows; ++row)
-            EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [&](const auto& r) { return MatchesSample<T>(r, row); }),
-                      1)
-                << "row " << row;
+        for (int row = 0; row < rows; ++row) {
+            const auto holds = [&](const auto& r) { return MatchesSample<T>(r, row); };
+            EXPECT_EQ(std::count_if(stored.begin(), stored.end(), holds), 1) << "row " << row;
+        }
     });
 }
 
@@ -136,6 +136,17 @@ protected:
         std::vector<std::string> out;
         for (const auto& m : host.messages) out.push_back(m.text);
         return out;
+    }
+    // 打开 of `file`: true when the main document opened it without a word.
+    bool OpenedQuietly(const fs::path& file) {
+        answers = {file.string()};
+        commands.OnOpenCourse();
+        return MainDocument()->IsOpen() && host.messages.empty();
+    }
+    // The program's own template in place of the stand-in, for a whole save.
+    void UseProgramTemplate() {
+        fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", CFileCommands::TemplatePath(),
+                      fs::copy_options::overwrite_existing);
     }
     // 备份课程表 to `target`, chosen in the dialog: what the command said.
     std::vector<std::string> BackUp(const fs::path& target) {
@@ -650,10 +661,7 @@ TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
     CourseFileBuilder(course).SampleRows(2).StaleKeyIndex(kSubjectInfo, "quancheng").Finish();
     ProgramDocument program(host, doc);
     CCourseDoc& real = program.doc;
-    answers = {course.string()};
-    commands.OnOpenCourse();
-    ASSERT_TRUE(real.IsOpen());
-    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    ASSERT_TRUE(OpenedQuietly(course)) << (Texts().empty() ? "" : Texts()[0]);
     ExpectSampleRows(real, 2);
 
     const std::string bytes = ReadFileBytes(course);
@@ -691,8 +699,7 @@ TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
 // table's page, the file cut short), nothing is written: the file is said to be damaged, and
 // the whole save of the open timetable, which was read whole, into a new file is offered.
 TEST_F(FileCommandsTest, ABackupOfADamagedTimetableHoldsItAsItIsWhereEveryRecordReads) {
-    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", CFileCommands::TemplatePath(),
-                  fs::copy_options::overwrite_existing);
+    UseProgramTemplate();
     const fs::path sound = dir / "整.qh";
     std::uint32_t indexRoot = 0, tableRoot = 0;
     {
@@ -812,8 +819,7 @@ TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramRewritesTheFileInPlaceIs
 // file, at 保存 and at the save of the program's close: declined, the change and the file
 // stay as they were; accepted, the new file holds every record and the change.
 TEST_F(FileCommandsTest, ASaveThatFindsTheFileDamagedOffersTheWholeSaveToANewFile) {
-    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", CFileCommands::TemplatePath(),
-                  fs::copy_options::overwrite_existing);
+    UseProgramTemplate();
     const fs::path course = dir / "a.qh";
     std::uint32_t indexRoot = 0;
     {
@@ -824,10 +830,7 @@ TEST_F(FileCommandsTest, ASaveThatFindsTheFileDamagedOffersTheWholeSaveToANewFil
     WriteGarbagePage(course, indexRoot);
     ProgramDocument program(host, doc);
     CCourseDoc& real = program.doc;
-    answers = {course.string()};
-    commands.OnOpenCourse();
-    ASSERT_TRUE(real.IsOpen());
-    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    ASSERT_TRUE(OpenedQuietly(course)) << (Texts().empty() ? "" : Texts()[0]);
     ASSERT_EQ(real.Data().SubjectInfo.working.GetCount(), 2);
     real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
     const std::string before = ReadFileBytes(course);
