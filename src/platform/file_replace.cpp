@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -228,6 +229,22 @@ void RemoveStalePartFilesOf(const fs::path& target) {
     }
 }
 
+std::function<int(unsigned)>& CommitRenameHook() {
+    static std::function<int(unsigned)> hook;
+    return hook;
+}
+
+// A rename of the commit: renameat2 with `flags`, or rename for 0; -1 with errno on failure.
+int CommitRename(const char* from, const char* to, unsigned flags) {
+    if (CommitRenameHook()) {
+        if (const int err = CommitRenameHook()(flags)) {
+            errno = err;
+            return -1;
+        }
+    }
+    return flags ? ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags) : ::rename(from, to);
+}
+
 bool WriteAllTo(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
@@ -316,7 +333,7 @@ int FileReplacement::RenameIntoPlace() {
     // A node put in the target's place after the exchange goes in place of the part, as it
     // would have gone in place of the old file: each try judges what it took out.
     for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
-        if (::renameat2(AT_FDCWD, part, AT_FDCWD, target, RENAME_EXCHANGE) == 0) {
+        if (CommitRename(part, target, RENAME_EXCHANGE) == 0) {
             struct stat out {};
             if (::lstat(part, &out) != 0) return 0;  // gone already: nothing to remove
             const int refusal = RefusalOfReplaced(out.st_mode);
@@ -324,15 +341,18 @@ int FileReplacement::RenameIntoPlace() {
                 ::unlink(part);
                 return 0;
             }
-            // Put it back. Should the exchange back fail, the node goes back over the part;
-            // failing that too, it stays under the part's name and is not removed.
-            if (::renameat2(AT_FDCWD, part, AT_FDCWD, target, RENAME_EXCHANGE) != 0 && ::rename(part, target) != 0)
-                part_.clear();
-            return refusal;
+            // Put it back. Should the exchange back fail, the node goes back over the part.
+            if (CommitRename(part, target, RENAME_EXCHANGE) == 0 || CommitRename(part, target, 0) == 0) return refusal;
+            // Failing that too, the part stays in place: the file is written. The node is kept
+            // where the user sees it, beside the target; where the folder takes no rename, it
+            // stays under the part's name.
+            const fs::path shown = FolderOf(part_) / part_.filename().string().substr(1);
+            (void)CommitRename(part, shown.c_str(), RENAME_NOREPLACE);
+            return 0;
         }
         if (errno == ENOENT) {
             // No target (or no part): made anew, but over nothing that came meanwhile.
-            if (::renameat2(AT_FDCWD, part, AT_FDCWD, target, RENAME_NOREPLACE) == 0) return 0;
+            if (CommitRename(part, target, RENAME_NOREPLACE) == 0) return 0;
             if (errno == EEXIST) continue;
         }
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
@@ -340,10 +360,12 @@ int FileReplacement::RenameIntoPlace() {
         // judged just before a plain rename. A node put there between the two is replaced.
         struct stat old {};
         if (::lstat(target, &old) == 0 && RefusalOfReplaced(old.st_mode)) return RefusalOfReplaced(old.st_mode);
-        return ::rename(part, target) == 0 ? 0 : errno;
+        return CommitRename(part, target, 0) == 0 ? 0 : errno;
     }
     return EEXIST;
 }
+
+void SetCommitRenameForTesting(std::function<int(unsigned flags)> hook) { CommitRenameHook() = std::move(hook); }
 
 std::string ReplaceFailureText(int err) {
     switch (err) {

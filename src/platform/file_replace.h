@@ -25,9 +25,11 @@
 //
 // A node that another program puts under the target's name while the part is written or
 // synced is refused at the commit too: the rename exchanges the part with whatever lies
-// there, and puts back what came out if it is no regular file (nor a link). On a file
-// system without the exchange the target is judged just before a plain rename instead, and
-// a node put there between the two is replaced.
+// there, and puts back what came out if it is no regular file (nor a link). Where the
+// folder no longer lets it go back, the part stays in the target's place and the node is
+// kept beside it, under the part's name without its leading dot (failing that, under the
+// part's name). On a file system without the exchange the target is judged just before a
+// plain rename instead, and a node put there between the two is replaced.
 //
 // A part file holds a lock (an open-file-description lock on its first byte, which SQLite
 // never locks) while its replacement lives. The next replacement of the same target clears
@@ -56,10 +58,11 @@ public:
     void SetNewFileMode(mode_t mode) { newFileMode_ = mode & 0777; }
 
     // Syncs the part, gives it its group and mode, renames it over the target and syncs
-    // the folder. 0 once the part is in place; otherwise kReplaceNotRegularTarget for a
-    // FIFO, socket or device found in the target's place (which stays), or the errno of the
-    // step that failed, and the part file is gone. A failed sync of the folder after the
-    // rename is not reported: the target is replaced by then.
+    // the folder. 0 once the part is in place (a node it took out that cannot go back
+    // included); otherwise kReplaceNotRegularTarget for a FIFO, socket or device found in
+    // the target's place (which stays), or the errno of the step that failed, and the part
+    // file is gone. A failed sync of the folder after the rename is not reported: the target
+    // is replaced by then.
     int Commit();
 
 private:
@@ -74,6 +77,10 @@ private:
     mode_t newFileMode_ = 0666;
     int error_ = 0;
 };
+
+// Tests only: called before each rename of a commit with the rename's flags (0 for a
+// plain rename); a non-zero result fails that rename with it as the errno.
+void SetCommitRenameForTesting(std::function<int(unsigned flags)> hook);
 
 // Returned in place of an errno (which is positive) for a replacement that is refused.
 inline constexpr int kReplaceReadOnlyTarget = -1;    // exists, and this user may not write it

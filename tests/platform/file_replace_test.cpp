@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -305,6 +306,42 @@ TEST(FileReplacement, AFifoRenamedOverTheTargetDuringTheCommitIsNeverReplaced) {
     EXPECT_EQ(replaced, 0) << "FIFOs replaced in " << kRounds << " rounds (" << refused << " refused)";
     EXPECT_EQ(NamesIn(folder), targets);
     RecordProperty("refused", refused);
+}
+
+// The exchange of a commit takes out a FIFO that another program renamed over the target,
+// and neither a second exchange nor a rename puts it back: the new file stays at the target,
+// and the commit says that it is written. The FIFO is kept beside the target under a name
+// the user sees, not a hidden one; only where the folder takes no rename at all does it stay
+// under the part's name.
+TEST(FileReplacement, AFifoThatCannotBePutBackIsKeptAndTheFileWritten) {
+    for (const bool renamesRefused : {false, true}) {
+        SCOPED_TRACE(renamesRefused ? "no rename at all" : "no rename back");
+        TempDir dir;
+        const fs::path target = dir / "课表.qh";
+        const fs::path racer = dir / "管道";
+        WriteFileBytes(target, "old");
+        ASSERT_EQ(::mkfifo(racer.c_str(), 0600), 0);
+        const std::string fifo = NodeIdentity(racer);
+        FileReplacement r(target);
+        ASSERT_EQ(r.Error(), 0);
+        ASSERT_EQ(::write(r.PartFd(), "new", 3), 3);
+        const std::string partName = r.PartPath().filename().string();
+        std::vector<unsigned> renames;
+        SetCommitRenameForTesting([&](unsigned flags) {
+            renames.push_back(flags);
+            // The FIFO comes just before the exchange; what puts it back fails.
+            if (renames.size() == 1) fs::rename(racer, target);
+            return renames.size() == 1 || (renames.size() > 3 && !renamesRefused) ? 0 : EIO;
+        });
+        const int committed = r.Commit();
+        SetCommitRenameForTesting(nullptr);
+        EXPECT_EQ(committed, 0);
+        EXPECT_EQ(ReadFileBytes(target), "new");
+        EXPECT_EQ(renames, (std::vector<unsigned>{RENAME_EXCHANGE, RENAME_EXCHANGE, 0, RENAME_NOREPLACE}));
+        const std::string keptAs = renamesRefused ? partName : partName.substr(1);
+        EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"课表.qh", keptAs}));
+        EXPECT_EQ(NodeIdentity(dir / keptAs), fifo);
+    }
 }
 
 // The part of a save killed half-way, and its journal, go with the next replacement of their
