@@ -187,7 +187,7 @@ public:
             CheckOne(name, *w);
             if (keep_ != Keep::ListsAndApart) continue;
             for (QWidget* other : windows)
-                if (other != w && FrameOf(*w).intersects(FrameOf(*other)))
+                if (other != w && qor::FrameOf(*w).intersects(qor::FrameOf(*other)))
                     Fault(name, "covers " + other->windowTitle());
         }
     }
@@ -209,7 +209,7 @@ public:
         checked_.insert(name);
         const QWidget* served = qor::ServedWindow(window);
         if (!served) return Fault(name, "floats for no window");
-        const QRect frame = FrameOf(window);
+        const QRect frame = qor::FrameOf(window);
         if (!screen_.contains(frame)) Fault(name, QStringLiteral("runs off the screen: %1").arg(Describe(frame)));
         if (!window.isModal() && !KeptAbove(window, *served->window()))
             Fault(name, "is not kept above the window it serves");
@@ -221,7 +221,7 @@ public:
         // dialog's controls and lessons: they are not in use while the user works in the dialog.
         const CMainFrame& main = *qobject_cast<CCourseApp*>(QCoreApplication::instance())->MainFrame();
         const QRect top = main.geometry();
-        const QRect servedFrame = served->window() == &main ? QRect() : FrameOf(*served->window());
+        const QRect servedFrame = served->window() == &main ? QRect() : qor::FrameOf(*served->window());
         const auto covers = [&](const QRect& r) { return frame.intersects(r) && !servedFrame.contains(r); };
         if (served->window() == &main || keep_ == Keep::ListsAndApart) {
             if (covers(QRect(top.left(), top.top() - kFrame.top(), top.width(), kFrame.top())))
@@ -249,9 +249,6 @@ public:
     const std::vector<std::string>& Faults() const { return faults_; }
 
 private:
-    static QRect FrameOf(const QWidget& w) {
-        return w.isMaximized() ? w.geometry().adjusted(0, -kFrame.top(), 0, 0) : w.geometry().marginsAdded(kFrame);
-    }
     static QRect OnScreen(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
     static QString Describe(const QRect& r) {
         return QStringLiteral("(%1,%2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());

@@ -5,14 +5,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include "app/course_app.h"
 
 namespace {
 
-// The offscreen platform's screen as it is by default, but with no frame round the windows: a
-// window stands where it is put, where the platform would move one put at a screen's left or
-// top edge in by the width of its frame, off a window system's screen that it then no longer
-// fills.
+// The offscreen platform's default screen, with no frame drawn round the windows: otherwise the
+// platform moves a window put at a screen's left or top edge in by the width of that frame, and
+// a window maximised on a test's screen no longer fills it.
 constexpr char kOffscreenConfiguration[] = R"({
     "windowFrameMargins": false,
     "screens": [{"name": "", "x": 0, "y": 0, "width": 800, "height": 800,
@@ -27,7 +28,10 @@ int main(int argc, char** argv) {
     if (platform.isEmpty() || platform == "offscreen") {
         const QString path = config.filePath(QStringLiteral("offscreen.json"));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(kOffscreenConfiguration) < 0) return 1;
+        if (!file.open(QIODevice::WriteOnly) || file.write(kOffscreenConfiguration) < 0) {
+            fprintf(stderr, "cannot write the offscreen platform's configuration to %s\n", qPrintable(path));
+            return 1;
+        }
         file.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toUtf8());
     }
