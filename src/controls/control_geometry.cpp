@@ -419,40 +419,56 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
     };
     const long long wholeArea = Area(QRect(QPoint(0, 0), size));
     // The rules, the weightiest first; a place is measured only as far as it can still beat
-    // the best one.
-    const std::vector<std::function<long long(const QRect&)>> costs = {
-        [&](const QRect& r) { return AreaUnder(r, scene.keepClear); },    // what must stay in sight
-        [&](const QRect& r) { return AreaUnder(r, scene.taken); },        // the other floating windows
-        [&](const QRect& r) -> long long { return CountUnder(r, scene.servedGrids) > 0; },  // the grids served
-        [&](const QRect& r) -> long long { return CountUnder(r, scene.servedCells); },     // the fewest of their cells
-        [&](const QRect& r) { return AreaUnder(r, scene.servedCells); },                   // the least of them
-        [&](const QRect& r) -> long long { return CountUnder(r, scene.servedLists) > 0; },  // the lists served
-        [&](const QRect& r) -> long long { return std::max(0, least.width() - r.width()); },    // no narrower
-        [&](const QRect& r) -> long long { return std::max(0, least.height() - r.height()); },  // no lower
-        [&](const QRect& r) { return AreaUnder(r, scene.behind); },       // what the windows behind keep
-        [&](const QRect& r) { return wholeArea - Area(r); },              // as large as it asked
-        [&](const QRect& r) -> long long { return r.intersects(scene.served); },  // off the served window
-        [&](const QRect& r) -> long long { return CountUnder(r, scene.lists) > 0; },  // off the list boxes
-        [&](const QRect& r) { return CountUnder(r, scene.filledCells); }, // the fewest filled cells
-        loose,                                                            // side by side
-        [&](const QRect& r) { return AreaUnder(r, scene.filledCells); },  // the least filled area
-        [&](const QRect& r) { return AreaUnder(r, scene.emptyCells); },   // then the least empty
-        [&](const QRect& r) {                                             // the nearest
-            return std::abs(static_cast<long long>(r.left()) - wanted.left()) +
-                   std::abs(static_cast<long long>(r.top()) - wanted.top());
-        }};
+    // the best one. Where the best place at the size it asked is clear of every rule that keeps
+    // its size, it keeps that size; otherwise it is tried smaller.
+    using Measure = std::function<long long(const QRect&)>;
+    struct Rule {
+        bool keepsSize;
+        Measure cost;
+    };
+    constexpr bool kKeepsSize = true;
+    const auto count = [](const std::vector<QRect>& rects) -> Measure {
+        return [&rects](const QRect& r) -> long long { return CountUnder(r, rects); };
+    };
+    const auto any = [](const std::vector<QRect>& rects) -> Measure {
+        return [&rects](const QRect& r) -> long long { return CountUnder(r, rects) > 0; };
+    };
+    const auto area = [](const std::vector<QRect>& rects) -> Measure {
+        return [&rects](const QRect& r) { return AreaUnder(r, rects); };
+    };
+    const std::vector<Rule> rules = {
+        {kKeepsSize, area(scene.keepClear)},    // what must stay in sight
+        {kKeepsSize, area(scene.taken)},        // the other floating windows
+        {kKeepsSize, any(scene.servedGrids)},   // the grids served
+        {kKeepsSize, count(scene.servedCells)}, // the fewest of their cells
+        {kKeepsSize, area(scene.servedCells)},  // the least of them
+        {kKeepsSize, any(scene.servedLists)},   // the lists served
+        {false, [&](const QRect& r) -> long long { return std::max(0, least.width() - r.width()); }},    // no narrower
+        {false, [&](const QRect& r) -> long long { return std::max(0, least.height() - r.height()); }},  // no lower
+        {kKeepsSize, area(scene.behind)},       // what the windows behind keep
+        {false, [&](const QRect& r) { return wholeArea - Area(r); }},  // as large as it asked
+        {false, [&](const QRect& r) -> long long { return r.intersects(scene.served); }},  // off the served window
+        {false, any(scene.lists)},              // off the list boxes
+        {false, count(scene.filledCells)},      // the fewest filled cells
+        {false, loose},                         // side by side
+        {false, area(scene.filledCells)},       // the least filled area
+        {false, area(scene.emptyCells)},        // then the least empty
+        {false, [&](const QRect& r) {           // the nearest
+             return std::abs(static_cast<long long>(r.left()) - wanted.left()) +
+                    std::abs(static_cast<long long>(r.top()) - wanted.top());
+         }}};
     std::vector<long long> best;
     QRect place = onScreen;
     const auto consider = [&](const QRect& r) {
         std::vector<long long> cost;
-        for (const auto& measure : costs) {
-            cost.push_back(measure(r));
+        for (const Rule& rule : rules) {
+            cost.push_back(rule.cost(r));
             const std::size_t i = cost.size() - 1;
             if (!best.empty() && cost[i] != best[i]) break;
         }
         // Better where it first differs; a tie keeps the place found first.
         if (best.empty() || cost.back() < best[cost.size() - 1]) {
-            for (std::size_t i = cost.size(); i < costs.size(); ++i) cost.push_back(costs[i](r));
+            for (std::size_t i = cost.size(); i < rules.size(); ++i) cost.push_back(rules[i].cost(r));
             best = std::move(cost);
             place = r;
         }
@@ -468,10 +484,11 @@ QRect PlaceFloating(QRect wanted, const FloatingScene& scene, int gap, QSize lea
     };
     placesOf(size);
     // Clear of what must stay in sight, of the other windows, of the grids and lists served and
-    // of what the windows behind keep in sight (the rules above the size's), it keeps its size.
-    constexpr std::size_t kRulesAboveSize = 9;
-    if (smallest == size || std::all_of(best.begin(), best.begin() + kRulesAboveSize, [](long long c) { return c == 0; }))
-        return place;
+    // of what the windows behind keep in sight, it keeps its size.
+    bool keepsSize = true;
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        if (rules[i].keepsSize && best[i] != 0) keepsSize = false;
+    if (smallest == size || keepsSize) return place;
 
     // The least sizes it is made down to: its least, then, where it may be smaller, as wide but
     // lower, then the smallest.

@@ -29,7 +29,7 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -187,7 +187,7 @@ public:
             CheckOne(name, *w);
             if (keep_ != Keep::ListsAndApart) continue;
             for (QWidget* other : windows)
-                if (other != w && FrameOf(*w).intersects(FrameOf(*other)))
+                if (other != w && qor::FrameOf(*w).intersects(qor::FrameOf(*other)))
                     Fault(name, "covers " + other->windowTitle());
         }
     }
@@ -209,7 +209,7 @@ public:
         checked_.insert(name);
         const QWidget* served = qor::ServedWindow(window);
         if (!served) return Fault(name, "floats for no window");
-        const QRect frame = FrameOf(window);
+        const QRect frame = qor::FrameOf(window);
         if (!screen_.contains(frame)) Fault(name, QStringLiteral("runs off the screen: %1").arg(Describe(frame)));
         if (!window.isModal() && !KeptAbove(window, *served->window()))
             Fault(name, "is not kept above the window it serves");
@@ -221,7 +221,7 @@ public:
         // dialog's controls and lessons: they are not in use while the user works in the dialog.
         const CMainFrame& main = *qobject_cast<CCourseApp*>(QCoreApplication::instance())->MainFrame();
         const QRect top = main.geometry();
-        const QRect servedFrame = served->window() == &main ? QRect() : FrameOf(*served->window());
+        const QRect servedFrame = served->window() == &main ? QRect() : qor::FrameOf(*served->window());
         const auto covers = [&](const QRect& r) { return frame.intersects(r) && !servedFrame.contains(r); };
         if (served->window() == &main || keep_ == Keep::ListsAndApart) {
             if (covers(QRect(top.left(), top.top() - kFrame.top(), top.width(), kFrame.top())))
@@ -249,9 +249,6 @@ public:
     const std::vector<std::string>& Faults() const { return faults_; }
 
 private:
-    static QRect FrameOf(const QWidget& w) {
-        return w.isMaximized() ? w.geometry().adjusted(0, -kFrame.top(), 0, 0) : w.geometry().marginsAdded(kFrame);
-    }
     static QRect OnScreen(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
     static QString Describe(const QRect& r) {
         return QStringLiteral("(%1,%2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -646,9 +643,10 @@ std::vector<QRect> ControlsInUse(const QWidget& dialog) {
 // covers none of the absent teacher's lessons in sight and none of 增加代课's title bar,
 // buttons, choosers and inputs: it covers the main window's ribbon and 代课管理's controls
 // rather, and is made smaller where it must, to no less than 300 x 150. Moved, 增加代课 leaves
-// an open mini timetable where it is; closed with its mini timetable open, moved and shown
-// again, the mini timetable comes back placed so against where 增加代课 now stands, as large
-// as it then asks however small it was made where 增加代课 stood before.
+// an open mini timetable where it is; closed there with its mini timetable open and shown
+// again, 增加代课 comes back where it first opened, and the mini timetable placed so against
+// it there, as large as it then asks however small it was made where 增加代课 stood before:
+// the same each time.
 TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableLeavesTheLessonsAndTheDialogInSight) {
     for (const QRect screen : {QRect(0, 0, 1366, 768), QRect(0, 0, 1024, 768)}) {
         SCOPED_TRACE(screen.width());
@@ -708,25 +706,30 @@ TEST(FloatingWindows, OnALaptopScreenTheSubstitutesMiniTimetableLeavesTheLessons
                 add.setGeometry(QRect(frameAt + QPoint(kFrame.left(), kFrame.top()), add.size()));
                 settle();
             };
-            // The sizes of the mini timetable shown again, by where 增加代课 then stands.
-            std::map<std::pair<int, int>, QSize> shownAgain;
+            // Where 增加代课 first opened, and its mini timetable the first time it was shown again.
+            const QPoint opened = FramedOf(add).topLeft();
+            std::optional<QRect> shownAgain;
             bool first = true;
             for (const QPoint& at : places) {
                 SCOPED_TRACE(QStringLiteral("moved to %1,%2").arg(at.x()).arg(at.y()).toStdString());
                 if (!first) {
-                    // Closed with its mini timetable open, moved, then 代课管理 › 增加.
+                    // Closed with its mini timetable open (made smaller where 增加代课 stood),
+                    // then 代课管理 › 增加: 增加代课 comes back where it first opened, and its mini
+                    // timetable placed anew against it there, as large as it then asks, each time
+                    // at the same place.
                     add.close();
                     settle();
                     ASSERT_FALSE(add.isVisible());
-                    moveTo(at);
                     daike->OnBnClickedZengjia();
                     settle();
+                    EXPECT_EQ(FramedOf(add).topLeft(), opened) << "增加代课 shown again elsewhere";
                     check("shown again");
-                    // As large as when it opened there, however small it was made where it stood.
-                    const QRect dialog = FramedOf(add);
-                    const QSize size = FramedOf(*minis.teachers.at(0).window).size();
-                    const QSize before = shownAgain.emplace(std::make_pair(dialog.x(), dialog.y()), size).first->second;
-                    EXPECT_EQ(size, before) << "not as large as when shown again there before";
+                    const QRect mini = FramedOf(*minis.teachers.at(0).window);
+                    if (!shownAgain) shownAgain = mini;
+                    EXPECT_EQ(mini, *shownAgain) << "mini timetable at " << mini.x() << "," << mini.y() << " "
+                                                 << mini.width() << " x " << mini.height() << ", shown again before at "
+                                                 << shownAgain->x() << "," << shownAgain->y() << " "
+                                                 << shownAgain->width() << " x " << shownAgain->height();
                 }
                 first = false;
                 if (!minis.teachers.empty()) {

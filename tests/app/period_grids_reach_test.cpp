@@ -1,8 +1,8 @@
 // Every grid of periods (the school's, the restriction grids, the timetable grids, the period
 // pickers, a mini timetable) in every view and dialog that shows one, for schools of many
-// shapes, in a main window maximised on a laptop's screen: with every scroll bar of the window
-// and of the grid at its end, the bottom-right cell lies whole in sight and a click at its
-// centre lands on it.
+// shapes, in a main window maximised on a laptop's screen: each window lies on that screen, and
+// with every scroll bar of the window and of the grid at its end, the bottom-right cell lies
+// whole in sight and a click at its centre lands on it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -21,6 +21,7 @@
 #include "app/main_frame.h"
 #include "app/mdi_area.h"
 #include "controls/display_min_biao_ctrl.h"
+#include "controls/floating_scene.h"
 #include "controls/guanli_xiaokebiao.h"
 #include "controls/modal.h"
 #include "controls/qor_weekly_grid_wnd.h"
@@ -95,6 +96,19 @@ public:
 private:
     void CheckGrid(const QString& where, QorWeeklyGridWnd& grid) {
         ++grids;
+        // Its window, framed as the walk's screen frames it, stands on that screen; otherwise its
+        // cells would be judged against a screen it is not on.
+        QWidget* top = grid.window();
+        if (const QRect frame = qor::FrameOf(*top); !screen_.contains(frame)) {
+            faults.push_back(QStringLiteral("%1: window \"%2\" %3 x %4 at (%5,%6) off the screen")
+                                 .arg(where, top->windowTitle())
+                                 .arg(frame.width())
+                                 .arg(frame.height())
+                                 .arg(frame.x())
+                                 .arg(frame.y())
+                                 .toStdString());
+            return;
+        }
         for (QWidget* w = &grid; w; w = w->parentWidget())
             if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
                 for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
@@ -105,7 +119,8 @@ private:
         QWidget& cell = *cells.back();
         const QRect whole = OnScreen(cell);
         QRect seen = whole & screen_;
-        for (const QWidget* p = cell.parentWidget(); p; p = p->parentWidget()) seen &= OnScreen(*p);
+        for (const QWidget* p = cell.parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+            seen &= OnScreen(*p);
         if (seen != whole)
             Fault(where, QStringLiteral("%1 x %2 at (%3,%4), %5 x %6 in sight")
                              .arg(whole.width())
@@ -114,7 +129,6 @@ private:
                              .arg(whole.y())
                              .arg(std::max(0, seen.width()))
                              .arg(std::max(0, seen.height())));
-        QWidget* top = cell.window();
         QWidget* hit = top->childAt(top->mapFromGlobal(whole.center()));
         if (hit != &cell && !cell.isAncestorOf(hit))
             Fault(where, QStringLiteral("a click at its centre lands on %1")

@@ -549,6 +549,44 @@ TEST(ControlGeometry, AWindowMadeSmallerFillsTheRoomBetweenTheListsAndGridsItSer
     }
 }
 
+// A window with no place at the size it asked that keeps what must stay in sight, and what the
+// windows behind keep, in sight, made smaller down its ladder of sizes: at its least size where
+// the room is just that large; else as wide as its least size but lower; else narrower, down to
+// its smallest. Made smaller, it keeps off what the windows behind keep in sight, as large as
+// the room between them.
+TEST(ControlGeometry, AWindowMadeSmallerTakesTheFirstRungOfItsLadderThatHasRoom) {
+    const QSize smallest(300, 150);
+    const struct {
+        const char* what;
+        QRect screen;
+        std::vector<QRect> keepClear, behind;
+        QRect wanted;
+        QSize least;
+        QRect placed;
+    } cases[] = {
+        // The room above a block of controls is as high as its least size: there, against the
+        // block, rather than off it by the gap and lower.
+        {"at its least size", {0, 0, 1000, 700}, {{400, 200, 400, 400}}, {}, {0, 300, 500, 400}, {500, 200},
+         {0, 0, 500, 200}},
+        // Two columns of room joined by a band 150 high: along the band, as wide as it asked,
+        // rather than in a column, narrower than its least size.
+        {"as wide but lower", {0, 0, 800, 700}, {{330, 0, 140, 250}, {330, 420, 140, 280}}, {}, {0, 0, 800, 400},
+         {400, 300}, {0, 260, 800, 150}},
+        // A room 320 px wide: there, narrower than its least size, as high as it asked.
+        {"the smallest", {0, 0, 1000, 700}, {{330, 0, 670, 700}}, {}, {100, 100, 600, 400}, {400, 300},
+         {0, 100, 320, 400}},
+        // Under a title bar, the windows behind keep two columns in sight 490 px apart: between
+        // them, as high as it asked.
+        {"off what the windows behind keep", {0, 0, 1000, 700}, {{0, 0, 1000, 30}},
+         {{0, 30, 200, 670}, {710, 30, 290, 670}}, {100, 100, 600, 400}, {400, 250}, {210, 100, 490, 400}},
+    };
+    for (const auto& c : cases) {
+        FloatingScene scene = Scene(c.screen, QRect(), c.keepClear);
+        scene.behind = c.behind;
+        EXPECT_EQ(PlaceFloating(c.wanted, scene, 10, c.least, smallest), c.placed) << c.what;
+    }
+}
+
 TEST(ControlGeometry, AWindowMadeSmallerInACornerClearsTwoObstaclesAtDifferentDepths) {
     // From the bottom right corner of the screen, up and left, a window 700 x 500 at most
     // meets a row of buttons reaching in from the right edge and, beyond it, 300 px in, a row

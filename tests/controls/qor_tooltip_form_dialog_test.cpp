@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,9 @@ protected:
     void SetUp() override {
         ControlsTest::SetUp();
         qor::SetScreenSource(fake);
+        // The platform's own cursor away from the forms shown: the tip hears only of the
+        // entries the test sends.
+        QCursor::setPos(QPoint(799, 799));
     }
     void TearDown() override {
         qor::SetScreenSource(nullptr);

@@ -268,7 +268,10 @@ TEST(GridLayoutTest, LabelTooLongForItsRowsStandsAcross) {
     EXPECT_TRUE(LayoutGrid(one, 600, high, oneRoom).vertical[one.labels[3]]);
 }
 
-// At its least canvas the grid of any shape shows every head readable and every cell whole.
+// At its least canvas the grid of any shape shows every head readable and every cell whole. A
+// cycle of one day leaves its day column no pixel to spare, and a corner head smaller than the
+// period heads and labels beside it leaves the head column to them: the least canvas counts the
+// column as wide as a label written across needs.
 TEST(GridLayoutTest, LeastCanvasOfEveryShapeHoldsReadableHeads) {
     const FakeMeasurer m;
     struct Shape {
@@ -276,19 +279,22 @@ TEST(GridLayoutTest, LeastCanvasOfEveryShapeHoldsReadableHeads) {
     };
     for (const Shape& s : {Shape{1, 4, 4, 1}, Shape{0, 4, 4, 1}, Shape{1, 1, 1, 1}, Shape{1, 4, 4, 2},
                            Shape{2, 5, 5, 3}, Shape{0, 4, 1, 0}, Shape{0, 9, 9, 9}, Shape{0, 0, 0, 1}}) {
-        for (const int days : {5, 7}) {
-            SchoolDoc doc;
-            doc.Week(days, s.z, s.m, s.a, s.e);
-            const GridPlan plan = BuildGridPlan(doc.WorkingSchool());
-            const GridHeadRoom room = ReadableHeadRoom(plan, m, 13, 13);
-            SCOPED_TRACE(testing::Message() << days << " days " << s.z << s.m << s.a << s.e);
-            const CanvasSize least = GridMinimumCanvas(doc.WorkingSchool(), GridMinimum{}, plan.Separators(), room);
-            const GridLayout l = LayoutGrid(plan, least.width, least.height, room);
-            const HeadFonts fonts = SmallestHeadFonts(plan, l, m);
-            EXPECT_GE(fonts.label, 13);
-            EXPECT_GE(fonts.corner, 13);
-            EXPECT_LE(l.cells.back().right, least.width);
-            EXPECT_LE(l.cells.back().bottom, least.height);
+        for (const int days : {1, 5, 7}) {
+            for (const int corner : {13, 8}) {
+                SchoolDoc doc;
+                doc.Week(days, s.z, s.m, s.a, s.e);
+                const GridPlan plan = BuildGridPlan(doc.WorkingSchool());
+                const GridHeadRoom room = ReadableHeadRoom(plan, m, 13, corner);
+                SCOPED_TRACE(testing::Message() << days << " days " << s.z << s.m << s.a << s.e << ", corner " << corner);
+                const CanvasSize least =
+                    GridMinimumCanvas(doc.WorkingSchool(), GridMinimum{}, plan.Separators(), room);
+                const GridLayout l = LayoutGrid(plan, least.width, least.height, room);
+                const HeadFonts fonts = SmallestHeadFonts(plan, l, m);
+                EXPECT_GE(fonts.label, 13);
+                EXPECT_GE(fonts.corner, corner);
+                EXPECT_LE(l.cells.back().right, least.width);
+                EXPECT_LE(l.cells.back().bottom, least.height);
+            }
         }
     }
 }

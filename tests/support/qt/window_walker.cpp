@@ -206,18 +206,49 @@ public:
     // A maximised window keeps its title bar only.
     QMargins FrameMargins(const QWidget& w) const override {
         if (!w.isWindow()) return {};
-        return &w == maximised_ ? QMargins(0, frame_.top(), 0, 0) : frame_;
+        return IsMaximised(w) ? QMargins(0, frame_.top(), 0, 0) : frame_;
     }
     void Raise(QWidget& w) const override {
         w.raise();
         if (StackWatch* stacking = StackWatch::Current()) stacking->OnTop(w);
     }
-    void SetMaximised(const QWidget* w) { maximised_ = w; }
+    // Maximises `w` as a window system on this screen does: it fills the work area under its
+    // title bar.
+    void Maximise(QWidget& w) {
+        maximised_.erase(std::remove(maximised_.begin(), maximised_.end(), nullptr), maximised_.end());
+        if (!IsMaximised(w)) maximised_.emplace_back(&w);
+        w.setGeometry(area_.adjusted(0, frame_.top(), 0, 0));
+    }
 
 private:
+    bool IsMaximised(const QWidget& w) const {
+        return std::any_of(maximised_.begin(), maximised_.end(), [&](const QPointer<QWidget>& m) { return m == &w; });
+    }
+
     QRect area_;
     QMargins frame_;
-    const QWidget* maximised_ = nullptr;
+    std::vector<QPointer<QWidget>> maximised_;
+};
+
+// A window that asks to be maximised is maximised on the walk's screen, not on the platform's
+// own: the platform would put it on its own screen and hold it there, so the walk's screen
+// takes the request over and the window stays an ordinary one that it frames as maximised.
+class WalkMaximise : public QObject {
+public:
+    explicit WalkMaximise(WalkScreen& screen) : screen_(screen) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = event->type() == QEvent::WindowStateChange ? qobject_cast<QWidget*>(watched) : nullptr;
+        if (w && w->isWindow() && (w->windowState() & Qt::WindowMaximized) && !w->isMinimized()) {
+            w->setWindowState(w->windowState() & ~Qt::WindowMaximized);
+            screen_.Maximise(*w);
+        }
+        return false;
+    }
+
+private:
+    WalkScreen& screen_;
 };
 
 // The walk's screen answers for the screen while it lives.
@@ -229,7 +260,7 @@ public:
     ~InstalledScreen() { qor::SetScreenSource(nullptr); }
     InstalledScreen(const InstalledScreen&) = delete;
     InstalledScreen& operator=(const InstalledScreen&) = delete;
-    WalkScreen* operator->() const { return screen_.get(); }
+    WalkScreen& operator*() const { return *screen_; }
 
 private:
     std::shared_ptr<WalkScreen> screen_;
@@ -239,10 +270,11 @@ private:
 
 // The screen is set first and given back last; the program lives in between.
 struct WalkedProgram::Parts {
-    explicit Parts(const WindowWalk& walk) : walk(walk), screen(walk) {}
+    explicit Parts(const WindowWalk& walk) : walk(walk), screen(walk), maximise(*screen) {}
 
     const WindowWalk& walk;
     InstalledScreen screen;
+    WalkMaximise maximise;
     StackWatch stacking;
     ProgramFixture program;
 };
@@ -256,8 +288,7 @@ bool WalkedProgram::Start(const CCourseDoc& school) {
     const WindowWalk& walk = parts_->walk;
     CMainFrame& frame = Frame();
     if (walk.maximised) {
-        frame.setGeometry(walk.screen.adjusted(0, walk.frame.top(), 0, 0));
-        parts_->screen->SetMaximised(&frame);
+        frame.setWindowState(frame.windowState() | Qt::WindowMaximized);
     } else {
         frame.resize(1600, 1000);
     }

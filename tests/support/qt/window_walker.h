@@ -82,8 +82,9 @@ struct WindowWalk {
 void WalkEveryWindow(const WindowWalk& walk);
 
 // The program as the walk runs it, for a test that goes through windows of its own: the
-// walk's screen answering for the screen (its `screen`, `frame` and `maximised`), the
-// stacking of the windows watched, the main window shown.
+// walk's screen answering for the screen (its `screen`, `frame` and `maximised`), a window
+// that is maximised filling that screen's work area under its title bar as the main window
+// does, the stacking of the windows watched, the main window shown.
 class WalkedProgram {
 public:
     explicit WalkedProgram(const WindowWalk& walk);
