@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include "platform/date_time.h"
 #include "platform/format.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/openpyxl_check.h"
 #include "support/temp_dir.h"
@@ -483,6 +485,18 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
         SCOPED_TRACE(row.rule);
         EXPECT_EQ(Outcome(row.file()), row.outcome);
     }
+}
+
+// The rule rows' child is bounded in memory as well as in time: one that asks for twice its
+// bound is refused the memory, so that no row can take the machine's memory.
+TEST(XlsRulesChild, IsRefusedMemoryPastItsBound) {
+    if (!kChildMemoryBounded) GTEST_SKIP() << "AddressSanitizer reserves its shadow memory as address space";
+    EXPECT_EQ(RunInChild([] {
+                  const std::unique_ptr<char[]> block(new char[2 * kChildMemoryBound]);
+                  static_cast<volatile char*>(block.get())[0] = 1;  // kept, not elided
+                  return std::string("given");
+              }),
+              "the child ran out of memory");
 }
 
 }  // namespace xls_rules
