@@ -44,6 +44,8 @@ enum : std::uint16_t {
     kString = 0x0207,
 };
 
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;  // of a sector chain
+
 const std::filesystem::path kData = std::filesystem::path(QH_TEST_SOURCE_DIR) / "platform" / "data";
 
 std::size_t IndexOf(const Records& records, std::uint16_t type, int nth = 0) {
@@ -125,6 +127,27 @@ void ReplaceFirstSheetCells(Records& records, const Records& cells) {
     const auto first = records.begin() + static_cast<std::ptrdiff_t>(CellIndex(records, 0, 0));
     const auto at = records.erase(first, records.begin() + static_cast<std::ptrdiff_t>(FirstSheetEnd(records)));
     records.insert(at, cells.begin(), cells.end());
+}
+
+// Where the parts of a workbook kept in the small-stream container lie (LibreOffice keeps a
+// small workbook there): its directory entry, the container's first sector and the
+// small-stream table's first sector. The entry is looked for among the root's in the
+// directory's first sector; a file without it fails the row instead of being read past.
+struct SmallStreamParts {
+    std::size_t workbook = 0;
+    std::size_t container = 0;
+    std::size_t table = 0;
+};
+SmallStreamParts SmallStreamPartsOf(const std::string& b) {
+    SmallStreamParts p;
+    const std::size_t dir = (Get32(b, 48) + 1) * 512;
+    p.container = (Get32(b, dir + 116) + 1) * 512;
+    p.table = (Get32(b, 60) + 1) * 512;
+    p.workbook = dir + 128;
+    while (p.workbook < dir + 512 && Get16(b, p.workbook) != u'W') p.workbook += 128;
+    if (p.workbook == dir + 512) ADD_FAILURE() << "no workbook entry in the directory's first sector";
+    EXPECT_EQ(Get32(b, p.workbook + 116), 0u);  // the workbook from the container's first piece on
+    return p;
 }
 
 std::string Day(int y, int m, int d) { return FormatFixed(DateTime::FromFields(y, m, d).GetDays(), 8); }
@@ -212,6 +235,14 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
     const unsigned xf = Get16(base_[CellIndex(base_, 0, 1)].data, 4);
     const std::vector<std::string> secondSheet = {"origin 1,1 size 1x2", "1,1 s:丙", "1,2 d:" + Day(2024, 1, 1)};
     const std::string libreOffice = ReadFileBytes(kData / "teachers_libreoffice.xls");
+    const std::vector<std::string> libreOfficeTwin = ReadOutcomeInChild((kData / "teachers.xlsx").string());
+    const auto inSmallStream = [&](const std::function<void(std::string&, const SmallStreamParts&)>& change) {
+        return [&libreOffice, change] {
+            std::string b = libreOffice;
+            change(b, SmallStreamPartsOf(b));
+            return b;
+        };
+    };
 
     const std::vector<Row> rows = {
         // The first worksheet alone, whatever the other sheet holds at the same places; "m…d"
@@ -240,29 +271,41 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          },
          Refused("小数据流的分配表过大")},
         {"a small stream that starts anywhere, its pieces out of order",
-         [&] {
-             std::string b = libreOffice;
-             const std::size_t dir = (Get32(b, 48) + 1) * 512;
-             const std::size_t container = (Get32(b, dir + 116) + 1) * 512;
-             const std::size_t table = (Get32(b, 60) + 1) * 512;
-             // The workbook's entry, among the root's in the directory's first sector.
-             std::size_t workbook = dir + 128;
-             while (workbook < dir + 512 && Get16(b, workbook) != u'W') workbook += 128;
-             if (workbook == dir + 512) {
-                 ADD_FAILURE() << "no workbook entry in the directory's first sector";
-                 return b;
-             }
-             EXPECT_EQ(Get32(b, workbook + 116), 0u);
-             EXPECT_EQ(Get32(b, table), 1u);
-             const std::string first = b.substr(container, 64);
-             b.replace(container, 64, b.substr(container + 64, 64));
-             b.replace(container + 64, 64, first);
-             Put32(b, workbook + 116, 1);
-             Put32(b, table + 4, 0);
-             Put32(b, table, 2);
-             return b;
-         },
-         Outcome(libreOffice)},
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             EXPECT_EQ(Get32(b, p.table), 1u);
+             const std::string first = b.substr(p.container, 64);
+             b.replace(p.container, 64, b.substr(p.container + 64, 64));
+             b.replace(p.container + 64, 64, first);
+             Put32(b, p.workbook + 116, 1);
+             Put32(b, p.table + 4, 0);
+             Put32(b, p.table, 2);
+         }),
+         libreOfficeTwin},
+        {"a small stream whose chain ends before its length", inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             Put32(b, p.table + 4 * 10, kEndOfChain);
+         }),
+         Refused("工作簿数据的小扇区链无效(文件不完整或已损坏)")},
+        {"a small stream longer than its container holds", inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             EXPECT_LT(Get32(b, (Get32(b, 48) + 1) * 512 + 120), 4095u - 64);  // the container's length
+             Put32(b, p.workbook + 120, 4095);
+         }),
+         Refused("工作簿数据超出小数据流容器(文件不完整或已损坏)")},
+        // A small-stream cut-off other than 4096 (every writer writes 4096): a stream of any
+        // length might be declared to lie in the container.
+        {"a small stream of 256 MB whose one piece leads to itself, under a cut-off of 4 GB",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             Put32(b, 56, 0xFFFFFFFF);
+             Put32(b, p.workbook + 120, 256u << 20);
+             Put32(b, p.table, 0);
+         }),
+         Refused("复合文档的小数据流界限无效")},
+        {"a small stream of 4 GB whose chain ends at once, under a cut-off of 4 GB",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             Put32(b, 56, 0xFFFFFFFF);
+             Put32(b, p.workbook + 120, 0xFFFFFFFE);
+             Put32(b, p.table, kEndOfChain);
+         }),
+         Refused("复合文档的小数据流界限无效")},
 
         // Records.
         {"a record longer than BIFF8 allows", with([](Records& r) {

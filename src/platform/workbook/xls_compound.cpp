@@ -15,6 +15,7 @@ constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
 constexpr std::size_t kMiniSector = 64;
+constexpr std::uint32_t kSmallStreamCutOff = 4096;  // a stream below it lies in the small-stream container
 constexpr std::size_t kEntrySize = 128;
 constexpr unsigned char kStreamEntry = 2;
 constexpr unsigned char kRootEntry = 5;
@@ -42,10 +43,13 @@ private:
         return file_ + (static_cast<std::size_t>(id) + 1) * sectorSize_;
     }
 
+    // The sector sizes and the small-stream cut-off are the ones the format allows: every
+    // writer writes them, and under another cut-off readers disagree on where a stream lies.
     bool ReadHeader() {
         if (size_ < 512) return Damaged("复合文档的文件头不完整");
         const std::uint16_t shift = Le16(file_ + 30);
         if ((shift != 9 && shift != 12) || Le16(file_ + 32) != 6) return Damaged("复合文档的扇区大小无效");
+        if (Le32(file_ + 56) != kSmallStreamCutOff) return Damaged("复合文档的小数据流界限无效");
         sectorSize_ = std::size_t{1} << shift;
         if (size_ < 2 * sectorSize_) return Damaged("复合文档中没有数据扇区");
         sectors_ = static_cast<std::uint32_t>(size_ / sectorSize_ - 1);  // a cut last sector is none
@@ -170,7 +174,7 @@ private:
         const std::uint32_t length = Le32(workbook + 120);
         // A stream below the cut-off size lies in the small-stream container, when the file
         // has a table of small pieces at all.
-        if (length >= Le32(file_ + 56) || Le32(file_ + 64) == 0) {
+        if (length >= kSmallStreamCutOff || Le32(file_ + 64) == 0) {
             if (!Gather(start, length, result_.bytes)) return Damaged("工作簿数据的扇区链无效(文件不完整或已损坏)");
             return true;
         }
@@ -181,7 +185,10 @@ private:
         std::string container;
         if (!Gather(Le32(root_ + 116), Le32(root_ + 120), container))
             return Damaged("小数据流容器的扇区链无效(文件不完整或已损坏)");
+        // The stream's pieces, counted before anything is followed or reserved.
         const std::size_t pieces = container.size() / kMiniSector;
+        const std::size_t needed = (static_cast<std::size_t>(length) + kMiniSector - 1) / kMiniSector;
+        if (needed > pieces) return Damaged("工作簿数据超出小数据流容器(文件不完整或已损坏)");
         const std::size_t perSector = sectorSize_ / 4;
         std::vector<std::uint32_t> tableSectors;
         if (!Chain(Le32(file_ + 60), tableSectors)) return Damaged("小数据流的分配表无效(文件不完整或已损坏)");
@@ -192,7 +199,6 @@ private:
             for (std::size_t i = 0; i < perSector; ++i) miniFat.push_back(Le32(Sector(id) + 4 * i));
 
         // The pieces the stream needs, wherever they lie in the container, then the chain's end.
-        const std::size_t needed = (static_cast<std::size_t>(length) + kMiniSector - 1) / kMiniSector;
         std::string& out = result_.bytes;
         out.reserve(needed * kMiniSector);
         std::uint32_t id = start;
