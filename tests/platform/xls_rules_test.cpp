@@ -243,6 +243,23 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
             return b;
         };
     };
+    // The workbook's last sector moved to the end of the file and cut after the stream's
+    // bytes, less `missing` of them.
+    const auto lastSectorShort = [&](std::size_t missing) {
+        return [this, missing] {
+            const std::string stream = BiffStreamOf(base_);
+            XlsCompound c = CompoundFileOf(stream);
+            const auto length = static_cast<std::uint32_t>(stream.size());
+            const std::uint32_t last = (length - 1) / 512;
+            EXPECT_TRUE(last > 0 && length % 512 != 0) << length;
+            const std::uint32_t moved = c.directorySector + 1;
+            Put32(c.bytes, c.FatEntryAt(last - 1), moved);
+            Put32(c.bytes, c.FatEntryAt(moved), kEndOfChain);
+            Put32(c.bytes, c.SectorAt(c.directorySector) + 128 + 120, length);
+            c.bytes += stream.substr(512 * last, length - 512 * last - missing);
+            return c.bytes;
+        };
+    };
 
     const std::vector<Row> rows = {
         // The first worksheet alone, whatever the other sheet holds at the same places; "m…d"
@@ -256,9 +273,31 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              Put32(c.bytes, 76 + 8, 0);
          }),
          Refused("复合文档的分配表过大")},
-        {"a chain longer than its stream",
+        {"a chain that runs on past its stream: the stream's length read",
          inCompound([](XlsCompound& c) { Put32(c.bytes, c.FatEntryAt(c.streamSectors - 1), c.directorySector); }),
+         baseCells_},
+        {"a chain that ends before its stream's length",
+         inCompound([](XlsCompound& c) { Put32(c.bytes, c.FatEntryAt(2), kEndOfChain); }),
          Refused("工作簿数据的扇区链无效(文件不完整或已损坏)")},
+        {"a stream declared longer than the file", inCompound([](XlsCompound& c) {
+             Put32(c.bytes, c.SectorAt(c.directorySector) + 128 + 120, 0xFFFFFFF0);
+         }),
+         Refused("工作簿数据的长度超出文件(文件不完整或已损坏)")},
+        {"a last sector cut short after the stream's bytes", lastSectorShort(0), baseCells_},
+        {"a last sector cut short inside the stream's bytes", lastSectorShort(1),
+         Refused("工作簿数据的扇区链无效(文件不完整或已损坏)")},
+        {"an allocation table listed on in index sectors (a workbook over 7 MB)",
+         [&] {
+             Records r = base_;
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kWriteAccess)), 960,
+                      BiffRecord{0x0099, std::string(8000, 'x')});
+             const XlsCompound c = CompoundFileOf(BiffStreamOf(r));
+             EXPECT_GT(c.fatSectors, 109u);
+             return c.bytes;
+         },
+         baseCells_},
+        {"a directory over two sectors of 4096 bytes",
+         [&] { return CompoundFileOf(BiffStreamOf(base_), true, 40).bytes; }, baseCells_},
         {"directory entries that lead back to themselves",
          inCompound([](XlsCompound& c) { Put32(c.bytes, c.SectorAt(c.directorySector) + 128 + 68, 1); }),
          Refused("复合文档的目录无效(文件不完整或已损坏)")},
@@ -281,11 +320,21 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              Put32(b, p.table, 2);
          }),
          libreOfficeTwin},
-        {"a small stream whose chain ends before its length", inSmallStream([](std::string& b, const SmallStreamParts& p) {
-             Put32(b, p.table + 4 * 10, kEndOfChain);
+        {"a small stream whose chain runs on past its length",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             const std::uint32_t last = (Get32(b, p.workbook + 120) - 1) / 64;
+             EXPECT_EQ(Get32(b, p.table + 4 * last), kEndOfChain);
+             Put32(b, p.table + 4 * last, last + 1);
          }),
+         libreOfficeTwin},
+        {"a small stream whose chain ends before its length",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) { Put32(b, p.table + 4 * 10, kEndOfChain); }),
          Refused("工作簿数据的小扇区链无效(文件不完整或已损坏)")},
-        {"a small stream longer than its container holds", inSmallStream([](std::string& b, const SmallStreamParts& p) {
+        {"a small stream whose chain comes back to a piece of its own",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) { Put32(b, p.table + 4 * 10, 3); }),
+         Refused("工作簿数据的小扇区链无效(文件不完整或已损坏)")},
+        {"a small stream longer than its container holds",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
              EXPECT_LT(Get32(b, (Get32(b, 48) + 1) * 512 + 120), 4095u - 64);  // the container's length
              Put32(b, p.workbook + 120, 4095);
          }),
