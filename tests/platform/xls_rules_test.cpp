@@ -42,6 +42,7 @@ enum : std::uint16_t {
     kFormula = 0x0006,
     kSharedFormula = 0x04BC,
     kString = 0x0207,
+    kDrawing = 0x00EC,
 };
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;  // of a sector chain
@@ -357,10 +358,17 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          Refused("复合文档的小数据流界限无效")},
 
         // Records.
-        {"a record longer than BIFF8 allows", with([](Records& r) {
+        {"records longer than BIFF8 allows that the reader passes over", with([](Records& r) {
              r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kWriteAccess)),
                       BiffRecord{0x0099, std::string(8225, 'x')});
+             AppendToFirstSheet(r, {{kDrawing, std::string(100, 'x')}, {kContinue, std::string(9000, 'x')}});
          }),
+         baseCells_},
+        {"a cell record longer than BIFF8 allows", with([](Records& r) { r[CellIndex(r, 1, 0)].data.resize(8225); }),
+         Refused("工作簿的记录长度无效")},
+        {"a shared-string record longer than BIFF8 allows",
+         with([](Records& r) { r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kSst)) + 1,
+                                        BiffRecord{kContinue, std::string(8225, '\0')}); }),
          Refused("工作簿的记录长度无效")},
         {"an Excel 95 workbook", with([](Records& r) { Put16(r[0].data, 0, 0x0500); }),
          Refused("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入")},

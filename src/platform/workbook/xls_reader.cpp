@@ -56,6 +56,12 @@ enum SubstreamKind : std::uint16_t { kGlobals = 0x0005, kWorksheet = 0x0010, kCh
 
 const char* const kCutShort = "工作簿数据意外结束(文件不完整或已损坏)";
 const char* const kNoTextResult = "公式单元格缺少文字结果";
+const char* const kTooLong = "工作簿的记录长度无效";
+
+// The workbook's own records that the reader reads.
+bool IsGlobalsRecord(std::uint16_t type) {
+    return type == kDateMode || type == kSheet || type == kXf || type == kFormat || type == kSst;
+}
 
 // Records that give a cell its value or format.
 bool IsCellRecord(std::uint16_t type) {
@@ -137,13 +143,12 @@ private:
         return true;
     }
 
-    // The record at `pos`; false with the reason for one cut short or longer than BIFF8 allows.
-    bool Next(std::size_t pos, Record& r) {
-        if (pos <= stream_.size() && stream_.size() - pos >= 4 &&
-            Le16(reinterpret_cast<const unsigned char*>(stream_.data()) + pos + 2) > kMaxRecordData)
-            return Damaged("工作簿的记录长度无效");
-        return Peek(pos, r) || Damaged(kCutShort);
-    }
+    // The record at `pos`; false with the reason for one cut short.
+    bool Next(std::size_t pos, Record& r) { return Peek(pos, r) || Damaged(kCutShort); }
+
+    // A record the reader reads is no longer than BIFF8 allows: a longer one is damaged, its
+    // length swallowing the records after it. One that is passed over may be longer.
+    static bool TooLong(const Record& r, bool read) { return read && r.size() > kMaxRecordData; }
 
     static std::size_t After(std::size_t pos, const Record& r) { return pos + 4 + r.size(); }
 
@@ -162,6 +167,7 @@ private:
                 inSharedStrings = false;
                 if (!xls::DecodeSharedStrings(sharedStrings, kMaxSharedStrings, strings_, reason)) return false;
             }
+            if (TooLong(r, r.type == kContinue ? inSharedStrings : IsGlobalsRecord(r.type))) return Damaged(kTooLong);
             switch (r.type) {
             case kEof: return true;
             case kBof: return Damaged("工作簿的记录结构无效");
@@ -212,6 +218,9 @@ private:
         std::size_t embedded = 0;  // charts open inside the sheet
         for (std::size_t pos = After(*firstSheet_, r);; pos = After(pos, r)) {
             if (!Next(pos, r)) return false;
+            const bool read = r.type == kContinue ? !textResult_.empty()
+                                                  : IsCellRecord(r.type) || (r.type == kString && textCell_);
+            if (TooLong(r, embedded == 0 && read)) return Damaged(kTooLong);
             // A formula's text runs on over the CONTINUE records right after its STRING record.
             if (!textResult_.empty()) {
                 if (r.type == kContinue) {
