@@ -387,12 +387,12 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          baseWith(
              {"origin 1,1 size 3x2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5), "3,2 d:45000.00000000"},
              1, "1,1 s:ab中")},
-        {"a string's characters cut between records inside a character", with([](Records& r) {
+        {"a string's character split between records", with([](Records& r) {
              const std::string yi = Utf16(u"乙");
              ReplaceSharedStrings(r, SharedStrings(3, {Head(1, 1) + Utf16(u"甲") + Head(1, 1) + yi.substr(0, 1),
                                                        "\x01" + yi.substr(1) + Head(1, 1) + Utf16(u"丙")}));
          }),
-         Refused("共享字符串的字符被记录截断")},
+         baseCells_},
         {"runs and phonetic data over two CONTINUE records", with([](Records& r) {
              const std::string runs(4 * 2100, '\0');
              const std::string phonetic(100, '\x07');
