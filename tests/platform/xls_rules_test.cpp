@@ -474,11 +474,13 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          baseCells_},
 
         // Cells.
-        {"a cell written twice", with([](Records& r) {
-             const std::size_t at = CellIndex(r, 0, 0);
-             r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), BiffRecord(r[at]));
+        {"a cell written twice: the later value", with([](Records& r) {
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(CellIndex(r, 0, 0)) + 1,
+                      Cell(kNumber, 0, 0, 15, DoubleBytes(9)));
          }),
-         Refused("单元格重复")},
+         baseWith({"origin 1,1 size 3x2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
+                   "3,2 d:45000.00000000"},
+                  1, "1,1 n:9.000000")},
         {"a cell past the sheet's 256 columns", with([](Records& r) { Put16(r[CellIndex(r, 1, 0)].data, 2, 256); }),
          Refused("单元格超出工作表的范围")},
         {"several numbers in one record: exactly its cells", with([xf](Records& r) {
@@ -543,7 +545,7 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              r.insert(r.begin() + static_cast<std::ptrdiff_t>(FirstSheetEnd(r)),
                       Cell(kLabelSst, 65535, 255, 0, Le32Bytes(0)));
          }),
-         Refused("使用区域过大")},
+         Refused("使用区域过大 (16777216 个单元格)")},
         {"more cell formats than the bound", with([](Records& r) {
              const std::size_t at = IndexOf(r, kXf);
              const BiffRecord format = r[at];
