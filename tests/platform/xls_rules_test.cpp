@@ -432,6 +432,8 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              Put32(s, at + 4, Get32(s, at + 4) + 4);
          }),
          Refused("工作表的位置无效")},
+        {"the first worksheet's BOF record of another BIFF version",
+         with([](Records& r) { Put16(r[IndexOf(r, kBof, 1)].data, 0, 0x0500); }), Refused("工作表的位置无效")},
         {"two sheets at one offset", inStream([](std::string& s) {
              Put32(s, BiffRecordAt(s, kSheet, 1) + 4, Get32(s, BiffRecordAt(s, kSheet) + 4));
          }),
