@@ -11,6 +11,7 @@
 #include "support/scripted_host.h"
 #include "support/non_regular_files.h"
 #include "support/temp_dir.h"
+#include "support/workbook_outcome.h"
 
 namespace {
 
@@ -324,6 +325,24 @@ TEST_F(WorkbookReader, PartInflatingPastTheCapIsRefused) {
     std::string sheet = Sheet("");
     sheet.insert(sheet.find("<sheetData>"), std::string(kWorkbookPartInflateCap + 1024, ' '));
     EXPECT_NE(Fails(Package(sheet)).find("超过上限"), std::string::npos) << error_.systemText;
+}
+
+// A shared string counts in every cell that shows it: 200 cells showing one string of 20 MB
+// (a file of a few KB) would hold 4 GB of text, and are refused by the bound on all cells'
+// text. Read in a bounded child, so that a reader that copies without counting fails the
+// test instead of exhausting its memory.
+TEST_F(WorkbookReader, OneLongSharedStringCountsInEveryCellThatShowsIt) {
+    std::string rows;
+    for (int r = 1; r <= 200; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>0</v></c></row>";
+    }
+    WriteZip(path_, Package(Sheet(rows), "<si><t>" + std::string(std::size_t{20} << 20, 'a') + "</t></si>"));
+    EXPECT_LT(std::filesystem::file_size(path_), std::uintmax_t{100} << 10);
+    const std::vector<std::string> outcome = ReadOutcomeInChild(path_);
+    ASSERT_EQ(outcome.size(), 2u) << testing::PrintToString(outcome);
+    EXPECT_EQ(outcome[0], "refused");
+    EXPECT_TRUE(outcome[1].ends_with(": 单元格中的文字过多")) << outcome[1];  // after the part, line and column
 }
 
 // An import reads its workbook under the wait cursor, which is gone again before the

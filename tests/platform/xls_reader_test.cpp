@@ -286,7 +286,7 @@ TEST_F(XlsReader, DamagedAndHostileFilesGetAChineseReason) {
     }
     {
         std::string b = good;
-        Put32(b, fat + 4 * 7, 0);  // the stream's last sector leads back to its first
+        Put32(b, fat + 4 * 3, 0);  // the stream's fourth sector leads back to its first
         cases.push_back({"looping sector chain", b, "工作簿数据的扇区链无效(文件不完整或已损坏)"});
         b = good;
         Put16(b, dir + 128 + 64, 0xFFFF);

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include "platform/date_time.h"
 #include "platform/format.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/openpyxl_check.h"
 #include "support/temp_dir.h"
@@ -40,7 +42,10 @@ enum : std::uint16_t {
     kFormula = 0x0006,
     kSharedFormula = 0x04BC,
     kString = 0x0207,
+    kDrawing = 0x00EC,
 };
+
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;  // of a sector chain
 
 const std::filesystem::path kData = std::filesystem::path(QH_TEST_SOURCE_DIR) / "platform" / "data";
 
@@ -123,6 +128,27 @@ void ReplaceFirstSheetCells(Records& records, const Records& cells) {
     const auto first = records.begin() + static_cast<std::ptrdiff_t>(CellIndex(records, 0, 0));
     const auto at = records.erase(first, records.begin() + static_cast<std::ptrdiff_t>(FirstSheetEnd(records)));
     records.insert(at, cells.begin(), cells.end());
+}
+
+// Where the parts of a workbook kept in the small-stream container lie (LibreOffice keeps a
+// small workbook there): its directory entry, the container's first sector and the
+// small-stream table's first sector. The entry is looked for among the root's in the
+// directory's first sector; a file without it fails the row instead of being read past.
+struct SmallStreamParts {
+    std::size_t workbook = 0;
+    std::size_t container = 0;
+    std::size_t table = 0;
+};
+SmallStreamParts SmallStreamPartsOf(const std::string& b) {
+    SmallStreamParts p;
+    const std::size_t dir = (Get32(b, 48) + 1) * 512;
+    p.container = (Get32(b, dir + 116) + 1) * 512;
+    p.table = (Get32(b, 60) + 1) * 512;
+    p.workbook = dir + 128;
+    while (p.workbook < dir + 512 && Get16(b, p.workbook) != u'W') p.workbook += 128;
+    if (p.workbook == dir + 512) ADD_FAILURE() << "no workbook entry in the directory's first sector";
+    EXPECT_EQ(Get32(b, p.workbook + 116), 0u);  // the workbook from the container's first piece on
+    return p;
 }
 
 std::string Day(int y, int m, int d) { return FormatFixed(DateTime::FromFields(y, m, d).GetDays(), 8); }
@@ -210,6 +236,31 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
     const unsigned xf = Get16(base_[CellIndex(base_, 0, 1)].data, 4);
     const std::vector<std::string> secondSheet = {"origin 1,1 size 1x2", "1,1 s:丙", "1,2 d:" + Day(2024, 1, 1)};
     const std::string libreOffice = ReadFileBytes(kData / "teachers_libreoffice.xls");
+    const std::vector<std::string> libreOfficeTwin = ReadOutcomeInChild((kData / "teachers.xlsx").string());
+    const auto inSmallStream = [&](const std::function<void(std::string&, const SmallStreamParts&)>& change) {
+        return [&libreOffice, change] {
+            std::string b = libreOffice;
+            change(b, SmallStreamPartsOf(b));
+            return b;
+        };
+    };
+    // The workbook's last sector moved to the end of the file and cut after the stream's
+    // bytes, less `missing` of them.
+    const auto lastSectorShort = [&](std::size_t missing) {
+        return [this, missing] {
+            const std::string stream = BiffStreamOf(base_);
+            XlsCompound c = CompoundFileOf(stream);
+            const auto length = static_cast<std::uint32_t>(stream.size());
+            const std::uint32_t last = (length - 1) / 512;
+            EXPECT_TRUE(last > 0 && length % 512 != 0) << length;
+            const std::uint32_t moved = c.directorySector + 1;
+            Put32(c.bytes, c.FatEntryAt(last - 1), moved);
+            Put32(c.bytes, c.FatEntryAt(moved), kEndOfChain);
+            Put32(c.bytes, c.SectorAt(c.directorySector) + 128 + 120, length);
+            c.bytes += stream.substr(512 * last, length - 512 * last - missing);
+            return c.bytes;
+        };
+    };
 
     const std::vector<Row> rows = {
         // The first worksheet alone, whatever the other sheet holds at the same places; "m…d"
@@ -223,9 +274,31 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              Put32(c.bytes, 76 + 8, 0);
          }),
          Refused("复合文档的分配表过大")},
-        {"a chain longer than its stream",
+        {"a chain that runs on past its stream: the stream's length read",
          inCompound([](XlsCompound& c) { Put32(c.bytes, c.FatEntryAt(c.streamSectors - 1), c.directorySector); }),
+         baseCells_},
+        {"a chain that ends before its stream's length",
+         inCompound([](XlsCompound& c) { Put32(c.bytes, c.FatEntryAt(2), kEndOfChain); }),
          Refused("工作簿数据的扇区链无效(文件不完整或已损坏)")},
+        {"a stream declared longer than the file", inCompound([](XlsCompound& c) {
+             Put32(c.bytes, c.SectorAt(c.directorySector) + 128 + 120, 0xFFFFFFF0);
+         }),
+         Refused("工作簿数据的长度超出文件(文件不完整或已损坏)")},
+        {"a last sector cut short after the stream's bytes", lastSectorShort(0), baseCells_},
+        {"a last sector cut short inside the stream's bytes", lastSectorShort(1),
+         Refused("工作簿数据的扇区链无效(文件不完整或已损坏)")},
+        {"an allocation table listed on in index sectors (a workbook over 7 MB)",
+         [&] {
+             Records r = base_;
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kWriteAccess)), 960,
+                      BiffRecord{0x0099, std::string(8000, 'x')});
+             const XlsCompound c = CompoundFileOf(BiffStreamOf(r));
+             EXPECT_GT(c.fatSectors, 109u);
+             return c.bytes;
+         },
+         baseCells_},
+        {"a directory over two sectors of 4096 bytes",
+         [&] { return CompoundFileOf(BiffStreamOf(base_), true, 40).bytes; }, baseCells_},
         {"directory entries that lead back to themselves",
          inCompound([](XlsCompound& c) { Put32(c.bytes, c.SectorAt(c.directorySector) + 128 + 68, 1); }),
          Refused("复合文档的目录无效(文件不完整或已损坏)")},
@@ -238,35 +311,64 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          },
          Refused("小数据流的分配表过大")},
         {"a small stream that starts anywhere, its pieces out of order",
-         [&] {
-             std::string b = libreOffice;
-             const std::size_t dir = (Get32(b, 48) + 1) * 512;
-             const std::size_t container = (Get32(b, dir + 116) + 1) * 512;
-             const std::size_t table = (Get32(b, 60) + 1) * 512;
-             // The workbook's entry, among the root's in the directory's first sector.
-             std::size_t workbook = dir + 128;
-             while (workbook < dir + 512 && Get16(b, workbook) != u'W') workbook += 128;
-             if (workbook == dir + 512) {
-                 ADD_FAILURE() << "no workbook entry in the directory's first sector";
-                 return b;
-             }
-             EXPECT_EQ(Get32(b, workbook + 116), 0u);
-             EXPECT_EQ(Get32(b, table), 1u);
-             const std::string first = b.substr(container, 64);
-             b.replace(container, 64, b.substr(container + 64, 64));
-             b.replace(container + 64, 64, first);
-             Put32(b, workbook + 116, 1);
-             Put32(b, table + 4, 0);
-             Put32(b, table, 2);
-             return b;
-         },
-         Outcome(libreOffice)},
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             EXPECT_EQ(Get32(b, p.table), 1u);
+             const std::string first = b.substr(p.container, 64);
+             b.replace(p.container, 64, b.substr(p.container + 64, 64));
+             b.replace(p.container + 64, 64, first);
+             Put32(b, p.workbook + 116, 1);
+             Put32(b, p.table + 4, 0);
+             Put32(b, p.table, 2);
+         }),
+         libreOfficeTwin},
+        {"a small stream whose chain runs on past its length",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             const std::uint32_t last = (Get32(b, p.workbook + 120) - 1) / 64;
+             EXPECT_EQ(Get32(b, p.table + 4 * last), kEndOfChain);
+             Put32(b, p.table + 4 * last, last + 1);
+         }),
+         libreOfficeTwin},
+        {"a small stream whose chain ends before its length",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) { Put32(b, p.table + 4 * 10, kEndOfChain); }),
+         Refused("工作簿数据的小扇区链无效(文件不完整或已损坏)")},
+        {"a small stream whose chain comes back to a piece of its own",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) { Put32(b, p.table + 4 * 10, 3); }),
+         Refused("工作簿数据的小扇区链无效(文件不完整或已损坏)")},
+        {"a small stream longer than its container holds",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             EXPECT_LT(Get32(b, (Get32(b, 48) + 1) * 512 + 120), 4095u - 64);  // the container's length
+             Put32(b, p.workbook + 120, 4095);
+         }),
+         Refused("工作簿数据超出小数据流容器(文件不完整或已损坏)")},
+        // A small-stream cut-off other than 4096 (every writer writes 4096): a stream of any
+        // length might be declared to lie in the container.
+        {"a small stream of 256 MB whose one piece leads to itself, under a cut-off of 4 GB",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             Put32(b, 56, 0xFFFFFFFF);
+             Put32(b, p.workbook + 120, 256u << 20);
+             Put32(b, p.table, 0);
+         }),
+         Refused("复合文档的小数据流界限无效")},
+        {"a small stream of 4 GB whose chain ends at once, under a cut-off of 4 GB",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             Put32(b, 56, 0xFFFFFFFF);
+             Put32(b, p.workbook + 120, 0xFFFFFFFE);
+             Put32(b, p.table, kEndOfChain);
+         }),
+         Refused("复合文档的小数据流界限无效")},
 
         // Records.
-        {"a record longer than BIFF8 allows", with([](Records& r) {
+        {"records longer than BIFF8 allows that the reader passes over", with([](Records& r) {
              r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kWriteAccess)),
                       BiffRecord{0x0099, std::string(8225, 'x')});
+             AppendToFirstSheet(r, {{kDrawing, std::string(100, 'x')}, {kContinue, std::string(9000, 'x')}});
          }),
+         baseCells_},
+        {"a cell record longer than BIFF8 allows", with([](Records& r) { r[CellIndex(r, 1, 0)].data.resize(8225); }),
+         Refused("工作簿的记录长度无效")},
+        {"a shared-string record longer than BIFF8 allows",
+         with([](Records& r) { r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kSst)) + 1,
+                                        BiffRecord{kContinue, std::string(8225, '\0')}); }),
          Refused("工作簿的记录长度无效")},
         {"an Excel 95 workbook", with([](Records& r) { Put16(r[0].data, 0, 0x0500); }),
          Refused("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入")},
@@ -285,12 +387,12 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          baseWith(
              {"origin 1,1 size 3x2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5), "3,2 d:45000.00000000"},
              1, "1,1 s:ab中")},
-        {"a string's characters cut between records inside a character", with([](Records& r) {
+        {"a string's character split between records", with([](Records& r) {
              const std::string yi = Utf16(u"乙");
              ReplaceSharedStrings(r, SharedStrings(3, {Head(1, 1) + Utf16(u"甲") + Head(1, 1) + yi.substr(0, 1),
                                                        "\x01" + yi.substr(1) + Head(1, 1) + Utf16(u"丙")}));
          }),
-         Refused("共享字符串的字符被记录截断")},
+         baseCells_},
         {"runs and phonetic data over two CONTINUE records", with([](Records& r) {
              const std::string runs(4 * 2100, '\0');
              const std::string phonetic(100, '\x07');
@@ -330,6 +432,8 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              Put32(s, at + 4, Get32(s, at + 4) + 4);
          }),
          Refused("工作表的位置无效")},
+        {"the first worksheet's BOF record of another BIFF version",
+         with([](Records& r) { Put16(r[IndexOf(r, kBof, 1)].data, 0, 0x0500); }), Refused("工作表的位置无效")},
         {"two sheets at one offset", inStream([](std::string& s) {
              Put32(s, BiffRecordAt(s, kSheet, 1) + 4, Get32(s, BiffRecordAt(s, kSheet) + 4));
          }),
@@ -372,11 +476,13 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          baseCells_},
 
         // Cells.
-        {"a cell written twice", with([](Records& r) {
-             const std::size_t at = CellIndex(r, 0, 0);
-             r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), BiffRecord(r[at]));
+        {"a cell written twice: the later value", with([](Records& r) {
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(CellIndex(r, 0, 0)) + 1,
+                      Cell(kNumber, 0, 0, 15, DoubleBytes(9)));
          }),
-         Refused("单元格重复")},
+         baseWith({"origin 1,1 size 3x2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
+                   "3,2 d:45000.00000000"},
+                  1, "1,1 n:9.000000")},
         {"a cell past the sheet's 256 columns", with([](Records& r) { Put16(r[CellIndex(r, 1, 0)].data, 2, 256); }),
          Refused("单元格超出工作表的范围")},
         {"several numbers in one record: exactly its cells", with([xf](Records& r) {
@@ -441,7 +547,7 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              r.insert(r.begin() + static_cast<std::ptrdiff_t>(FirstSheetEnd(r)),
                       Cell(kLabelSst, 65535, 255, 0, Le32Bytes(0)));
          }),
-         Refused("使用区域过大")},
+         Refused("使用区域过大 (16777216 个单元格)")},
         {"more cell formats than the bound", with([](Records& r) {
              const std::size_t at = IndexOf(r, kXf);
              const BiffRecord format = r[at];
@@ -483,6 +589,18 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
         SCOPED_TRACE(row.rule);
         EXPECT_EQ(Outcome(row.file()), row.outcome);
     }
+}
+
+// The rule rows' child is bounded in memory as well as in time: one that asks for twice its
+// bound is refused the memory, so that no row can take the machine's memory.
+TEST(XlsRulesChild, IsRefusedMemoryPastItsBound) {
+    if (!kChildMemoryBounded) GTEST_SKIP() << "AddressSanitizer reserves its shadow memory as address space";
+    EXPECT_EQ(RunInChild([] {
+                  const std::unique_ptr<char[]> block(new char[2 * kChildMemoryBound]);
+                  static_cast<volatile char*>(block.get())[0] = 1;  // kept, not elided
+                  return std::string("given");
+              }),
+              "the child ran out of memory");
 }
 
 }  // namespace xls_rules

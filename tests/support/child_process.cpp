@@ -3,14 +3,39 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
+#include <new>
 
 #include "platform/format.h"
+#include "support/process_memory.h"
+
+namespace {
+
+// What `body` returns, or what it threw: no exception may leave the child, which would go on
+// with its caller's work (the rest of a test program) as a second copy.
+std::string BodyResult(const std::function<std::string()>& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return "the child ran out of memory";
+    } catch (const std::exception& e) {
+        return std::string("the child threw: ") + e.what();
+    } catch (...) {
+        return "the child threw";
+    }
+}
+
+}  // namespace
 
 std::string RunInChild(const std::function<std::string()>& body, std::optional<uid_t> asUser, std::chrono::seconds bound) {
+    // The address space the child may reach: what the process holds now and the bound.
+    const auto held = static_cast<rlim_t>(StatusMb("VmSize:") * 1024 * 1024);
+    const rlim_t memoryLimit = held > 0 ? held + kChildMemoryBound : RLIM_INFINITY;
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return "no pipe";
     const pid_t pid = ::fork();
@@ -21,11 +46,15 @@ std::string RunInChild(const std::function<std::string()>& body, std::optional<u
     }
     if (pid == 0) {
         ::close(pipeFds[0]);
+        if (kChildMemoryBounded) {
+            const rlimit limit{memoryLimit, memoryLimit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         std::string result;
         if (asUser && (::setgroups(0, nullptr) != 0 || ::setgid(*asUser) != 0 || ::setuid(*asUser) != 0))
             result = "cannot become user " + FormatInt(static_cast<long long>(*asUser));
         else
-            result = body();
+            result = BodyResult(body);
         for (std::size_t done = 0; done < result.size();) {
             const ssize_t n = ::write(pipeFds[1], result.data() + done, result.size() - done);
             if (n <= 0) break;

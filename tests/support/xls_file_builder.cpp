@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
+constexpr std::uint32_t kIndexSector = 0xFFFFFFFC;
 constexpr std::uint32_t kFree = 0xFFFFFFFF;
 constexpr std::uint16_t kBof = 0x0809;
 constexpr std::uint16_t kEof = 0x000A;
@@ -106,16 +107,22 @@ std::size_t BiffRecordAt(const std::string& stream, std::uint16_t type, int nth)
     return std::string::npos;
 }
 
-XlsCompound CompoundFileOf(std::string stream, bool bigSectors) {
+XlsCompound CompoundFileOf(std::string stream, bool bigSectors, std::uint32_t workbookEntry) {
     XlsCompound c;
     c.sectorSize = bigSectors ? 4096 : 512;
     const std::size_t perSector = c.sectorSize / 4;
     const std::size_t length = stream.size();
     stream.resize(std::max<std::size_t>((length + c.sectorSize - 1) / c.sectorSize * c.sectorSize, 4096), '\0');
     c.streamSectors = static_cast<std::uint32_t>(stream.size() / c.sectorSize);
+    const auto directorySectors = static_cast<std::uint32_t>((workbookEntry + 1) * 128 / c.sectorSize + 1);
     c.fatSectors = 1;
-    while (c.fatSectors * perSector < c.streamSectors + c.fatSectors + 1) ++c.fatSectors;
-    c.directorySector = c.streamSectors + c.fatSectors;
+    const auto indexSectorsFor = [&](std::uint32_t fatSectors) {
+        return static_cast<std::uint32_t>(fatSectors <= 109 ? 0 : (fatSectors - 109 + perSector - 2) / (perSector - 1));
+    };
+    while (c.fatSectors * perSector < c.streamSectors + c.fatSectors + indexSectorsFor(c.fatSectors) + directorySectors)
+        ++c.fatSectors;
+    c.indexSectors = indexSectorsFor(c.fatSectors);
+    c.directorySector = c.streamSectors + c.fatSectors + c.indexSectors;
 
     std::string header(c.sectorSize, '\0');
     static const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
@@ -125,25 +132,38 @@ XlsCompound CompoundFileOf(std::string stream, bool bigSectors) {
     Put16(header, 28, 0xFFFE);
     Put16(header, 30, bigSectors ? 12 : 9);
     Put16(header, 32, 6);
-    Put32(header, 40, bigSectors ? 1 : 0);
+    Put32(header, 40, bigSectors ? directorySectors : 0);
     Put32(header, 44, c.fatSectors);
     Put32(header, 48, c.directorySector);
     Put32(header, 56, 4096);
     Put32(header, 60, kEndOfChain);
     Put32(header, 64, 0);
-    Put32(header, 68, kEndOfChain);
-    Put32(header, 72, 0);
+    Put32(header, 68, c.indexSectors > 0 ? c.streamSectors + c.fatSectors : kEndOfChain);
+    Put32(header, 72, c.indexSectors);
     for (std::size_t i = 0; i < 109; ++i)
         Put32(header, 76 + 4 * i, i < c.fatSectors ? static_cast<std::uint32_t>(c.streamSectors + i) : kFree);
+
+    // The index sectors list the table's sectors past the header's 109, each ending with the next.
+    std::string index(c.indexSectors * c.sectorSize, '\xFF');
+    for (std::uint32_t i = 109; i < c.fatSectors; ++i) {
+        const std::size_t n = i - 109;
+        Put32(index, (n / (perSector - 1)) * c.sectorSize + 4 * (n % (perSector - 1)), c.streamSectors + i);
+    }
+    for (std::uint32_t s = 0; s < c.indexSectors; ++s)
+        Put32(index, s * c.sectorSize + 4 * (perSector - 1),
+              s + 1 == c.indexSectors ? kEndOfChain : c.streamSectors + c.fatSectors + s + 1);
 
     std::string fat(c.fatSectors * c.sectorSize, '\xFF');
     for (std::uint32_t s = 0; s < c.streamSectors; ++s)
         Put32(fat, 4 * s, s + 1 == c.streamSectors ? kEndOfChain : s + 1);
     for (std::uint32_t s = 0; s < c.fatSectors; ++s) Put32(fat, 4 * (c.streamSectors + s), kFatSector);
-    Put32(fat, 4 * c.directorySector, kEndOfChain);
+    for (std::uint32_t s = 0; s < c.indexSectors; ++s)
+        Put32(fat, 4 * (c.streamSectors + c.fatSectors + s), kIndexSector);
+    for (std::uint32_t s = 0; s < directorySectors; ++s)
+        Put32(fat, 4 * (c.directorySector + s), s + 1 == directorySectors ? kEndOfChain : c.directorySector + s + 1);
 
-    std::string directory(c.sectorSize, '\0');
-    for (std::size_t e = 0; e < c.sectorSize / 128; ++e)
+    std::string directory(directorySectors * c.sectorSize, '\0');
+    for (std::size_t e = 0; e < directory.size() / 128; ++e)
         for (std::size_t link = 68; link <= 76; link += 4) Put32(directory, 128 * e + link, kFree);
     auto entry = [&](std::size_t index, const std::u16string& name, unsigned char type, std::uint32_t child,
                      std::uint32_t start, std::uint32_t size) {
@@ -156,8 +176,8 @@ XlsCompound CompoundFileOf(std::string stream, bool bigSectors) {
         Put32(directory, e + 116, start);
         Put32(directory, e + 120, size);
     };
-    entry(0, u"Root Entry", 5, 1, kEndOfChain, 0);
-    entry(1, u"Workbook", 2, kFree, 0, static_cast<std::uint32_t>(stream.size()));
-    c.bytes = header + stream + fat + directory;
+    entry(0, u"Root Entry", 5, workbookEntry, kEndOfChain, 0);
+    entry(workbookEntry, u"Workbook", 2, kFree, 0, static_cast<std::uint32_t>(stream.size()));
+    c.bytes = header + stream + fat + index + directory;
     return c;
 }

@@ -31,13 +31,16 @@ std::size_t BiffRecordAt(const std::string& stream, std::uint16_t type, int nth 
 
 // A compound file holding `stream` as its "Workbook", padded to 4096 bytes so that it
 // needs no small-stream container: the stream's sectors from sector 0 on, then the
-// allocation table's sectors, then one directory sector (the root, the stream). Sectors
-// of 512 bytes hold a stream of up to 7 MB; `bigSectors` (4096 bytes) one of up to 450 MB.
+// allocation table's sectors, then its index sectors past the 109 the header lists (a
+// stream over 7 MB in sectors of 512 bytes), then the directory's sectors (the root, the
+// stream as entry `workbookEntry`, unused entries between). Sectors are of 512 bytes, or
+// of 4096 with `bigSectors`.
 struct XlsCompound {
     std::string bytes;
     std::size_t sectorSize = 512;
     std::uint32_t streamSectors = 0;
-    std::uint32_t fatSectors = 0;  // from sector streamSectors on
+    std::uint32_t fatSectors = 0;    // from sector streamSectors on
+    std::uint32_t indexSectors = 0;  // of the allocation table, after its sectors
     std::uint32_t directorySector = 0;
 
     std::size_t SectorAt(std::uint32_t sector) const { return (static_cast<std::size_t>(sector) + 1) * sectorSize; }
@@ -47,4 +50,4 @@ struct XlsCompound {
                4 * (sector % (sectorSize / 4));
     }
 };
-XlsCompound CompoundFileOf(std::string stream, bool bigSectors = false);
+XlsCompound CompoundFileOf(std::string stream, bool bigSectors = false, std::uint32_t workbookEntry = 1);

@@ -24,6 +24,7 @@
 #include "platform/file_head.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/workbook/sheet_builder.h"
 #include "platform/workbook/xls_reader.h"
 
 namespace {
@@ -529,12 +530,11 @@ public:
         else if (inT_) is_ += s;
     }
 
-    UsedBox used;
-    std::unordered_map<std::uint64_t, CellValue> cells;
+    SheetBuilder cells;
 
 private:
     void FinishCell() {
-        used.Add(row_, col_);
+        cells.Widen(row_, col_);
         CellValue value;
         if (type_ == "inlineStr") {
             if (hasIs_) value = CellValue(DecodeXlsxEscapes(is_));
@@ -547,7 +547,8 @@ private:
                 error = "共享字符串索引无效: " + v_;
                 return;
             }
-            value = CellValue(strings_[static_cast<std::size_t>(idx)]);
+            if (!cells.PutText(row_, col_, strings_[static_cast<std::size_t>(idx)])) error = cells.reason;
+            return;
         } else if (type_ == "str") {
             value = CellValue(DecodeXlsxEscapes(v_));
         } else if (type_ == "b") {
@@ -575,11 +576,7 @@ private:
             error = "单元格类型无效: " + type_;
             return;
         }
-        if (cells.size() >= kWorkbookMaxStoredCells) {
-            error = "单元格过多";
-            return;
-        }
-        cells[UsedBox::Key(row_, col_)] = std::move(value);
+        if (!cells.Put(row_, col_, std::move(value))) error = cells.reason;
     }
 
     const std::vector<std::string>& strings_;
@@ -646,18 +643,6 @@ FileKind KindOf(const FileHead& head, int length) {
 }
 
 }  // namespace
-
-WorkbookSheet SheetBuilder::Build(const UsedBox& used, std::unordered_map<std::uint64_t, CellValue> cells) {
-    WorkbookSheet s;
-    if (!used.empty()) {
-        s.originRow_ = used.firstRow;
-        s.originCol_ = used.firstCol;
-        s.rowCount_ = used.lastRow - used.firstRow + 1;
-        s.colCount_ = used.lastCol - used.firstCol + 1;
-    }
-    s.cells_ = std::move(cells);
-    return s;
-}
 
 CellValue WorkbookSheet::at(int row, int col) const {
     if (row < 1 || col < 1 || row > rowCount_ || col > colCount_) return CellValue();
@@ -736,12 +721,12 @@ std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookErr
     const std::vector<bool> dateStyles = styles.DateStyles();
     SheetHandler sheet(strings.strings, dateStyles, wb.date1904);
     if (!pkg.Parse(sheetPart, sheet)) return fail();
-    const std::uint64_t area = sheet.used.Area();
-    if (area > kWorkbookMaxUsedArea) {
-        pkg.Fail("文件内容无效:" + path, "使用区域过大 (" + FormatInt(static_cast<long long>(area)) + " 个单元格)");
+    std::optional<WorkbookSheet> read = sheet.cells.Build();
+    if (!read) {
+        pkg.Fail("文件内容无效:" + path, sheet.cells.reason);
         return fail();
     }
-    return SheetBuilder::Build(sheet.used, std::move(sheet.cells));
+    return read;
 }
 
 std::string DecodeXlsxEscapes(std::string_view s) {

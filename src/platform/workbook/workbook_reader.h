@@ -32,12 +32,6 @@ private:
     std::unordered_map<std::uint64_t, CellValue> cells_;  // by UsedBox::Key of the absolute cell
 };
 
-// Makes a sheet of a used range and its cells (by UsedBox::Key); for the readers.
-class SheetBuilder {
-public:
-    static WorkbookSheet Build(const UsedBox& used, std::unordered_map<std::uint64_t, CellValue> cells);
-};
-
 // Reads the first worksheet of an .xlsx or .xls file (read-only), as its first bytes say
 // it is. On failure returns nothing and fills `error`: a file of neither kind, and an
 // encrypted workbook of either, are refused as a whole.
@@ -54,7 +48,7 @@ inline constexpr std::uint64_t kWorkbookTotalInflateCap = 200ull << 20;
 inline constexpr std::size_t kWorkbookMaxStoredCells = 2'000'000;
 inline constexpr std::uint64_t kWorkbookMaxUsedArea = 4'000'000;
 inline constexpr std::uint64_t kWorkbookMaxXlsBytes = 64ull << 20;
-// The text of all cells of an .xls sheet together (many cells may show one long shared string).
+// The text of all cells of a sheet together (many cells may show one long shared string).
 inline constexpr std::uint64_t kWorkbookMaxCellTextBytes = 128ull << 20;
 
 // The source of every read error.

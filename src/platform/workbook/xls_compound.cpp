@@ -1,5 +1,6 @@
 #include "platform/workbook/xls_compound.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@ constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
 constexpr std::size_t kMiniSector = 64;
+constexpr std::uint32_t kSmallStreamCutOff = 4096;  // a stream below it lies in the small-stream container
 constexpr std::size_t kEntrySize = 128;
 constexpr unsigned char kStreamEntry = 2;
 constexpr unsigned char kRootEntry = 5;
@@ -38,17 +40,21 @@ private:
     }
     bool Damaged(std::string reason) { return Fail(XlsStream::Outcome::Damaged, std::move(reason)); }
 
-    const unsigned char* Sector(std::uint32_t id) const {
-        return file_ + (static_cast<std::size_t>(id) + 1) * sectorSize_;
-    }
+    std::size_t SectorAt(std::uint32_t id) const { return (static_cast<std::size_t>(id) + 1) * sectorSize_; }
+    // A whole sector's bytes.
+    const unsigned char* Sector(std::uint32_t id) const { return file_ + SectorAt(id); }
 
+    // The sector sizes and the small-stream cut-off are the ones the format allows: every
+    // writer writes them, and under another cut-off readers disagree on where a stream lies.
     bool ReadHeader() {
         if (size_ < 512) return Damaged("复合文档的文件头不完整");
         const std::uint16_t shift = Le16(file_ + 30);
         if ((shift != 9 && shift != 12) || Le16(file_ + 32) != 6) return Damaged("复合文档的扇区大小无效");
+        if (Le32(file_ + 56) != kSmallStreamCutOff) return Damaged("复合文档的小数据流界限无效");
         sectorSize_ = std::size_t{1} << shift;
         if (size_ < 2 * sectorSize_) return Damaged("复合文档中没有数据扇区");
-        sectors_ = static_cast<std::uint32_t>(size_ / sectorSize_ - 1);  // a cut last sector is none
+        wholeSectors_ = static_cast<std::uint32_t>(size_ / sectorSize_ - 1);
+        sectors_ = static_cast<std::uint32_t>((size_ - 1) / sectorSize_);
         return true;
     }
 
@@ -59,7 +65,7 @@ private:
         std::vector<std::uint32_t> tableSectors;
         auto add = [&](std::uint32_t id) {
             if (id == kFreeSector) return true;
-            if (id >= sectors_) return Damaged("分配表扇区超出文件末尾(文件不完整)");
+            if (id >= wholeSectors_) return Damaged("分配表扇区超出文件末尾(文件不完整)");
             if (tableSectors.size() > sectors_ / perSector + 1) return Damaged("复合文档的分配表过大");
             tableSectors.push_back(id);
             return true;
@@ -70,7 +76,7 @@ private:
         if (indexSectors > sectors_) return Damaged("复合文档的分配表索引过长");
         std::uint32_t next = Le32(file_ + 68);
         for (std::uint32_t n = 0; n < indexSectors; ++n) {
-            if (next >= sectors_) return Damaged("分配表索引扇区超出文件末尾(文件不完整)");
+            if (next >= wholeSectors_) return Damaged("分配表索引扇区超出文件末尾(文件不完整)");
             const unsigned char* s = Sector(next);
             for (std::size_t i = 0; i + 1 < perSector; ++i)
                 if (!add(Le32(s + 4 * i))) return false;
@@ -82,32 +88,41 @@ private:
         return true;
     }
 
-    // The sectors of a chain of unknown length, to its end; false for one that leaves the
-    // file or the table, or runs longer than the file has sectors (it loops).
+    // The whole sectors of a chain of unknown length, to its end; false for one that leaves
+    // the file or the table, or runs longer than the file has sectors (it loops).
     bool Chain(std::uint32_t start, std::vector<std::uint32_t>& out) const {
         out.clear();
         for (std::uint32_t id = start; id != kEndOfChain; id = fat_[id]) {
-            if (id >= sectors_ || id >= fat_.size() || out.size() >= sectors_) return false;
+            if (id >= wholeSectors_ || id >= fat_.size() || out.size() >= sectors_) return false;
             out.push_back(id);
         }
         return true;
     }
 
-    // The `length` bytes of the chain from `start`, which holds exactly the sectors they
-    // need: one that ends early, runs on or loops is damaged.
+    // Whether the file has sectors enough for a stream of `length` bytes.
+    bool Holds(std::uint32_t length) const {
+        return (static_cast<std::size_t>(length) + sectorSize_ - 1) / sectorSize_ <= sectors_;
+    }
+
+    // The `length` bytes of the chain from `start`, read by the length: a chain that runs on
+    // past them is followed no further, and the file's last sector may end after the bytes
+    // it holds. False for a chain that ends early, leaves the file or the table, or comes
+    // back to a sector of its own.
     bool Gather(std::uint32_t start, std::uint32_t length, std::string& out) const {
-        const std::size_t needed = (static_cast<std::size_t>(length) + sectorSize_ - 1) / sectorSize_;
-        if (needed > sectors_) return false;
+        if (!Holds(length)) return false;
         out.clear();
-        out.reserve(needed * sectorSize_);
+        out.reserve(length);
+        std::vector<bool> seen(sectors_);
         std::uint32_t id = start;
-        for (std::size_t i = 0; i < needed; ++i) {
-            if (id >= sectors_ || id >= fat_.size()) return false;
-            out.append(reinterpret_cast<const char*>(Sector(id)), sectorSize_);
-            id = fat_[id];
+        for (std::size_t left = length; left > 0; id = fat_[id]) {
+            if (id >= sectors_ || id >= fat_.size() || seen[id]) return false;
+            seen[id] = true;
+            const std::size_t take = std::min(left, sectorSize_);
+            if (size_ - SectorAt(id) < take) return false;
+            out.append(reinterpret_cast<const char*>(file_ + SectorAt(id)), take);
+            left -= take;
         }
-        out.resize(length);
-        return id == kEndOfChain;
+        return true;
     }
 
     const unsigned char* Entry(std::uint32_t index) const {
@@ -170,7 +185,8 @@ private:
         const std::uint32_t length = Le32(workbook + 120);
         // A stream below the cut-off size lies in the small-stream container, when the file
         // has a table of small pieces at all.
-        if (length >= Le32(file_ + 56) || Le32(file_ + 64) == 0) {
+        if (length >= kSmallStreamCutOff || Le32(file_ + 64) == 0) {
+            if (!Holds(length)) return Damaged("工作簿数据的长度超出文件(文件不完整或已损坏)");
             if (!Gather(start, length, result_.bytes)) return Damaged("工作簿数据的扇区链无效(文件不完整或已损坏)");
             return true;
         }
@@ -181,7 +197,10 @@ private:
         std::string container;
         if (!Gather(Le32(root_ + 116), Le32(root_ + 120), container))
             return Damaged("小数据流容器的扇区链无效(文件不完整或已损坏)");
+        // The stream's pieces, counted before anything is followed or reserved.
         const std::size_t pieces = container.size() / kMiniSector;
+        const std::size_t needed = (static_cast<std::size_t>(length) + kMiniSector - 1) / kMiniSector;
+        if (needed > pieces) return Damaged("工作簿数据超出小数据流容器(文件不完整或已损坏)");
         const std::size_t perSector = sectorSize_ / 4;
         std::vector<std::uint32_t> tableSectors;
         if (!Chain(Le32(file_ + 60), tableSectors)) return Damaged("小数据流的分配表无效(文件不完整或已损坏)");
@@ -191,17 +210,19 @@ private:
         for (std::uint32_t id : tableSectors)
             for (std::size_t i = 0; i < perSector; ++i) miniFat.push_back(Le32(Sector(id) + 4 * i));
 
-        // The pieces the stream needs, wherever they lie in the container, then the chain's end.
-        const std::size_t needed = (static_cast<std::size_t>(length) + kMiniSector - 1) / kMiniSector;
+        // The pieces the stream needs, wherever they lie in the container, each once; a chain
+        // that runs on past them is followed no further.
         std::string& out = result_.bytes;
         out.reserve(needed * kMiniSector);
+        std::vector<bool> seen(pieces);
         std::uint32_t id = start;
         for (std::size_t i = 0; i < needed; ++i) {
-            if (id >= pieces || id >= miniFat.size()) return Damaged("工作簿数据的小扇区链无效(文件不完整或已损坏)");
+            if (id >= pieces || id >= miniFat.size() || seen[id])
+                return Damaged("工作簿数据的小扇区链无效(文件不完整或已损坏)");
+            seen[id] = true;
             out.append(container, static_cast<std::size_t>(id) * kMiniSector, kMiniSector);
             id = miniFat[id];
         }
-        if (id != kEndOfChain) return Damaged("工作簿数据的小扇区链无效(文件不完整或已损坏)");
         out.resize(length);
         return true;
     }
@@ -209,7 +230,8 @@ private:
     const unsigned char* file_;
     std::size_t size_;
     std::size_t sectorSize_ = 512;
-    std::uint32_t sectors_ = 0;
+    std::uint32_t sectors_ = 0;       // that start in the file, the last maybe cut short
+    std::uint32_t wholeSectors_ = 0;  // that the file holds whole
     std::vector<std::uint32_t> fat_;
     std::vector<std::uint32_t> directory_;  // its sectors
     const unsigned char* root_ = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // The workbook stream of an .xls file, taken out of its compound file: sectors chained
 // through an allocation table, a directory of named streams, and a container of 64-byte
-// pieces for the small streams. Every chain is followed only as far as the file holds
-// it, so a damaged or crafted file is refused, never read without bound.
+// pieces for the small streams. A stream is read by its length from the sectors the file
+// holds, and every chain is followed only as far as the file holds it, so a damaged or
+// crafted file is refused, never read without bound.
 #include <string>
 #include <string_view>
 

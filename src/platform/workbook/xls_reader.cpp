@@ -2,7 +2,8 @@
 // formats and the shared strings. The first worksheet's records follow from the offset the
 // list gives, up to their end; charts embedded in the sheet are passed over, and a formula
 // cell reads as the value it last computed. Work and memory follow what the file holds:
-// each record is read once, and nothing is sized by what a record declares.
+// each record is read once, and nothing is sized by what a record declares; the cells go to
+// the SheetBuilder, which holds the bounds of every workbook read.
 #include "platform/workbook/xls_reader.h"
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/workbook/xls_bytes.h"
+#include "platform/workbook/sheet_builder.h"
 #include "platform/workbook/xls_compound.h"
 #include "platform/workbook/xls_strings.h"
 
@@ -56,6 +58,12 @@ enum SubstreamKind : std::uint16_t { kGlobals = 0x0005, kWorksheet = 0x0010, kCh
 
 const char* const kCutShort = "工作簿数据意外结束(文件不完整或已损坏)";
 const char* const kNoTextResult = "公式单元格缺少文字结果";
+const char* const kTooLong = "工作簿的记录长度无效";
+
+// The workbook's own records that the reader reads.
+bool IsGlobalsRecord(std::uint16_t type) {
+    return type == kDateMode || type == kSheet || type == kXf || type == kFormat || type == kSst;
+}
 
 // Records that give a cell its value or format.
 bool IsCellRecord(std::uint16_t type) {
@@ -111,11 +119,9 @@ public:
     // The first worksheet, or nothing with `encrypted` or a reason set.
     std::optional<WorkbookSheet> Read() {
         if (!ReadGlobals() || !ReadFirstWorksheet()) return std::nullopt;
-        if (used_.Area() > kWorkbookMaxUsedArea) {
-            Damaged("使用区域过大");
-            return std::nullopt;
-        }
-        return SheetBuilder::Build(used_, std::move(cells_));
+        std::optional<WorkbookSheet> sheet = sheet_.Build();
+        if (!sheet) Damaged(sheet_.reason);
+        return sheet;
     }
 
     bool encrypted = false;
@@ -137,13 +143,12 @@ private:
         return true;
     }
 
-    // The record at `pos`; false with the reason for one cut short or longer than BIFF8 allows.
-    bool Next(std::size_t pos, Record& r) {
-        if (pos <= stream_.size() && stream_.size() - pos >= 4 &&
-            Le16(reinterpret_cast<const unsigned char*>(stream_.data()) + pos + 2) > kMaxRecordData)
-            return Damaged("工作簿的记录长度无效");
-        return Peek(pos, r) || Damaged(kCutShort);
-    }
+    // The record at `pos`; false with the reason for one cut short.
+    bool Next(std::size_t pos, Record& r) { return Peek(pos, r) || Damaged(kCutShort); }
+
+    // A record the reader reads is no longer than BIFF8 allows: a longer one is damaged, its
+    // length swallowing the records after it. One that is passed over may be longer.
+    static bool TooLong(const Record& r, bool read) { return read && r.size() > kMaxRecordData; }
 
     static std::size_t After(std::size_t pos, const Record& r) { return pos + 4 + r.size(); }
 
@@ -162,6 +167,7 @@ private:
                 inSharedStrings = false;
                 if (!xls::DecodeSharedStrings(sharedStrings, kMaxSharedStrings, strings_, reason)) return false;
             }
+            if (TooLong(r, r.type == kContinue ? inSharedStrings : IsGlobalsRecord(r.type))) return Damaged(kTooLong);
             switch (r.type) {
             case kEof: return true;
             case kBof: return Damaged("工作簿的记录结构无效");
@@ -212,6 +218,9 @@ private:
         std::size_t embedded = 0;  // charts open inside the sheet
         for (std::size_t pos = After(*firstSheet_, r);; pos = After(pos, r)) {
             if (!Next(pos, r)) return false;
+            const bool read = r.type == kContinue ? !textResult_.empty()
+                                                  : IsCellRecord(r.type) || (r.type == kString && textCell_);
+            if (TooLong(r, embedded == 0 && read)) return Damaged(kTooLong);
             // A formula's text runs on over the CONTINUE records right after its STRING record.
             if (!textResult_.empty()) {
                 if (r.type == kContinue) {
@@ -254,7 +263,7 @@ private:
             if (r.size() < 10) return Damaged("单元格记录不完整");
             const std::uint32_t index = Le32(d + 6);
             if (index >= strings_.size()) return Damaged("共享字符串的序号无效");
-            return Put(row, col, CellValue(strings_[index]));
+            return InSheet(col) && (sheet_.PutText(Row(row), Col(col), strings_[index]) || Damaged(sheet_.reason));
         }
         case kNumber:
             if (r.size() < 14) return Damaged("单元格记录不完整");
@@ -284,9 +293,9 @@ private:
             const std::uint32_t count = r.type == kBlank ? 1 : static_cast<std::uint32_t>((r.size() - 6) / 2);
             if (count == 0) return true;
             const std::uint32_t last = col + count - 1;
-            if (last >= kSheetColumns) return Damaged("单元格超出工作表的范围");
-            used_.Add(static_cast<int>(row) + 1, static_cast<int>(col) + 1);
-            used_.Add(static_cast<int>(row) + 1, static_cast<int>(last) + 1);
+            if (!InSheet(last)) return false;
+            sheet_.Widen(Row(row), Col(col));
+            sheet_.Widen(Row(row), Col(last));
             return true;
         }
         default: return true;
@@ -322,18 +331,14 @@ private:
         return Put(row, col, IsDate(xf) ? DateCellValue(v, date1904_) : CellValue(v));
     }
 
+    // Rows and columns of records count from 0, a sheet's from 1.
+    static int Row(std::uint32_t row) { return static_cast<int>(row) + 1; }
+    static int Col(std::uint32_t col) { return static_cast<int>(col) + 1; }
+    bool InSheet(std::uint32_t col) { return col < kSheetColumns || Damaged("单元格超出工作表的范围"); }
+
+    // A later cell at the same place replaces an earlier one, as in an .xlsx workbook.
     bool Put(std::uint32_t row, std::uint32_t col, CellValue value) {
-        if (col >= kSheetColumns) return Damaged("单元格超出工作表的范围");
-        if (cells_.size() >= kWorkbookMaxStoredCells) return Damaged("单元格过多");
-        if (value.Is<std::string>()) {
-            textBytes_ += value.Get<std::string>().size();
-            if (textBytes_ > kWorkbookMaxCellTextBytes) return Damaged("单元格中的文字过多");
-        }
-        const int r = static_cast<int>(row) + 1;
-        const int c = static_cast<int>(col) + 1;
-        if (!cells_.try_emplace(UsedBox::Key(r, c), std::move(value)).second) return Damaged("单元格重复");
-        used_.Add(r, c);
-        return true;
+        return InSheet(col) && (sheet_.Put(Row(row), Col(col), std::move(value)) || Damaged(sheet_.reason));
     }
 
     std::string_view stream_;
@@ -342,11 +347,9 @@ private:
     std::vector<std::uint16_t> cellFormats_;               // the number format of each cell format
     std::unordered_map<std::uint16_t, bool> dateFormats_;  // number formats the workbook defines
     std::vector<std::string> strings_;
-    std::unordered_map<std::uint64_t, CellValue> cells_;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> textCell_;  // a formula awaiting its text
     std::vector<std::string_view> textResult_;                       // its STRING and CONTINUE records
-    UsedBox used_;
-    std::uint64_t textBytes_ = 0;
+    SheetBuilder sheet_;
 };
 
 }  // namespace

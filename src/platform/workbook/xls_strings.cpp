@@ -39,15 +39,22 @@ public:
     }
 
     // `count` characters into `units`, `wide` from the string's flags and then from the flags
-    // that open each further record. False at the last record's end, with `split` set when
-    // a record ends inside a character.
-    bool Chars(std::size_t count, bool wide, std::u16string& units, bool& split) {
-        split = false;
+    // that open each further record. A character split between records goes on after the
+    // next record's flags. False at the last record's end.
+    bool Chars(std::size_t count, bool wide, std::u16string& units) {
+        int firstByte = -1;  // of a character split between records
         while (count > 0) {
             if (Left() == 0) {
                 if (!Settle()) return false;
                 wide = (Byte() & 0x01) != 0;
                 ++pos_;
+                continue;
+            }
+            if (firstByte >= 0) {
+                units.push_back(static_cast<char16_t>(firstByte | (Byte() << 8)));
+                ++pos_;
+                --count;
+                firstByte = -1;
                 continue;
             }
             const std::size_t width = wide ? 2 : 1;
@@ -56,9 +63,9 @@ public:
             for (std::size_t i = 0; i < take; ++i) units.push_back(wide ? Le16(p + 2 * i) : p[i]);
             pos_ += take * width;
             count -= take;
-            if (count > 0 && Left() != 0) {
-                split = true;
-                return false;
+            if (count > 0 && Left() != 0) {  // one byte of a two-byte character
+                firstByte = Byte();
+                ++pos_;
             }
         }
         return true;
@@ -85,14 +92,13 @@ private:
 
 // One string's header and characters at the cursor, its runs and phonetic data passed over
 // when `skipTrailing`. False when the records end first.
-bool ReadString(StringCursor& at, bool skipTrailing, std::u16string& units, bool& split) {
+bool ReadString(StringCursor& at, bool skipTrailing, std::u16string& units) {
     std::uint32_t chars = 0, flags = 0, runs = 0, phonetic = 0;
-    split = false;
     if (!at.Field(2, chars) || !at.Field(1, flags) || ((flags & 0x08) && !at.Field(2, runs)) ||
         ((flags & 0x04) && !at.Field(4, phonetic)))
         return false;
     units.clear();
-    if (!at.Chars(chars, (flags & 0x01) != 0, units, split)) return false;
+    if (!at.Chars(chars, (flags & 0x01) != 0, units)) return false;
     return !skipTrailing || at.Skip(4ull * runs + phonetic);
 }
 
@@ -113,9 +119,8 @@ bool DecodeSharedStrings(const std::vector<std::string_view>& parts, std::uint32
     StringCursor at(parts, 8);
     std::u16string units;
     for (std::uint32_t i = 0; i < count && !at.AtEnd(); ++i) {
-        bool split = false;
-        if (!ReadString(at, true, units, split)) {
-            why = split ? "共享字符串的字符被记录截断" : "共享字符串表不完整";
+        if (!ReadString(at, true, units)) {
+            why = "共享字符串表不完整";
             return false;
         }
         out.push_back(Utf16ToUtf8(units));
@@ -127,8 +132,7 @@ bool ReadContinuedString(const std::vector<std::string_view>& parts, std::string
     if (parts.empty()) return false;
     StringCursor cursor(parts, 0);
     std::u16string units;
-    bool split = false;
-    if (!ReadString(cursor, false, units, split)) return false;
+    if (!ReadString(cursor, false, units)) return false;
     out = Utf16ToUtf8(units);
     return true;
 }

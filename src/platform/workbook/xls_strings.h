@@ -3,7 +3,8 @@
 // low bytes of UTF-16, that is Latin-1; formatting runs; phonetic data), the characters,
 // then the runs and the phonetic data, which are skipped. A string may run on from its
 // record into the records that continue it; each of them that goes on with its
-// characters opens with fresh option flags, so the width may change there.
+// characters opens with fresh option flags, so the width may change there. A character
+// may be split there too: its second byte follows the flags.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,8 +14,8 @@ namespace xls {
 
 // Decodes the shared-string table: `parts` are the data of its SST record and of the
 // CONTINUE records after it, in order. Reads the strings the table declares, or as many as
-// it holds; false with a Chinese reason in `why` for a table that is cut inside a string,
-// splits a character between records or declares more than `bound` strings.
+// it holds; false with a Chinese reason in `why` for a table that is cut inside a string or
+// declares more than `bound` strings.
 bool DecodeSharedStrings(const std::vector<std::string_view>& parts, std::uint32_t bound, std::vector<std::string>& out,
                          std::string& why);
 
@@ -24,7 +25,7 @@ bool ReadRecordString(std::string_view data, std::size_t at, std::string& out);
 
 // The text of the string that opens `parts[0]` and runs on into the records after it (a
 // formula's text result: its STRING record, then CONTINUE records); false when its
-// characters run past the last record or a record ends inside a character.
+// characters run past the last record.
 bool ReadContinuedString(const std::vector<std::string_view>& parts, std::string& out);
 
 }  // namespace xls

@@ -1,0 +1,38 @@
+#pragma once
+// The one place of the bounds every workbook is read within, whichever reader reads it: the
+// cells stored, the text of all cells and the used range. A text counts in every cell that
+// shows it (each cell holds a copy, however many show one shared string), and a text that
+// a later cell replaces still counts, so that the copying is bounded too.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/cell_value.h"
+#include "platform/workbook/used_box.h"
+#include "platform/workbook/workbook_reader.h"
+
+class SheetBuilder {
+public:
+    // The cell at (row, col), 1-based, holds `value`; a later value replaces an earlier one.
+    // False, with `reason` set, once a bound is passed.
+    bool Put(int row, int col, CellValue value);
+    // As Put, for a text that many cells may show (a shared string): copied once counted.
+    bool PutText(int row, int col, const std::string& text);
+    // A cell without a value (a formatted blank cell): it widens the used range.
+    void Widen(int row, int col) { used_.Add(row, col); }
+    // Once, at the end: the sheet of the cells put, or nothing, with `reason` set, for a used
+    // range past the bound.
+    std::optional<WorkbookSheet> Build();
+
+    std::string reason;  // in Chinese
+
+private:
+    // Whether one more cell with `textBytes` of text stays within the bounds.
+    bool Admit(int row, int col, std::size_t textBytes);
+    void Store(int row, int col, CellValue value);
+
+    UsedBox used_;
+    std::unordered_map<std::uint64_t, CellValue> cells_;  // by UsedBox::Key
+    std::uint64_t textBytes_ = 0;
+};
