@@ -227,11 +227,8 @@ TEST_F(FileCommandsTest, APathThatNamesNoRegularFileIsRefusedAtOnce) {
         SCOPED_TRACE(p.what);
         const std::vector<std::string> said = {"打开课程表没有成功!\r\n" + p.path.string() + "\r\n该文件不是课程表文件."};
         EXPECT_EQ(RunInChild([&]() -> std::string {
-                      CCourseDoc real;
-                      real.SetHost(&host);
-                      g_pCourseDoc = &real;
-                      CourseShellDocument shell(real);
-                      SetMainDocument(&shell);
+                      ProgramDocument program(host, doc);
+                      const CCourseDoc& real = program.doc;
                       std::string wrong;
                       const auto check = [&](const char* step) {
                           if (Texts() != said)
