@@ -82,7 +82,9 @@ void ExpectSampleRows(const CCourseDoc& d, int rows, std::optional<CourseTable> 
     ForEachGroupTable([&]<CourseTable T>() {
         SCOPED_TRACE(std::string(CourseTableDef(T).name));
         const auto stored = BlockRows<T>(CourseGroup<T>(d.Data()).stored);
-        if (grown != T) EXPECT_EQ(stored.size(), static_cast<std::size_t>(rows));
+        if (grown != T) {
+            EXPECT_EQ(stored.size(), static_cast<std::size_t>(rows));
+        }
         for (int row = 0; row < rows; ++row) {
             const auto holds = [&](const auto& r) { return MatchesSample<T>(r, row); };
             EXPECT_EQ(std::count_if(stored.begin(), stored.end(), holds), 1) << "row " << row;
