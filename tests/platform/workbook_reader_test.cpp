@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/text.h"
 #include "platform/workbook/workbook_reader.h"
 #include "support/child_process.h"
 #include "support/scripted_host.h"
@@ -271,6 +272,42 @@ TEST_F(WorkbookReader, DamagedPackagesEndInAnError) {
     missing.erase("xl/worksheets/sheet1.xml");
     Fails(missing);
     EXPECT_NE(error_.description.find("xl/worksheets/sheet1.xml"), std::string::npos);
+}
+
+// A reason quotes a value taken from the file by its first characters only, after the cell
+// it stands in where there is one: a value of a megabyte quoted whole gives a message of a
+// megabyte, and laying that out freezes the window for minutes.
+TEST_F(WorkbookReader, AReasonQuotesTheFirstCharactersOfAValueOnly) {
+    std::string value;
+    for (int i = 0; i < (1 << 20) / 3; ++i) value += "值";  // cut anywhere but at a character, it is no UTF-8
+    const std::string quoted = Utf8Left(value, kReasonQuoteChars) + "…";
+    struct Case {
+        const char* sheet;  // "V" stands for the value
+        const char* says;
+    } cases[] = {
+        {"<row r=\"V\"/>", "行号无效: "},
+        {"<row><c r=\"V\"><v>1</v></c></row>", "单元格引用无效: "},
+        {"<row><c r=\"B2\" s=\"V\"><v>1</v></c></row>", "单元格B2的格式无效: "},
+        {"<row><c r=\"B2\" t=\"V\"><v>1</v></c></row>", "单元格B2的类型无效: "},
+        {"<row><c r=\"B2\" t=\"s\"><v>V</v></c></row>", "单元格B2的共享字符串索引无效: "},
+        {"<row><c r=\"B2\" t=\"b\"><v>V</v></c></row>", "单元格B2的逻辑值无效: "},
+        {"<row><c r=\"B2\"><v>V</v></c></row>", "单元格B2的数值无效: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        std::string sheet = c.sheet;
+        sheet.replace(sheet.find('V'), 1, value);
+        EXPECT_TRUE(Fails(Package(Sheet(sheet))).ends_with(c.says + quoted)) << Utf8Left(error_.systemText, 200);
+        EXPECT_LT(Utf8Length(WorkbookErrorText(error_)), Utf8Length(path_) + 160);
+    }
+
+    // A relationship that names a part the package does not hold.
+    Parts p = Package(Sheet(""));
+    p["xl/_rels/workbook.xml.rels"] = Rels(Rel("rId1", "worksheet", value));
+    Fails(p);
+    EXPECT_TRUE(error_.description.starts_with("找不到部件 " + Utf8Left("xl/" + value, kReasonQuoteChars) + "…:"))
+        << Utf8Left(error_.description, 200);
+    EXPECT_LT(Utf8Length(WorkbookErrorText(error_)), Utf8Length(path_) + 160);
 }
 
 // Files that are no workbook are refused as such; a damaged one gets a Chinese reason,

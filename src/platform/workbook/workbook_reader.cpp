@@ -197,10 +197,11 @@ public:
 
     // Streams `part` through expat into `handler`.
     bool Parse(const std::string& part, XmlHandler& handler) {
+        const std::string name = ReasonQuote(part);  // a relationship's target, as the file gives it
         const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
-        if (index < 0) return Fail("找不到部件 " + part + ":" + path_, ZipReason(zip_get_error(zip_)));
+        if (index < 0) return Fail("找不到部件 " + name + ":" + path_, ZipReason(zip_get_error(zip_)));
         zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
-        if (!file) return Fail("无法打开部件 " + part + ":" + path_, ZipReason(zip_get_error(zip_)));
+        if (!file) return Fail("无法打开部件 " + name + ":" + path_, ZipReason(zip_get_error(zip_)));
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
 
         std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
@@ -239,17 +240,17 @@ public:
         std::uint64_t partBytes = 0;
         for (;;) {
             const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
-            if (n < 0) return Fail("无法读取部件 " + part + ":" + path_, ZipReason(zip_file_get_error(file)));
+            if (n < 0) return Fail("无法读取部件 " + name + ":" + path_, ZipReason(zip_file_get_error(file)));
             partBytes += static_cast<std::uint64_t>(n);
             total_ += static_cast<std::uint64_t>(n);
             if (partBytes > kWorkbookPartInflateCap || total_ > kWorkbookTotalInflateCap)
-                return Fail("文件内容过大:" + path_, part + " 解压后超过上限");
+                return Fail("文件内容过大:" + path_, name + " 解压后超过上限");
             const bool last = n == 0;
             if (XML_Parse(ctx.parser, buffer.data(), static_cast<int>(n), last) != XML_STATUS_OK) {
                 const std::string message =
                     handler.error.empty() ? std::string(XML_ErrorString(XML_GetErrorCode(ctx.parser))) : handler.error;
                 return Fail("文件内容无效:" + path_,
-                            part + " 第" + FormatInt(static_cast<long long>(XML_GetCurrentLineNumber(ctx.parser))) +
+                            name + " 第" + FormatInt(static_cast<long long>(XML_GetCurrentLineNumber(ctx.parser))) +
                                 "行第" +
                                 FormatInt(static_cast<long long>(XML_GetCurrentColumnNumber(ctx.parser)) + 1) +
                                 "列: " + message);
@@ -456,7 +457,7 @@ public:
             const char* r = Attr(attrs, "r");
             long long v = row_ + 1;
             if (r && (!ParseInt(r, v) || v < 1 || v > kMaxRow)) {
-                error = std::string("行号无效: ") + r;
+                error = "行号无效: " + ReasonQuote(r);
                 return;
             }
             if (!r && v > kMaxRow) {
@@ -470,7 +471,7 @@ public:
             int row = std::max(row_, 1), col = col_ + 1;
             if (r) {
                 if (!ParseCellRef(r, row, col)) {
-                    error = std::string("单元格引用无效: ") + r;
+                    error = "单元格引用无效: " + ReasonQuote(r);
                     return;
                 }
             } else if (col > kMaxCol) {
@@ -485,7 +486,7 @@ public:
             if (const char* s = Attr(attrs, "s")) {
                 long long idx = 0;
                 if (!ParseInt(s, idx) || idx < 0) {
-                    error = std::string("单元格格式无效: ") + s;
+                    error = CellReason("格式", s);
                     return;
                 }
                 isDate_ = static_cast<std::size_t>(idx) < dateStyles_.size() && dateStyles_[static_cast<std::size_t>(idx)];
@@ -533,6 +534,11 @@ public:
     SheetBuilder cells;
 
 private:
+    // "单元格B2的数值无效: " and the value's first characters.
+    std::string CellReason(std::string_view what, std::string_view value) const {
+        return "单元格" + CellName(row_, col_) + "的" + std::string(what) + "无效: " + ReasonQuote(value);
+    }
+
     void FinishCell() {
         cells.Widen(row_, col_);
         CellValue value;
@@ -544,7 +550,7 @@ private:
         } else if (type_ == "s") {
             long long idx = -1;
             if (!ParseInt(v_, idx) || idx < 0 || static_cast<unsigned long long>(idx) >= strings_.size()) {
-                error = "共享字符串索引无效: " + v_;
+                error = CellReason("共享字符串索引", v_);
                 return;
             }
             if (!cells.PutText(row_, col_, strings_[static_cast<std::size_t>(idx)])) error = cells.reason;
@@ -556,7 +562,7 @@ private:
             if (b == "1" || b == "true") value = CellValue(true);
             else if (b == "0" || b == "false") value = CellValue(false);
             else {
-                error = "逻辑值无效: " + v_;
+                error = CellReason("逻辑值", v_);
                 return;
             }
         } else if (type_ == "e") {
@@ -568,12 +574,12 @@ private:
         } else if (type_ == "n") {
             double d = 0;
             if (!ParseNumber(v_, d)) {
-                error = "数值无效: " + v_;
+                error = CellReason("数值", v_);
                 return;
             }
             value = isDate_ ? DateCellValue(d, date1904_) : CellValue(d);
         } else {
-            error = "单元格类型无效: " + type_;
+            error = CellReason("类型", type_);
             return;
         }
         if (!cells.Put(row_, col_, std::move(value))) error = cells.reason;
