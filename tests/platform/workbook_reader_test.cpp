@@ -382,6 +382,36 @@ TEST_F(WorkbookReader, OneLongSharedStringCountsInEveryCellThatShowsIt) {
     EXPECT_TRUE(outcome[1].ends_with(": 单元格中的文字过多")) << outcome[1];  // after the part, line and column
 }
 
+// Elements nested past a small depth end the parse of any part: thirty million in a sheet
+// (90 MB inflated, under the bound of a part) took expat's stack of open elements to 4.4 GB.
+// That sheet is read in a bounded child, so that a reader without the bound fails the test
+// instead of exhausting it.
+TEST_F(WorkbookReader, ElementsNestedTooDeeplyAreRefused) {
+    const auto nest = [](std::size_t depth, bool closed) {
+        std::string xml;
+        xml.reserve(depth * (closed ? 7 : 3));
+        for (std::size_t i = 0; i < depth; ++i) xml += "<a>";
+        for (std::size_t i = 0; closed && i < depth; ++i) xml += "</a>";
+        return xml;
+    };
+    for (const char* part : {"_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
+                             "xl/styles.xml", "xl/worksheets/sheet1.xml"}) {
+        SCOPED_TRACE(part);
+        Parts p = Package(Sheet("<row><c><v>1</v></c></row>"), "<si><t>s</t></si>", "<cellXfs><xf/></cellXfs>");
+        p[part].insert(p[part].rfind("</"), nest(1000, true));
+        EXPECT_TRUE(Fails(p).ends_with(": 元素嵌套过深")) << error_.systemText;
+    }
+
+    std::string sheet = Sheet("");
+    sheet.insert(sheet.find("<sheetData>"), nest(30'000'000, false));
+    WriteZip(path_, Package(sheet));
+    EXPECT_LT(std::filesystem::file_size(path_), std::uintmax_t{1} << 20);
+    const std::vector<std::string> outcome = ReadOutcomeInChild(path_);
+    ASSERT_EQ(outcome.size(), 2u) << testing::PrintToString(outcome);
+    EXPECT_EQ(outcome[0], "refused");
+    EXPECT_TRUE(outcome[1].ends_with(": 元素嵌套过深")) << outcome[1];
+}
+
 // An import reads its workbook under the wait cursor, which is gone again before the
 // message about a file it cannot read.
 TEST_F(WorkbookReader, AnImportReadsUnderTheWaitCursor) {

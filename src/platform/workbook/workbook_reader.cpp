@@ -33,6 +33,9 @@ constexpr int kMaxRow = 1048576;
 constexpr int kMaxCol = 16384;
 constexpr std::size_t kMaxSharedStrings = 2'000'000;
 constexpr std::size_t kMaxFormats = 1'000'000;
+// Deeper than any part nests its elements (a worksheet needs about eight levels): past it the
+// parse stops, before expat's stack of open elements grows with the file.
+constexpr int kMaxElementDepth = 64;
 
 // Why libzip failed, in Chinese, with libzip's own words after it.
 std::string ZipReason(zip_error_t* ze) {
@@ -174,6 +177,7 @@ public:
     virtual void End(std::string_view name) = 0;
     virtual void Text(std::string_view) {}
     std::string error;
+    int depth = 0;  // of the element started or ended, the root's 1: kept by Package::Parse
 };
 
 class Package {
@@ -217,12 +221,16 @@ public:
             ctx.parser,
             [](void* ud, const XML_Char* name, const XML_Char** attrs) {
                 auto* c = static_cast<Ctx*>(ud);
-                c->handler->Start(LocalName(name), attrs);
+                if (++c->handler->depth > kMaxElementDepth)
+                    c->handler->error = "元素嵌套过深";
+                else
+                    c->handler->Start(LocalName(name), attrs);
                 if (!c->handler->error.empty()) XML_StopParser(c->parser, XML_FALSE);
             },
             [](void* ud, const XML_Char* name) {
                 auto* c = static_cast<Ctx*>(ud);
                 c->handler->End(LocalName(name));
+                --c->handler->depth;
                 if (!c->handler->error.empty()) XML_StopParser(c->parser, XML_FALSE);
             });
         XML_SetCharacterDataHandler(ctx.parser, [](void* ud, const XML_Char* s, int len) {
@@ -356,15 +364,14 @@ private:
 class StylesHandler : public XmlHandler {
 public:
     void Start(std::string_view name, const char** attrs) override {
-        ++depth_;
         if (name == "numFmt") {
             const char* id = Attr(attrs, "numFmtId");
             const char* code = Attr(attrs, "formatCode");
             long long v = 0;
             if (id && code && ParseInt(id, v)) custom_[v] = code;
         } else if (name == "cellXfs") {
-            cellXfsDepth_ = depth_;
-        } else if (name == "xf" && cellXfsDepth_ && depth_ == cellXfsDepth_ + 1) {
+            cellXfsDepth_ = depth;
+        } else if (name == "xf" && cellXfsDepth_ && depth == cellXfsDepth_ + 1) {
             if (xfFormats_.size() >= kMaxFormats) {
                 error = "单元格格式过多";
                 return;
@@ -376,7 +383,6 @@ public:
     }
     void End(std::string_view name) override {
         if (name == "cellXfs") cellXfsDepth_ = 0;
-        --depth_;
     }
     // Per cell format index: whether it shows a date.
     std::vector<bool> DateStyles() const {
@@ -391,7 +397,6 @@ public:
     }
 
 private:
-    int depth_ = 0;
     int cellXfsDepth_ = 0;
     std::map<long long, std::string> custom_;
     std::vector<long long> xfFormats_;
