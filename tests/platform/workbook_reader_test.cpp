@@ -1,10 +1,14 @@
 // The first-sheet reader on small hand-written packages and on hostile files.
+#include <dlfcn.h>
+#include <expat.h>
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 
 #include "platform/text.h"
 #include "platform/workbook/workbook_reader.h"
@@ -13,6 +17,60 @@
 #include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 #include "support/workbook_outcome.h"
+
+// What the reader hands expat, counted on its way there. libexpat 2.5 scans a token it has
+// not seen the end of again from its start at each call, so that the bytes a parser has been
+// handed up to a call, summed over its calls, bound what it scans; for a part of one long
+// token that bound is what it scans.
+namespace {
+
+struct ExpatFeed {
+    bool counting = false;
+    std::map<XML_Parser, std::uint64_t> live;  // bytes handed to each parser not yet freed
+    std::uint64_t handed = 0;                  // to parsers freed
+    std::uint64_t scanned = 0;                 // the bound, summed over every call
+
+    void Parse(XML_Parser parser, int len) {
+        if (counting) scanned += live[parser] += static_cast<std::uint64_t>(std::max(len, 0));
+    }
+    void Free(XML_Parser parser) {
+        const auto it = live.find(parser);
+        if (it == live.end()) return;
+        handed += it->second;
+        live.erase(it);
+    }
+} g_expatFeed;
+
+thread_local bool t_insideExpat = false;  // XML_Parse hands its bytes on to XML_ParseBuffer
+
+template <typename Fn>
+Fn RealExpat(const char* name) {
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" XMLPARSEAPI(enum XML_Status) XML_Parse(XML_Parser parser, const char* s, int len, int isFinal) {
+    static const auto real = RealExpat<enum XML_Status (*)(XML_Parser, const char*, int, int)>("XML_Parse");
+    const bool outer = !t_insideExpat;
+    if (outer) g_expatFeed.Parse(parser, len);
+    t_insideExpat = true;
+    const enum XML_Status status = real(parser, s, len, isFinal);
+    t_insideExpat = !outer;
+    return status;
+}
+
+extern "C" XMLPARSEAPI(enum XML_Status) XML_ParseBuffer(XML_Parser parser, int len, int isFinal) {
+    static const auto real = RealExpat<enum XML_Status (*)(XML_Parser, int, int)>("XML_ParseBuffer");
+    if (!t_insideExpat) g_expatFeed.Parse(parser, len);
+    return real(parser, len, isFinal);
+}
+
+extern "C" XMLPARSEAPI(void) XML_ParserFree(XML_Parser parser) {
+    static const auto real = RealExpat<void (*)(XML_Parser)>("XML_ParserFree");
+    g_expatFeed.Free(parser);
+    real(parser);
+}
 
 namespace {
 
@@ -410,6 +468,23 @@ TEST_F(WorkbookReader, ElementsNestedTooDeeplyAreRefused) {
     ASSERT_EQ(outcome.size(), 2u) << testing::PrintToString(outcome);
     EXPECT_EQ(outcome[0], "refused");
     EXPECT_TRUE(outcome[1].ends_with(": 元素嵌套过深")) << outcome[1];
+}
+
+// A part of one long attribute costs expat work in proportion to its size: handed in pieces of
+// 64 KiB, the attribute's 8 MB were scanned again at each, 66 times its size in all (a 99 MB
+// one, 73 s).
+TEST_F(WorkbookReader, OneLongAttributeIsScannedAFewTimesOnly) {
+    std::string sheet = Sheet("<row><c r=\"A1\"><v>7</v></c></row>");
+    sheet.insert(sheet.find("><sheetData>"), " long=\"" + std::string(std::size_t{8} << 20, 'x') + "\"");
+    WriteZip(path_, Package(sheet));
+    g_expatFeed = ExpatFeed{.counting = true};
+    const std::optional<WorkbookSheet> read = ReadFirstSheet(path_, &error_);
+    const ExpatFeed feed = std::exchange(g_expatFeed, ExpatFeed{});
+    ASSERT_TRUE(read) << WorkbookErrorText(error_);
+    EXPECT_EQ(read->at(1, 1).Get<double>(), 7.0);
+    EXPECT_TRUE(feed.live.empty());
+    EXPECT_GE(feed.handed, sheet.size());
+    EXPECT_LT(feed.scanned, 5 * feed.handed);
 }
 
 // An import reads its workbook under the wait cursor, which is gone again before the

@@ -36,6 +36,8 @@ constexpr std::size_t kMaxFormats = 1'000'000;
 // Deeper than any part nests its elements (a worksheet needs about eight levels): past it the
 // parse stops, before expat's stack of open elements grows with the file.
 constexpr int kMaxElementDepth = 64;
+// The first pieces of a part handed to expat.
+constexpr std::uint64_t kFirstXmlPiece = 1 << 16;
 
 // Why libzip failed, in Chinese, with libzip's own words after it.
 std::string ZipReason(zip_error_t* ze) {
@@ -214,6 +216,12 @@ public:
         struct Ctx {
             XmlHandler* handler;
             XML_Parser parser;
+            std::uint64_t reported = 0;  // the part's bytes up to the end of the last event
+
+            void Reported() {
+                const XML_Index at = XML_GetCurrentByteIndex(parser);
+                if (at >= 0) reported = static_cast<std::uint64_t>(at + XML_GetCurrentByteCount(parser));
+            }
         } ctx{&handler, parser.get()};
         XML_SetUserData(ctx.parser, &ctx);
         XML_SetParamEntityParsing(ctx.parser, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -221,6 +229,7 @@ public:
             ctx.parser,
             [](void* ud, const XML_Char* name, const XML_Char** attrs) {
                 auto* c = static_cast<Ctx*>(ud);
+                c->Reported();
                 if (++c->handler->depth > kMaxElementDepth)
                     c->handler->error = "元素嵌套过深";
                 else
@@ -229,12 +238,15 @@ public:
             },
             [](void* ud, const XML_Char* name) {
                 auto* c = static_cast<Ctx*>(ud);
+                c->Reported();
                 c->handler->End(LocalName(name));
                 --c->handler->depth;
                 if (!c->handler->error.empty()) XML_StopParser(c->parser, XML_FALSE);
             });
         XML_SetCharacterDataHandler(ctx.parser, [](void* ud, const XML_Char* s, int len) {
-            static_cast<Ctx*>(ud)->handler->Text(std::string_view(s, static_cast<std::size_t>(len)));
+            auto* c = static_cast<Ctx*>(ud);
+            c->Reported();
+            c->handler->Text(std::string_view(s, static_cast<std::size_t>(len)));
         });
         // No OOXML part has a DOCTYPE: refuse one, and with it every entity.
         XML_SetStartDoctypeDeclHandler(ctx.parser,
@@ -244,17 +256,26 @@ public:
                                            XML_StopParser(c->parser, XML_FALSE);
                                        });
 
-        std::vector<char> buffer(1 << 16);
+        // Expat scans a token it has not seen the end of again from its start with every piece:
+        // a piece is as large as what expat holds unreported (such a token), so that a long token
+        // doubles the pieces, no byte is scanned more than a few times, and a part costs work in
+        // proportion to its size, whatever its tokens.
         std::uint64_t partBytes = 0;
         for (;;) {
-            const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+            const std::uint64_t held = partBytes - std::min(ctx.reported, partBytes);
+            // One byte past the caps, to tell a part that goes past them.
+            const std::uint64_t room = std::min(kWorkbookPartInflateCap - partBytes, kWorkbookTotalInflateCap - total_);
+            const std::uint64_t want = std::min(std::max(kFirstXmlPiece, held), room + 1);
+            void* piece = XML_GetBuffer(ctx.parser, static_cast<int>(want));
+            if (!piece) return Fail(path_, "内存不足");
+            const zip_int64_t n = zip_fread(file, piece, want);
             if (n < 0) return Fail("无法读取部件 " + name + ":" + path_, ZipReason(zip_file_get_error(file)));
             partBytes += static_cast<std::uint64_t>(n);
             total_ += static_cast<std::uint64_t>(n);
             if (partBytes > kWorkbookPartInflateCap || total_ > kWorkbookTotalInflateCap)
                 return Fail("文件内容过大:" + path_, name + " 解压后超过上限");
             const bool last = n == 0;
-            if (XML_Parse(ctx.parser, buffer.data(), static_cast<int>(n), last) != XML_STATUS_OK) {
+            if (XML_ParseBuffer(ctx.parser, static_cast<int>(n), last) != XML_STATUS_OK) {
                 const std::string message =
                     handler.error.empty() ? std::string(XML_ErrorString(XML_GetErrorCode(ctx.parser))) : handler.error;
                 return Fail("文件内容无效:" + path_,
