@@ -487,6 +487,34 @@ TEST_F(WorkbookReader, OneLongAttributeIsScannedAFewTimesOnly) {
     EXPECT_LT(feed.scanned, 5 * feed.handed);
 }
 
+// One long number format named by a million cell formats (the most a workbook may have) is
+// judged once, on its first characters: judged for each cell format, a code of 10 KiB took 20 s.
+TEST_F(WorkbookReader, EachNumberFormatIsJudgedOnce) {
+    std::string styles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd" +
+                         std::string(10 << 10, '0') + "\"/><numFmt numFmtId=\"165\" formatCode=\"" +
+                         std::string(10 << 10, '0') + "yyyy\"/></numFmts><cellXfs><xf numFmtId=\"165\"/>";
+    for (int i = 1; i < 1'000'000; ++i) styles += "<xf numFmtId=\"164\"/>";
+    styles += "</cellXfs>";
+    std::size_t judged = 0, longest = 0;
+    SetFormatJudgedHookForTesting([&](std::string_view code) {
+        ++judged;
+        longest = std::max(longest, Utf8Length(code));
+    });
+    const std::optional<WorkbookSheet> read = Read(Package(
+        Sheet("<row><c s=\"0\"><v>45356</v></c><c s=\"1\"><v>45356</v></c><c s=\"999999\"><v>45356</v></c></row>"),
+        "", styles));
+    SetFormatJudgedHookForTesting(nullptr);
+    ASSERT_TRUE(read) << WorkbookErrorText(error_);
+    EXPECT_EQ(judged, 2u);
+    EXPECT_LE(longest, 255u);
+    EXPECT_TRUE(read->at(1, 1).Is<double>());  // its "yyyy" lies past Excel's 255 characters
+    EXPECT_TRUE(read->at(1, 2).Is<DateTime>());
+    EXPECT_TRUE(read->at(1, 3).Is<DateTime>());
+    if (read->at(1, 3).Is<DateTime>()) {
+        EXPECT_EQ(read->at(1, 3).Get<DateTime>(), DateTime::FromFields(2024, 3, 5));
+    }
+}
+
 // An import reads its workbook under the wait cursor, which is gone again before the
 // message about a file it cannot read.
 TEST_F(WorkbookReader, AnImportReadsUnderTheWaitCursor) {

@@ -38,6 +38,8 @@ constexpr std::size_t kMaxFormats = 1'000'000;
 constexpr int kMaxElementDepth = 64;
 // The first pieces of a part handed to expat.
 constexpr std::uint64_t kFirstXmlPiece = 1 << 16;
+// Excel's longest number format code: a code is judged by as many of its first characters.
+constexpr std::size_t kMaxFormatCodeChars = 255;
 
 // Why libzip failed, in Chinese, with libzip's own words after it.
 std::string ZipReason(zip_error_t* ze) {
@@ -382,6 +384,11 @@ private:
     std::string current_;
 };
 
+std::function<void(std::string_view)>& FormatJudgedHook() {
+    static std::function<void(std::string_view)> hook;
+    return hook;
+}
+
 class StylesHandler : public XmlHandler {
 public:
     void Start(std::string_view name, const char** attrs) override {
@@ -389,7 +396,7 @@ public:
             const char* id = Attr(attrs, "numFmtId");
             const char* code = Attr(attrs, "formatCode");
             long long v = 0;
-            if (id && code && ParseInt(id, v)) custom_[v] = code;
+            if (id && code && ParseInt(id, v)) customIsDate_[v] = IsDateCode(code);
         } else if (name == "cellXfs") {
             cellXfsDepth_ = depth;
         } else if (name == "xf" && cellXfsDepth_ && depth == cellXfsDepth_ + 1) {
@@ -410,16 +417,24 @@ public:
         std::vector<bool> out;
         out.reserve(xfFormats_.size());
         for (long long id : xfFormats_) {
-            auto it = custom_.find(id);
-            out.push_back(it != custom_.end() ? IsDateFormatCode(it->second)
-                                              : IsBuiltinDateFormat(static_cast<int>(std::clamp(id, -1LL, 1000LL))));
+            const auto it = customIsDate_.find(id);
+            out.push_back(it != customIsDate_.end()
+                              ? it->second
+                              : IsBuiltinDateFormat(static_cast<int>(std::clamp(id, -1LL, 1000LL))));
         }
         return out;
     }
 
 private:
+    // Judged once, where the workbook defines the format, not for each cell format that names it.
+    static bool IsDateCode(std::string_view code) {
+        const std::string head = Utf8Left(code, kMaxFormatCodeChars);
+        if (FormatJudgedHook()) FormatJudgedHook()(head);
+        return IsDateFormatCode(head);
+    }
+
     int cellXfsDepth_ = 0;
-    std::map<long long, std::string> custom_;
+    std::map<long long, bool> customIsDate_;  // the number formats the workbook defines
     std::vector<long long> xfFormats_;
 };
 
@@ -802,6 +817,8 @@ std::string DecodeXlsxEscapes(std::string_view s) {
     }
     return out;
 }
+
+void SetFormatJudgedHookForTesting(std::function<void(std::string_view)> hook) { FormatJudgedHook() = std::move(hook); }
 
 bool IsBuiltinDateFormat(int id) {
     return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,3 +65,6 @@ bool IsBuiltinDateFormat(int id);
 double ExcelSerialToOleDate(double serial);
 // A number shown as a date or time: the date for the years 1900..9999, else the number.
 CellValue DateCellValue(double number, bool date1904);
+
+// Called with each number format code the .xlsx reader judges (nullptr: none).
+void SetFormatJudgedHookForTesting(std::function<void(std::string_view code)> hook);
