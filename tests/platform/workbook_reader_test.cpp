@@ -15,6 +15,7 @@
 #include "support/child_process.h"
 #include "support/scripted_host.h"
 #include "support/non_regular_files.h"
+#include "support/process_memory.h"
 #include "support/temp_dir.h"
 #include "support/workbook_outcome.h"
 
@@ -468,6 +469,28 @@ TEST_F(WorkbookReader, ElementsNestedTooDeeplyAreRefused) {
     ASSERT_EQ(outcome.size(), 2u) << testing::PrintToString(outcome);
     EXPECT_EQ(outcome[0], "refused");
     EXPECT_TRUE(outcome[1].ends_with(": 元素嵌套过深")) << outcome[1];
+}
+
+// A relationship's target longer than any name a zip can hold names no part, and is not
+// copied whole on the way to that reason: a package of a 64 MB target took 340 MB. The read's
+// peak, above what the bounded child held when it began, stays under three times the part.
+TEST_F(WorkbookReader, ALongRelationshipTargetIsNotCopiedWhole) {
+    if (!kChildMemoryBounded) GTEST_SKIP() << "AddressSanitizer's shadow memory counts as resident";
+    {
+        Parts p = Package(Sheet(""));
+        p["xl/_rels/workbook.xml.rels"] = Rels(Rel("rId1", "worksheet", std::string(std::size_t{64} << 20, 'x')));
+        WriteZip(path_, p);
+    }
+    EXPECT_EQ(RunInChild([&]() -> std::string {
+                  ResetPeakMemory();
+                  const double before = StatusMb("VmRSS:");
+                  WorkbookError error;
+                  if (ReadFirstSheet(path_, &error)) return "read";
+                  if (!error.description.starts_with("找不到部件 xl/xxx")) return "said " + error.description.substr(0, 100);
+                  const double grew = PeakMemoryMb() - before;
+                  return grew < 3 * 64 ? "" : "took " + std::to_string(grew) + " MB";
+              }),
+              "");
 }
 
 // A part of one long attribute costs expat work in proportion to its size: handed in pieces of

@@ -36,6 +36,9 @@ constexpr std::size_t kMaxFormats = 1'000'000;
 // Deeper than any part nests its elements (a worksheet needs about eight levels): past it the
 // parse stops, before expat's stack of open elements grows with the file.
 constexpr int kMaxElementDepth = 64;
+// No name in a zip is longer than 65535 bytes: a relationship's target is taken only that far
+// and one byte past, so that a longer one names no part and is not copied whole.
+constexpr std::size_t kMaxPartNameBytes = 65535;
 // The first pieces of a part handed to expat.
 constexpr std::uint64_t kFirstXmlPiece = 1 << 16;
 // Excel's longest number format code: a code is judged by as many of its first characters.
@@ -320,7 +323,8 @@ public:
         const char* target = Attr(attrs, "Target");
         const char* mode = Attr(attrs, "TargetMode");
         if (!id || !type || !target || (mode && std::strcmp(mode, "External") == 0)) return;
-        rels.emplace(id, Relationship{type, ResolveTarget(source_, target)});
+        rels.emplace(id,
+                     Relationship{type, ResolveTarget(source_, std::string_view(target).substr(0, kMaxPartNameBytes + 1))});
     }
     void End(std::string_view) override {}
     std::map<std::string, Relationship> rels;
