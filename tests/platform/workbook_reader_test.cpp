@@ -367,6 +367,14 @@ TEST_F(WorkbookReader, AReasonQuotesTheFirstCharactersOfAValueOnly) {
     EXPECT_TRUE(error_.description.starts_with("找不到部件 " + Utf8Left("xl/" + value, kReasonQuoteChars) + "…:"))
         << Utf8Left(error_.description, 200);
     EXPECT_LT(Utf8Length(WorkbookErrorText(error_)), Utf8Length(path_) + 160);
+
+    // A part of a name as long as a zip holds, whose XML is broken.
+    const std::string name = "xl/" + std::string(60'000, 'y');
+    p = Package(Sheet(""));
+    p["xl/_rels/workbook.xml.rels"] = Rels(Rel("rId1", "worksheet", "/" + name));
+    p[name] = "<worksheet";
+    EXPECT_TRUE(Fails(p).starts_with(Utf8Left(name, kReasonQuoteChars) + "… 第1行")) << Utf8Left(error_.systemText, 200);
+    EXPECT_LT(Utf8Length(WorkbookErrorText(error_)), Utf8Length(path_) + 160);
 }
 
 // Files that are no workbook are refused as such; a damaged one gets a Chinese reason,
