@@ -253,6 +253,8 @@ public:
             c->Reported();
             c->handler->Text(std::string_view(s, static_cast<std::size_t>(len)));
         });
+        // Comments, instructions and the like: only where they end. Entities are still expanded.
+        XML_SetDefaultHandlerExpand(ctx.parser, [](void* ud, const XML_Char*, int) { static_cast<Ctx*>(ud)->Reported(); });
         // No OOXML part has a DOCTYPE: refuse one, and with it every entity.
         XML_SetStartDoctypeDeclHandler(ctx.parser,
                                        [](void* ud, const XML_Char*, const XML_Char*, const XML_Char*, int) {
@@ -261,13 +263,22 @@ public:
                                            XML_StopParser(c->parser, XML_FALSE);
                                        });
 
+        // "第3行第5列: " and why, after the part's name: where expat stands.
+        const auto invalid = [&](std::string_view why) {
+            return Fail("文件内容无效:" + path_,
+                        name + " 第" + FormatInt(static_cast<long long>(XML_GetCurrentLineNumber(ctx.parser))) + "行第" +
+                            FormatInt(static_cast<long long>(XML_GetCurrentColumnNumber(ctx.parser)) + 1) +
+                            "列: " + std::string(why));
+        };
         // Expat scans a token it has not seen the end of again from its start with every piece:
         // a piece is as large as what expat holds unreported (such a token), so that a long token
         // doubles the pieces, no byte is scanned more than a few times, and a part costs work in
-        // proportion to its size, whatever its tokens.
+        // proportion to its size, whatever its tokens. A token longer than any markup a part
+        // holds ends the read there.
         std::uint64_t partBytes = 0;
         for (;;) {
             const std::uint64_t held = partBytes - std::min(ctx.reported, partBytes);
+            if (held > kWorkbookMaxXmlMarkupBytes) return invalid("标记过长");
             // One byte past the caps, to tell a part that goes past them.
             const std::uint64_t room = std::min(kWorkbookPartInflateCap - partBytes, kWorkbookTotalInflateCap - total_);
             const std::uint64_t want = std::min(std::max(kFirstXmlPiece, held), room + 1);
@@ -280,15 +291,8 @@ public:
             if (partBytes > kWorkbookPartInflateCap || total_ > kWorkbookTotalInflateCap)
                 return Fail("文件内容过大:" + path_, name + " 解压后超过上限");
             const bool last = n == 0;
-            if (XML_ParseBuffer(ctx.parser, static_cast<int>(n), last) != XML_STATUS_OK) {
-                const std::string message =
-                    handler.error.empty() ? std::string(XML_ErrorString(XML_GetErrorCode(ctx.parser))) : handler.error;
-                return Fail("文件内容无效:" + path_,
-                            name + " 第" + FormatInt(static_cast<long long>(XML_GetCurrentLineNumber(ctx.parser))) +
-                                "行第" +
-                                FormatInt(static_cast<long long>(XML_GetCurrentColumnNumber(ctx.parser)) + 1) +
-                                "列: " + message);
-            }
+            if (XML_ParseBuffer(ctx.parser, static_cast<int>(n), last) != XML_STATUS_OK)
+                return invalid(handler.error.empty() ? XML_ErrorString(XML_GetErrorCode(ctx.parser)) : handler.error);
             if (last) break;
         }
         return true;

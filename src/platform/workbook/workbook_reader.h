@@ -49,6 +49,10 @@ inline constexpr std::uint64_t kWorkbookTotalInflateCap = 200ull << 20;
 inline constexpr std::size_t kWorkbookMaxStoredCells = 2'000'000;
 inline constexpr std::uint64_t kWorkbookMaxUsedArea = 4'000'000;
 inline constexpr std::uint64_t kWorkbookMaxXlsBytes = 64ull << 20;
+// The longest markup (a tag with its attributes, a comment) a part may hold: none that a
+// spreadsheet program writes comes near it, and a longer one is refused before the rest of its
+// part is read.
+inline constexpr std::uint64_t kWorkbookMaxXmlMarkupBytes = 4ull << 20;
 // The text of all cells of a sheet together (many cells may show one long shared string).
 inline constexpr std::uint64_t kWorkbookMaxCellTextBytes = 128ull << 20;
 
