@@ -95,6 +95,12 @@ std::string Utf8Mid(std::string_view s, std::size_t n) {
     return std::string(s.substr(pos));
 }
 
+std::string Utf8Abbreviated(std::string_view s, std::size_t n) {
+    std::string head = Utf8Left(s, n);
+    if (head.size() < s.size()) head += "…";
+    return head;
+}
+
 std::u16string Utf8ToUtf16(std::string_view s) {
     std::u16string out;
     out.reserve(s.size());

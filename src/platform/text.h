@@ -21,6 +21,8 @@ std::size_t Utf8Length(std::string_view s);
 // The first n characters / everything from character n, never splitting a sequence.
 std::string Utf8Left(std::string_view s, std::size_t n);
 std::string Utf8Mid(std::string_view s, std::size_t n);
+// The first n characters, then "…" where `s` has more.
+std::string Utf8Abbreviated(std::string_view s, std::size_t n);
 
 // UTF-16 conversions (unpaired surrogates become U+FFFD on the way back).
 std::u16string Utf8ToUtf16(std::string_view s);

@@ -145,6 +145,15 @@ TEST(QtHost, MessageBoxShape) {
     EXPECT_EQ(stop.icon(), QMessageBox::Critical);
 }
 
+// A box shows the first characters of a text past its bound, then "…": laying out a text of
+// megabytes, whatever made it, would freeze the window for minutes.
+TEST(QtHost, MessageBoxCutsATextPastItsBound) {
+    std::string text;
+    for (int i = 0; i < (1 << 20) / 3; ++i) text += "错";
+    HostMessageBox box(text, "", MsgButtons::Ok, MsgIcon::Exclamation, nullptr);
+    EXPECT_EQ(box.text(), QString(static_cast<qsizetype>(kMessageBoxMaxChars), QChar(u'错')) + QStringLiteral("…"));
+}
+
 // A short text still gives a box wide enough for its whole caption.
 TEST(QtHost, MessageBoxIsAsWideAsItsCaption) {
     HostMessageBox box("是", "用户登陆--青禾智编", MsgButtons::Ok, MsgIcon::None, nullptr);

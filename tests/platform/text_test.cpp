@@ -33,6 +33,10 @@ TEST(Utf8Helpers, CountsAndCutsCharacters) {
     EXPECT_EQ(Utf8Length("高一(1)班"), 6u);
     EXPECT_EQ(Utf8Left("高一(1)班", 3), "高一(");
     EXPECT_EQ(Utf8Mid("高一(1)班", 3), "1)班");
+    EXPECT_EQ(Utf8Abbreviated("高一(1)班", 3), "高一(…");
+    EXPECT_EQ(Utf8Abbreviated("高一(1)班", 6), "高一(1)班");
+    EXPECT_EQ(Utf8Abbreviated("a\xF0\xA0\x80\x80" "b", 2), "a\xF0\xA0\x80\x80…");
+    EXPECT_EQ(Utf8Abbreviated("", 0), "");
     EXPECT_EQ(Utf16Length("a\xF0\xA0\x80\x80"), 3u);
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("张三\xF0\xA0\x80\x80")), "张三\xF0\xA0\x80\x80");
     EXPECT_EQ(TrimBlanks("\xE3\x80\x80 语文 \xE3\x80\x80"), "语文");

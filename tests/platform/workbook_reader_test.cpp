@@ -1,17 +1,77 @@
 // The first-sheet reader on small hand-written packages and on hostile files.
+#include <dlfcn.h>
+#include <expat.h>
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 
+#include "platform/text.h"
 #include "platform/workbook/workbook_reader.h"
 #include "support/child_process.h"
 #include "support/scripted_host.h"
 #include "support/non_regular_files.h"
+#include "support/process_memory.h"
 #include "support/temp_dir.h"
 #include "support/workbook_outcome.h"
+
+// What the reader hands expat, counted on its way there. libexpat 2.5 scans a token it has
+// not seen the end of again from its start at each call, so that the bytes a parser has been
+// handed up to a call, summed over its calls, bound what it scans; for a part of one long
+// token that bound is what it scans.
+namespace {
+
+struct ExpatFeed {
+    bool counting = false;
+    std::map<XML_Parser, std::uint64_t> live;  // bytes handed to each parser not yet freed
+    std::uint64_t handed = 0;                  // to parsers freed
+    std::uint64_t scanned = 0;                 // the bound, summed over every call
+
+    void Parse(XML_Parser parser, int len) {
+        if (counting) scanned += live[parser] += static_cast<std::uint64_t>(std::max(len, 0));
+    }
+    void Free(XML_Parser parser) {
+        const auto it = live.find(parser);
+        if (it == live.end()) return;
+        handed += it->second;
+        live.erase(it);
+    }
+} g_expatFeed;
+
+thread_local bool t_insideExpat = false;  // XML_Parse hands its bytes on to XML_ParseBuffer
+
+template <typename Fn>
+Fn RealExpat(const char* name) {
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" XMLPARSEAPI(enum XML_Status) XML_Parse(XML_Parser parser, const char* s, int len, int isFinal) {
+    static const auto real = RealExpat<enum XML_Status (*)(XML_Parser, const char*, int, int)>("XML_Parse");
+    const bool outer = !t_insideExpat;
+    if (outer) g_expatFeed.Parse(parser, len);
+    t_insideExpat = true;
+    const enum XML_Status status = real(parser, s, len, isFinal);
+    t_insideExpat = !outer;
+    return status;
+}
+
+extern "C" XMLPARSEAPI(enum XML_Status) XML_ParseBuffer(XML_Parser parser, int len, int isFinal) {
+    static const auto real = RealExpat<enum XML_Status (*)(XML_Parser, int, int)>("XML_ParseBuffer");
+    if (!t_insideExpat) g_expatFeed.Parse(parser, len);
+    return real(parser, len, isFinal);
+}
+
+extern "C" XMLPARSEAPI(void) XML_ParserFree(XML_Parser parser) {
+    static const auto real = RealExpat<void (*)(XML_Parser)>("XML_ParserFree");
+    g_expatFeed.Free(parser);
+    real(parser);
+}
 
 namespace {
 
@@ -273,6 +333,50 @@ TEST_F(WorkbookReader, DamagedPackagesEndInAnError) {
     EXPECT_NE(error_.description.find("xl/worksheets/sheet1.xml"), std::string::npos);
 }
 
+// A reason quotes a value taken from the file by its first characters only, after the cell
+// it stands in where there is one: a value of a megabyte quoted whole gives a message of a
+// megabyte, and laying that out freezes the window for minutes.
+TEST_F(WorkbookReader, AReasonQuotesTheFirstCharactersOfAValueOnly) {
+    std::string value;
+    for (int i = 0; i < (1 << 20) / 3; ++i) value += "值";  // cut anywhere but at a character, it is no UTF-8
+    const std::string quoted = Utf8Left(value, kReasonQuoteChars) + "…";
+    struct Case {
+        const char* sheet;  // "V" stands for the value
+        const char* says;
+    } cases[] = {
+        {"<row r=\"V\"/>", "行号无效: "},
+        {"<row><c r=\"V\"><v>1</v></c></row>", "单元格引用无效: "},
+        {"<row><c r=\"B2\" s=\"V\"><v>1</v></c></row>", "单元格B2的格式无效: "},
+        {"<row><c r=\"B2\" t=\"V\"><v>1</v></c></row>", "单元格B2的类型无效: "},
+        {"<row><c r=\"B2\" t=\"s\"><v>V</v></c></row>", "单元格B2的共享字符串索引无效: "},
+        {"<row><c r=\"B2\" t=\"b\"><v>V</v></c></row>", "单元格B2的逻辑值无效: "},
+        {"<row><c r=\"B2\"><v>V</v></c></row>", "单元格B2的数值无效: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        std::string sheet = c.sheet;
+        sheet.replace(sheet.find('V'), 1, value);
+        EXPECT_TRUE(Fails(Package(Sheet(sheet))).ends_with(c.says + quoted)) << Utf8Left(error_.systemText, 200);
+        EXPECT_LT(Utf8Length(WorkbookErrorText(error_)), Utf8Length(path_) + 160);
+    }
+
+    // A relationship that names a part the package does not hold.
+    Parts p = Package(Sheet(""));
+    p["xl/_rels/workbook.xml.rels"] = Rels(Rel("rId1", "worksheet", value));
+    Fails(p);
+    EXPECT_TRUE(error_.description.starts_with("找不到部件 " + Utf8Left("xl/" + value, kReasonQuoteChars) + "…:"))
+        << Utf8Left(error_.description, 200);
+    EXPECT_LT(Utf8Length(WorkbookErrorText(error_)), Utf8Length(path_) + 160);
+
+    // A part of a name as long as a zip holds, whose XML is broken.
+    const std::string name = "xl/" + std::string(60'000, 'y');
+    p = Package(Sheet(""));
+    p["xl/_rels/workbook.xml.rels"] = Rels(Rel("rId1", "worksheet", "/" + name));
+    p[name] = "<worksheet";
+    EXPECT_TRUE(Fails(p).starts_with(Utf8Left(name, kReasonQuoteChars) + "… 第1行")) << Utf8Left(error_.systemText, 200);
+    EXPECT_LT(Utf8Length(WorkbookErrorText(error_)), Utf8Length(path_) + 160);
+}
+
 // Files that are no workbook are refused as such; a damaged one gets a Chinese reason,
 // with the library's English at most in brackets after it.
 TEST_F(WorkbookReader, NonWorkbookAndDamagedFiles) {
@@ -343,6 +447,117 @@ TEST_F(WorkbookReader, OneLongSharedStringCountsInEveryCellThatShowsIt) {
     ASSERT_EQ(outcome.size(), 2u) << testing::PrintToString(outcome);
     EXPECT_EQ(outcome[0], "refused");
     EXPECT_TRUE(outcome[1].ends_with(": 单元格中的文字过多")) << outcome[1];  // after the part, line and column
+}
+
+// Elements nested past a small depth end the parse of any part: thirty million in a sheet
+// (90 MB inflated, under the bound of a part) took expat's stack of open elements to 4.4 GB.
+// That sheet is read in a bounded child, so that a reader without the bound fails the test
+// instead of exhausting it.
+TEST_F(WorkbookReader, ElementsNestedTooDeeplyAreRefused) {
+    const auto nest = [](std::size_t depth, bool closed) {
+        std::string xml;
+        xml.reserve(depth * (closed ? 7 : 3));
+        for (std::size_t i = 0; i < depth; ++i) xml += "<a>";
+        for (std::size_t i = 0; closed && i < depth; ++i) xml += "</a>";
+        return xml;
+    };
+    for (const char* part : {"_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
+                             "xl/styles.xml", "xl/worksheets/sheet1.xml"}) {
+        SCOPED_TRACE(part);
+        Parts p = Package(Sheet("<row><c><v>1</v></c></row>"), "<si><t>s</t></si>", "<cellXfs><xf/></cellXfs>");
+        p[part].insert(p[part].rfind("</"), nest(1000, true));
+        EXPECT_TRUE(Fails(p).ends_with(": 元素嵌套过深")) << error_.systemText;
+    }
+
+    std::string sheet = Sheet("");
+    sheet.insert(sheet.find("<sheetData>"), nest(30'000'000, false));
+    WriteZip(path_, Package(sheet));
+    EXPECT_LT(std::filesystem::file_size(path_), std::uintmax_t{1} << 20);
+    const std::vector<std::string> outcome = ReadOutcomeInChild(path_);
+    ASSERT_EQ(outcome.size(), 2u) << testing::PrintToString(outcome);
+    EXPECT_EQ(outcome[0], "refused");
+    EXPECT_TRUE(outcome[1].ends_with(": 元素嵌套过深")) << outcome[1];
+}
+
+// A relationship's target longer than any name a zip can hold names no part, and is not
+// copied whole on the way to a reason: a package of a 64 MB target took 340 MB. The read's
+// peak, above what the bounded child held when it began, stays under three times the part.
+TEST_F(WorkbookReader, ALongRelationshipTargetIsNotCopiedWhole) {
+    if (!kChildMemoryBounded) GTEST_SKIP() << "AddressSanitizer's shadow memory counts as resident";
+    {
+        Parts p = Package(Sheet(""));
+        p["xl/_rels/workbook.xml.rels"] = Rels(Rel("rId1", "worksheet", std::string(std::size_t{64} << 20, 'x')));
+        WriteZip(path_, p);
+    }
+    EXPECT_EQ(RunInChild([&]() -> std::string {
+                  ResetPeakMemory();
+                  const double before = StatusMb("VmRSS:");
+                  WorkbookError error;
+                  if (ReadFirstSheet(path_, &error)) return "read";
+                  const double grew = PeakMemoryMb() - before;
+                  return grew < 3 * 64 ? "" : "took " + std::to_string(grew) + " MB";
+              }),
+              "");
+}
+
+// A part of one long attribute costs expat work in proportion to its size: handed in pieces of
+// 64 KiB, an attribute's 3 MB were scanned again at each, 25 times its size in all (a 99 MB
+// one, 73 s). Markup longer than any part holds is refused as soon as expat holds that much of
+// it, before the rest of the part is inflated.
+TEST_F(WorkbookReader, OneLongAttributeIsScannedAFewTimesOnly) {
+    const auto withAttribute = [](std::size_t length) {
+        std::string sheet = Sheet("<row><c r=\"A1\"><v>7</v></c></row>");
+        sheet.insert(sheet.find("><sheetData>"), " long=\"" + std::string(length, 'x') + "\"");
+        return sheet;
+    };
+    const std::string sheet = withAttribute(std::size_t{3} << 20);
+    ASSERT_LT(sheet.size(), kWorkbookMaxXmlMarkupBytes);
+    WriteZip(path_, Package(sheet));
+    g_expatFeed = ExpatFeed{};
+    g_expatFeed.counting = true;
+    const std::optional<WorkbookSheet> read = ReadFirstSheet(path_, &error_);
+    ExpatFeed feed = std::exchange(g_expatFeed, ExpatFeed{});
+    ASSERT_TRUE(read) << WorkbookErrorText(error_);
+    EXPECT_EQ(read->at(1, 1).Get<double>(), 7.0);
+    EXPECT_TRUE(feed.live.empty());
+    EXPECT_GE(feed.handed, sheet.size());
+    EXPECT_LT(feed.scanned, 5 * feed.handed);
+
+    WriteZip(path_, Package(withAttribute(std::size_t{64} << 20)));
+    g_expatFeed = ExpatFeed{};
+    g_expatFeed.counting = true;
+    EXPECT_FALSE(ReadFirstSheet(path_, &error_));
+    feed = std::exchange(g_expatFeed, ExpatFeed{});
+    EXPECT_TRUE(error_.systemText.ends_with(": 标记过长")) << Utf8Left(error_.systemText, 200);
+    EXPECT_LT(feed.handed, 3 * kWorkbookMaxXmlMarkupBytes);
+}
+
+// One long number format named by a million cell formats (the most a workbook may have) is
+// judged once, on its first characters: judged for each cell format, a code of 10 KiB took 20 s.
+TEST_F(WorkbookReader, EachNumberFormatIsJudgedOnce) {
+    std::string styles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd" +
+                         std::string(10 << 10, '0') + "\"/><numFmt numFmtId=\"165\" formatCode=\"" +
+                         std::string(10 << 10, '0') + "yyyy\"/></numFmts><cellXfs><xf numFmtId=\"165\"/>";
+    for (int i = 1; i < 1'000'000; ++i) styles += "<xf numFmtId=\"164\"/>";
+    styles += "</cellXfs>";
+    std::size_t judged = 0, longest = 0;
+    SetFormatJudgedHookForTesting([&](std::string_view code) {
+        ++judged;
+        longest = std::max(longest, Utf8Length(code));
+    });
+    const std::optional<WorkbookSheet> read = Read(Package(
+        Sheet("<row><c s=\"0\"><v>45356</v></c><c s=\"1\"><v>45356</v></c><c s=\"999999\"><v>45356</v></c></row>"),
+        "", styles));
+    SetFormatJudgedHookForTesting(nullptr);
+    ASSERT_TRUE(read) << WorkbookErrorText(error_);
+    EXPECT_EQ(judged, 2u);
+    EXPECT_LE(longest, 255u);
+    EXPECT_TRUE(read->at(1, 1).Is<double>());  // its "yyyy" lies past Excel's 255 characters
+    EXPECT_TRUE(read->at(1, 2).Is<DateTime>());
+    EXPECT_TRUE(read->at(1, 3).Is<DateTime>());
+    if (read->at(1, 3).Is<DateTime>()) {
+        EXPECT_EQ(read->at(1, 3).Get<DateTime>(), DateTime::FromFields(2024, 3, 5));
+    }
 }
 
 // An import reads its workbook under the wait cursor, which is gone again before the

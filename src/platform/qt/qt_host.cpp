@@ -13,6 +13,7 @@
 
 #include "platform/globals.h"
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ MsgResult EscapeAnswer(MsgButtons buttons) {
 HostMessageBox::HostMessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
                                QWidget* parent)
     : QMessageBox(parent), buttons_(buttons) {
-    QString body = ToQString(text);
+    QString body = ToQString(Utf8Abbreviated(text, kMessageBoxMaxChars));
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setTextFormat(Qt::PlainText);
     setText(body);

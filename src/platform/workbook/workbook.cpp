@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/exception.h"
+#include "platform/format.h"
 #include "platform/host.h"
 #include "platform/text.h"
 #include "platform/workbook/workbook_reader.h"
@@ -224,6 +225,14 @@ std::optional<double> Workbook::rowHeight(int row) const {
     auto it = rowHeights_.find(row);
     if (it == rowHeights_.end()) return std::nullopt;
     return it->second;
+}
+
+std::string ReasonQuote(std::string_view value) { return Utf8Abbreviated(value, kReasonQuoteChars); }
+
+std::string CellName(int row, int col) {
+    std::string name;
+    for (int c = col; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return name + FormatInt(row);
 }
 
 std::string WorkbookErrorText(const WorkbookError& e) {

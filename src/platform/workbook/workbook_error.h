@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 // Exports write .xlsx: their save dialog's filter and default extension.
 inline constexpr const char* kXlsxFilter = "Excel文件(*.xlsx)|*.xlsx|";
@@ -32,6 +34,13 @@ struct WorkbookError {
     // `systemText` the reason.
     bool notWritten = false;
 };
+
+// A value taken from a file, as a reason quotes it: its first kReasonQuoteChars characters,
+// then "…" where it has more (a value may be megabytes long).
+inline constexpr std::size_t kReasonQuoteChars = 32;
+std::string ReasonQuote(std::string_view value);
+// A cell as a reason names it: "B12".
+std::string CellName(int row, int col);
 
 // Between the path and the reason of a workbook that could not be written.
 inline constexpr const char* kWorkbookNotWrittenText = "\r\n保存工作簿失败!\r\n";

@@ -33,6 +33,16 @@ constexpr int kMaxRow = 1048576;
 constexpr int kMaxCol = 16384;
 constexpr std::size_t kMaxSharedStrings = 2'000'000;
 constexpr std::size_t kMaxFormats = 1'000'000;
+// Deeper than any part nests its elements (a worksheet needs about eight levels): past it the
+// parse stops, before expat's stack of open elements grows with the file.
+constexpr int kMaxElementDepth = 64;
+// No name in a zip is longer than 65535 bytes: a relationship's target is taken only that far
+// and one byte past, so that a longer one names no part and is not copied whole.
+constexpr std::size_t kMaxPartNameBytes = 65535;
+// The first pieces of a part handed to expat.
+constexpr std::uint64_t kFirstXmlPiece = 1 << 16;
+// Excel's longest number format code: a code is judged by as many of its first characters.
+constexpr std::size_t kMaxFormatCodeChars = 255;
 
 // Why libzip failed, in Chinese, with libzip's own words after it.
 std::string ZipReason(zip_error_t* ze) {
@@ -174,6 +184,7 @@ public:
     virtual void End(std::string_view name) = 0;
     virtual void Text(std::string_view) {}
     std::string error;
+    int depth = 0;  // of the element started or ended, the root's 1: kept by Package::Parse
 };
 
 class Package {
@@ -197,10 +208,11 @@ public:
 
     // Streams `part` through expat into `handler`.
     bool Parse(const std::string& part, XmlHandler& handler) {
+        const std::string name = ReasonQuote(part);  // a relationship's target, as the file gives it
         const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
-        if (index < 0) return Fail("找不到部件 " + part + ":" + path_, ZipReason(zip_get_error(zip_)));
+        if (index < 0) return Fail("找不到部件 " + name + ":" + path_, ZipReason(zip_get_error(zip_)));
         zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
-        if (!file) return Fail("无法打开部件 " + part + ":" + path_, ZipReason(zip_get_error(zip_)));
+        if (!file) return Fail("无法打开部件 " + name + ":" + path_, ZipReason(zip_get_error(zip_)));
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
 
         std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
@@ -209,6 +221,12 @@ public:
         struct Ctx {
             XmlHandler* handler;
             XML_Parser parser;
+            std::uint64_t reported = 0;  // the part's bytes up to the end of the last event
+
+            void Reported() {
+                const XML_Index at = XML_GetCurrentByteIndex(parser);
+                if (at >= 0) reported = static_cast<std::uint64_t>(at + XML_GetCurrentByteCount(parser));
+            }
         } ctx{&handler, parser.get()};
         XML_SetUserData(ctx.parser, &ctx);
         XML_SetParamEntityParsing(ctx.parser, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -216,17 +234,27 @@ public:
             ctx.parser,
             [](void* ud, const XML_Char* name, const XML_Char** attrs) {
                 auto* c = static_cast<Ctx*>(ud);
-                c->handler->Start(LocalName(name), attrs);
+                c->Reported();
+                if (++c->handler->depth > kMaxElementDepth)
+                    c->handler->error = "元素嵌套过深";
+                else
+                    c->handler->Start(LocalName(name), attrs);
                 if (!c->handler->error.empty()) XML_StopParser(c->parser, XML_FALSE);
             },
             [](void* ud, const XML_Char* name) {
                 auto* c = static_cast<Ctx*>(ud);
+                c->Reported();
                 c->handler->End(LocalName(name));
+                --c->handler->depth;
                 if (!c->handler->error.empty()) XML_StopParser(c->parser, XML_FALSE);
             });
         XML_SetCharacterDataHandler(ctx.parser, [](void* ud, const XML_Char* s, int len) {
-            static_cast<Ctx*>(ud)->handler->Text(std::string_view(s, static_cast<std::size_t>(len)));
+            auto* c = static_cast<Ctx*>(ud);
+            c->Reported();
+            c->handler->Text(std::string_view(s, static_cast<std::size_t>(len)));
         });
+        // Comments, instructions and the like: only where they end. Entities are still expanded.
+        XML_SetDefaultHandlerExpand(ctx.parser, [](void* ud, const XML_Char*, int) { static_cast<Ctx*>(ud)->Reported(); });
         // No OOXML part has a DOCTYPE: refuse one, and with it every entity.
         XML_SetStartDoctypeDeclHandler(ctx.parser,
                                        [](void* ud, const XML_Char*, const XML_Char*, const XML_Char*, int) {
@@ -235,25 +263,36 @@ public:
                                            XML_StopParser(c->parser, XML_FALSE);
                                        });
 
-        std::vector<char> buffer(1 << 16);
+        // "第3行第5列: " and why, after the part's name: where expat stands.
+        const auto invalid = [&](std::string_view why) {
+            return Fail("文件内容无效:" + path_,
+                        name + " 第" + FormatInt(static_cast<long long>(XML_GetCurrentLineNumber(ctx.parser))) + "行第" +
+                            FormatInt(static_cast<long long>(XML_GetCurrentColumnNumber(ctx.parser)) + 1) +
+                            "列: " + std::string(why));
+        };
+        // Expat scans a token it has not seen the end of again from its start with every piece:
+        // a piece is as large as what expat holds unreported (such a token), so that a long token
+        // doubles the pieces, no byte is scanned more than a few times, and a part costs work in
+        // proportion to its size, whatever its tokens. A token longer than any markup a part
+        // holds ends the read there.
         std::uint64_t partBytes = 0;
         for (;;) {
-            const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
-            if (n < 0) return Fail("无法读取部件 " + part + ":" + path_, ZipReason(zip_file_get_error(file)));
+            const std::uint64_t held = partBytes - std::min(ctx.reported, partBytes);
+            if (held > kWorkbookMaxXmlMarkupBytes) return invalid("标记过长");
+            // One byte past the caps, to tell a part that goes past them.
+            const std::uint64_t room = std::min(kWorkbookPartInflateCap - partBytes, kWorkbookTotalInflateCap - total_);
+            const std::uint64_t want = std::min(std::max(kFirstXmlPiece, held), room + 1);
+            void* piece = XML_GetBuffer(ctx.parser, static_cast<int>(want));
+            if (!piece) return Fail(path_, "内存不足");
+            const zip_int64_t n = zip_fread(file, piece, want);
+            if (n < 0) return Fail("无法读取部件 " + name + ":" + path_, ZipReason(zip_file_get_error(file)));
             partBytes += static_cast<std::uint64_t>(n);
             total_ += static_cast<std::uint64_t>(n);
             if (partBytes > kWorkbookPartInflateCap || total_ > kWorkbookTotalInflateCap)
-                return Fail("文件内容过大:" + path_, part + " 解压后超过上限");
+                return Fail("文件内容过大:" + path_, name + " 解压后超过上限");
             const bool last = n == 0;
-            if (XML_Parse(ctx.parser, buffer.data(), static_cast<int>(n), last) != XML_STATUS_OK) {
-                const std::string message =
-                    handler.error.empty() ? std::string(XML_ErrorString(XML_GetErrorCode(ctx.parser))) : handler.error;
-                return Fail("文件内容无效:" + path_,
-                            part + " 第" + FormatInt(static_cast<long long>(XML_GetCurrentLineNumber(ctx.parser))) +
-                                "行第" +
-                                FormatInt(static_cast<long long>(XML_GetCurrentColumnNumber(ctx.parser)) + 1) +
-                                "列: " + message);
-            }
+            if (XML_ParseBuffer(ctx.parser, static_cast<int>(n), last) != XML_STATUS_OK)
+                return invalid(handler.error.empty() ? XML_ErrorString(XML_GetErrorCode(ctx.parser)) : handler.error);
             if (last) break;
         }
         return true;
@@ -288,7 +327,8 @@ public:
         const char* target = Attr(attrs, "Target");
         const char* mode = Attr(attrs, "TargetMode");
         if (!id || !type || !target || (mode && std::strcmp(mode, "External") == 0)) return;
-        rels.emplace(id, Relationship{type, ResolveTarget(source_, target)});
+        rels.emplace(id,
+                     Relationship{type, ResolveTarget(source_, std::string_view(target).substr(0, kMaxPartNameBytes + 1))});
     }
     void End(std::string_view) override {}
     std::map<std::string, Relationship> rels;
@@ -352,18 +392,22 @@ private:
     std::string current_;
 };
 
+std::function<void(std::string_view)>& FormatJudgedHook() {
+    static std::function<void(std::string_view)> hook;
+    return hook;
+}
+
 class StylesHandler : public XmlHandler {
 public:
     void Start(std::string_view name, const char** attrs) override {
-        ++depth_;
         if (name == "numFmt") {
             const char* id = Attr(attrs, "numFmtId");
             const char* code = Attr(attrs, "formatCode");
             long long v = 0;
-            if (id && code && ParseInt(id, v)) custom_[v] = code;
+            if (id && code && ParseInt(id, v)) customIsDate_[v] = IsDateCode(code);
         } else if (name == "cellXfs") {
-            cellXfsDepth_ = depth_;
-        } else if (name == "xf" && cellXfsDepth_ && depth_ == cellXfsDepth_ + 1) {
+            cellXfsDepth_ = depth;
+        } else if (name == "xf" && cellXfsDepth_ && depth == cellXfsDepth_ + 1) {
             if (xfFormats_.size() >= kMaxFormats) {
                 error = "单元格格式过多";
                 return;
@@ -375,24 +419,30 @@ public:
     }
     void End(std::string_view name) override {
         if (name == "cellXfs") cellXfsDepth_ = 0;
-        --depth_;
     }
     // Per cell format index: whether it shows a date.
     std::vector<bool> DateStyles() const {
         std::vector<bool> out;
         out.reserve(xfFormats_.size());
         for (long long id : xfFormats_) {
-            auto it = custom_.find(id);
-            out.push_back(it != custom_.end() ? IsDateFormatCode(it->second)
-                                              : IsBuiltinDateFormat(static_cast<int>(std::clamp(id, -1LL, 1000LL))));
+            const auto it = customIsDate_.find(id);
+            out.push_back(it != customIsDate_.end()
+                              ? it->second
+                              : IsBuiltinDateFormat(static_cast<int>(std::clamp(id, -1LL, 1000LL))));
         }
         return out;
     }
 
 private:
-    int depth_ = 0;
+    // Judged once, where the workbook defines the format, not for each cell format that names it.
+    static bool IsDateCode(std::string_view code) {
+        const std::string head = Utf8Left(code, kMaxFormatCodeChars);
+        if (FormatJudgedHook()) FormatJudgedHook()(head);
+        return IsDateFormatCode(head);
+    }
+
     int cellXfsDepth_ = 0;
-    std::map<long long, std::string> custom_;
+    std::map<long long, bool> customIsDate_;  // the number formats the workbook defines
     std::vector<long long> xfFormats_;
 };
 
@@ -456,7 +506,7 @@ public:
             const char* r = Attr(attrs, "r");
             long long v = row_ + 1;
             if (r && (!ParseInt(r, v) || v < 1 || v > kMaxRow)) {
-                error = std::string("行号无效: ") + r;
+                error = "行号无效: " + ReasonQuote(r);
                 return;
             }
             if (!r && v > kMaxRow) {
@@ -470,7 +520,7 @@ public:
             int row = std::max(row_, 1), col = col_ + 1;
             if (r) {
                 if (!ParseCellRef(r, row, col)) {
-                    error = std::string("单元格引用无效: ") + r;
+                    error = "单元格引用无效: " + ReasonQuote(r);
                     return;
                 }
             } else if (col > kMaxCol) {
@@ -485,7 +535,7 @@ public:
             if (const char* s = Attr(attrs, "s")) {
                 long long idx = 0;
                 if (!ParseInt(s, idx) || idx < 0) {
-                    error = std::string("单元格格式无效: ") + s;
+                    error = CellReason("格式", s);
                     return;
                 }
                 isDate_ = static_cast<std::size_t>(idx) < dateStyles_.size() && dateStyles_[static_cast<std::size_t>(idx)];
@@ -533,6 +583,11 @@ public:
     SheetBuilder cells;
 
 private:
+    // "单元格B2的数值无效: " and the value's first characters.
+    std::string CellReason(std::string_view what, std::string_view value) const {
+        return "单元格" + CellName(row_, col_) + "的" + std::string(what) + "无效: " + ReasonQuote(value);
+    }
+
     void FinishCell() {
         cells.Widen(row_, col_);
         CellValue value;
@@ -544,7 +599,7 @@ private:
         } else if (type_ == "s") {
             long long idx = -1;
             if (!ParseInt(v_, idx) || idx < 0 || static_cast<unsigned long long>(idx) >= strings_.size()) {
-                error = "共享字符串索引无效: " + v_;
+                error = CellReason("共享字符串索引", v_);
                 return;
             }
             if (!cells.PutText(row_, col_, strings_[static_cast<std::size_t>(idx)])) error = cells.reason;
@@ -556,7 +611,7 @@ private:
             if (b == "1" || b == "true") value = CellValue(true);
             else if (b == "0" || b == "false") value = CellValue(false);
             else {
-                error = "逻辑值无效: " + v_;
+                error = CellReason("逻辑值", v_);
                 return;
             }
         } else if (type_ == "e") {
@@ -568,12 +623,12 @@ private:
         } else if (type_ == "n") {
             double d = 0;
             if (!ParseNumber(v_, d)) {
-                error = "数值无效: " + v_;
+                error = CellReason("数值", v_);
                 return;
             }
             value = isDate_ ? DateCellValue(d, date1904_) : CellValue(d);
         } else {
-            error = "单元格类型无效: " + type_;
+            error = CellReason("类型", type_);
             return;
         }
         if (!cells.Put(row_, col_, std::move(value))) error = cells.reason;
@@ -770,6 +825,8 @@ std::string DecodeXlsxEscapes(std::string_view s) {
     }
     return out;
 }
+
+void SetFormatJudgedHookForTesting(std::function<void(std::string_view)> hook) { FormatJudgedHook() = std::move(hook); }
 
 bool IsBuiltinDateFormat(int id) {
     return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);

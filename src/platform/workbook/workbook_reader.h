@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ inline constexpr std::uint64_t kWorkbookTotalInflateCap = 200ull << 20;
 inline constexpr std::size_t kWorkbookMaxStoredCells = 2'000'000;
 inline constexpr std::uint64_t kWorkbookMaxUsedArea = 4'000'000;
 inline constexpr std::uint64_t kWorkbookMaxXlsBytes = 64ull << 20;
+// The longest markup (a tag with its attributes, a comment) a part may hold: none that a
+// spreadsheet program writes comes near it, and a longer one is refused before the rest of its
+// part is read.
+inline constexpr std::uint64_t kWorkbookMaxXmlMarkupBytes = 4ull << 20;
 // The text of all cells of a sheet together (many cells may show one long shared string).
 inline constexpr std::uint64_t kWorkbookMaxCellTextBytes = 128ull << 20;
 
@@ -64,3 +69,6 @@ bool IsBuiltinDateFormat(int id);
 double ExcelSerialToOleDate(double serial);
 // A number shown as a date or time: the date for the years 1900..9999, else the number.
 CellValue DateCellValue(double number, bool date1904);
+
+// Called with each number format code the .xlsx reader judges (nullptr: none).
+void SetFormatJudgedHookForTesting(std::function<void(std::string_view code)> hook);

@@ -256,11 +256,6 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
 
     std::string where;
     lxw_error err = LXW_NO_ERROR;
-    auto cellName = [](int row, int col) {
-        std::string name;
-        for (int c = col; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
-        return name + FormatInt(row);
-    };
     for (const auto& [col, width] : columnWidths_) {
         err = worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1), width, nullptr);
         if (err) {
@@ -283,7 +278,7 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
                                         static_cast<lxw_row_t>(m.last.row - 1), static_cast<lxw_col_t>(m.last.col - 1), "",
                                         nullptr);
             if (err) {
-                where = cellName(m.first.row, m.first.col) + ":" + cellName(m.last.row, m.last.col);
+                where = CellName(m.first.row, m.first.col) + ":" + CellName(m.last.row, m.last.col);
                 break;
             }
         }
@@ -304,7 +299,7 @@ std::optional<WorkbookError> Workbook::save(const std::string& path) const {
             }
             if (!err && w.failed()) err = LXW_ERROR_MEMORY_MALLOC_FAILED;
             if (err) {
-                where = cellName(row, col);
+                where = CellName(row, col);
                 break;
             }
         }
