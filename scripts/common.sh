@@ -5,7 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${QH_BUILD_DIR:-$ROOT/build}"
 
 # fonts-liberation2 are LibreOffice's Latin fonts, which many desktops have: the layout tests run
-# with them and again with them hidden (tests/CMakeLists.txt), so that they hold either way.
+# with them and again with every face of Arial's widths hidden (tests/CMakeLists.txt), so that
+# they hold either way.
 PACKAGES=(build-essential cmake ninja-build g++ ccache pkg-config bzip2
   qt6-base-dev libsqlite3-dev libxlsxwriter-dev libzip-dev libexpat1-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev unicode-data fonts-noto-cjk

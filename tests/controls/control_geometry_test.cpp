@@ -250,6 +250,11 @@ TEST(ControlGeometry, FloatingWindowsOpenBesideOneAnother) {
     // A screen too small to stand apart: on the screen, over as little of the other as it can.
     EXPECT_EQ(PlaceFloating(QRect(0, 0, 300, 300), Scene(QRect(0, 0, 400, 400), QRect(), {}, {QRect(0, 0, 300, 300)}), 10),
               QRect(100, 100, 300, 300));
+    // Wider than the room beside the other and allowed to be narrower: as narrow as the room,
+    // rather than over the other as wide as it asked.
+    EXPECT_EQ(PlaceFloating(QRect(100, 150, 700, 400), Scene(screen, QRect(), {}, {QRect(600, 0, 1000, 1000)}), 10,
+                            QSize(400, 300)),
+              QRect(0, 150, 590, 400));
 }
 
 TEST(ControlGeometry, FloatingWindowsLeaveTheControlsOfTheWindowTheyServe) {

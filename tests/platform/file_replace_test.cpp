@@ -336,6 +336,8 @@ TEST(FileReplacement, AFifoThatCannotBePutBackIsKeptAndTheFileWritten) {
         const int committed = r.Commit();
         SetCommitRenameForTesting(nullptr);
         EXPECT_EQ(committed, 0);
+        // Judged before it is read: a FIFO left at the target would hold the read for ever.
+        ASSERT_TRUE(NodeIdentity(target).starts_with("file ")) << NodeIdentity(target);
         EXPECT_EQ(ReadFileBytes(target), "new");
         EXPECT_EQ(renames, (std::vector<unsigned>{RENAME_EXCHANGE, RENAME_EXCHANGE, 0, RENAME_NOREPLACE}));
         const std::string keptAs = renamesRefused ? partName : partName.substr(1);

@@ -37,6 +37,7 @@ enum : std::uint16_t {
     kNumber = 0x0203,
     kRk = 0x027E,
     kMulRk = 0x00BD,
+    kMulBlank = 0x00BE,
     kDimension = 0x0200,
     kWriteAccess = 0x005C,
     kFormula = 0x0006,
@@ -68,6 +69,26 @@ std::size_t CellIndex(const Records& records, unsigned row, unsigned col) {
 
 BiffRecord Cell(std::uint16_t type, unsigned row, unsigned col, unsigned xf, const std::string& value) {
     return {type, Le16Bytes(row) + Le16Bytes(col) + Le16Bytes(xf) + value};
+}
+
+// Formatted blank cells in one record: `count` of them from (row, col), counted from 0.
+BiffRecord MulBlank(unsigned row, unsigned col, unsigned count) {
+    std::string data = Le16Bytes(row) + Le16Bytes(col);
+    for (unsigned i = 0; i < count; ++i) data += Le16Bytes(15);
+    return {kMulBlank, data + Le16Bytes(col + count - 1)};
+}
+
+// Cells of numbers, one record a row: `rows` rows of 256 but the last, of `last`; each cell's
+// number is its column, counted from 0.
+Records NumberRows(unsigned rows, unsigned last) {
+    Records out;
+    for (unsigned row = 0; row < rows; ++row) {
+        const unsigned count = row + 1 == rows ? last : 256;
+        std::string numbers = Le16Bytes(row) + Le16Bytes(0);
+        for (unsigned col = 0; col < count; ++col) numbers += Le16Bytes(15) + Le32Bytes(col << 2 | 2);
+        out.push_back({kMulRk, numbers + Le16Bytes(count - 1)});
+    }
+    return out;
 }
 
 std::string DoubleBytes(double v) {
@@ -131,10 +152,12 @@ void ReplaceFirstSheetCells(Records& records, const Records& cells) {
 }
 
 // Where the parts of a workbook kept in the small-stream container lie (LibreOffice keeps a
-// small workbook there): its directory entry, the container's first sector and the
-// small-stream table's first sector. The entry is looked for among the root's in the
-// directory's first sector; a file without it fails the row instead of being read past.
+// small workbook there): the directory entries of the root (which holds the container) and
+// of the workbook, the container's first sector and the small-stream table's first sector.
+// The workbook's entry is looked for among the root's in the directory's first sector; a
+// file without it fails the row instead of being read past.
 struct SmallStreamParts {
+    std::size_t root = 0;
     std::size_t workbook = 0;
     std::size_t container = 0;
     std::size_t table = 0;
@@ -142,6 +165,7 @@ struct SmallStreamParts {
 SmallStreamParts SmallStreamPartsOf(const std::string& b) {
     SmallStreamParts p;
     const std::size_t dir = (Get32(b, 48) + 1) * 512;
+    p.root = dir;
     p.container = (Get32(b, dir + 116) + 1) * 512;
     p.table = (Get32(b, 60) + 1) * 512;
     p.workbook = dir + 128;
@@ -287,6 +311,31 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
         {"a last sector cut short after the stream's bytes", lastSectorShort(0), baseCells_},
         {"a last sector cut short inside the stream's bytes", lastSectorShort(1),
          Refused("工作簿数据的扇区链无效(文件不完整或已损坏)")},
+        // The parts the reader needs whole in the file's last sector, cut short: read, they
+        // would run past the file's end.
+        {"an allocation-table sector that is the file's cut last sector", inCompound([](XlsCompound& c) {
+             Put32(c.bytes, 76, static_cast<std::uint32_t>(c.bytes.size() / 512 - 1));
+             c.bytes += c.bytes.substr(c.SectorAt(c.streamSectors), 256);
+         }),
+         Refused("分配表扇区超出文件末尾(文件不完整)")},
+        {"an index sector of the allocation table that is the file's cut last sector",
+         inCompound([](XlsCompound& c) {
+             Put32(c.bytes, 68, static_cast<std::uint32_t>(c.bytes.size() / 512 - 1));
+             Put32(c.bytes, 72, 1);
+             c.bytes += std::string(256, '\xFF');
+         }),
+         Refused("分配表索引扇区超出文件末尾(文件不完整)")},
+        {"a directory sector that is the file's cut last sector",
+         inCompound([](XlsCompound& c) { c.bytes.resize(c.SectorAt(c.directorySector) + 256); }),
+         Refused("复合文档的目录无效(文件不完整或已损坏)")},
+        {"an Excel 95 workbook under its stream's own name", inCompound([](XlsCompound& c) {
+             const std::size_t entry = c.SectorAt(c.directorySector) + 128;
+             c.bytes.replace(entry, 64, std::string(64, '\0'));
+             for (std::size_t i = 0; i < 4; ++i) Put16(c.bytes, entry + 2 * i, u"Book"[i]);
+             Put16(c.bytes, entry + 64, 10);
+             Put16(c.bytes, c.SectorAt(0) + 4, 0x0500);
+         }),
+         Refused("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入")},
         {"an allocation table listed on in index sectors (a workbook over 7 MB)",
          [&] {
              Records r = base_;
@@ -340,6 +389,24 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              Put32(b, p.workbook + 120, 4095);
          }),
          Refused("工作簿数据超出小数据流容器(文件不完整或已损坏)")},
+        // The container cut to the workbook's pieces, and to one piece fewer; a chain that
+        // leads to the piece just past the container.
+        {"a small stream that fills its container to the last piece",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             Put32(b, p.root + 120, (Get32(b, p.workbook + 120) + 63) / 64 * 64);
+         }),
+         libreOfficeTwin},
+        {"a small stream one piece longer than its container holds",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             Put32(b, p.root + 120, (Get32(b, p.workbook + 120) + 63) / 64 * 64 - 64);
+         }),
+         Refused("工作簿数据超出小数据流容器(文件不完整或已损坏)")},
+        {"a small stream whose chain leads to the piece just past its container",
+         inSmallStream([](std::string& b, const SmallStreamParts& p) {
+             const std::uint32_t last = (Get32(b, p.workbook + 120) - 1) / 64;
+             Put32(b, p.table + 4 * (last - 1), Get32(b, p.root + 120) / 64);
+         }),
+         Refused("工作簿数据的小扇区链无效(文件不完整或已损坏)")},
         // A small-stream cut-off other than 4096 (every writer writes 4096): a stream of any
         // length might be declared to lie in the container.
         {"a small stream of 256 MB whose one piece leads to itself, under a cut-off of 4 GB",
@@ -362,6 +429,10 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kWriteAccess)),
                       BiffRecord{0x0099, std::string(8225, 'x')});
              AppendToFirstSheet(r, {{kDrawing, std::string(100, 'x')}, {kContinue, std::string(9000, 'x')}});
+             // Inside a chart in the sheet, whatever their type.
+             BiffRecord chart = r[0];
+             Put16(chart.data, 2, 0x0020);
+             AppendToFirstSheet(r, {chart, {kNumber, std::string(9000, '\0')}, {kEof, ""}});
          }),
          baseCells_},
         {"a cell record longer than BIFF8 allows", with([](Records& r) { r[CellIndex(r, 1, 0)].data.resize(8225); }),
@@ -370,6 +441,8 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          with([](Records& r) { r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kSst)) + 1,
                                         BiffRecord{kContinue, std::string(8225, '\0')}); }),
          Refused("工作簿的记录长度无效")},
+        {"a shared-string table whose own record is longer than BIFF8 allows",
+         with([](Records& r) { r[IndexOf(r, kSst)].data.resize(8225); }), Refused("工作簿的记录长度无效")},
         {"an Excel 95 workbook", with([](Records& r) { Put16(r[0].data, 0, 0x0500); }),
          Refused("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入")},
         {"the workbook's records without their end",
@@ -485,6 +558,12 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
                   1, "1,1 n:9.000000")},
         {"a cell past the sheet's 256 columns", with([](Records& r) { Put16(r[CellIndex(r, 1, 0)].data, 2, 256); }),
          Refused("单元格超出工作表的范围")},
+        {"formatted blank cells in one record: the used range to the last of them",
+         with([](Records& r) { AppendToFirstSheet(r, {MulBlank(3, 1, 3)}); }),
+         {"origin 1,1 size 4x4", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
+          "3,2 d:45000.00000000"}},
+        {"formatted blank cells in one record past the sheet's 256 columns",
+         with([](Records& r) { AppendToFirstSheet(r, {MulBlank(0, 250, 7)}); }), Refused("单元格超出工作表的范围")},
         {"several numbers in one record: exactly its cells", with([xf](Records& r) {
              r[CellIndex(r, 0, 1)] = {kMulRk, Le16Bytes(0) + Le16Bytes(1) + Le16Bytes(xf) + Le32Bytes(0x40040000) +
                                                   Le16Bytes(xf) + Le32Bytes(7 << 2 | 2) + Le16Bytes(2)};
@@ -572,15 +651,7 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          [&] {
              // 7,813 rows of 256 numbers: 2,000,128 cells in an area below the used-range bound.
              Records r = base_;
-             Records cells;
-             std::string numbers = Le16Bytes(0) + Le16Bytes(0);
-             for (unsigned col = 0; col < 256; ++col) numbers += Le16Bytes(15) + Le32Bytes(col << 2 | 2);
-             numbers += Le16Bytes(255);
-             for (unsigned row = 0; row < 7813; ++row) {
-                 Put16(numbers, 0, row);
-                 cells.push_back({kMulRk, numbers});
-             }
-             ReplaceFirstSheetCells(r, cells);
+             ReplaceFirstSheetCells(r, NumberRows(7813, 256));
              return CompoundFileOf(BiffStreamOf(r), true).bytes;
          },
          Refused("单元格过多")},
@@ -589,6 +660,29 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
         SCOPED_TRACE(row.rule);
         EXPECT_EQ(Outcome(row.file()), row.outcome);
     }
+}
+
+// Once the cells stored reach their bound, a cell written again takes the place of the earlier
+// one, as below the bound: the bound counts the places, not the records.
+TEST_F(XlsRules, ACellWrittenAgainAtTheBoundOfStoredCellsIsRead) {
+    // 7,812 rows of 256 numbers and one of 128: 2,000,000 cells, the bound; then the first again.
+    Records r = base_;
+    Records cells = NumberRows(7813, 128);
+    cells.push_back(Cell(kNumber, 0, 0, 15, DoubleBytes(9)));
+    ReplaceFirstSheetCells(r, cells);
+    const std::string path = (dir_ / "in.xls").string();
+    WriteFileBytes(path, CompoundFileOf(BiffStreamOf(r), true).bytes);
+    // The sheet's size, its cells and the first and last of them, told by the child.
+    EXPECT_EQ(RunInChild([&] {
+                  WorkbookError error;
+                  const std::optional<WorkbookSheet> s = ReadFirstSheet(path, &error);
+                  if (!s) return "refused: " + WorkbookErrorText(error);
+                  return FormatInt(s->rowCount()) + "x" + FormatInt(s->colCount()) + ", " +
+                         FormatInt(static_cast<long long>(s->storedCells())) + " cells, " +
+                         FormatFixed(s->at(1, 1).Get<double>(), 0) + " to " +
+                         FormatFixed(s->at(7813, 128).Get<double>(), 0);
+              }),
+              "7813x256, 2000000 cells, 9 to 127");
 }
 
 // The rule rows' child is bounded in memory as well as in time: one that asks for twice its

@@ -2,15 +2,32 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "platform/file_head.h"
+
 std::string ReadFileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Opened without waiting and judged before anything is read, apart from the code under test:
+    // a FIFO where a file should be (left there by a regression) fails the test, never blocks it.
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) throw std::runtime_error("cannot read " + file.string());
+    if (!S_ISREG(st.st_mode)) throw std::runtime_error("cannot read " + file.string() + ": no regular file");
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0) return bytes;
+        if (n > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            throw std::runtime_error("cannot read " + file.string());
+        }
+    }
 }
 
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {

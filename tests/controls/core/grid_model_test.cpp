@@ -136,10 +136,12 @@ TEST(GridLayoutTest, SingleMorningReadingPeriodIsOneWideHead) {
     EXPECT_EQ(l.heads[plan.periodHeads[3][0]].top, 18 + 2 * 9 + 1);
 }
 
-// The smallest font any head of the layout is drawn in (the corner's counted apart).
+// The smallest font any head of the layout is drawn in (the corner's counted apart), and the
+// smallest of the half-day labels.
 struct HeadFonts {
     int label = 1 << 30;
     int corner = 1 << 30;
+    int halfDay = 1 << 30;
 };
 HeadFonts SmallestHeadFonts(const GridPlan& plan, const GridLayout& l, const TextMeasurer& m) {
     HeadFonts out;
@@ -150,6 +152,8 @@ HeadFonts SmallestHeadFonts(const GridPlan& plan, const GridLayout& l, const Tex
             out.corner = std::min(out.corner, LayoutCornerHead(m, l.heads[i]).font.lfHeight);
         else
             out.label = std::min(out.label, LayoutRestrictedHead(l.heads[i], h.text, !l.vertical[i]).font.lfHeight);
+        if (h.kind == GridHeadKind::HalfDayLabel || h.kind == GridHeadKind::ZaoduLabel)
+            out.halfDay = std::min(out.halfDay, LayoutRestrictedHead(l.heads[i], h.text, !l.vertical[i]).font.lfHeight);
     }
     return out;
 }
@@ -294,6 +298,19 @@ TEST(GridLayoutTest, LeastCanvasOfEveryShapeHoldsReadableHeads) {
                 EXPECT_GE(fonts.corner, corner);
                 EXPECT_LE(l.cells.back().right, least.width);
                 EXPECT_LE(l.cells.back().bottom, least.height);
+                // As narrow and higher, up to rows that hold every half-day label written
+                // downwards: a label written across in a band higher than the least rows stays
+                // readable too.
+                int span = 0;
+                for (int w = 0; w < 4; ++w) span = std::max(span, room.labelSpan[w]);
+                const int tallest = static_cast<int>((plan.Periods() + 1.3) * (span + 2));
+                for (int height = least.height + 1; height <= tallest; ++height) {
+                    const int font = SmallestHeadFonts(plan, LayoutGrid(plan, least.width, height, room), m).halfDay;
+                    if (font < 13) {
+                        ADD_FAILURE() << "a half-day label in a font of " << font << " at a height of " << height;
+                        break;
+                    }
+                }
             }
         }
     }
