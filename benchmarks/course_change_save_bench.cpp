@@ -76,7 +76,7 @@ void BM_QuickCheck(benchmark::State& state) {
         SignedFileConnection c(file, dir.path(), host);
         Db& db = c.Connect();
         state.ResumeTiming();
-        const bool sound = CheckFindings(db, "quick_check").empty();
+        const bool sound = CheckFindings(db, DbCheck::Quick).empty();
         state.PauseTiming();
         c.Disconnect();
         c.Sign();

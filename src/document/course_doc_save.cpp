@@ -783,7 +783,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
                     // The whole file as it would be committed, the pages the save does not
                     // write included: a page gone bad since the open must not be sealed into
                     // the file with the user's work reported saved.
-                    findings = CheckFindings(db, "quick_check");
+                    findings = CheckFindings(db, DbCheck::Quick);
                     if (findings.empty()) {
                         db.Exec("COMMIT");
                         committed = true;

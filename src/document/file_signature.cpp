@@ -48,9 +48,10 @@ FileDamage FileDamageOf(const DbError& e) {
     }
 }
 
-std::vector<std::string> CheckFindings(Db& db, std::string_view check) {
+std::vector<std::string> CheckFindings(Db& db, DbCheck check) {
     constexpr int kMostFindings = 100;
-    DbStatement s = db.Prepare("PRAGMA " + std::string(check) + "(" + std::to_string(kMostFindings) + ")");
+    const std::string_view pragma = check == DbCheck::Integrity ? "integrity_check" : "quick_check";
+    DbStatement s = db.Prepare("PRAGMA " + std::string(pragma) + "(" + std::to_string(kMostFindings) + ")");
     std::vector<std::string> findings;
     try {
         while (s.Step()) {
@@ -216,7 +217,7 @@ CopyFinding JudgeCourseFileCopy(const std::filesystem::path& copy) {
     try {
         Db db(copy, DbOpenMode::Inspect);
         if (!db.HasTables(CourseTableNames())) return {};
-        std::vector<std::string> findings = CheckFindings(db, "integrity_check");
+        std::vector<std::string> findings = CheckFindings(db, DbCheck::Integrity);
         if (findings.empty()) return {CopyFinding::Kind::Sound, {}};
         ReadEveryRecord(db);
         return {CopyFinding::Kind::ReadableDamage, std::move(findings)};

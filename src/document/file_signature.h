@@ -42,11 +42,14 @@ bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<s
 enum class FileDamage { None, Damaged, DiskError };
 FileDamage FileDamageOf(const DbError& e);
 
-// What SQLite's check `check` ("integrity_check" or "quick_check") finds in `db`, a finding
-// (a line of its report) to an element, at most 100, without the line that names the
-// database: empty when it finds the file sound. Where the check stops at a page it cannot
+// SQLite's two checks of a database: its pages and every index's entries against their
+// table, or its pages alone (quick, for the save).
+enum class DbCheck { Integrity, Quick };
+// What SQLite's check `check` finds in `db`, a finding (a line of its report) to an
+// element, at most 100, without the line that names the database: empty when it finds the
+// file sound. Where the check stops at a page it cannot
 // read, what it found before stands; DbError where it found nothing before.
-std::vector<std::string> CheckFindings(Db& db, std::string_view check);
+std::vector<std::string> CheckFindings(Db& db, DbCheck check);
 // The first of the findings of each kind (their numbers aside), at most five, a line each.
 std::string FindingsText(const std::vector<std::string>& findings);
 
