@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "app/shell_document.h"
 #include "document/file_signature.h"
@@ -115,14 +116,14 @@ void CFileCommands::OnBackupCourse() {
     const std::string path = ChooseFile(false, "备份课程", "备份", "备份位置  ", StartFolder(doc));
     if (path.empty()) return;
     // The file as its last save left it: unsaved changes are not in the backup.
-    std::string damage;
+    std::vector<std::string> damage;
     const int err = CopyCourseFile(path, doc->FilePath(), CurrentHost(), &damage);
     // A file in use was said to be so.
     if (err && err != kCopySourceInUse) {
         const std::string failed = path + "\r\n备份课程表失败!\r\n" + CourseCopyFailureText(err);
-        // The open timetable was read whole before its file was damaged: it can still be saved
+        // The open timetable was read whole before its file went bad: it can still be saved
         // whole elsewhere (a failure there says why).
-        if (err == kCopyDamagedCourseFile) doc->SaveWholeToNewFile(failed);
+        if (CourseCopyFoundFileDamaged(err)) doc->SaveWholeToNewFile(failed);
         else HostMessage(failed, "失败");
     }
     if (!err && !damage.empty())
@@ -141,8 +142,9 @@ void CFileCommands::OnNewCourse() {
     if (const int err = ReplaceFileWithCopy(path, TemplatePath())) {
         CurrentHost().InvalidateMainWindow();
         // A template that cannot be read is the maker's to mend; a place that cannot be written says why.
-        const std::string why = err == kReplaceUnreadableSource ? "请打开帮助-关于,查看联系方式,然后联系软件商。\r\n"
-                                                                : ReplaceFailureText(err);
+        const bool unreadable = err == kReplaceUnreadableSource || err == kReplaceSourceReadError;
+        const std::string why =
+            unreadable ? "请打开帮助-关于,查看联系方式,然后联系软件商。\r\n" : ReplaceFailureText(err);
         HostMessage(path + "\r\n新建课程失败!\r\n" + why, "失败");
         return;
     }

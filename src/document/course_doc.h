@@ -306,10 +306,11 @@ public:
     // on success; 0 with nothing open, when the file cannot be written, or after a
     // database error (shown once), which leaves the file and the document as they were.
     // A file that someone else changed or replaced since this document last wrote it, that
-    // can no longer be written, that SQLite finds damaged, or in which a substitute record
-    // or holiday deleted or changed cannot be told from the others (a file that names its
-    // rows by nothing and holds its key twice) is never written: SaveWholeToNewFile asks
-    // instead.
+    // can no longer be written, that SQLite finds damaged or no database, that the disk fails
+    // to read or write, or in which a substitute record or holiday deleted or changed cannot
+    // be told from the others (a file that names its rows by nothing and holds its key twice)
+    // is never written: SaveWholeToNewFile asks instead. So is a file in which SQLite's quick
+    // check, run before the save commits, finds fault: the save is rolled back.
     int SaveCourseFile();
     // Says `reason` and asks whether to save the whole timetable as a new file. Yes and a
     // path chosen: every working row goes into a fresh copy of the template there, which
@@ -524,11 +525,21 @@ private:
     struct Loader;
 
     // ---- helpers of the save ----
-    enum class SaveOutcome { Saved, Failed, FileChanged, ReadOnly, Damaged, DaikeRowsNotNamed, FangjiaRowsNotNamed };
+    enum class SaveOutcome {
+        Saved,
+        Failed,
+        FileChanged,
+        ReadOnly,
+        Damaged,     // a page damaged or no database, as SQLite says (in `said`)
+        DiskError,   // the disk failed to read or write the file, as SQLite says (in `said`)
+        CheckFault,  // SQLite's check before the commit found fault (its findings in `said`)
+        DaikeRowsNotNamed,
+        FangjiaRowsNotNamed
+    };
     // The incremental save into the open file, unless the file changed on disk, can no
     // longer be written or is found damaged, or a record's row of that table cannot be
-    // told from others.
-    SaveOutcome SavePendingChanges();
+    // told from others. The file is checked before the save commits.
+    SaveOutcome SavePendingChanges(std::string& said);
     // Every working row into a fresh copy of the template at `path`, which becomes the
     // open file. 0 (the file at `path` untouched) on failure, after saying why.
     int WriteWholeFile(const std::string& path);

@@ -713,35 +713,56 @@ int CCourseDoc::SaveCourseFile() {
     doc.saveDeclined_ = false;
     if (doc.filePath_.empty()) return 0;
     SaveOutcome outcome = SaveOutcome::Failed;
+    std::string said;
     {
         // Not over the questions of the whole save below.
         const WaitCursorGuard wait(doc.host());
-        outcome = doc.SavePendingChanges();
+        outcome = doc.SavePendingChanges(said);
     }
+    const auto withSqlite = [&said](std::string_view why, std::string_view what) {
+        return std::string(why) + "\r\n" + std::string(what) + said;
+    };
     switch (outcome) {
     case SaveOutcome::Saved: return 1;
     case SaveOutcome::Failed: return 0;
     case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile(kCourseFileChangedText);
     case SaveOutcome::ReadOnly: return doc.SaveWholeToNewFile(kReadOnlyFileText);
-    case SaveOutcome::Damaged: return doc.SaveWholeToNewFile(kCourseFileDamagedText);
+    case SaveOutcome::Damaged: return doc.SaveWholeToNewFile(withSqlite(kCourseFileDamagedText, kSqliteSaidText));
+    case SaveOutcome::DiskError: return doc.SaveWholeToNewFile(withSqlite(kCourseFileDiskErrorText, kSqliteSaidText));
+    case SaveOutcome::CheckFault:
+        return doc.SaveWholeToNewFile(withSqlite(kCourseFileCheckFaultText, kSqliteFoundText));
     case SaveOutcome::DaikeRowsNotNamed: return doc.SaveWholeToNewFile(kDaikeRowsNotNamedText);
     case SaveOutcome::FangjiaRowsNotNamed: return doc.SaveWholeToNewFile(kFangjiaRowsNotNamedText);
     }
     return 0;
 }
 
-CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
+CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
     const std::filesystem::path file(filePath_);
     // Before the first byte is written, the header swap included.
     if (!FileUnchangedSince(file, fileFingerprint_)) return SaveOutcome::FileChanged;
+    // A failure that tells the file went bad since this document read it whole.
+    const auto wentBad = [&said](const DbError& e) -> std::optional<SaveOutcome> {
+        const FileDamage damage = FileDamageOf(e);
+        if (damage == FileDamage::None) return std::nullopt;
+        said = e.description;
+        return damage == FileDamage::Damaged ? SaveOutcome::Damaged : SaveOutcome::DiskError;
+    };
     Host& h = host();
     SignedFileConnection c(file, h);
-    if (!c.HeaderRestored())
-        return c.Problem() == CourseFileProblem::ReadOnly ? SaveOutcome::ReadOnly : SaveOutcome::Failed;
+    if (!c.HeaderRestored()) {
+        if (c.Problem() == CourseFileProblem::ReadOnly) return SaveOutcome::ReadOnly;
+        // The plain SQLite header a connection cut short left, on a file SQLite can no longer
+        // read: not another program's database.
+        if (c.ForeignError())
+            if (const std::optional<SaveOutcome> bad = wentBad(*c.ForeignError())) return *bad;
+        return SaveOutcome::Failed;
+    }
     bool committed = false;
     bool replaced = false;
     bool readOnly = false;
-    bool damaged = false;
+    std::optional<SaveOutcome> bad;
+    std::vector<std::string> findings;
     std::optional<CourseTable> unnamed;
     StoredRowKeys keys = data_.rowKeys;
     try {
@@ -759,8 +780,16 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
                     course_save::RollbackQuietly(db);
                 } else {
                     WriteChanges(db, data_, keys);
-                    db.Exec("COMMIT");
-                    committed = true;
+                    // The whole file as it would be committed, the pages the save does not
+                    // write included: a page gone bad since the open must not be sealed into
+                    // the file with the user's work reported saved.
+                    findings = CheckFindings(db, DbCheck::Quick);
+                    if (findings.empty()) {
+                        db.Exec("COMMIT");
+                        committed = true;
+                    } else {
+                        course_save::RollbackQuietly(db);
+                    }
                 }
             } catch (...) {
                 course_save::RollbackQuietly(db);
@@ -768,10 +797,10 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
             }
         }
     } catch (const DbError& e) {
-        // A damaged page of the file, met at the connection or by a statement: the document
-        // still holds every row, for a whole save elsewhere.
-        damaged = e.PrimaryCode() == SQLITE_CORRUPT;
-        if (!damaged) ShowDbError(e, h);
+        // A damaged page of the file or a failing disk, met at the connection or by a
+        // statement: the document still holds every row, for a whole save elsewhere.
+        bad = wentBad(e);
+        if (!bad) ShowDbError(e, h);
     } catch (const course_save::RowsNotNamed& e) {
         unnamed = e.table;
     }
@@ -792,7 +821,11 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges() {
     RememberFile();
     if (readOnly) return SaveOutcome::ReadOnly;
     if (unnamed) return *unnamed == kDaike ? SaveOutcome::DaikeRowsNotNamed : SaveOutcome::FangjiaRowsNotNamed;
-    if (damaged) return SaveOutcome::Damaged;
+    if (bad) return *bad;
+    if (!findings.empty()) {
+        said = FindingsText(findings);
+        return SaveOutcome::CheckFault;
+    }
     if (!committed || !closed || !signedOk) return SaveOutcome::Failed;
     // A whole save into this file may have been killed before; its part files go now.
     RemoveStalePartFiles(file);

@@ -69,8 +69,8 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
         return 0;
     }
     if (const int err = CopyFileBytesTo(templ, part.PartFd())) {
-        ShowWholeSaveProblem(h, err == kReplaceUnreadableSource ? std::string(kTemplateUnreadableText)
-                                                                : ReplaceFailureText(err));
+        const bool unreadable = err == kReplaceUnreadableSource || err == kReplaceSourceReadError;
+        ShowWholeSaveProblem(h, unreadable ? std::string(kTemplateUnreadableText) : ReplaceFailureText(err));
         return 0;
     }
     int written = 0;

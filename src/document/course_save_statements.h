@@ -27,8 +27,19 @@ std::vector<std::string> DatedRowPlans(Db& db);
 // by the question whether to save the whole timetable as a new file.
 inline constexpr std::string_view kCourseFileChangedText =
     "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.";
-// SQLite found a page of the file damaged while the save read or wrote it.
+// SQLite found a page of the file damaged, or the file no database, while the save read or
+// wrote it.
 inline constexpr std::string_view kCourseFileDamagedText = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.";
+// The disk failed to read or write the file.
+inline constexpr std::string_view kCourseFileDiskErrorText =
+    "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),不能再保存到这个文件.";
+// Ahead of SQLite's own words, on a line after either of the two.
+inline constexpr std::string_view kSqliteSaidText = "SQLite的报告:";
+// SQLite's check of the file, before the save commits, found fault: the save rolled back.
+// SQLite's findings follow.
+inline constexpr std::string_view kCourseFileCheckFaultText =
+    "保存前的检查发现课程表文件已损坏(例如磁盘或U盘出错),这次保存没有写入这个文件,也不能再保存到这个文件.";
+inline constexpr std::string_view kSqliteFoundText = "SQLite的检查结果:";
 inline constexpr std::string_view kDaikeRowsNotNamedText =
     "课程表文件中的代课记录不能逐条区分(例如重复的记录),删除或修改的代课记录不能保存到这个文件.";
 inline constexpr std::string_view kFangjiaRowsNotNamedText =

@@ -26,13 +26,68 @@ std::vector<std::string> CourseTableNames() {
     return names;
 }
 
-bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<std::string>& tables) {
+bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<std::string>& tables,
+                          std::optional<DbError>* error) {
+    if (error) error->reset();
     try {
         Db probe(file, DbOpenMode::Inspect);
         return probe.HasTables(tables);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (error) *error = e;
         return false;
     }
+}
+
+FileDamage FileDamageOf(const DbError& e) {
+    switch (e.PrimaryCode()) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return FileDamage::Damaged;
+    // Out of memory reported by the VFS is no fault of the disk.
+    case SQLITE_IOERR: return e.code == SQLITE_IOERR_NOMEM ? FileDamage::None : FileDamage::DiskError;
+    default: return FileDamage::None;
+    }
+}
+
+std::vector<std::string> CheckFindings(Db& db, DbCheck check) {
+    constexpr int kMostFindings = 100;
+    const std::string_view pragma = check == DbCheck::Integrity ? "integrity_check" : "quick_check";
+    DbStatement s = db.Prepare("PRAGMA " + std::string(pragma) + "(" + std::to_string(kMostFindings) + ")");
+    std::vector<std::string> findings;
+    try {
+        while (s.Step()) {
+            // A row may hold several findings, a line each (the check of the pages reports
+            // them in one row).
+            const CellValue said = s.Column(0);
+            std::string_view rest = said.Is<std::string>() ? said.Get<std::string>() : std::string_view();
+            while (!rest.empty()) {
+                const std::size_t end = std::min(rest.find('\n'), rest.size());
+                const std::string_view line = rest.substr(0, end);
+                rest.remove_prefix(std::min(end + 1, rest.size()));
+                if (line != "ok" && line != "*** in database main ***") findings.emplace_back(line);
+            }
+        }
+    } catch (const DbError&) {
+        // The check of the pages reports first; the check of the indexes' entries that
+        // follows stops where a page it needs cannot be read. What was found stands.
+        if (findings.empty()) throw;
+    }
+    return findings;
+}
+
+std::string FindingsText(const std::vector<std::string>& findings) {
+    constexpr std::size_t kMostKinds = 5;
+    std::vector<std::string> kinds;
+    std::string text;
+    for (const std::string& finding : findings) {
+        std::string kind;
+        for (char ch : finding)
+            if (ch < '0' || ch > '9') kind += ch;
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
+        if (kinds.size() == kMostKinds) break;
+        kinds.push_back(std::move(kind));
+        text += (text.empty() ? "" : "\r\n") + finding;
+    }
+    return text;
 }
 
 namespace {
@@ -123,18 +178,6 @@ CourseFileProblem DiagnoseRefusal(const std::filesystem::path& file) {
     return CourseFileProblem::None;
 }
 
-// The first thing SQLite's integrity check reports of the database `db`: "ok" when it finds
-// it sound. The line that names the database ahead of the report of its pages is left out.
-std::string FirstCheckReport(Db& db) {
-    DbStatement check = db.Prepare("PRAGMA integrity_check(1)");
-    if (!check.Step()) return {};
-    const CellValue said = check.Column(0);
-    std::string report = said.Is<std::string>() ? said.Get<std::string>() : std::string();
-    constexpr std::string_view kDatabaseLine = "*** in database main ***\n";
-    if (report.starts_with(kDatabaseLine)) report.erase(0, kDatabaseLine.size());
-    return report;
-}
-
 // Reads every record of every table of `db`, each table from its own pages (no index);
 // DbError where a page of a table is damaged.
 void ReadEveryRecord(Db& db) {
@@ -151,6 +194,9 @@ void ReadEveryRecord(Db& db) {
     }
 }
 
+// SQLite's least page size: a shorter file holds no page of a database.
+constexpr std::uintmax_t kLeastPageSize = 512;
+
 // What SQLite finds of a copy of a timetable file.
 struct CopyFinding {
     enum class Kind {
@@ -161,7 +207,7 @@ struct CopyFinding {
         NotCourseFile,   // no database, or not a timetable
     };
     Kind kind = Kind::NotCourseFile;
-    std::string report;  // for ReadableDamage, the first thing the integrity check reports
+    std::vector<std::string> findings;  // for ReadableDamage, what the integrity check reports
 };
 
 // Puts the SQLite header back in a copy of a timetable file (it carries the signature or
@@ -171,12 +217,16 @@ CopyFinding JudgeCourseFileCopy(const std::filesystem::path& copy) {
     try {
         Db db(copy, DbOpenMode::Inspect);
         if (!db.HasTables(CourseTableNames())) return {};
-        std::string report = FirstCheckReport(db);
-        if (report == "ok") return {CopyFinding::Kind::Sound, {}};
+        std::vector<std::string> findings = CheckFindings(db, DbCheck::Integrity);
+        if (findings.empty()) return {CopyFinding::Kind::Sound, {}};
         ReadEveryRecord(db);
-        return {CopyFinding::Kind::ReadableDamage, std::move(report)};
+        return {CopyFinding::Kind::ReadableDamage, std::move(findings)};
     } catch (const DbError& e) {
-        if (e.PrimaryCode() == SQLITE_CORRUPT) return {CopyFinding::Kind::Unreadable, {}};
+        // A page damaged, or a header no database has in a file that holds a page at least:
+        // what a fault of the disk leaves.
+        std::error_code ec;
+        if (FileDamageOf(e) == FileDamage::Damaged && std::filesystem::file_size(copy, ec) >= kLeastPageSize)
+            return {CopyFinding::Kind::Unreadable, {}};
     }
     return {};
 }
@@ -315,7 +365,7 @@ SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::file
         problem_ = CourseFileProblem::Busy;
         return;
     }
-    if (StartsWithPlainHeader(file_) && !PlainFileHoldsTables(file_, tables)) {
+    if (StartsWithPlainHeader(file_) && !PlainFileHoldsTables(file_, tables, &foreignError_)) {
         foreign_ = true;
         problem_ = CourseFileProblem::NotACourseFile;
         return;
@@ -350,8 +400,8 @@ int SignedFileConnection::Sign() {
 }
 
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source, Host& host,
-                   std::string* damage) {
-    std::string found;
+                   std::vector<std::string>* damage) {
+    std::vector<std::string> found;
     const int err = ReplaceFileWithCopy(target, source, [&host, &found](const std::filesystem::path& file,
                                                                         const FileReplacement& part) {
         bool busy = false;
@@ -378,11 +428,11 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
             lock = UniqueFd();
             if (judged.kind == CopyFinding::Kind::NotCourseFile) return kCopyNotCourseFile;
             if (judged.kind == CopyFinding::Kind::Unreadable) return kCopyDamagedCourseFile;
-            found = judged.report;
+            found = judged.findings;
         }
         return SignFileInPlace(part.PartPath());
     });
-    if (damage) *damage = err ? std::string() : found;
+    if (damage) *damage = err ? std::vector<std::string>() : found;
     return err;
 }
 
@@ -392,10 +442,18 @@ std::string CourseCopyFailureText(int err) {
     return ReplaceFailureText(err);
 }
 
-std::string CourseCopyDamageText(const std::string& damage) {
-    return "课程表已备份.\r\nSQLite检查发现课程表文件有损坏,但其中每个表的记录都能读取,备份按文件原样保存,其中也有这个损坏."
-           "\r\nSQLite的检查结果:" +
-           damage;
+bool CourseCopyFoundFileDamaged(int err) { return err == kCopyDamagedCourseFile || err == kReplaceSourceReadError; }
+
+std::string CourseCopyDamageText(const std::vector<std::string>& damage) {
+    // An index that holds a row its table lacks, or lacks one its table holds: SQLite cannot
+    // tell which of the two lost it.
+    const bool rowsDiffer = std::any_of(damage.begin(), damage.end(), [](const std::string& finding) {
+        return finding.starts_with("wrong # of entries in index ") ||
+               (finding.starts_with("row ") && finding.find(" missing from index ") != std::string::npos);
+    });
+    return "课程表已备份.\r\nSQLite检查发现课程表文件有损坏,备份按文件原样保存,其中也有这个损坏.\r\n" +
+           std::string(rowsDiffer ? "有的索引与其表的记录不符,表中可能缺少了记录." : "表中现有的记录都能读取.") +
+           "\r\nSQLite的检查结果:" + FindingsText(damage);
 }
 
 void SetCourseFileCopyReadForTesting(std::function<void()> hook) { CourseFileCopyReadHook() = std::move(hook); }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/course_schema.h"
@@ -29,8 +30,28 @@ inline constexpr FileHead kSqliteFileHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' '
 std::vector<std::string> CourseTableNames();
 
 // True when the file starts with the plain SQLite header and, read without a byte
-// changed (in WAL mode too), holds every table of `tables`.
-bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<std::string>& tables);
+// changed (in WAL mode too), holds every table of `tables`. `error`, when given, receives
+// SQLite's error where it could not read the file (nothing where it read it).
+bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<std::string>& tables,
+                          std::optional<DbError>* error = nullptr);
+
+// What a failure met on a timetable file that was read whole says of the file. SQLite finds
+// a page damaged, or the file no database at all (what a disk or USB fault leaves); or the
+// disk failed to read or write it. A file in use, a full disk, a read-only file and every
+// other failure say nothing of the kind.
+enum class FileDamage { None, Damaged, DiskError };
+FileDamage FileDamageOf(const DbError& e);
+
+// SQLite's two checks of a database: its pages and every index's entries against their
+// table, or its pages alone (quick, for the save).
+enum class DbCheck { Integrity, Quick };
+// What SQLite's check `check` finds in `db`, a finding (a line of its report) to an
+// element, at most 100, without the line that names the database: empty when it finds the
+// file sound. Where the check stops at a page it cannot
+// read, what it found before stands; DbError where it found nothing before.
+std::vector<std::string> CheckFindings(Db& db, DbCheck check);
+// The first of the findings of each kind (their numbers aside), at most five, a line each.
+std::string FindingsText(const std::vector<std::string>& findings);
 
 // Why a connection to a timetable or users file was refused, as far as the file tells
 // while the connection's lock is held.
@@ -139,6 +160,8 @@ public:
     bool HeaderRestored() const { return restored_; }
     // The file carried the plain SQLite header but not our tables: refused, untouched.
     bool Foreign() const { return foreign_; }
+    // For a Foreign file, SQLite's error where it could not read the file at all.
+    const std::optional<DbError>& ForeignError() const { return foreignError_; }
     // Why the header was not restored; None when it was.
     CourseFileProblem Problem() const { return problem_; }
     // Opens the connection; throws DbError. Only after the header was restored.
@@ -159,6 +182,7 @@ private:
     Db db_;
     bool restored_ = false;
     bool foreign_ = false;
+    std::optional<DbError> foreignError_;
     CourseFileProblem problem_ = CourseFileProblem::None;
     bool signed_ = false;
     int signResult_ = 0;
@@ -171,33 +195,38 @@ inline constexpr int kCopySourceInUse = -100;
 // program's database): nothing written.
 inline constexpr int kCopyNotCourseFile = -101;
 // Returned by CopyCourseFile for a timetable some of whose records SQLite cannot read (a
-// page of a table damaged, the file cut short): nothing written.
+// page of a table damaged, the file cut short, its header garbled): nothing written.
 inline constexpr int kCopyDamagedCourseFile = -102;
 
 // Replaces `target` with a copy of the timetable file `source` taken under the file's
 // connection lock (the wait and the message as for a connection), so that no save is
 // half-way through it. The copy is the file as it is or nothing is written: a file that a
-// program without the lock wrote while it was read gives kReplaceSourceChanged. The copy,
-// in its part file, must hold every table of a timetable (else kCopyNotCourseFile); one that
-// SQLite's integrity check finds fault with is compared with the file, under the lock again.
-// Unless the file holds it byte for byte, such a write tore it (kReplaceSourceChanged).
-// Otherwise the fault is the file's own (an interrupted tool or a disk error leaves one): a
-// file every record of whose tables reads, read from the tables' own pages (the fault lies
-// in an index, in the free-page list, or in a value against its column's NOT NULL or CHECK),
-// is copied as it is, with the first thing the check reports in `damage`; one with a record
-// that cannot be read is refused (kCopyDamagedCourseFile). The copy carries the signature: a
-// file left with the plain SQLite header by a connection cut short is signed in the copy,
-// the file itself untouched. A target it refuses is refused before any wait. 0, a
-// ReplaceFileWithCopy error, kCopySourceInUse, kCopyNotCourseFile or kCopyDamagedCourseFile;
-// `damage` stays empty for a sound file and when nothing was written.
+// program without the lock wrote while it was read gives kReplaceSourceChanged, one whose
+// read failed kReplaceSourceReadError. The copy, in its part file, must hold every table of a
+// timetable (else kCopyNotCourseFile); one that SQLite's integrity check finds fault with is
+// compared with the file, under the lock again. Unless the file holds it byte for byte, such
+// a write tore it (kReplaceSourceChanged). Otherwise the fault is the file's own (an
+// interrupted tool or a disk error leaves one): a file every record of whose tables reads,
+// read from the tables' own pages (the fault lies in an index, in the free-page list, in a
+// value against its column's NOT NULL or CHECK, or a record was lost whole), is copied as it
+// is, with what the check reports in `damage`; one with a record that cannot be read, or
+// that SQLite takes for no database at all, is refused (kCopyDamagedCourseFile). The copy
+// carries the signature: a file left with the plain SQLite header by a connection cut short
+// is signed in the copy, the file itself untouched. A target it refuses is refused before any
+// wait. 0, a ReplaceFileWithCopy error, kCopySourceInUse, kCopyNotCourseFile or
+// kCopyDamagedCourseFile; `damage` stays empty for a sound file and when nothing was written.
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source,
-                   Host& host = CurrentHost(), std::string* damage = nullptr);
+                   Host& host = CurrentHost(), std::vector<std::string>* damage = nullptr);
 // Why CopyCourseFile made no copy: for kCopyNotCourseFile and kCopyDamagedCourseFile, or as
 // ReplaceFailureText.
 std::string CourseCopyFailureText(int err);
+// CopyCourseFile made no copy because the file went bad (a page damaged, its read failing):
+// an open timetable that was read whole before can still be saved whole elsewhere.
+bool CourseCopyFoundFileDamaged(int err);
 // What the user is told of a copy that holds the file's damage as it is, from the
-// `damage` CopyCourseFile gave.
-std::string CourseCopyDamageText(const std::string& damage);
+// `damage` CopyCourseFile gave: only what the check tells (records may be missing where an
+// index and its table disagree), and the first of each kind of its findings.
+std::string CourseCopyDamageText(const std::vector<std::string>& damage);
 // Tests only: runs in CopyCourseFile once the file was read, before the copy is judged
 // whole, where a program that does not take the lock could still write the file.
 void SetCourseFileCopyReadForTesting(std::function<void()> hook);

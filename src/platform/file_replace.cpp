@@ -234,6 +234,12 @@ std::function<int(unsigned)>& CommitRenameHook() {
     return hook;
 }
 
+using CopyReadHookFn = std::function<bool(const fs::path&, std::int64_t, std::size_t)>;
+CopyReadHookFn& CopyReadHook() {
+    static CopyReadHookFn hook;
+    return hook;
+}
+
 // A rename of the commit: renameat2 with `flags`, or rename for 0; -1 with errno on failure.
 int CommitRename(const char* from, const char* to, unsigned flags) {
     if (CommitRenameHook()) {
@@ -367,6 +373,10 @@ int FileReplacement::RenameIntoPlace() {
 
 void SetCommitRenameForTesting(std::function<int(unsigned flags)> hook) { CommitRenameHook() = std::move(hook); }
 
+void SetCopyReadForTesting(std::function<bool(const fs::path& source, std::int64_t at, std::size_t size)> hook) {
+    CopyReadHook() = std::move(hook);
+}
+
 std::string ReplaceFailureText(int err) {
     switch (err) {
     case kReplaceReadOnlyTarget: return std::string(kReadOnlyFileText);
@@ -376,6 +386,7 @@ std::string ReplaceFailureText(int err) {
     case kReplaceOntoSource: return "这个文件就是要复制的文件,不能复制到它自己,请选择其他位置或名字.";
     case kReplaceUnreadableSource: return "不能读取要复制的文件.";
     case kReplaceSourceChanged: return "要复制的文件在复制时被其他程序改动了,请稍后再试.";
+    case kReplaceSourceReadError: return "读取要复制的文件时出错(磁盘故障、U盘被拔出或网络中断).";
     case kReplaceNotRegularTarget:
         return "这个名字不是普通文件(管道、套接字或设备),不能保存到这里,请选择其他位置或名字.";
     case EACCES:
@@ -408,11 +419,13 @@ int CopyFileBytesTo(const fs::path& source, int fd) {
     UniqueFd in = OpenRegularFile(source, O_RDONLY);
     if (!in.valid()) return kReplaceUnreadableSource;
     std::vector<char> buffer(1 << 16);
-    for (;;) {
+    for (std::int64_t at = 0;;) {
+        if (CopyReadHook() && CopyReadHook()(source, at, buffer.size())) return kReplaceSourceReadError;
         const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return kReplaceUnreadableSource;
+        if (n < 0) return kReplaceSourceReadError;
         if (n == 0) return 0;
+        at += n;
         if (!WriteAllTo(fd, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return errno ? errno : EIO;
     }
 }

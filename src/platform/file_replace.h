@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -82,6 +83,10 @@ private:
 // plain rename); a non-zero result fails that rename with it as the errno.
 void SetCommitRenameForTesting(std::function<int(unsigned flags)> hook);
 
+// Tests only: called before each read of CopyFileBytesTo with its source, offset and size;
+// true fails that read as a failing disk does.
+void SetCopyReadForTesting(std::function<bool(const std::filesystem::path& source, std::int64_t at, std::size_t size)> hook);
+
 // Returned in place of an errno (which is positive) for a replacement that is refused.
 inline constexpr int kReplaceReadOnlyTarget = -1;    // exists, and this user may not write it
 inline constexpr int kReplaceOtherUsersTarget = -2;  // another user's file in a folder with the sticky bit
@@ -90,6 +95,7 @@ inline constexpr int kReplaceOntoSource = -4;        // a copy onto the file it 
 inline constexpr int kReplaceUnreadableSource = -5;  // a copy whose source cannot be read
 inline constexpr int kReplaceSourceChanged = -6;     // a copy whose source changed while it was read
 inline constexpr int kReplaceNotRegularTarget = -7;  // a FIFO, socket or device
+inline constexpr int kReplaceSourceReadError = -8;   // a copy whose source failed to read (a disk error)
 
 inline constexpr std::string_view kReadOnlyFileText = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.";
 
@@ -104,9 +110,9 @@ void RemoveStalePartFiles(const std::filesystem::path& target);
 // Replaces `target` with `content`; 0, a refusal above or the errno of the step that failed.
 int ReplaceFileContent(const std::filesystem::path& target, std::string_view content);
 
-// Writes the bytes of the file `source` to `fd`: 0, the errno of a failed write, or
+// Writes the bytes of the file `source` to `fd`: 0, the errno of a failed write,
 // kReplaceUnreadableSource (also for a source that is not a regular file, which is not
-// waited for).
+// waited for), or kReplaceSourceReadError where a read of the opened source failed.
 int CopyFileBytesTo(const std::filesystem::path& source, int fd);
 
 // Writes the bytes of `source` into the part file of `part` (open as PartFd, named by

@@ -25,6 +25,7 @@
 #include "support/child_process.h"
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
+#include "support/failing_reads.h"
 #include "support/file_bytes.h"
 #include "support/held_connection.h"
 #include "support/large_timetable.h"
@@ -45,22 +46,19 @@ std::set<std::string> NamesIn(const fs::path& folder) {
 
 const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
 const std::string kInUseText = "文件正被其他程序使用,请稍后再试.";
-// A backup that holds the file's damage as it is, after the backup's path; then SQLite's report.
-const std::string kBackupOfDamage = "\r\n课程表已备份.\r\nSQLite检查发现课程表文件有损坏,但其中每个表的记录都能读取,"
-                                    "备份按文件原样保存,其中也有这个损坏.\r\nSQLite的检查结果:";
+// A backup that holds the file's damage as it is, after the backup's path, where every
+// index agrees with its table; then SQLite's findings.
+const std::string kBackupOfDamage = "\r\n课程表已备份.\r\nSQLite检查发现课程表文件有损坏,备份按文件原样保存,"
+                                    "其中也有这个损坏.\r\n表中现有的记录都能读取.\r\nSQLite的检查结果:";
+// The same where an index and its table disagree.
+const std::string kBackupOfMissing = "\r\n课程表已备份.\r\nSQLite检查发现课程表文件有损坏,备份按文件原样保存,"
+                                     "其中也有这个损坏.\r\n有的索引与其表的记录不符,表中可能缺少了记录.\r\nSQLite的检查结果:";
 const std::string kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
 
-// What is wrong with a backup: "" when it carries the signature, with the SQLite header
-// put back in a copy of it at `scratch` passes SQLite's integrity check, and opens in the
-// program.
-std::string BackupProblem(const fs::path& backup, const fs::path& scratch) {
-    {
-        SilentHost silent;
-        CCourseDoc opened;
-        opened.SetHost(&silent);
-        if (opened.OpenCourseFile(backup.string()) != 1) return "does not open; ";
-    }
-    std::string bytes = ReadFileBytes(backup);
+// What is wrong with a timetable file: "" when it carries the signature and, with the
+// SQLite header put back in a copy of it at `scratch`, passes SQLite's integrity check.
+std::string FileProblem(const fs::path& file, const fs::path& scratch) {
+    std::string bytes = ReadFileBytes(file);
     std::string problem = bytes.compare(0, kSignature.size(), kSignature) == 0 ? "" : "not signed; ";
     bytes.replace(0, kSignature.size(), std::string(kSqliteFileHeader.begin(), kSqliteFileHeader.end()));
     WriteFileBytes(scratch, bytes);
@@ -74,6 +72,17 @@ std::string BackupProblem(const fs::path& backup, const fs::path& scratch) {
         problem += e.what();
     }
     return problem;
+}
+
+// What is wrong with a backup: FileProblem, and whether it opens in the program.
+std::string BackupProblem(const fs::path& backup, const fs::path& scratch) {
+    {
+        SilentHost silent;
+        CCourseDoc opened;
+        opened.SetHost(&silent);
+        if (opened.OpenCourseFile(backup.string()) != 1) return "does not open; ";
+    }
+    return FileProblem(backup, scratch);
 }
 
 // Every table of the open timetable holds SampleRows' rows 0 to `rows` - 1, each once, and
@@ -665,7 +674,7 @@ TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
 
     const std::string bytes = ReadFileBytes(course);
     EXPECT_EQ(BackUp(dir / "备份.qh"),
-              std::vector<std::string>{P("备份.qh") + kBackupOfDamage + "row 1 missing from index SubjectInfo_key"});
+              std::vector<std::string>{P("备份.qh") + kBackupOfMissing + "row 1 missing from index SubjectInfo_key"});
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].caption, "提示");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
@@ -689,6 +698,33 @@ TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
     SetCourseFileCopyReadForTesting(nullptr);
     EXPECT_EQ(NamesIn(dir.path()), before);
     EXPECT_EQ(ReadFileBytes(course), mended);
+}
+
+// A page of a table that lost a cell (a disk fault: its cell count one lower): a subject
+// is gone from the table while its key index still holds it, and every record left reads.
+// The backup is the file byte for byte; the message does not claim that every record is
+// there but says that records may be missing, with each kind of thing SQLite found.
+TEST_F(FileCommandsTest, ABackupOfATableThatLostARowSaysThatRecordsMayBeMissing) {
+    const fs::path course = dir / "a.qh";
+    std::uint32_t table = 0;
+    {
+        CourseFileBuilder b(course);
+        b.SampleRows(2);
+        table = b.RootPage("SubjectInfo");
+    }
+    DropLastCell(course, table);
+    doc.Pretend("a", course.string());
+    const std::string bytes = ReadFileBytes(course);
+    const fs::path backup = dir / "备份.qh";
+    const std::vector<std::string> said = BackUp(backup);
+    ASSERT_EQ(said.size(), 1u);
+    const std::string head = backup.string() + kBackupOfMissing;
+    ASSERT_EQ(said[0].substr(0, head.size()), head) << said[0];
+    EXPECT_THAT(said[0].substr(head.size()),
+                ::testing::MatchesRegex("Fragmentation of [0-9]+ bytes reported as 0 on page " + std::to_string(table) +
+                                        "\r\nwrong # of entries in index SubjectInfo_key"));
+    EXPECT_EQ(ReadFileBytes(backup), bytes);
+    EXPECT_EQ(ReadFileBytes(course), bytes);
 }
 
 // 备份课程表 of a timetable that SQLite finds damaged while it is open (a disk or USB fault).
@@ -834,7 +870,9 @@ TEST_F(FileCommandsTest, ASaveThatFindsTheFileDamagedOffersTheWholeSaveToANewFil
     real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
     const std::string before = ReadFileBytes(course);
     const std::set<std::string> names = NamesIn(dir.path());
-    const std::string offer = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.\r\n" + kSaveWholeQuestion;
+    const std::string offer = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.\r\nSQLite的报告:database disk "
+                              "image is malformed\r\n" +
+                              kSaveWholeQuestion;
 
     host.Clear();
     host.Answer(MsgResult::No);
@@ -866,6 +904,95 @@ TEST_F(FileCommandsTest, ASaveThatFindsTheFileDamagedOffersTheWholeSaveToANewFil
     EXPECT_EQ(std::count_if(subjects.begin(), subjects.end(),
                             [](const jgSubjectInfo& r) { return r.ID == "099" && r.quancheng == "书法"; }),
               1);
+}
+
+// A timetable whose file goes bad while it is open, its size and time kept (a disk or USB
+// fault), in ways SQLite does not call corrupt: its page-size field garbled ("not a
+// database"), its pages failing to read as a failing disk's do, or, in a file that a
+// connection cut short left with the plain SQLite header, the schema's page garbage. 保存,
+// the save of the program's close and 备份课程表 each say what happened and offer the whole
+// save, and the new file holds every record and the change not yet saved.
+TEST_F(FileCommandsTest, AFileThatGoesBadWhileOpenIsOfferedTheWholeSaveAtEveryCommand) {
+    UseProgramTemplate();
+    const fs::path sound = dir / "整.qh";
+    CourseFileBuilder(sound).SampleRows(2).Finish();
+    const fs::path course = dir / "a.qh";
+    const std::string damaged = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.\r\nSQLite的报告:";
+    std::optional<FailingReads> failing;
+    struct Row {
+        const char* what;
+        std::function<void()> damage;
+        std::string saveSaid;    // before the question at 保存 and at the close's save
+        std::string backupSaid;  // after the backup's failure
+    };
+    const Row rows[] = {
+        {"page-size field garbled", [&] { GarblePageSize(course); }, damaged + "file is not a database",
+         CourseCopyFailureText(kCopyDamagedCourseFile)},
+        {"page reads failing", [&] { failing.emplace(course); },
+         "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),不能再保存到这个文件.\r\nSQLite的报告:disk I/O error",
+         "读取要复制的文件时出错(磁盘故障、U盘被拔出或网络中断)."},
+        {"plain header, schema page garbage",
+         [&] {
+             std::string bytes = ReadFileBytes(course);
+             bytes.replace(0, kSignature.size(), std::string(kSqliteFileHeader.begin(), kSqliteFileHeader.end()));
+             WriteFileBytes(course, bytes);
+             WriteGarbagePage(course, 1);
+         },
+         damaged + "database disk image is malformed", CourseCopyFailureText(kCopyDamagedCourseFile)},
+    };
+    enum class Command { Save, Close, Backup };
+    ProgramDocument program(host, doc);
+    CCourseDoc& real = program.doc;
+    int round = 0;
+    for (const Row& row : rows) {
+        for (const Command command : {Command::Save, Command::Close, Command::Backup}) {
+            SCOPED_TRACE(std::string(row.what) + ", command " + std::to_string(static_cast<int>(command)));
+            fs::copy_file(sound, course, fs::copy_options::overwrite_existing);
+            host.Clear();
+            ASSERT_TRUE(OpenedQuietly(course)) << (Texts().empty() ? "" : Texts()[0]);
+            real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
+            ChangeKeepingTime(course, row.damage);
+            const std::string bytes = ReadFileBytes(course);
+            const fs::path saved = dir / ("新" + std::to_string(++round) + ".qh");
+            const fs::path backup = dir / "备份.qh";
+            host.Clear();
+            std::vector<std::string> expected;
+            if (command == Command::Save) {
+                host.Answer(MsgResult::Yes);
+                host.AnswerFile(saved.string());
+                commands.OnSaveCourse();
+                expected = {row.saveSaid + "\r\n" + kSaveWholeQuestion};
+            } else if (command == Command::Close) {
+                host.Answer(MsgResult::Ok);
+                host.Answer(MsgResult::Yes);
+                host.Answer(MsgResult::Yes);
+                host.AnswerFile(saved.string());
+                EXPECT_TRUE(commands.CanClose());
+                expected = {"您当前正在操作课程表:" + real.CourseName() + "\r\n是否真的要关闭本软件?",
+                            "课程表数据有变动,是否保存?", row.saveSaid + "\r\n" + kSaveWholeQuestion};
+            } else {
+                host.Answer(MsgResult::Yes);
+                host.AnswerFile(saved.string());
+                answers = {backup.string()};
+                commands.OnBackupCourse();
+                expected = {backup.string() + "\r\n备份课程表失败!\r\n" + row.backupSaid + "\r\n" + kSaveWholeQuestion};
+                EXPECT_FALSE(fs::exists(backup));
+            }
+            failing.reset();
+            EXPECT_EQ(Texts(), expected);
+            EXPECT_EQ(host.PendingAnswers(), 0u);
+            EXPECT_EQ(ReadFileBytes(course), bytes);
+            EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
+            EXPECT_EQ(real.FilePath(), saved.string());
+            EXPECT_FALSE(real.IsChanged());
+            EXPECT_EQ(FileProblem(saved, dir / "检查.db"), "");
+            ASSERT_EQ(real.CloseCourseFile(), 1);
+            ASSERT_EQ(real.OpenCourseFile(saved.string()), 1);
+            ExpectSampleRows(real, 2, kSubjectInfo);
+            EXPECT_EQ(real.Data().SubjectInfo.stored.GetCount(), 3);
+            ASSERT_EQ(real.CloseCourseFile(), 1);
+        }
+    }
 }
 
 TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {

@@ -28,6 +28,7 @@
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
 #include "support/file_bytes.h"
+#include "support/large_timetable.h"
 #include "support/non_regular_files.h"
 #include "support/read_only_file.h"
 #include "support/school_builder.h"
@@ -1426,6 +1427,47 @@ TEST_F(WholeSaveTest, ARowTheFileCannotNameIsSavedWholeToANewFile) {
         EXPECT_EQ(Count("Fangjia"), 1);
         EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
     }
+}
+
+// A leaf page of the lessons, which a save of another change never writes, goes bad while
+// the timetable is open (a disk or USB fault, its size and time kept). The save checks the
+// file before it commits: nothing goes into the file, the user is told what SQLite found,
+// and the whole save to a new file is offered, which holds every lesson and the new
+// teacher and passes SQLite's integrity check.
+TEST_F(WholeSaveTest, ASaveThatFindsAPageItDoesNotWriteDamagedWritesNothingAndOffersTheWholeSave) {
+    SchoolSize size;
+    size.grades = 2;
+    size.classesPerGrade = 3;
+    size.teachers = 30;
+    size.substitutions = 20;
+    file = dir / "甲.qh";
+    WriteLargeTimetable(file, size);
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    const int lessons = doc.Data().CourseAll.working.GetCount();
+    const std::uint32_t leaf = LastLeafPage(file, "CourseAll");
+    ChangeKeepingTime(file, [&] { WriteGarbagePage(file, leaf); });
+    doc.AddTeacherInfo(jgTeacherInfo{"T999", "新来的老师", "新", "", ""}, 0);
+    const std::string before = ReadFileBytes(file);
+    const std::string said = "保存前的检查发现课程表文件已损坏(例如磁盘或U盘出错),这次保存没有写入这个文件,"
+                             "也不能再保存到这个文件.\r\nSQLite的检查结果:Page " +
+                             std::to_string(leaf) + ": btreeInitPage() returns error code 11\r\n" + kSaveWholeQuestion;
+
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{said});
+    EXPECT_TRUE(doc.SaveDeclined());
+    EXPECT_EQ(doc.IsChanged(), 1);
+    EXPECT_EQ(ReadFileBytes(file), before);
+
+    const fs::path saved = dir / "新.qh";
+    ASSERT_EQ(SaveWholeTo(saved), 1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{said});
+    EXPECT_EQ(ReadFileBytes(file), before);
+    file = saved;
+    ExpectFileHoldsWorkingRows();
+    EXPECT_EQ(Count("CourseAll"), lessons);
+    EXPECT_EQ(Count("TeacherInfo WHERE ID='T999'"), 1);
+    EXPECT_EQ(QueryTexts(file, "PRAGMA integrity_check", appDir.path()), std::vector<std::string>{"ok"});
 }
 
 // ---- closing ----

@@ -199,9 +199,10 @@ constexpr std::size_t kFreeCountField = 36;
 void WriteGarbagePage(const std::filesystem::path& file, std::uint32_t page) {
     std::string bytes = ReadFileBytes(file);
     const std::size_t size = PageSizeOf(bytes);
-    if (page < 2 || page * size > bytes.size()) throw std::out_of_range("no page " + std::to_string(page));
+    if (page < 1 || page * size > bytes.size()) throw std::out_of_range("no page " + std::to_string(page));
     // A page type SQLite knows nowhere, and cell counts and offsets that point past the page.
-    for (std::size_t i = 0; i < size; ++i) bytes[(page - 1) * size + i] = static_cast<char>(0xF1 ^ (i * 37));
+    for (std::size_t i = page == 1 ? 100 : 0; i < size; ++i)
+        bytes[(page - 1) * size + i] = static_cast<char>(0xF1 ^ (i * 37));
     WriteFileBytes(file, bytes);
 }
 
@@ -217,6 +218,68 @@ void MiscountFreePages(const std::filesystem::path& file) {
     std::string bytes = ReadFileBytes(file);
     SetHeaderField(bytes, kFreeCountField, HeaderField(bytes, kFreeCountField) + 1);
     WriteFileBytes(file, bytes);
+}
+
+void GarblePageSize(const std::filesystem::path& file) {
+    std::string bytes = ReadFileBytes(file);
+    bytes.at(16) = 0x03;
+    bytes.at(17) = 0x00;
+    WriteFileBytes(file, bytes);
+}
+
+namespace {
+
+// Where the b-tree header of page `page` starts (past the file header on page 1).
+std::size_t BtreeHeaderAt(const std::string& bytes, std::uint32_t page) {
+    const std::size_t size = PageSizeOf(bytes);
+    if (page < 1 || page * size > bytes.size()) throw std::out_of_range("no page " + std::to_string(page));
+    return (page - 1) * size + (page == 1 ? 100 : 0);
+}
+
+constexpr unsigned char kInteriorTablePage = 0x05;
+constexpr unsigned char kInteriorIndexPage = 0x02;
+
+}  // namespace
+
+void DropLastCell(const std::filesystem::path& file, std::uint32_t page) {
+    std::string bytes = ReadFileBytes(file);
+    const std::size_t at = BtreeHeaderAt(bytes, page) + 3;
+    const unsigned cells = (static_cast<unsigned char>(bytes.at(at)) << 8) | static_cast<unsigned char>(bytes.at(at + 1));
+    if (cells == 0) throw std::invalid_argument("no cell on page " + std::to_string(page));
+    bytes.at(at) = static_cast<char>((cells - 1) >> 8);
+    bytes.at(at + 1) = static_cast<char>((cells - 1) & 0xFF);
+    WriteFileBytes(file, bytes);
+}
+
+std::uint32_t LastLeafPage(const std::filesystem::path& file, std::string_view tree) {
+    std::string bytes = ReadFileBytes(file);
+    std::uint32_t page = 0;
+    {
+        // The root, from a copy with the SQLite header back.
+        const std::filesystem::path probe = file.string() + ".leaf-probe";
+        std::string copy = bytes;
+        copy.replace(0, kSqliteFileHeader.size(), std::string(kSqliteFileHeader.begin(), kSqliteFileHeader.end()));
+        WriteFileBytes(probe, copy);
+        try {
+            Db db(probe, DbOpenMode::Inspect);
+            DbStatement s = db.Prepare("SELECT rootpage FROM sqlite_schema WHERE name = ?");
+            s.Bind(1, tree);
+            if (s.Step()) page = static_cast<std::uint32_t>(s.Column(0).Get<std::int64_t>());
+        } catch (...) {
+            std::filesystem::remove(probe);
+            throw;
+        }
+        std::filesystem::remove(probe);
+    }
+    if (page == 0) throw std::invalid_argument("no table or index " + std::string(tree));
+    // Down the right-most child of every interior page; no deeper than the file has pages.
+    for (std::size_t depth = 0; depth < bytes.size() / PageSizeOf(bytes); ++depth) {
+        const std::size_t at = BtreeHeaderAt(bytes, page);
+        const auto type = static_cast<unsigned char>(bytes.at(at));
+        if (type != kInteriorTablePage && type != kInteriorIndexPage) return page;
+        page = HeaderField(bytes, at + 8);
+    }
+    throw std::runtime_error("the b-tree of " + std::string(tree) + " runs in a loop");
 }
 
 CellValue SampleValue(CourseTable table, int column, int row) {

@@ -68,12 +68,21 @@ private:
 };
 
 // Damage that a disk fault, or a tool cut short, leaves in a timetable file at rest.
-// Garbage over page `page` (from 1): no page of any kind.
+// Garbage over page `page` (from 1; on page 1, the schema's first page, past the file's
+// header): no page of any kind.
 void WriteGarbagePage(const std::filesystem::path& file, std::uint32_t page);
 // The header's free-page list forgotten: its pages lie in no tree and on no list.
 void ForgetFreePages(const std::filesystem::path& file);
 // The header's count of free pages one too high.
 void MiscountFreePages(const std::filesystem::path& file);
+// The header's page-size field garbled (no power of two): SQLite takes the file for no
+// database at all.
+void GarblePageSize(const std::filesystem::path& file);
+// The last cell of b-tree page `page` lost: its cell count one lower, its bytes left as
+// they are. A row of a table's page is gone without a trace in the table itself.
+void DropLastCell(const std::filesystem::path& file, std::uint32_t page);
+// The last leaf page of the table or index `tree` of a timetable file at rest.
+std::uint32_t LastLeafPage(const std::filesystem::path& file, std::string_view tree);
 
 // The value SampleRows writes into column `column` of `table` in row `row` (from 0):
 // distinct per cell, and what the loader must read back:

@@ -1,0 +1,93 @@
+// The save of one change (a teacher added) into the open file of a school, and SQLite's
+// quick check of that file alone, which the save runs before it commits. The argument is
+// the number of classes (six grades): the time should grow with the file, no faster.
+//   build/benchmarks/benchmarks --benchmark_filter='ChangeSave|QuickCheck'
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "document/course_doc.h"
+#include "document/file_signature.h"
+#include "platform/globals.h"
+#include "platform/hanziku.h"
+#include "support/large_timetable.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteSchool(const fs::path& file, int classes) {
+    SchoolSize size;
+    size.classesPerGrade = classes / size.grades;
+    size.teachers = classes * 20 / 9;
+    WriteLargeTimetable(file, size);
+}
+
+void BM_ChangeSave(benchmark::State& state) {
+    static const bool pinyin = LoadHanziKu(fs::path(QH_PROGRAM_DIR) / "HanziKu.dat");
+    if (!pinyin) {
+        state.SkipWithError("HanziKu.dat missing from the program directory");
+        return;
+    }
+    TempDir dir;
+    const fs::path file = dir / "school.qh";
+    WriteSchool(file, static_cast<int>(state.range(0)));
+    const auto savedAppDir = g_strAppDir;
+    CCourseDoc* const savedDoc = g_pCourseDoc;
+    g_strAppDir = dir.path();
+    ScriptedHost host;
+    {
+        CCourseDoc doc;
+        doc.SetHost(&host);
+        g_pCourseDoc = &doc;
+        const bool opened = doc.OpenCourseFile(file.string()) != 0;
+        if (!opened) state.SkipWithError("open failed");
+        int added = 0;
+        for (auto _ : state) {
+            if (!opened) break;
+            state.PauseTiming();
+            const std::string id = "X" + std::to_string(++added);
+            doc.AddTeacherInfo(jgTeacherInfo{id, "新老师" + id, "新", "", ""}, 0);
+            state.ResumeTiming();
+            if (!doc.SaveCourseFile()) {
+                state.SkipWithError("save failed");
+                break;
+            }
+        }
+        state.counters["file_MiB"] = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+        g_pCourseDoc = nullptr;
+    }
+    g_strAppDir = savedAppDir;
+    g_pCourseDoc = savedDoc;
+}
+BENCHMARK(BM_ChangeSave)->Arg(72)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_QuickCheck(benchmark::State& state) {
+    TempDir dir;
+    const fs::path file = dir / "school.qh";
+    WriteSchool(file, static_cast<int>(state.range(0)));
+    ScriptedHost host;
+    for (auto _ : state) {
+        // On a connection of its own, as in the save: the pages come from the system's cache.
+        state.PauseTiming();
+        SignedFileConnection c(file, dir.path(), host);
+        Db& db = c.Connect();
+        state.ResumeTiming();
+        const bool sound = CheckFindings(db, DbCheck::Quick).empty();
+        state.PauseTiming();
+        c.Disconnect();
+        c.Sign();
+        state.ResumeTiming();
+        if (!sound) {
+            state.SkipWithError("the file is not sound");
+            break;
+        }
+    }
+    state.counters["file_MiB"] = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_QuickCheck)->Arg(72)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "support/failing_reads.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+
+#include "platform/file_replace.h"
+
+namespace {
+
+struct Armed {
+    bool on = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t from = 0;
+};
+Armed g_armed;
+
+bool IsArmedFile(const char* path) {
+    struct stat st {};
+    return g_armed.on && path && ::stat(path, &st) == 0 && st.st_dev == g_armed.device && st.st_ino == g_armed.inode;
+}
+
+bool ReachesPastFrom(std::int64_t at, std::int64_t size) { return at + size > g_armed.from; }
+
+// A file of the shim: its methods and mark, then the default VFS's own file.
+struct ShimFile {
+    sqlite3_file base;
+    bool failing;
+    sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->Real(); }
+const sqlite3_io_methods& Methods(sqlite3_file* f) { return *Real(f)->pMethods; }
+
+int Close(sqlite3_file* f) { return Methods(f).xClose(Real(f)); }
+int Read(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
+    if (reinterpret_cast<ShimFile*>(f)->failing && g_armed.on && ReachesPastFrom(at, amount)) return SQLITE_IOERR_READ;
+    return Methods(f).xRead(Real(f), into, amount, at);
+}
+int Write(sqlite3_file* f, const void* from, int amount, sqlite3_int64 at) {
+    return Methods(f).xWrite(Real(f), from, amount, at);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Methods(f).xTruncate(Real(f), size); }
+int Sync(sqlite3_file* f, int flags) { return Methods(f).xSync(Real(f), flags); }
+int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Methods(f).xFileSize(Real(f), size); }
+int Lock(sqlite3_file* f, int level) { return Methods(f).xLock(Real(f), level); }
+int Unlock(sqlite3_file* f, int level) { return Methods(f).xUnlock(Real(f), level); }
+int CheckReservedLock(sqlite3_file* f, int* out) { return Methods(f).xCheckReservedLock(Real(f), out); }
+int FileControl(sqlite3_file* f, int op, void* arg) { return Methods(f).xFileControl(Real(f), op, arg); }
+int SectorSize(sqlite3_file* f) { return Methods(f).xSectorSize(Real(f)); }
+int DeviceCharacteristics(sqlite3_file* f) { return Methods(f).xDeviceCharacteristics(Real(f)); }
+int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p) {
+    return Methods(f).xShmMap(Real(f), region, size, extend, p);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Methods(f).xShmLock(Real(f), offset, n, flags); }
+void ShmBarrier(sqlite3_file* f) { Methods(f).xShmBarrier(Real(f)); }
+int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Methods(f).xShmUnmap(Real(f), deleteFlag); }
+// A failing file is never mapped: every page goes through Read.
+int Fetch(sqlite3_file* f, sqlite3_int64 at, int amount, void** p) {
+    if (reinterpret_cast<ShimFile*>(f)->failing) {
+        *p = nullptr;
+        return SQLITE_OK;
+    }
+    return Methods(f).xFetch(Real(f), at, amount, p);
+}
+int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return Methods(f).xUnfetch(Real(f), at, p); }
+
+const sqlite3_io_methods kMethods = {3,        Close,     Read,      Write,        Truncate,          Sync,
+                                     FileSize, Lock,      Unlock,    CheckReservedLock, FileControl,   SectorSize,
+                                     DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch};
+
+sqlite3_vfs g_shim;
+
+int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* shim = reinterpret_cast<ShimFile*>(f);
+    auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    shim->failing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && IsArmedFile(name);
+    shim->Real()->pMethods = nullptr;
+    const int rc = real->xOpen(real, name, shim->Real(), flags, outFlags);
+    // SQLite closes a file whose open failed only where it has methods.
+    f->pMethods = shim->Real()->pMethods ? &kMethods : nullptr;
+    return rc;
+}
+
+}  // namespace
+
+FailingReads::FailingReads(const std::filesystem::path& file, std::int64_t from) {
+    if (g_armed.on) throw std::logic_error("reads of one file fail at a time");
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) throw std::runtime_error("no file " + file.string());
+    sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
+    if (!real || real->iVersion < 3) throw std::runtime_error("no default VFS to put a shim over");
+    if (real->xOpen != Open) {
+        g_shim = *real;
+        g_shim.pNext = nullptr;
+        g_shim.zName = "qh-failing-reads";
+        g_shim.pAppData = real;
+        g_shim.szOsFile = static_cast<int>(sizeof(ShimFile)) + real->szOsFile;
+        g_shim.xOpen = Open;
+    }
+    if (sqlite3_vfs_register(&g_shim, 1) != SQLITE_OK) throw std::runtime_error("cannot register the VFS shim");
+    g_armed = {true, st.st_dev, st.st_ino, from};
+    SetCopyReadForTesting([](const std::filesystem::path& source, std::int64_t at, std::size_t size) {
+        return IsArmedFile(source.c_str()) && ReachesPastFrom(at, static_cast<std::int64_t>(size));
+    });
+}
+
+FailingReads::~FailingReads() {
+    SetCopyReadForTesting(nullptr);
+    g_armed = {};
+    // The default VFS is the one below the shim again. Connections opened meanwhile keep the
+    // shim, which lives on.
+    sqlite3_vfs_unregister(&g_shim);
+}
