@@ -1,5 +1,7 @@
 #include "document/course_doc.h"
 
+#include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <tuple>
 #include <utility>
@@ -62,6 +64,37 @@ CCourseDoc::CCourseDoc() { ClearAllTables(); }
 Host& CCourseDoc::host() const {
     static SilentHost silent;
     return host_ ? *host_ : silent;
+}
+
+void CCourseDoc::UpdateAllViews(int hint, ViewHandle sender, void* hintObject) {
+    if (hintBatchDepth_ == 0 || sender != nullptr || hintObject != nullptr) {
+        host().UpdateAllViews(hint, sender, hintObject);
+        return;
+    }
+    if (std::find(heldHints_.begin(), heldHints_.end(), hint) == heldHints_.end()) heldHints_.push_back(hint);
+}
+
+CCourseDoc::HintBatch::HintBatch(CCourseDoc& doc) : doc_(doc), uncaught_(std::uncaught_exceptions()) {
+    ++doc_.hintBatchDepth_;
+}
+
+CCourseDoc::HintBatch::~HintBatch() noexcept(false) {
+    if (--doc_.hintBatchDepth_ > 0) return;
+    const std::vector<int> held = std::move(doc_.heldHints_);
+    doc_.heldHints_.clear();
+    // A view that fails while an exception unwinds must not end the program: the exception
+    // on its way is the one to report.
+    const bool unwinding = std::uncaught_exceptions() > uncaught_;
+    for (int hint : held) {
+        if (!unwinding) {
+            doc_.host().UpdateAllViews(hint, nullptr, nullptr);
+            continue;
+        }
+        try {
+            doc_.host().UpdateAllViews(hint, nullptr, nullptr);
+        } catch (...) {
+        }
+    }
 }
 
 void CCourseDoc::ClearAllTables() {

@@ -187,14 +187,20 @@ auto& CourseGroup(Data& d) {
     }
 }
 
-// Where a change is recorded and announced: the document's changed flag and its host.
+// Where a change is recorded and announced: the document's changed flag and the way to its
+// views (a host, or the document, which holds hints back while a batch is open).
 // Hint sends the code to every view when `notify` is non-zero (0 suppresses the
 // operation's own hint only; cascade hints go out through Send regardless).
 struct ChangeSink {
     int& changed;
-    Host& host;
+    std::function<void(int hint)> send;
 
-    void Send(int hint) const { host.UpdateAllViews(hint, nullptr, nullptr); }
+    ChangeSink(int& changedFlag, Host& host)
+        : changed(changedFlag), send([&host](int hint) { host.UpdateAllViews(hint, nullptr, nullptr); }) {}
+    ChangeSink(int& changedFlag, std::function<void(int hint)> sendHint)
+        : changed(changedFlag), send(std::move(sendHint)) {}
+
+    void Send(int hint) const { send(hint); }
     void Hint(int notify, int hint) const {
         if (notify != 0) Send(hint);
     }
@@ -220,10 +226,26 @@ public:
     void SetHost(Host* host) { host_ = host; }
     bool HasHost() const { return host_ != nullptr; }
     Host& host() const;
-    // Delivers a hint to every view of the document but `sender`.
-    void UpdateAllViews(int hint, ViewHandle sender = nullptr, void* hintObject = nullptr) {
-        host().UpdateAllViews(hint, sender, hintObject);
-    }
+    // Delivers a hint to every view of the document but `sender`; while a HintBatch is
+    // open, a hint without sender or object waits for the batch's end.
+    void UpdateAllViews(int hint, ViewHandle sender = nullptr, void* hintObject = nullptr);
+
+    // Holds back the hints sent to the document's views while it lives: each code once, in
+    // the order first sent, delivered when the outermost batch ends, also when it ends by an
+    // exception (for the changes made so far). A hint with a sender or a hint object goes out
+    // at once, since its object lives only for that call. A command that changes many rows
+    // opens one around all it does, so that each open view refills once.
+    class HintBatch {
+    public:
+        explicit HintBatch(CCourseDoc& doc);
+        ~HintBatch() noexcept(false);
+        HintBatch(const HintBatch&) = delete;
+        HintBatch& operator=(const HintBatch&) = delete;
+
+    private:
+        CCourseDoc& doc_;
+        int uncaught_;
+    };
 
     // ---- state ----
     int IsOpen() const { return open_; }
@@ -507,8 +529,10 @@ public:
     // ==== end of edit operations ====
 
 protected:
-    // The document's changed flag and host, for the change-tracking rule.
-    ChangeSink Sink() { return ChangeSink{changed_, host()}; }
+    // The document's changed flag and hints, for the change-tracking rule.
+    ChangeSink Sink() {
+        return ChangeSink(changed_, [this](int hint) { UpdateAllViews(hint); });
+    }
     // Makes every stored block and the stored school structure equal to the working ones
     // and empties the pending lists (but the pending updates of the head-teacher slots);
     // `keys` are the stored rows' key values as the file now holds them.
@@ -547,6 +571,9 @@ private:
     void RecordUpdate(Group& g, const Rec& row);
 
     Host* host_ = nullptr;
+    // Open HintBatch scopes, and the codes they hold back in the order first sent.
+    int hintBatchDepth_ = 0;
+    std::vector<int> heldHints_;
     // The open file as this document last left it; nothing while no file is open.
     std::optional<FileFingerprint> fileFingerprint_;
     bool saveDeclined_ = false;
