@@ -60,6 +60,7 @@ int DeleteSessions(CCourseDoc& doc, const std::vector<std::string>& ids) {
     if (HostMessage("删除场次会删除与之相关的项目、 排好的监考表等!\n是否继续?", "警告", MsgButtons::YesNo,
                     MsgIcon::Warning) != MsgResult::Yes)
         return 0;
+    CCourseDoc::HintBatch hints(doc);
     int deleted = 0;
     for (const std::string& id : ids) {
         const ChangciInfoIndex fresh = doc.GetChangciInfoList();

@@ -70,6 +70,7 @@ int DeleteKaochangs(CCourseDoc& doc, const std::vector<std::string>& ids) {
         return 0;
     }
     if (!WarnYesNo("删除考场会删除与之相关的项目--考场、 排好的监考表等!\n是否继续?")) return 0;
+    CCourseDoc::HintBatch hints(doc);
     int deleted = 0;
     for (const std::string& id : ids) {
         const KaochangInfoIndex fresh = doc.GetKaochangInfoList();

@@ -76,6 +76,7 @@ int DeleteItems(CCourseDoc& doc, const std::vector<std::string>& ids) {
     if (HostMessage("删除项目会删除与之相关的项目--考场、项目--教师 、 排好的监考表等!\n是否继续?", "警告",
                     MsgButtons::YesNo, MsgIcon::Warning) != MsgResult::Yes)
         return 0;
+    CCourseDoc::HintBatch hints(doc);
     int deleted = 0;
     for (const std::string& id : ids) {
         const XiangmuInfoIndex fresh = doc.GetXiangmuInfoList();

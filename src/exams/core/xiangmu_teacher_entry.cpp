@@ -105,6 +105,7 @@ bool DeleteItemTeachers(CCourseDoc& doc, const std::vector<std::string>& keys) {
             doomed.push_back(std::move(d));
         }
     }
+    CCourseDoc::HintBatch hints(doc);
     for (const Doomed& d : doomed) {
         doc.DeleteXiangmu_Teacher(d.pair, 0);
         for (const jgKaochang_Teacher& duty : d.duties) doc.DeleteKaochang_Teacher(duty, 0);

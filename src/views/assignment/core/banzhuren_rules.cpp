@@ -37,6 +37,7 @@ bool DeleteBanzhurenPairs(CCourseDoc& doc, const std::vector<std::string>& class
         HostMessage(kBanzhurenNothingSelected);
         return false;
     }
+    CCourseDoc::HintBatch hints(doc);
     std::vector<jgBanzhuren> pairs;
     const BanzhurenIndex& table = doc.Data().Banzhuren.working;
     for (const std::string& banji : classes) {

@@ -224,6 +224,7 @@ bool DeleteDanshuangkeRows(CCourseDoc& doc, const std::vector<std::string>& ids)
         Tell(kDanshuangkeNothingSelected);
         return false;
     }
+    CCourseDoc::HintBatch hints(doc);
     for (auto it = present.rbegin(); it != present.rend(); ++it) doc.DeleteDanshuangke(*it);
     doc.UpdateAllViews(HINT_DANSHUANGKE_DELETE);
     return true;

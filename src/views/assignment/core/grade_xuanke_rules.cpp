@@ -117,6 +117,7 @@ bool DeleteGradeXuankeRows(CCourseDoc& doc, const std::vector<std::pair<std::str
     if (HostMessage(kGradeXuankeDeleteQuestion, kGradeXuankeDeleteCaption, MsgButtons::YesNo,
                     MsgIcon::Exclamation) != MsgResult::Yes)
         return false;
+    CCourseDoc::HintBatch hints(doc);
     // Records first: every delete changes the table.
     std::vector<jgGradeXuanke> records;
     const GradeXuankeIndex& table = doc.Data().GradeXuanke.working;

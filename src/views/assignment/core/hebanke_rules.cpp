@@ -155,6 +155,7 @@ bool DeleteHebankeRows(CCourseDoc& doc, const std::vector<std::string>& ids) {
         Tell(kHebankeNothingSelected);
         return false;
     }
+    CCourseDoc::HintBatch hints(doc);
     for (auto it = present.rbegin(); it != present.rend(); ++it) doc.DeleteHebanke(*it, 0);
     doc.UpdateAllViews(HINT_HEBANKE_DELETE);
     return true;

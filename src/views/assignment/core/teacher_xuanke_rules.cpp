@@ -156,6 +156,7 @@ bool DeleteTeacherXuankeRecords(CCourseDoc& doc, const std::vector<jgTeacherXuan
         return false;
     }
     if (!AskDelete(kTeacherXuankeDeleteQuestion)) return false;
+    CCourseDoc::HintBatch hints(doc);
     // Bottom row first; a record the table lost meanwhile is passed over.
     for (auto it = records.rbegin(); it != records.rend(); ++it)
         if (doc.Data().TeacherXuanke.working.Contains(*it)) doc.DeleteTeacherXuanke(*it, 0);
@@ -166,6 +167,7 @@ bool DeleteTeacherXuankeRecords(CCourseDoc& doc, const std::vector<jgTeacherXuan
 bool DeleteAllTeacherXuanke(CCourseDoc& doc) {
     const TeacherXuankeIndex copy = doc.Data().TeacherXuanke.working;
     if (!AskDelete(kTeacherXuankeDeleteAllQuestion)) return false;
+    CCourseDoc::HintBatch hints(doc);
     for (int i = copy.GetCount() - 1; i >= 0; --i) {
         const jgTeacherXuanke rec = copy.GetAt(i);
         if (doc.Data().TeacherXuanke.working.Contains(rec)) doc.DeleteTeacherXuanke(rec, 0);

@@ -10,6 +10,7 @@ EntryOps<GradeInfoIndex> GradeOps(CCourseDoc& doc) {
     ops.stored = [&doc] { return doc.GetStoredGradeInfoList(); };
     ops.add = [&doc](const jgGradeInfo& r, int notify) { doc.AddGradeInfo(r, notify); };
     ops.update = [&doc](const jgGradeInfo& r, int notify) { doc.UpdateGradeInfo(r, notify); };
+    ops.batch = HintBatchOf(doc);
     ops.remove = [&doc](const jgGradeInfo& r, int notify) { doc.DeleteGradeInfo(r, notify); };
     ops.deleteHint = HINT_GRADEINFO_DELETE;
     ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };

@@ -11,6 +11,7 @@ EntryOps<JiaoshiInfoIndex> JiaoshiOps(CCourseDoc& doc) {
     ops.stored = [&doc] { return doc.GetStoredJiaoshiInfoList(); };
     ops.add = [&doc](const jgJiaoshiInfo& r, int notify) { doc.AddJiaoshiInfo(r, notify); };
     ops.update = [&doc](const jgJiaoshiInfo& r, int notify) { doc.UpdateJiaoshiInfo(r, notify); };
+    ops.batch = HintBatchOf(doc);
     ops.remove = [&doc](const jgJiaoshiInfo& r, int notify) { doc.DeleteJiaoshiInfo(r, notify); };
     ops.deleteHint = HINT_JIAOSHIINFO_DELETE;
     ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };
@@ -24,6 +25,7 @@ EntryOps<JiaoshiBanjiInfoIndex> JiaoshiBanjiOps(CCourseDoc& doc) {
     ops.noun = entry_nouns::kJiaoshiBanji;
     ops.working = [&doc] { return doc.GetJiaoshiBanjiInfoList(); };
     ops.update = [&doc](const jgJiaoshiBanjiInfo& r, int notify) { doc.UpdateJiaoshiBanjiInfo(r, notify); };
+    ops.batch = HintBatchOf(doc);
     return ops;
 }
 

@@ -18,6 +18,7 @@ EntryOps<TeacherInfoIndex> TeacherOps(CCourseDoc& doc) {
     ops.stored = [&doc] { return doc.GetStoredTeacherInfoList(); };
     ops.add = [&doc](const jgTeacherInfo& r, int notify) { doc.AddTeacherInfo(r, notify); };
     ops.update = [&doc](const jgTeacherInfo& r, int notify) { doc.UpdateTeacherInfo(r, notify); };
+    ops.batch = HintBatchOf(doc);
     ops.remove = [&doc](const jgTeacherInfo& r, int notify) { doc.DeleteTeacherInfo(r, notify); };
     ops.deleteHint = HINT_TEACHERINFO_DELETE;
     ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };
