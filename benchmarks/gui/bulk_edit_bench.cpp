@@ -225,7 +225,8 @@ void RunCommand(benchmark::State& state, const Command& c) {
 void Args(benchmark::internal::Benchmark* b) {
     for (int classes : {150, 300})
         for (int views : {0, 1}) b->Args({classes, views});
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    // The machine is shared: the median of three runs of three rounds each.
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 }
 
 std::filesystem::path Generated(int classes) { return TheFiles().School(classes); }

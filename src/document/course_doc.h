@@ -234,7 +234,8 @@ public:
     // the order first sent, delivered when the outermost batch ends, also when it ends by an
     // exception (for the changes made so far). A hint with a sender or a hint object goes out
     // at once, since its object lives only for that call. A command that changes many rows
-    // opens one around all it does, so that each open view refills once.
+    // opens one around all it does, so that each open view refills once; the outermost
+    // batch shows the wait cursor until the views have refilled.
     class HintBatch {
     public:
         explicit HintBatch(CCourseDoc& doc);
@@ -526,6 +527,46 @@ public:
     void DeleteKaochang_Teacher(const jgKaochang_Teacher& row, int notify);
     void AddTeacher_JiankaoCishu(const jgTeacherJiankaoCishu& row, int notify);
     void DeleteTeacher_JiankaoCishu(const jgTeacherJiankaoCishu& row, int notify);
+
+    // -- many rows at once --
+    // Each delete below is the delete of each record in turn (with notify as given), its
+    // cascade included, but each table changes in one pass and each hint goes out once,
+    // after all the changes: the time grows with the rows touched, not with their product.
+    // A record whose row the working rows lack, or one given twice, raises before
+    // anything changes (but for the exam tables, which pass over a missing key).
+    void DeleteSubjectInfoMany(const std::vector<jgSubjectInfo>& subjects, int notify);
+    void DeleteGradeInfoMany(const std::vector<jgGradeInfo>& grades, int notify);
+    void DeleteTeacherInfoMany(const std::vector<jgTeacherInfo>& teachers, int notify);
+    void DeleteJiaoyanzuInfoMany(const std::vector<jgJiaoyanInfo>& groups, int notify);
+    void DeleteQingjiaXingzhiMany(const std::vector<jgQingjiaXingzhi>& types, int notify);
+    void DeleteJiaoshiInfoMany(const std::vector<jgJiaoshiInfo>& types, int notify);
+    void DeleteGradeXuankeMany(const std::vector<jgGradeXuanke>& rows, int notify);
+    void DeleteTeacherXuankeMany(const std::vector<jgTeacherXuanke>& rows, int notify);
+    void DeleteHebankeMany(const std::vector<std::string>& ids, int notify);
+    void DeleteDanshuangkeMany(const std::vector<std::string>& ids);
+    void DeleteChangciInfoMany(const std::vector<jgChangciInfo>& rows, int notify);
+    void DeleteXiangmuInfoMany(const std::vector<jgXiangmuInfo>& rows, int notify);
+    void DeleteKaochangInfoMany(const std::vector<jgKaochangInfo>& rows, int notify);
+    // Rows of tables whose add or delete takes nothing else with it: the operation with
+    // notify 0 on each row in turn, each block changed in one pass; no hint (the caller
+    // sends one). A delete of a row the working rows lack raises where the single one does.
+    void AddMany(const std::vector<jgTeacherInfo>& rows);
+    void AddMany(const std::vector<jgGradeXuanke>& rows);
+    void AddMany(const std::vector<jgTeacherXuanke>& rows);
+    void AddMany(const std::vector<jgBanzhuren>& rows);
+    void DeleteMany(const std::vector<jgBanzhuren>& rows);
+    void AddMany(const std::vector<jgCourseAll>& lessons);
+    void DeleteMany(const std::vector<jgCourseAll>& lessons);
+    void AddMany(const std::vector<jgKaochang_Banji>& rows);
+    void DeleteMany(const std::vector<jgKaochang_Banji>& rows);
+    void AddMany(const std::vector<jgKaochang_Teacher>& rows);
+    void DeleteMany(const std::vector<jgKaochang_Teacher>& rows);
+    void AddMany(const std::vector<jgXiangmu_Kaochang>& rows);
+    void DeleteMany(const std::vector<jgXiangmu_Kaochang>& rows);
+    void AddMany(const std::vector<jgXiangmu_Teacher>& rows);
+    void DeleteMany(const std::vector<jgXiangmu_Teacher>& rows);
+    void AddMany(const std::vector<jgTeacherJiankaoCishu>& rows);
+    void DeleteMany(const std::vector<jgTeacherJiankaoCishu>& rows);
     // ==== end of edit operations ====
 
 protected:
@@ -561,6 +602,28 @@ private:
 
     // ---- helpers of the edit operations ----
     void Hint(int code) { UpdateAllViews(code); }
+    // The cascading deletes gather into a CascadeSet what they remove, then apply it
+    // (document/course_doc_cascade.h). Each Gather takes a row that the working rows hold
+    // and the set has not gathered yet.
+    class CascadeSet;
+    void GatherSubjectInfo(CascadeSet& s, const jgSubjectInfo& subject, int notify);
+    void GatherGradeInfo(CascadeSet& s, const jgGradeInfo& grade, int notify);
+    void GatherBanjiInfo(CascadeSet& s, const jgBanjiInfo& banji, int notify);
+    void GatherTeacherInfo(CascadeSet& s, const jgTeacherInfo& teacher, int notify);
+    void GatherJiaoyanzuInfo(CascadeSet& s, const jgJiaoyanInfo& group, int notify);
+    void GatherQingjiaXingzhi(CascadeSet& s, const jgQingjiaXingzhi& type, int notify);
+    void GatherJiaoshiInfo(CascadeSet& s, const jgJiaoshiInfo& type, int notify);
+    void GatherJiaoshiBanjiInfo(CascadeSet& s, const jgJiaoshiBanjiInfo& room, int notify);
+    void GatherGradeXuanke(CascadeSet& s, const jgGradeXuanke& row, int notify);
+    void GatherTeacherXuanke(CascadeSet& s, const jgTeacherXuanke& row, int notify);
+    void GatherHebanke(CascadeSet& s, const std::string& id, int notify);
+    void GatherDanshuangke(CascadeSet& s, const std::string& id);
+    void GatherChangciInfo(CascadeSet& s, const jgChangciInfo& row, int notify);
+    void GatherXiangmuInfo(CascadeSet& s, const jgXiangmuInfo& row, int notify);
+    void GatherKaochangInfo(CascadeSet& s, const jgKaochangInfo& row, int notify);
+    // Removes what `s` gathered and sends its hints: in their order, or with `once` each
+    // code once (a HintBatch).
+    void ApplyCascade(const CascadeSet& s, bool once);
     void SetKejieNum(int wubie, int n);
     // The change-tracking rule on one table group, without a hint.
     template <class Group, class Rec>

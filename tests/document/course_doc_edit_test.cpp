@@ -302,8 +302,9 @@ TEST_F(EditTest, HintSequences) {
     }
 }
 
-// Batches nest; the outermost sends each code held once, in the order first sent. A hint
-// with a hint object goes at once. An exception still lets the hints of what changed out.
+// Batches nest; the outermost sends each code held once, in the order first sent, under
+// the wait cursor. A hint with a hint object goes at once. An exception still lets the
+// hints of what changed out.
 TEST_F(EditTest, HintBatchSendsEachCodeOnceWhenTheOutermostEnds) {
     {
         CCourseDoc::HintBatch outer(doc);
@@ -313,11 +314,16 @@ TEST_F(EditTest, HintBatchSendsEachCodeOnceWhenTheOutermostEnds) {
             doc.DeleteHebanke("H1", 1);  // 0x7a, 0x4e
         }
         EXPECT_TRUE(host.HintCodes().empty());
+        EXPECT_EQ(host.waitDepth, 1);  // one wait cursor, for the outermost batch
         int object = 0;
         doc.UpdateAllViews(HINT_TEACHERXUANKE_DELETE, nullptr, &object);
         EXPECT_EQ(host.HintCodes(), (H{0x52}));
     }
     EXPECT_EQ(host.HintCodes(), (H{0x52, 0x7a, 0x52, 0x4e}));
+    // The wait cursor lasts until the views have heard the hints.
+    EXPECT_EQ(host.events.front(), ScriptedHost::Event::BeginWait);
+    EXPECT_EQ(host.events.back(), ScriptedHost::Event::EndWait);
+    EXPECT_EQ(host.waitDepth, 0);
 
     host.Clear();
     EXPECT_THROW(
@@ -328,6 +334,7 @@ TEST_F(EditTest, HintBatchSendsEachCodeOnceWhenTheOutermostEnds) {
         },
         InvalidArgException);
     EXPECT_EQ(host.HintCodes(), (H{0x7a}));
+    EXPECT_EQ(host.waitDepth, 0);
     EXPECT_EQ(doc.D().Danshuangke.working.GetBCount(), 0);
 }
 

@@ -73,7 +73,7 @@ bool DeleteRoomClasses(CCourseDoc& doc, const std::vector<std::string>& keys) {
         if (i >= 0) rows.push_back(pairs.GetAt(i));
     }
     CCourseDoc::HintBatch hints(doc);
-    for (const jgKaochang_Banji& r : rows) doc.DeleteKaochang_Banji(r, 0);
+    doc.DeleteMany(rows);
     doc.UpdateAllViews(HINT_KAOCHANG_BANJI_DELETE);
     return true;
 }

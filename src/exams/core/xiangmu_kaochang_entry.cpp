@@ -119,8 +119,8 @@ int DeleteItemRooms(CCourseDoc& doc, const std::vector<ItemRoomKey>& keys) {
                     MsgIcon::Warning) != MsgResult::Yes)
         return 0;
     CCourseDoc::HintBatch hints(doc);
-    for (const jgXiangmu_Kaochang& r : rows) doc.DeleteXiangmu_Kaochang(r, 0);
-    for (const jgKaochang_Teacher& d : duties) doc.DeleteKaochang_Teacher(d, 0);
+    doc.DeleteMany(rows);
+    doc.DeleteMany(duties);
     doc.UpdateAllViews(HINT_XIANGMU_KAOCHANG_DELETE);
     doc.UpdateAllViews(HINT_KAOCHANG_TEACHER_DELETE);
     return static_cast<int>(rows.size());

@@ -14,9 +14,11 @@
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "exams/core/changci_entry.h"
+#include "exams/core/exam_pairs.h"
 #include "exams/core/kaochang_banji_entry.h"
 #include "exams/core/kaochang_entry.h"
 #include "exams/core/xiangmu_entry.h"
+#include "exams/core/xiangmu_teacher_entry.h"
 #include "platform/format.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
@@ -28,8 +30,10 @@
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 #include "views/assignment/core/banzhuren_rules.h"
+#include "views/assignment/core/banzhuren_workbook.h"
 #include "views/assignment/core/danshuangke_rules.h"
 #include "views/assignment/core/grade_xuanke_rules.h"
+#include "views/assignment/core/grade_xuanke_workbook.h"
 #include "views/assignment/core/hebanke_rules.h"
 #include "views/assignment/core/teacher_xuanke_rules.h"
 #include "views/assignment/core/teacher_xuanke_workbook.h"
@@ -251,6 +255,33 @@ TEST_F(BulkCommandsTest, ListDeletesAndTheirCascades) {
          [](CCourseDoc& d) {
              for (const auto& r : RecordsOf(d.GetKaochangInfoList())) d.DeleteKaochangInfo(r, 0);
          }},
+        {"classes of the exam rooms",
+         [](CCourseDoc& d) {
+             std::vector<std::string> keys;
+             for (const auto& r : RecordsOf(d.Data().Kaochang_Banji.working)) keys.push_back(PairKey(r.kaochang, r.banji));
+             DeleteRoomClasses(d, keys);
+         },
+         [](CCourseDoc& d) {
+             for (const auto& r : RecordsOf(d.Data().Kaochang_Banji.working)) d.DeleteKaochang_Banji(r, 0);
+             d.UpdateAllViews(HINT_KAOCHANG_BANJI_DELETE);
+         }},
+        {"teachers of the exam items",
+         [](CCourseDoc& d) {
+             std::vector<std::string> keys;
+             for (const auto& r : RecordsOf(d.Data().Xiangmu_Teacher.working)) keys.push_back(PairKey(r.xiangmu, r.teacher));
+             DeleteItemTeachers(d, keys);
+         },
+         [](CCourseDoc& d) {
+             for (const auto& r : RecordsOf(d.Data().Xiangmu_Teacher.working)) {
+                 d.DeleteXiangmu_Teacher(r, 0);
+                 const Kaochang_TeacherIndex duties = d.Data().Kaochang_Teacher.working;
+                 for (int i = duties.GetCount() - 1; i >= 0; --i)
+                     if (duties.GetAt(i).xiangmu == r.xiangmu && duties.GetAt(i).teacher == r.teacher)
+                         d.DeleteKaochang_Teacher(duties.GetAt(i), 0);
+             }
+             d.UpdateAllViews(HINT_XIANGMU_TEACHER_DELETE);
+             d.UpdateAllViews(HINT_KAOCHANG_TEACHER_DELETE);
+         }},
     };
     for (const BulkCase& c : cases) Check(c);
 }
@@ -301,12 +332,20 @@ TEST_F(BulkCommandsTest, ImportsOfWorkbooks) {
     // The school's own assignments, written out, then read into the school without them.
     std::string grid;
     std::string teachers;
+    std::string gradeCourses;
+    std::string headTeachers;
+    std::vector<jgBanzhuren> headTeacherRows;
     {
         ScriptedHost host;
         OpenSchool school(dir / "school.qh", host);
         ASSERT_TRUE(school.Opened());
         grid = (dir / "grid.xlsx").string();
         ASSERT_FALSE(BuildTeacherXuankeGrid(school.Doc().Data(), XuankeGridMode::WithCounts).save(grid));
+        gradeCourses = (dir / "grade_courses.xlsx").string();
+        ASSERT_FALSE(BuildGradeXuankeWorkbook(school.Doc().Data()).save(gradeCourses));
+        headTeachers = (dir / "head_teachers.xlsx").string();
+        ASSERT_FALSE(BuildBanzhurenWorkbook(school.Doc().Data()).save(headTeachers));
+        headTeacherRows = RecordsOf(school.Doc().GetBanzhurenList());
         TeacherInfoIndex fresh;
         for (int t = 0; t < 30; ++t)
             fresh.Insert({FormatZeroPadded(t, 4), "新教师" + FormatZeroPadded(t, 2), "", FormatZeroPadded(t % 12, 3), ""});
@@ -324,6 +363,30 @@ TEST_F(BulkCommandsTest, ImportsOfWorkbooks) {
          },
          [&](CCourseDoc& d) {
              for (const auto& r : RecordsOf(d.GetTeacherXuankeList())) d.DeleteTeacherXuanke(r, 0);
+         }},
+        {"grade courses",
+         [&](CCourseDoc& d) { ImportGradeXuankeFile(d, gradeCourses); },
+         [&](CCourseDoc& d) {
+             const std::optional<WorkbookSheet> sheet = ReadFirstSheet(gradeCourses, nullptr);
+             ASSERT_TRUE(sheet);
+             const CourseDocData& data = d.Data();
+             for (const auto& r : PlanGradeXuankeImport(*sheet, data.GradeInfo.working, data.SubjectInfo.working,
+                                                        data.GradeXuanke.working)
+                                      .adds)
+                 d.AddGradeXuanke(r, 0);
+             d.UpdateAllViews(HINT_GRADEXUANKE_ADD);
+         },
+         [](CCourseDoc& d) {
+             for (const auto& r : RecordsOf(d.GetGradeXuankeList())) d.DeleteGradeXuanke(r, 0);
+         }},
+        {"head teachers",
+         [&](CCourseDoc& d) { ImportBanzhurenFile(d, headTeachers); },
+         [&](CCourseDoc& d) {
+             for (const auto& r : headTeacherRows) d.AddBanzhuren(r, 0);
+             d.UpdateAllViews(HINT_BANZHUREN_ADD);
+         },
+         [](CCourseDoc& d) {
+             for (const auto& r : RecordsOf(d.GetBanzhurenList())) d.DeleteBanzhuren(r, 0);
          }},
         {"teachers",
          [&](CCourseDoc& d) { ImportTeacherFile(d, teachers); },

@@ -47,7 +47,7 @@ struct EntryOps {
     std::function<Table()> stored;   // the table as last loaded or saved
     std::function<void(const Record&, int notify)> add;
     std::function<void(const Record&, int notify)> update;
-    std::function<void(const Record&, int notify)> remove;
+    std::function<void(const std::vector<Record>&, int notify)> remove;  // many rows at once
     int deleteNotify = 1;
     int deleteHint = 0;  // sent once after the deletes; 0: none
     std::function<void(int hint)> sendHint;
@@ -186,8 +186,9 @@ std::vector<typename EntryOps<Table>::Record> CollectRecords(const Table& table,
 }
 
 // Delete of the selected rows (top first): message when none, the warning, then every
-// record collected before the first delete, deleted in turn, then the delete hint once;
-// every hint of the deletes and their cascades reaches the views once, at the end.
+// record collected before the first delete, deleted as one batch (as each in turn), then
+// the delete hint once; every hint of the deletes and their cascades reaches the views
+// once, at the end.
 // Returns the number deleted.
 template <class Table>
 int DeleteEntries(const EntryOps<Table>& ops, const std::vector<std::string>& selected) {
@@ -198,7 +199,7 @@ int DeleteEntries(const EntryOps<Table>& ops, const std::vector<std::string>& se
     }
     if (!ops.noun.deleteWarning.empty() && !WarnYesNo(ops.noun.deleteWarning)) return 0;
     InOneBatch(ops, [&] {
-        for (const auto& r : records) ops.remove(r, ops.deleteNotify);
+        ops.remove(records, ops.deleteNotify);
         if (ops.deleteHint != 0 && ops.sendHint) ops.sendHint(ops.deleteHint);
     });
     return static_cast<int>(records.size());

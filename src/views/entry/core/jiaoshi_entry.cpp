@@ -12,7 +12,9 @@ EntryOps<JiaoshiInfoIndex> JiaoshiOps(CCourseDoc& doc) {
     ops.add = [&doc](const jgJiaoshiInfo& r, int notify) { doc.AddJiaoshiInfo(r, notify); };
     ops.update = [&doc](const jgJiaoshiInfo& r, int notify) { doc.UpdateJiaoshiInfo(r, notify); };
     ops.batch = HintBatchOf(doc);
-    ops.remove = [&doc](const jgJiaoshiInfo& r, int notify) { doc.DeleteJiaoshiInfo(r, notify); };
+    ops.remove = [&doc](const std::vector<jgJiaoshiInfo>& rows, int notify) {
+        doc.DeleteJiaoshiInfoMany(rows, notify);
+    };
     ops.deleteHint = HINT_JIAOSHIINFO_DELETE;
     ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };
     return ops;

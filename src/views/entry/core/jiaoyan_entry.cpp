@@ -11,7 +11,9 @@ EntryOps<JiaoyanInfoIndex> JiaoyanzuOps(CCourseDoc& doc) {
     ops.add = [&doc](const jgJiaoyanInfo& r, int notify) { doc.AddJiaoyanzuInfo(r, notify); };
     ops.update = [&doc](const jgJiaoyanInfo& r, int notify) { doc.UpdateJiaoyanzuInfo(r, notify); };
     ops.batch = HintBatchOf(doc);
-    ops.remove = [&doc](const jgJiaoyanInfo& r, int notify) { doc.DeleteJiaoyanzuInfo(r, notify); };
+    ops.remove = [&doc](const std::vector<jgJiaoyanInfo>& rows, int notify) {
+        doc.DeleteJiaoyanzuInfoMany(rows, notify);
+    };
     ops.deleteHint = HINT_JIAOYANZUINFO_DELETE;
     ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };
     return ops;
