@@ -48,8 +48,9 @@ protected:
 
     const Record& Row(int h) const { return rows_[static_cast<std::size_t>(h)]; }
 
-    // Stores a copy of the row and places it in the name and pinyin orders; returns its handle.
-    int AddRow(const Record& row) {
+    // Stores a copy of the row in a free handle, with its pinyin, in no order yet; returns
+    // its handle.
+    int StoreRow(const Record& row) {
         int h;
         if (!free_.empty()) {
             h = free_.back();
@@ -61,6 +62,12 @@ protected:
             pinyin_.emplace_back();
         }
         pinyin_[static_cast<std::size_t>(h)] = StringToYinjie(Row(h).quancheng);
+        return h;
+    }
+
+    // Stores a copy of the row and places it in the name and pinyin orders; returns its handle.
+    int AddRow(const Record& row) {
+        const int h = StoreRow(row);
         const std::string& name = Row(h).quancheng;
         const std::string& pinyin = pinyin_[static_cast<std::size_t>(h)];
         const int n = NameCount();
@@ -76,20 +83,7 @@ protected:
     std::vector<int> AddRows(const std::vector<Record>& rows) {
         std::vector<int> added;
         added.reserve(rows.size());
-        for (const Record& row : rows) {
-            int h;
-            if (!free_.empty()) {
-                h = free_.back();
-                rows_[static_cast<std::size_t>(h)] = row;
-                free_.pop_back();
-            } else {
-                h = static_cast<int>(rows_.size());
-                rows_.push_back(row);
-                pinyin_.emplace_back();
-            }
-            pinyin_[static_cast<std::size_t>(h)] = StringToYinjie(Row(h).quancheng);
-            added.push_back(h);
-        }
+        for (const Record& row : rows) added.push_back(StoreRow(row));
         InsertAllLikeOneByOne(
             byQuancheng_, added, [this](int a, int b) { return utf16_compare(Row(a).quancheng, Row(b).quancheng) < 0; },
             false);
