@@ -24,14 +24,16 @@
 // stored for the whole batch, so W takes every record, I the new keys, U and D the stored
 // ones, and the only order that matters is that among the records of one key. The blocks
 // are built beside the group and then swapped in, so that a failure leaves the group as it
-// was; a record that TrackAdd refuses is found first and ends the batch.
+// was; a record that TrackAdd refuses is found first and ends the batch, and a batch that
+// would raise in TrackDelete (a key missing, where the class raises) goes one by one. A
+// batch costs a pass over each block, so a few records alone go faster one by one.
 //
 // Each table class is adapted by TrackTraits<Table>: the record type, a membership test by
 // key, insert, removal and replacement of the row of a key that the table holds, and
 // whether its class raises for a missing key on delete and on update; optionally the bulk
 // operations InsertMany and DeleteMany (the rows of Insert, of Remove of each record held,
-// on each record in turn) with KeyLess, a strict order whose ties are the records of one
-// key. The two combined lesson tables (Hebanke, Danshuangke) move head and member rows as
+// on each record in turn; where W holds a key twice, which of its rows goes may differ)
+// with KeyLess, a strict order whose ties are the records of one key. The two combined lesson tables (Hebanke, Danshuangke) move head and member rows as
 // units and are not adapted here.
 //
 // Substitute lessons and holidays number their rows (RowId), so that a key another program
@@ -50,6 +52,7 @@
 #include <concepts>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -70,6 +73,13 @@ struct ReplaceByRemoveInsert {
         Self::Remove(t, copy);
         Self::Insert(t, copy);
     }
+};
+
+// The bulk operations of a table class that has InsertMany and DeleteMany of records.
+template <class Table, class Rec>
+struct BulkRows {
+    static void InsertMany(Table& t, const std::vector<Rec>& recs) { t.InsertMany(recs); }
+    static void DeleteMany(Table& t, const std::vector<Rec>& recs) { t.DeleteMany(recs); }
 };
 
 template <class Tr, class Table>
@@ -140,16 +150,32 @@ struct NumberedRows {
     }
 };
 
+// Key orders of the restriction records that carry a slot: by grade, subject and slot code,
+// or by teacher and slot code.
+template <class Rec>
+bool GradeSubjectSlotLess(const Rec& a, const Rec& b) {
+    const int x = a.ts.GetCode();
+    const int y = b.ts.GetCode();
+    return std::tie(a.grade, a.subject, x) < std::tie(b.grade, b.subject, y);
+}
+template <class Rec>
+bool TeacherSlotLess(const Rec& a, const Rec& b) {
+    const int x = a.ts.GetCode();
+    const int y = b.ts.GetCode();
+    return std::tie(a.teacher, x) < std::tie(b.teacher, y);
+}
+
 }  // namespace track_detail
 
 // ---- adapters -------------------------------------------------------------------
 
 // The tables of ID, full name and short name.
 template <class Table, class R>
-struct TrackNameTable {
+struct TrackNameTable : track_detail::BulkRows<Table, R> {
     using Rec = R;
     static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = true;
+    static bool KeyLess(const Rec& a, const Rec& b) { return a.ID < b.ID; }
     static bool Has(const Table& t, const Rec& r) { return t.FindById(r.ID) >= 0; }
     static void Insert(Table& t, const Rec& r) { t.Insert(r); }
     static void Remove(Table& t, const Rec& r) { t.Delete(r.ID); }
@@ -189,7 +215,7 @@ struct TrackTraits<TimesliceList> : track_detail::ReplaceByRemoveInsert<Timeslic
 // Classes with Contains(record), Delete(record) and, for some, Update(record); every one
 // raises for a missing key unless listed below.
 template <class Table, class R, bool DeleteRaises = true, bool UpdateRaises = true>
-struct TrackByRecord {
+struct TrackByRecord : track_detail::BulkRows<Table, R> {
     using Rec = R;
     static constexpr bool kDeleteMissingRaises = DeleteRaises;
     static constexpr bool kUpdateMissingRaises = UpdateRaises;
@@ -207,29 +233,63 @@ struct TrackByRecord {
     }
 };
 
-template <> struct TrackTraits<TeacherXuankeIndex> : TrackByRecord<TeacherXuankeIndex, jgTeacherXuanke> {};
-template <> struct TrackTraits<SubjectResKepaiIndex> : TrackByRecord<SubjectResKepaiIndex, jgSubjectResKepai> {};
-template <> struct TrackTraits<SubjectResDayNumIndex> : TrackByRecord<SubjectResDayNumIndex, jgSubjectResDayNum> {};
+template <> struct TrackTraits<TeacherXuankeIndex> : TrackByRecord<TeacherXuankeIndex, jgTeacherXuanke> {
+    static bool KeyLess(const Rec& a, const Rec& b) {
+        return std::tie(a.teacher, a.banji, a.subject) < std::tie(b.teacher, b.banji, b.subject);
+    }
+};
+template <> struct TrackTraits<SubjectResKepaiIndex> : TrackByRecord<SubjectResKepaiIndex, jgSubjectResKepai> {
+    static bool KeyLess(const Rec& a, const Rec& b) { return track_detail::GradeSubjectSlotLess(a, b); }
+};
+template <> struct TrackTraits<SubjectResDayNumIndex> : TrackByRecord<SubjectResDayNumIndex, jgSubjectResDayNum> {
+    static bool KeyLess(const Rec& a, const Rec& b) {
+        return std::tie(a.grade, a.subject, a.Xingqi) < std::tie(b.grade, b.subject, b.Xingqi);
+    }
+};
 template <>
-struct TrackTraits<SubjectResWeekKejieNumIndex> : TrackByRecord<SubjectResWeekKejieNumIndex, jgSubjectResWeekKejieNum> {};
+struct TrackTraits<SubjectResWeekKejieNumIndex> : TrackByRecord<SubjectResWeekKejieNumIndex, jgSubjectResWeekKejieNum> {
+    static bool KeyLess(const Rec& a, const Rec& b) { return track_detail::GradeSubjectSlotLess(a, b); }
+};
 template <>
-struct TrackTraits<SubjectResWeekWubieNumIndex> : TrackByRecord<SubjectResWeekWubieNumIndex, jgSubjectResWeekWubieNum> {};
-template <> struct TrackTraits<SubjectResQuanxiaoIndex> : TrackByRecord<SubjectResQuanxiaoIndex, jgSubjectResQuanxiao> {};
-template <> struct TrackTraits<SubjectLiantangIndex> : TrackByRecord<SubjectLiantangIndex, jgSubjectLiantang> {};
+struct TrackTraits<SubjectResWeekWubieNumIndex> : TrackByRecord<SubjectResWeekWubieNumIndex, jgSubjectResWeekWubieNum> {
+    static bool KeyLess(const Rec& a, const Rec& b) {
+        return std::tie(a.grade, a.subject, a.Wubie) < std::tie(b.grade, b.subject, b.Wubie);
+    }
+};
+template <> struct TrackTraits<SubjectResQuanxiaoIndex> : TrackByRecord<SubjectResQuanxiaoIndex, jgSubjectResQuanxiao> {
+    static bool KeyLess(const Rec& a, const Rec& b) { return a.subject < b.subject; }
+};
+template <> struct TrackTraits<SubjectLiantangIndex> : TrackByRecord<SubjectLiantangIndex, jgSubjectLiantang> {
+    static bool KeyLess(const Rec& a, const Rec& b) {
+        return std::tie(a.grade, a.subject, a.num) < std::tie(b.grade, b.subject, b.num);
+    }
+};
 template <>
-struct TrackTraits<TeacherResKejieHuchiIndex> : TrackByRecord<TeacherResKejieHuchiIndex, jgTeacherResKejieHuchi> {};
+struct TrackTraits<TeacherResKejieHuchiIndex> : TrackByRecord<TeacherResKejieHuchiIndex, jgTeacherResKejieHuchi> {
+    static bool KeyLess(const Rec& a, const Rec& b) {
+        return std::tie(a.teacher1, a.teacher2) < std::tie(b.teacher1, b.teacher2);
+    }
+};
 template <>
-struct TrackTraits<TeacherResKepaiIndex> : TrackByRecord<TeacherResKepaiIndex, jgTeacherResKepai> {};
+struct TrackTraits<TeacherResKepaiIndex> : TrackByRecord<TeacherResKepaiIndex, jgTeacherResKepai> {
+    static bool KeyLess(const Rec& a, const Rec& b) { return track_detail::TeacherSlotLess(a, b); }
+};
 template <>
-struct TrackTraits<TeacherResDayNumIndex> : TrackByRecord<TeacherResDayNumIndex, jgTeacherResDayNum> {};
+struct TrackTraits<TeacherResDayNumIndex> : TrackByRecord<TeacherResDayNumIndex, jgTeacherResDayNum> {
+    static bool KeyLess(const Rec& a, const Rec& b) { return std::tie(a.teacher, a.Xingqi) < std::tie(b.teacher, b.Xingqi); }
+};
 template <>
 struct TrackTraits<TeacherResWeekWubieNumIndex>
-    : TrackByRecord<TeacherResWeekWubieNumIndex, jgTeacherResWeekWubieNum> {};
+    : TrackByRecord<TeacherResWeekWubieNumIndex, jgTeacherResWeekWubieNum> {
+    static bool KeyLess(const Rec& a, const Rec& b) { return std::tie(a.teacher, a.Wubie) < std::tie(b.teacher, b.Wubie); }
+};
 // The document's delete of a teacher's weekly period limit passes over a missing key;
 // its update raises.
 template <>
 struct TrackTraits<TeacherResWeekKejieNumIndex>
-    : TrackByRecord<TeacherResWeekKejieNumIndex, jgTeacherResWeekKejieNum, false, true> {};
+    : TrackByRecord<TeacherResWeekKejieNumIndex, jgTeacherResWeekKejieNum, false, true> {
+    static bool KeyLess(const Rec& a, const Rec& b) { return track_detail::TeacherSlotLess(a, b); }
+};
 // Substitute lessons: absent teacher, date and slot, a row by its number. Passes over a
 // missing key on delete; no update of its own.
 template <>
@@ -255,8 +315,9 @@ private:
 };
 
 template <>
-struct TrackTraits<GradeXuankeIndex> {
+struct TrackTraits<GradeXuankeIndex> : track_detail::BulkRows<GradeXuankeIndex, jgGradeXuanke> {
     using Rec = jgGradeXuanke;
+    static bool KeyLess(const Rec& a, const Rec& b) { return std::tie(a.grade, a.subject) < std::tie(b.grade, b.subject); }
     static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const GradeXuankeIndex& t, const Rec& r) { return t.Find(r.grade, r.subject) >= 0; }
@@ -267,8 +328,10 @@ struct TrackTraits<GradeXuankeIndex> {
 
 // A class has one head teacher: the class is the key.
 template <>
-struct TrackTraits<BanzhurenIndex> : track_detail::ReplaceByRemoveInsert<BanzhurenIndex, jgBanzhuren, TrackTraits<BanzhurenIndex>> {
+struct TrackTraits<BanzhurenIndex> : track_detail::ReplaceByRemoveInsert<BanzhurenIndex, jgBanzhuren, TrackTraits<BanzhurenIndex>>,
+                                     track_detail::BulkRows<BanzhurenIndex, jgBanzhuren> {
     using Rec = jgBanzhuren;
+    static bool KeyLess(const Rec& a, const Rec& b) { return a.banji < b.banji; }
     static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const BanzhurenIndex& t, const Rec& r) { return t.FindByBanji(r.banji) >= 0; }
@@ -278,8 +341,12 @@ struct TrackTraits<BanzhurenIndex> : track_detail::ReplaceByRemoveInsert<Banzhur
 
 template <>
 struct TrackTraits<SubjectResDayHuchiIndex>
-    : track_detail::ReplaceByRemoveInsert<SubjectResDayHuchiIndex, jgSubjectResDayHuchi, TrackTraits<SubjectResDayHuchiIndex>> {
+    : track_detail::ReplaceByRemoveInsert<SubjectResDayHuchiIndex, jgSubjectResDayHuchi, TrackTraits<SubjectResDayHuchiIndex>>,
+      track_detail::BulkRows<SubjectResDayHuchiIndex, jgSubjectResDayHuchi> {
     using Rec = jgSubjectResDayHuchi;
+    static bool KeyLess(const Rec& a, const Rec& b) {
+        return std::tie(a.grade, a.subject1, a.subject2) < std::tie(b.grade, b.subject1, b.subject2);
+    }
     static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const SubjectResDayHuchiIndex& t, const Rec& r) {
@@ -292,8 +359,10 @@ struct TrackTraits<SubjectResDayHuchiIndex>
 // A regular subject has one morning-reading link: zhengke is the key.
 template <>
 struct TrackTraits<ZhengkeZaoduIndex>
-    : track_detail::ReplaceByRemoveInsert<ZhengkeZaoduIndex, jgZhengkeZaodu, TrackTraits<ZhengkeZaoduIndex>> {
+    : track_detail::ReplaceByRemoveInsert<ZhengkeZaoduIndex, jgZhengkeZaodu, TrackTraits<ZhengkeZaoduIndex>>,
+      track_detail::BulkRows<ZhengkeZaoduIndex, jgZhengkeZaodu> {
     using Rec = jgZhengkeZaodu;
+    static bool KeyLess(const Rec& a, const Rec& b) { return a.zhengke < b.zhengke; }
     static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = false;
     static bool Has(const ZhengkeZaoduIndex& t, const Rec& r) { return t.ContainsZhengke(r) != 0; }
@@ -302,8 +371,10 @@ struct TrackTraits<ZhengkeZaoduIndex>
 };
 
 template <>
-struct TrackTraits<CourseAllIndex> : track_detail::ReplaceByRemoveInsert<CourseAllIndex, jgCourseAll, TrackTraits<CourseAllIndex>> {
+struct TrackTraits<CourseAllIndex> : track_detail::ReplaceByRemoveInsert<CourseAllIndex, jgCourseAll, TrackTraits<CourseAllIndex>>,
+                                     track_detail::BulkRows<CourseAllIndex, jgCourseAll> {
     using Rec = jgCourseAll;
+    static bool KeyLess(const Rec& a, const Rec& b) { return a.id < b.id; }
     static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const CourseAllIndex& t, const Rec& r) { return t.FindById(r.id) >= 0; }
@@ -319,6 +390,12 @@ struct TrackTraits<FangjiaIndex> : track_detail::ReplaceByRemoveInsert<FangjiaIn
     static constexpr bool kDeleteMissingRaises = false;  // a missing holiday is passed over
     static constexpr bool kUpdateMissingRaises = true;
     static int RowOf(const FangjiaIndex& t, const Rec& r) { return t.FindRow(FangjiaIndex::ByDate, r); }
+    static bool KeyLess(const Rec& a, const Rec& b) {
+        if (const int c = CompareKey(a.riqi, b.riqi)) return c < 0;
+        const int x = a.ts.GetCode();
+        const int y = b.ts.GetCode();
+        return std::tie(x, a.banji, a.rowId) < std::tie(y, b.banji, b.rowId);
+    }
     static void Insert(FangjiaIndex& t, const Rec& r) { t.Insert(r); }
     static void Remove(FangjiaIndex& t, const Rec& r) {
         const int i = t.FindRow(FangjiaIndex::ByDate, r);
@@ -343,8 +420,9 @@ struct TrackTraits<ZuoxiShijianIndex> {
 
 // Exam sessions, items and rooms: the ID. Removal passes over a missing ID.
 template <class Table, class R>
-struct TrackById : track_detail::ReplaceByRemoveInsert<Table, R, TrackById<Table, R>> {
+struct TrackById : track_detail::ReplaceByRemoveInsert<Table, R, TrackById<Table, R>>, track_detail::BulkRows<Table, R> {
     using Rec = R;
+    static bool KeyLess(const Rec& a, const Rec& b) { return a.ID < b.ID; }
     static constexpr bool kDeleteMissingRaises = false;
     static constexpr bool kUpdateMissingRaises = false;
     static bool Has(const Table& t, const Rec& r) { return t.FindById(r.ID) >= 0; }
@@ -358,8 +436,10 @@ template <> struct TrackTraits<KaochangInfoIndex> : TrackById<KaochangInfoIndex,
 // Rooms of an exam item: changci and kaochang. Removal passes over a missing key.
 template <>
 struct TrackTraits<Xiangmu_KaochangIndex>
-    : track_detail::ReplaceByRemoveInsert<Xiangmu_KaochangIndex, jgXiangmu_Kaochang, TrackTraits<Xiangmu_KaochangIndex>> {
+    : track_detail::ReplaceByRemoveInsert<Xiangmu_KaochangIndex, jgXiangmu_Kaochang, TrackTraits<Xiangmu_KaochangIndex>>,
+      track_detail::BulkRows<Xiangmu_KaochangIndex, jgXiangmu_Kaochang> {
     using Rec = jgXiangmu_Kaochang;
+    static bool KeyLess(const Rec& a, const Rec& b) { return std::tie(a.changci, a.kaochang) < std::tie(b.changci, b.kaochang); }
     static constexpr bool kDeleteMissingRaises = false;
     static constexpr bool kUpdateMissingRaises = false;
     static bool Has(const Xiangmu_KaochangIndex& t, const Rec& r) { return t.Find(r.changci, r.kaochang) >= 0; }
@@ -373,8 +453,10 @@ struct TrackTraits<Xiangmu_KaochangIndex>
 // Classes of an exam room: kaochang and banji, removed from both orders by index.
 template <>
 struct TrackTraits<Kaochang_BanjiIndex>
-    : track_detail::ReplaceByRemoveInsert<Kaochang_BanjiIndex, jgKaochang_Banji, TrackTraits<Kaochang_BanjiIndex>> {
+    : track_detail::ReplaceByRemoveInsert<Kaochang_BanjiIndex, jgKaochang_Banji, TrackTraits<Kaochang_BanjiIndex>>,
+      track_detail::BulkRows<Kaochang_BanjiIndex, jgKaochang_Banji> {
     using Rec = jgKaochang_Banji;
+    static bool KeyLess(const Rec& a, const Rec& b) { return std::tie(a.kaochang, a.banji) < std::tie(b.kaochang, b.banji); }
     static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const Kaochang_BanjiIndex& t, const Rec& r) { return t.Find(r.kaochang, r.banji) >= 0; }
@@ -392,8 +474,10 @@ struct TrackTraits<Kaochang_BanjiIndex>
 // before any removal.
 template <>
 struct TrackTraits<Kaochang_TeacherIndex>
-    : track_detail::ReplaceByRemoveInsert<Kaochang_TeacherIndex, jgKaochang_Teacher, TrackTraits<Kaochang_TeacherIndex>> {
+    : track_detail::ReplaceByRemoveInsert<Kaochang_TeacherIndex, jgKaochang_Teacher, TrackTraits<Kaochang_TeacherIndex>>,
+      track_detail::BulkRows<Kaochang_TeacherIndex, jgKaochang_Teacher> {
     using Rec = jgKaochang_Teacher;
+    static bool KeyLess(const Rec& a, const Rec& b) { return std::tie(a.changci, a.teacher) < std::tie(b.changci, b.teacher); }
     static constexpr bool kDeleteMissingRaises = false;  // a missing duty is passed over
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const Kaochang_TeacherIndex& t, const Rec& r) { return t.Find(r) >= 0; }
@@ -414,8 +498,10 @@ struct TrackTraits<Kaochang_TeacherIndex>
 // Teachers of an exam item: xiangmu and teacher, removed from both orders by index.
 template <>
 struct TrackTraits<Xiangmu_TeacherIndex>
-    : track_detail::ReplaceByRemoveInsert<Xiangmu_TeacherIndex, jgXiangmu_Teacher, TrackTraits<Xiangmu_TeacherIndex>> {
+    : track_detail::ReplaceByRemoveInsert<Xiangmu_TeacherIndex, jgXiangmu_Teacher, TrackTraits<Xiangmu_TeacherIndex>>,
+      track_detail::BulkRows<Xiangmu_TeacherIndex, jgXiangmu_Teacher> {
     using Rec = jgXiangmu_Teacher;
+    static bool KeyLess(const Rec& a, const Rec& b) { return std::tie(a.xiangmu, a.teacher) < std::tie(b.xiangmu, b.teacher); }
     static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const Xiangmu_TeacherIndex& t, const Rec& r) { return t.Find(r.xiangmu, r.teacher) >= 0; }
@@ -431,8 +517,10 @@ struct TrackTraits<Xiangmu_TeacherIndex>
 
 template <>
 struct TrackTraits<TeacherJiankaoCishuIndex>
-    : track_detail::ReplaceByRemoveInsert<TeacherJiankaoCishuIndex, jgTeacherJiankaoCishu, TrackTraits<TeacherJiankaoCishuIndex>> {
+    : track_detail::ReplaceByRemoveInsert<TeacherJiankaoCishuIndex, jgTeacherJiankaoCishu, TrackTraits<TeacherJiankaoCishuIndex>>,
+      track_detail::BulkRows<TeacherJiankaoCishuIndex, jgTeacherJiankaoCishu> {
     using Rec = jgTeacherJiankaoCishu;
+    static bool KeyLess(const Rec& a, const Rec& b) { return a.teacher < b.teacher; }
     static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const TeacherJiankaoCishuIndex& t, const Rec& r) { return t.Find(r.teacher) >= 0; }
@@ -547,7 +635,8 @@ template <class Table, bool HasU>
 void TrackDeleteMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<Table>>& recsArg, ChangeSink sink) {
     using Tr = TrackTraits<Table>;
     using Rec = TrackedRec<Table>;
-    if constexpr (track_detail::HasBulk<Tr, Table> && !Tr::kDeleteMissingRaises) {
+    if (recsArg.empty()) return;
+    if constexpr (track_detail::HasBulk<Tr, Table>) {
         // D takes the first record of each stored key it lacks; U and I lose a row of each
         // record's key they hold, W of each record's. A record without a number takes that
         // of the working row it stands for first, as TrackDelete does.
@@ -562,6 +651,16 @@ void TrackDeleteMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<T
         }
         const std::vector<Rec>& recs = *batch;
         const std::vector<int> earlier = track_detail::EarlierOfKey<Tr>(recs);
+        if constexpr (Tr::kDeleteMissingRaises) {
+            // Where the table raises for a missing key, a record whose row W lacks, or a
+            // second record of a key, goes one by one with the rest, so that the batch
+            // raises where TrackDelete on each in turn would.
+            for (std::size_t k = 0; k < recs.size(); ++k)
+                if (earlier[k] > 0 || !Tr::Has(g.working, recs[k])) {
+                    for (const Rec& r : recsArg) TrackDelete(g, r, sink, 0, 0);
+                    return;
+                }
+        }
         std::vector<Rec> stored;
         std::vector<Rec> fresh;
         std::vector<Rec> toDeletes;

@@ -1,5 +1,7 @@
 #include "document/course_doc.h"
 
+#include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <tuple>
 #include <utility>
@@ -9,6 +11,16 @@
 #include "platform/globals.h"
 
 CCourseDoc* g_pCourseDoc = nullptr;
+
+namespace {
+
+// Ends the wait cursor that the outermost HintBatch began, whichever way the batch ends.
+struct WaitCursorEnd {
+    Host& host;
+    ~WaitCursorEnd() { host.EndWaitCursor(); }
+};
+
+}  // namespace
 
 void CourseDocData::Clear() {
     storedSchool = SchoolStructure{};
@@ -62,6 +74,39 @@ CCourseDoc::CCourseDoc() { ClearAllTables(); }
 Host& CCourseDoc::host() const {
     static SilentHost silent;
     return host_ ? *host_ : silent;
+}
+
+void CCourseDoc::UpdateAllViews(int hint, ViewHandle sender, void* hintObject) {
+    if (hintBatchDepth_ == 0 || sender != nullptr || hintObject != nullptr) {
+        host().UpdateAllViews(hint, sender, hintObject);
+        return;
+    }
+    if (std::find(heldHints_.begin(), heldHints_.end(), hint) == heldHints_.end()) heldHints_.push_back(hint);
+}
+
+CCourseDoc::HintBatch::HintBatch(CCourseDoc& doc) : doc_(doc), uncaught_(std::uncaught_exceptions()) {
+    if (doc_.hintBatchDepth_ == 0) doc_.host().BeginWaitCursor();
+    ++doc_.hintBatchDepth_;
+}
+
+CCourseDoc::HintBatch::~HintBatch() noexcept(false) {
+    if (--doc_.hintBatchDepth_ > 0) return;
+    const WaitCursorEnd endWait{doc_.host()};
+    const std::vector<int> held = std::move(doc_.heldHints_);
+    doc_.heldHints_.clear();
+    // A view that fails while an exception unwinds must not end the program: the exception
+    // on its way is the one to report.
+    const bool unwinding = std::uncaught_exceptions() > uncaught_;
+    for (int hint : held) {
+        if (!unwinding) {
+            doc_.host().UpdateAllViews(hint, nullptr, nullptr);
+            continue;
+        }
+        try {
+            doc_.host().UpdateAllViews(hint, nullptr, nullptr);
+        } catch (...) {
+        }
+    }
 }
 
 void CCourseDoc::ClearAllTables() {

@@ -187,14 +187,20 @@ auto& CourseGroup(Data& d) {
     }
 }
 
-// Where a change is recorded and announced: the document's changed flag and its host.
+// Where a change is recorded and announced: the document's changed flag and the way to its
+// views (a host, or the document, which holds hints back while a batch is open).
 // Hint sends the code to every view when `notify` is non-zero (0 suppresses the
 // operation's own hint only; cascade hints go out through Send regardless).
 struct ChangeSink {
     int& changed;
-    Host& host;
+    std::function<void(int hint)> send;
 
-    void Send(int hint) const { host.UpdateAllViews(hint, nullptr, nullptr); }
+    ChangeSink(int& changedFlag, Host& host)
+        : changed(changedFlag), send([&host](int hint) { host.UpdateAllViews(hint, nullptr, nullptr); }) {}
+    ChangeSink(int& changedFlag, std::function<void(int hint)> sendHint)
+        : changed(changedFlag), send(std::move(sendHint)) {}
+
+    void Send(int hint) const { send(hint); }
     void Hint(int notify, int hint) const {
         if (notify != 0) Send(hint);
     }
@@ -220,10 +226,27 @@ public:
     void SetHost(Host* host) { host_ = host; }
     bool HasHost() const { return host_ != nullptr; }
     Host& host() const;
-    // Delivers a hint to every view of the document but `sender`.
-    void UpdateAllViews(int hint, ViewHandle sender = nullptr, void* hintObject = nullptr) {
-        host().UpdateAllViews(hint, sender, hintObject);
-    }
+    // Delivers a hint to every view of the document but `sender`; while a HintBatch is
+    // open, a hint without sender or object waits for the batch's end.
+    void UpdateAllViews(int hint, ViewHandle sender = nullptr, void* hintObject = nullptr);
+
+    // Holds back the hints sent to the document's views while it lives: each code once, in
+    // the order first sent, delivered when the outermost batch ends, also when it ends by an
+    // exception (for the changes made so far). A hint with a sender or a hint object goes out
+    // at once, since its object lives only for that call. A command that changes many rows
+    // opens one around all it does, so that each open view refills once; the outermost
+    // batch shows the wait cursor until the views have refilled.
+    class HintBatch {
+    public:
+        explicit HintBatch(CCourseDoc& doc);
+        ~HintBatch() noexcept(false);
+        HintBatch(const HintBatch&) = delete;
+        HintBatch& operator=(const HintBatch&) = delete;
+
+    private:
+        CCourseDoc& doc_;
+        int uncaught_;
+    };
 
     // ---- state ----
     int IsOpen() const { return open_; }
@@ -505,11 +528,53 @@ public:
     void DeleteKaochang_Teacher(const jgKaochang_Teacher& row, int notify);
     void AddTeacher_JiankaoCishu(const jgTeacherJiankaoCishu& row, int notify);
     void DeleteTeacher_JiankaoCishu(const jgTeacherJiankaoCishu& row, int notify);
+
+    // -- many rows at once --
+    // Each delete below is the delete of each record in turn (with notify as given), its
+    // cascade included, but each table changes in one pass and each hint goes out once,
+    // after all the changes: the time grows with the rows touched, not with their product.
+    // A record whose row the working rows lack, or one given twice, raises before
+    // anything changes (but for the exam tables, which pass over a missing key).
+    void DeleteSubjectInfoMany(const std::vector<jgSubjectInfo>& subjects, int notify);
+    void DeleteGradeInfoMany(const std::vector<jgGradeInfo>& grades, int notify);
+    void DeleteTeacherInfoMany(const std::vector<jgTeacherInfo>& teachers, int notify);
+    void DeleteJiaoyanzuInfoMany(const std::vector<jgJiaoyanInfo>& groups, int notify);
+    void DeleteQingjiaXingzhiMany(const std::vector<jgQingjiaXingzhi>& types, int notify);
+    void DeleteJiaoshiInfoMany(const std::vector<jgJiaoshiInfo>& types, int notify);
+    void DeleteGradeXuankeMany(const std::vector<jgGradeXuanke>& rows, int notify);
+    void DeleteTeacherXuankeMany(const std::vector<jgTeacherXuanke>& rows, int notify);
+    void DeleteHebankeMany(const std::vector<std::string>& ids, int notify);
+    void DeleteDanshuangkeMany(const std::vector<std::string>& ids);
+    void DeleteChangciInfoMany(const std::vector<jgChangciInfo>& rows, int notify);
+    void DeleteXiangmuInfoMany(const std::vector<jgXiangmuInfo>& rows, int notify);
+    void DeleteKaochangInfoMany(const std::vector<jgKaochangInfo>& rows, int notify);
+    // Rows of tables whose add or delete takes nothing else with it: the operation with
+    // notify 0 on each row in turn, each block changed in one pass; no hint (the caller
+    // sends one). A delete of a row the working rows lack raises where the single one does.
+    void AddMany(const std::vector<jgTeacherInfo>& rows);
+    void AddMany(const std::vector<jgGradeXuanke>& rows);
+    void AddMany(const std::vector<jgTeacherXuanke>& rows);
+    void AddMany(const std::vector<jgBanzhuren>& rows);
+    void DeleteMany(const std::vector<jgBanzhuren>& rows);
+    void AddMany(const std::vector<jgCourseAll>& lessons);
+    void DeleteMany(const std::vector<jgCourseAll>& lessons);
+    void AddMany(const std::vector<jgKaochang_Banji>& rows);
+    void DeleteMany(const std::vector<jgKaochang_Banji>& rows);
+    void AddMany(const std::vector<jgKaochang_Teacher>& rows);
+    void DeleteMany(const std::vector<jgKaochang_Teacher>& rows);
+    void AddMany(const std::vector<jgXiangmu_Kaochang>& rows);
+    void DeleteMany(const std::vector<jgXiangmu_Kaochang>& rows);
+    void AddMany(const std::vector<jgXiangmu_Teacher>& rows);
+    void DeleteMany(const std::vector<jgXiangmu_Teacher>& rows);
+    void AddMany(const std::vector<jgTeacherJiankaoCishu>& rows);
+    void DeleteMany(const std::vector<jgTeacherJiankaoCishu>& rows);
     // ==== end of edit operations ====
 
 protected:
-    // The document's changed flag and host, for the change-tracking rule.
-    ChangeSink Sink() { return ChangeSink{changed_, host()}; }
+    // The document's changed flag and hints, for the change-tracking rule.
+    ChangeSink Sink() {
+        return ChangeSink(changed_, [this](int hint) { UpdateAllViews(hint); });
+    }
     // Makes every stored block and the stored school structure equal to the working ones
     // and empties the pending lists (but the pending updates of the head-teacher slots);
     // `keys` are the stored rows' key values as the file now holds them.
@@ -548,6 +613,28 @@ private:
 
     // ---- helpers of the edit operations ----
     void Hint(int code) { UpdateAllViews(code); }
+    // The cascading deletes gather into a CascadeSet what they remove, then apply it
+    // (document/course_doc_cascade.h). Each Gather takes a row that the working rows hold
+    // and the set has not gathered yet.
+    class CascadeSet;
+    void GatherSubjectInfo(CascadeSet& s, const jgSubjectInfo& subject, int notify);
+    void GatherGradeInfo(CascadeSet& s, const jgGradeInfo& grade, int notify);
+    void GatherBanjiInfo(CascadeSet& s, const jgBanjiInfo& banji, int notify);
+    void GatherTeacherInfo(CascadeSet& s, const jgTeacherInfo& teacher, int notify);
+    void GatherJiaoyanzuInfo(CascadeSet& s, const jgJiaoyanInfo& group, int notify);
+    void GatherQingjiaXingzhi(CascadeSet& s, const jgQingjiaXingzhi& type, int notify);
+    void GatherJiaoshiInfo(CascadeSet& s, const jgJiaoshiInfo& type, int notify);
+    void GatherJiaoshiBanjiInfo(CascadeSet& s, const jgJiaoshiBanjiInfo& room, int notify);
+    void GatherGradeXuanke(CascadeSet& s, const jgGradeXuanke& row, int notify);
+    void GatherTeacherXuanke(CascadeSet& s, const jgTeacherXuanke& row, int notify);
+    void GatherHebanke(CascadeSet& s, const std::string& id, int notify);
+    void GatherDanshuangke(CascadeSet& s, const std::string& id);
+    void GatherChangciInfo(CascadeSet& s, const jgChangciInfo& row, int notify);
+    void GatherXiangmuInfo(CascadeSet& s, const jgXiangmuInfo& row, int notify);
+    void GatherKaochangInfo(CascadeSet& s, const jgKaochangInfo& row, int notify);
+    // Removes what `s` gathered and sends its hints: in their order, or with `once` each
+    // code once (a HintBatch).
+    void ApplyCascade(const CascadeSet& s, bool once);
     void SetKejieNum(int wubie, int n);
     // The change-tracking rule on one table group, without a hint.
     template <class Group, class Rec>
@@ -558,6 +645,9 @@ private:
     void RecordUpdate(Group& g, const Rec& row);
 
     Host* host_ = nullptr;
+    // Open HintBatch scopes, and the codes they hold back in the order first sent.
+    int hintBatchDepth_ = 0;
+    std::vector<int> heldHints_;
     // The open file as this document last left it; nothing while no file is open.
     std::optional<FileFingerprint> fileFingerprint_;
     bool saveDeclined_ = false;

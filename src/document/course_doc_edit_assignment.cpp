@@ -1,8 +1,12 @@
 // Edit operations of the course assignments: grade courses, teacher assignments,
 // combined-class and odd/even-week lessons, head teachers.
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "document/course_doc.h"
+#include "document/course_doc_cascade.h"
 #include "document/course_doc_edit.h"
 #include "model/identifiers.h"
 
@@ -16,110 +20,117 @@ void CCourseDoc::UpdateGradeXuanke(const jgGradeXuanke& row, int notify) {
     if (notify) Hint(HINT_GRADEXUANKE_UPDATE);
 }
 
-void CCourseDoc::DeleteGradeXuanke(const jgGradeXuanke& rowArg, int notify) {
-    // A copy: the argument may be a row of the very table it is deleted from.
-    const jgGradeXuanke row = rowArg;
-    RecordDelete(data_.GradeXuanke, row);
-    const std::string g = row.grade;
-    const std::string s = row.subject;
+void CCourseDoc::DeleteGradeXuanke(const jgGradeXuanke& row, int notify) {
+    CascadeSet s;
+    GatherGradeXuanke(s, s.Held<kGradeXuanke>(data_, row), notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteGradeXuankeMany(const std::vector<jgGradeXuanke>& rows, int notify) {
+    CascadeSet s;
+    for (const jgGradeXuanke& row : rows) GatherGradeXuanke(s, s.Held<kGradeXuanke>(data_, row), notify);
+    ApplyCascade(s, true);
+}
+
+// Takes what hangs on the grade and subject: the teachers' assignments, combined-class and
+// odd/even-week lessons, self-study lessons, subject restrictions and day exclusions.
+void CCourseDoc::GatherGradeXuanke(CascadeSet& s, const jgGradeXuanke& row, int notify) {
+    s.Take<kGradeXuanke>(row);
+    const std::string& g = row.grade;
+    const std::string& subject = row.subject;
     const auto inGrade = [&g](const std::string& banji) { return GetParentId(banji) == g; };
 
-    // Teacher assignments of s in the grade's classes, with their ordinary lessons.
+    // Teacher assignments of the subject in the grade's classes, with their ordinary lessons.
     {
-        const TeacherXuankeIndex copy = data_.TeacherXuanke.working;
-        for (int i = copy.GetCount() - 1; i >= 0; --i) {
-            const jgTeacherXuanke r = copy.GetAt(i);
-            if (r.subject == s && inGrade(r.banji)) DeleteTeacherXuanke(r, 0);
-        }
+        const TeacherXuankeIndex& w = data_.TeacherXuanke.working;
+        const int first = w.FindFirstBySubject(subject);
+        if (first >= 0)
+            for (int i = w.FindLastBySubject(subject); i >= first; --i) {
+                const jgTeacherXuanke r = w.GetAtBySubject(i);
+                if (inGrade(r.banji) && !s.Gone<kTeacherXuanke>(r)) GatherTeacherXuanke(s, r, 0);
+            }
     }
-    // Combined-class lessons of s that include a class of the grade, each once.
+    // Combined-class lessons of the subject that include a class of the grade, each once.
     {
-        const HebankeIndex copy = data_.Hebanke.working;
+        const HebankeIndex& w = data_.Hebanke.working;
         std::vector<std::string> ids;
-        for (int i = copy.GetBCount() - 1; i >= 0; --i) {
-            const jgHebankeB b = copy.GetBAtByBanji(i);
-            if (!inGrade(b.banji) || copy.FindTById(b.id) < 0) continue;
-            if (copy.GetTById(b.id).subject == s && std::find(ids.begin(), ids.end(), b.id) == ids.end())
+        for (int i = w.GetBCount() - 1; i >= 0; --i) {
+            const jgHebankeB b = w.GetBAtByBanji(i);
+            if (!inGrade(b.banji) || w.FindTById(b.id) < 0 || s.hebanke.Has(b.id)) continue;
+            if (w.GetTById(b.id).subject == subject && std::find(ids.begin(), ids.end(), b.id) == ids.end())
                 ids.push_back(b.id);
         }
-        for (const std::string& id : ids) DeleteHebanke(id, 1);
+        for (const std::string& id : ids) GatherHebanke(s, id, 1);
     }
-    // Odd/even-week lessons of the grade's classes where either week half has s.
+    // Odd/even-week lessons of the grade's classes where either week half has the subject.
     {
-        const DanshuangkeIndex copy = data_.Danshuangke.working;
-        std::vector<std::string> ids;
-        for (int i = copy.GetBCount() - 1; i >= 0; --i) {
-            const jgDanshuangKeB b = copy.GetBAt(i);
-            if (!inGrade(b.banji)) continue;
-            const int first = copy.FindFirstTById(b.id);
+        const DanshuangkeIndex& w = data_.Danshuangke.working;
+        for (int i = w.GetBCount() - 1; i >= 0; --i) {
+            const jgDanshuangKeB b = w.GetBAt(i);
+            if (!inGrade(b.banji) || s.danshuangke.Has(b.id)) continue;
+            const int first = w.FindFirstTById(b.id);
             if (first < 0) continue;
-            for (int j = copy.FindLastTById(b.id); j >= first; --j) {
-                if (copy.GetTAt(j).subject != s) continue;
-                if (std::find(ids.begin(), ids.end(), b.id) == ids.end()) ids.push_back(b.id);
-                break;
-            }
+            for (int j = w.FindLastTById(b.id); j >= first; --j)
+                if (w.GetTAt(j).subject == subject) {
+                    GatherDanshuangke(s, b.id);
+                    break;
+                }
         }
-        for (const std::string& id : ids) DeleteDanshuangke(id);
     }
     // Self-study lessons come straight from the grade course and go with it.
     {
         const CourseAllIndex& w = data_.CourseAll.working;
-        std::vector<jgCourseAll> lessons;
-        for (int i = w.GetCount() - 1; i >= 0; --i) {
-            const jgCourseAll& l = w.GetAtById(i);
-            if (l.type == 4 && l.subject == s && inGrade(l.banji)) lessons.push_back(l);
-        }
-        for (const jgCourseAll& l : lessons) DeleteCourseAll(l, 0);
-        if (!lessons.empty()) Hint(HINT_COURSEALL_DELETE);
+        bool any = false;
+        const int first = w.FindFirstSubject(subject);
+        if (first >= 0)
+            for (int i = w.FindLastSubject(subject); i >= first; --i) {
+                const jgCourseAll& l = w.GetAtBySubject(i);
+                if (l.type == 4 && inGrade(l.banji) && s.Take<kCourseAll>(l)) any = true;
+            }
+        if (any) s.Hint(HINT_COURSEALL_DELETE);
     }
     // Subject restrictions of the grade and subject.
     {
-        const SubjectResKepaiIndex copy = data_.SubjectResKepai.working;
-        const int first = copy.FindFirstByGradeSubject(g, s);
-        if (first >= 0)
-            for (int i = copy.FindLastByGradeSubject(g, s); i >= first; --i) DeleteSubjectResKepai(copy.GetAt(i), 0);
+        const SubjectResKepaiIndex& w = data_.SubjectResKepai.working;
+        s.TakeRun<kSubjectResKepai>(w.FindFirstByGradeSubject(g, subject), w.FindLastByGradeSubject(g, subject),
+                                    [&](int i) { return w.GetAt(i); });
     }
     {
-        const SubjectResDayNumIndex copy = data_.SubjectResDayNum.working;
-        const int first = copy.FindFirstByGradeSubject(g, s);
-        if (first >= 0)
-            for (int i = copy.FindLastByGradeSubject(g, s); i >= first; --i) DeleteSubjectResDayNum(copy.GetAt(i), 0);
+        const SubjectResDayNumIndex& w = data_.SubjectResDayNum.working;
+        s.TakeRun<kSubjectResDayNum>(w.FindFirstByGradeSubject(g, subject), w.FindLastByGradeSubject(g, subject),
+                                     [&](int i) { return w.GetAt(i); });
     }
     {
-        const SubjectResWeekKejieNumIndex copy = data_.SubjectResWeekKejieNum.working;
-        const int first = copy.FindFirstByGradeSubject(g, s);
-        if (first >= 0)
-            for (int i = copy.FindLastByGradeSubject(g, s); i >= first; --i)
-                DeleteSubjectResWeekKejieNum(copy.GetAtByGrade(i), 0);
+        const SubjectResWeekKejieNumIndex& w = data_.SubjectResWeekKejieNum.working;
+        s.TakeRun<kSubjectResWeekKejieNum>(w.FindFirstByGradeSubject(g, subject),
+                                           w.FindLastByGradeSubject(g, subject),
+                                           [&](int i) { return w.GetAtByGrade(i); });
     }
     {
-        const SubjectResWeekWubieNumIndex copy = data_.SubjectResWeekWubieNum.working;
-        const int first = copy.FindFirstByGradeSubject(g, s);
-        if (first >= 0)
-            for (int i = copy.FindLastByGradeSubject(g, s); i >= first; --i)
-                DeleteSubjectResWeekWubieNum(copy.GetAt(i), 0);
+        const SubjectResWeekWubieNumIndex& w = data_.SubjectResWeekWubieNum.working;
+        s.TakeRun<kSubjectResWeekWubieNum>(w.FindFirstByGradeSubject(g, subject),
+                                           w.FindLastByGradeSubject(g, subject), [&](int i) { return w.GetAt(i); });
     }
     {
         const SubjectLiantangIndex& w = data_.SubjectLiantang.working;
-        const int first = w.FindFirstByGradeSubject(g, s);
-        if (first >= 0)
-            for (int i = w.FindLastByGradeSubject(g, s); i >= first; --i) DeleteSubjectLiantang(w.GetAt(i), 0);
+        s.TakeRun<kSubjectLiantang>(w.FindFirstByGradeSubject(g, subject), w.FindLastByGradeSubject(g, subject),
+                                    [&](int i) { return w.GetAt(i); });
     }
-    // Day exclusions of the grade naming s on either side.
+    // Day exclusions of the grade naming the subject on either side.
     {
         const SubjectResDayHuchiIndex& w = data_.SubjectResDayHuchi.working;
         const int first = w.FindFirstByGrade(g);
         if (first >= 0)
             for (int i = w.FindLastByGrade(g); i >= first; --i) {
                 const jgSubjectResDayHuchi r = w.GetAt(i);
-                if (r.subject1 == s || r.subject2 == s) DeleteSubjectResDayHuchi(r, 0);
+                if (r.subject1 == subject || r.subject2 == subject) s.Take<kSubjectResDayHuchi>(r);
             }
     }
-    if (notify) Hint(HINT_GRADEXUANKE_DELETE);
+    if (notify) s.Hint(HINT_GRADEXUANKE_DELETE);
     for (int h : {HINT_TEACHERXUANKE_DELETE, HINT_HEBANKE_DELETE, HINT_DANSHUANGKE_DELETE,
                   HINT_SUBJECTRESKEPAI_DELETE, HINT_SUBJECTRESDAYNUM_DELETE, HINT_SUBJECTRESWEEKKEJIENUM_DELETE,
                   HINT_SUBJECTRESWEEKWUBIENUM_DELETE, HINT_SUBJECTLIANTANG_DELETE, HINT_SUBJECTRESDAYHUCHI_DELETE})
-        Hint(h);
+        s.Hint(h);
 }
 
 void CCourseDoc::AddTeacherXuanke(const jgTeacherXuanke& row, int notify) {
@@ -127,20 +138,30 @@ void CCourseDoc::AddTeacherXuanke(const jgTeacherXuanke& row, int notify) {
     if (notify) Hint(HINT_TEACHERXUANKE_ADD);
 }
 
+void CCourseDoc::DeleteTeacherXuanke(const jgTeacherXuanke& row, int notify) {
+    CascadeSet s;
+    GatherTeacherXuanke(s, s.Held<kTeacherXuanke>(data_, row), notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteTeacherXuankeMany(const std::vector<jgTeacherXuanke>& rows, int notify) {
+    CascadeSet s;
+    for (const jgTeacherXuanke& row : rows) GatherTeacherXuanke(s, s.Held<kTeacherXuanke>(data_, row), notify);
+    ApplyCascade(s, true);
+}
+
 // Takes the ordinary lessons of the assignment with it.
-void CCourseDoc::DeleteTeacherXuanke(const jgTeacherXuanke& rowArg, int notify) {
-    // A copy: the argument may be a row of the very table it is deleted from.
-    const jgTeacherXuanke row = rowArg;
-    RecordDelete(data_.TeacherXuanke, row);
+void CCourseDoc::GatherTeacherXuanke(CascadeSet& s, const jgTeacherXuanke& row, int notify) {
+    s.Take<kTeacherXuanke>(row);
     const CourseAllIndex& w = data_.CourseAll.working;
     const int first = w.FindFirstTeacher(row.teacher);
     if (first >= 0)
         for (int i = w.FindLastTeacher(row.teacher); i >= first; --i) {
             const jgCourseAll& l = w.GetAtByTeacher(i);
-            if (l.type == 1 && l.banji == row.banji && l.subject == row.subject) DeleteCourseAll(jgCourseAll(l), 0);
+            if (l.type == 1 && l.banji == row.banji && l.subject == row.subject) s.Take<kCourseAll>(l);
         }
-    Hint(HINT_COURSEALL_DELETE);
-    if (notify) Hint(HINT_TEACHERXUANKE_DELETE);
+    s.Hint(HINT_COURSEALL_DELETE);
+    if (notify) s.Hint(HINT_TEACHERXUANKE_DELETE);
 }
 
 namespace {
@@ -180,15 +201,42 @@ void AddUnitRows(Group& g, const Head& head, const std::vector<Member>& members)
     }
 }
 
+// The head and member rows of the unit `id` in a block that holds it.
+void UnitRows(const HebankeIndex& t, const std::string& id, std::vector<jgHebankeT>& heads,
+              std::vector<jgHebankeB>& members) {
+    heads.push_back(t.GetTById(id));
+    const int first = t.FindFirstBById(id);
+    if (first >= 0)
+        for (int i = first; i <= t.FindLastBById(id); ++i) members.push_back(t.GetBAt(i));
+}
+void UnitRows(const DanshuangkeIndex& t, const std::string& id, std::vector<jgDanshuangKeB>& heads,
+              std::vector<jgDanshuangKeT>& members) {
+    heads.push_back(t.GetBById(id));
+    const int first = t.FindFirstTById(id);
+    if (first >= 0)
+        for (int i = first; i <= t.FindLastTById(id); ++i) members.push_back(t.GetTAt(i));
+}
+
+// The rule of a single row on each unit of `ids` in turn (each held by W once), every
+// block changed in one pass: W loses the units; a stored one goes into D with the rows W
+// held and leaves U, a new one leaves I. The blocks are changed as copies and swapped in.
 template <class Group, class Head, class Member>
-void DeleteUnitRows(Group& g, const Head& head, const std::vector<Member>& members) {
-    RemoveUnit(g.working, head.id);
-    if (HoldsUnit(g.stored, head.id)) {
-        InsertUnit(g.deletes, head, members);
-        if (HoldsUnit(g.updates, head.id)) RemoveUnit(g.updates, head.id);
-    } else if (HoldsUnit(g.inserts, head.id)) {
-        RemoveUnit(g.inserts, head.id);
+void DeleteUnitsMany(Group& g, const std::vector<std::string>& ids) {
+    std::vector<std::string> stored;
+    std::vector<std::string> fresh;
+    std::vector<Head> heads;
+    std::vector<Member> members;
+    for (const std::string& id : ids) {
+        if (!HoldsUnit(g.stored, id)) {
+            fresh.push_back(id);
+            continue;
+        }
+        stored.push_back(id);
+        UnitRows(g.working, id, heads, members);
     }
+    track_detail::ChangeBlocks(
+        g, [&](auto& w) { w.DeleteMany(ids); }, [&](auto& i) { i.DeleteMany(fresh); },
+        [&](auto& d) { d.InsertMany(heads, members); }, [&](auto& u) { u.DeleteMany(stored); });
 }
 
 }  // namespace
@@ -199,25 +247,34 @@ void CCourseDoc::AddHebanke(const jgHebankeT& head, const std::vector<jgHebankeB
     if (notify) Hint(HINT_HEBANKE_ADD);
 }
 
-// Takes the unit's lessons in every class with it.
 void CCourseDoc::DeleteHebanke(const std::string& id, int notify) {
-    HebankeIndex& w = data_.Hebanke.working;
-    const jgHebankeT head = w.GetTById(id);  // raises when absent
-    std::vector<jgHebankeB> members;
-    const int first = w.FindFirstBById(id);
-    if (first >= 0)
-        for (int i = first; i <= w.FindLastBById(id); ++i) members.push_back(w.GetBAt(i));
-    DeleteUnitRows(data_.Hebanke, head, members);
-    changed_ = 1;
+    CascadeSet s;
+    GatherHebanke(s, id, notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteHebankeMany(const std::vector<std::string>& ids, int notify) {
+    CascadeSet s;
+    for (const std::string& id : ids) {
+        if (s.hebanke.Has(id)) throw InvalidArgException("combined-class lesson " + id + " given twice");
+        GatherHebanke(s, id, notify);
+    }
+    ApplyCascade(s, true);
+}
+
+// Takes the unit's lessons in every class with it.
+void CCourseDoc::GatherHebanke(CascadeSet& s, const std::string& id, int notify) {
+    const jgHebankeT head = data_.Hebanke.working.GetTById(id);  // raises when absent
+    s.hebanke.Take(id);
     const CourseAllIndex& lessons = data_.CourseAll.working;
-    const int lf = lessons.FindFirstTeacher(head.teacher);
-    if (lf >= 0)
-        for (int i = lessons.FindLastTeacher(head.teacher); i >= lf; --i) {
+    const int first = lessons.FindFirstTeacher(head.teacher);
+    if (first >= 0)
+        for (int i = lessons.FindLastTeacher(head.teacher); i >= first; --i) {
             const jgCourseAll& l = lessons.GetAtByTeacher(i);
-            if (l.type == 2 && l.hebanid == id) DeleteCourseAll(jgCourseAll(l), 0);
+            if (l.type == 2 && l.hebanid == id) s.Take<kCourseAll>(l);
         }
-    Hint(HINT_COURSEALL_DELETE);
-    if (notify) Hint(HINT_HEBANKE_DELETE);
+    s.Hint(HINT_COURSEALL_DELETE);
+    if (notify) s.Hint(HINT_HEBANKE_DELETE);
 }
 
 void CCourseDoc::AddDanshuangke(const jgDanshuangKeB& head, const std::vector<jgDanshuangKeT>& weekRows,
@@ -228,24 +285,36 @@ void CCourseDoc::AddDanshuangke(const jgDanshuangKeB& head, const std::vector<jg
     if (notify) Hint(HINT_DANSHUANGKE_ADD);
 }
 
-// Takes the lessons of both week halves in the class with it.
 void CCourseDoc::DeleteDanshuangke(const std::string& id) {
-    DanshuangkeIndex& w = data_.Danshuangke.working;
+    CascadeSet s;
+    GatherDanshuangke(s, id);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteDanshuangkeMany(const std::vector<std::string>& ids) {
+    CascadeSet s;
+    for (const std::string& id : ids) {
+        if (s.danshuangke.Has(id)) throw InvalidArgException("odd/even-week lesson " + id + " given twice");
+        GatherDanshuangke(s, id);
+    }
+    ApplyCascade(s, true);
+}
+
+// Takes the lessons of both week halves in the class with it. A head row without week rows
+// cannot be removed by its table: that raises before anything changes.
+void CCourseDoc::GatherDanshuangke(CascadeSet& s, const std::string& id) {
+    const DanshuangkeIndex& w = data_.Danshuangke.working;
     const jgDanshuangKeB head = w.GetBById(id);  // raises when absent
-    std::vector<jgDanshuangKeT> members;
-    const int first = w.FindFirstTById(id);
-    if (first >= 0)
-        for (int i = first; i <= w.FindLastTById(id); ++i) members.push_back(w.GetTAt(i));
-    DeleteUnitRows(data_.Danshuangke, head, members);
-    changed_ = 1;
+    if (w.FindFirstTById(id) < 0) throw InvalidArgException("odd/even-week lesson " + id + " has no week rows");
+    s.danshuangke.Take(id);
     const CourseAllIndex& lessons = data_.CourseAll.working;
-    const int lf = lessons.FindFirstBanji(head.banji);
-    if (lf >= 0)
-        for (int i = lessons.FindLastBanji(head.banji); i >= lf; --i) {
+    const int first = lessons.FindFirstBanji(head.banji);
+    if (first >= 0)
+        for (int i = lessons.FindLastBanji(head.banji); i >= first; --i) {
             const jgCourseAll& l = lessons.GetAtByBanji(i);
-            if (l.type == 3 && l.DanshuangID == id) DeleteCourseAll(jgCourseAll(l), 0);
+            if (l.type == 3 && l.DanshuangID == id) s.Take<kCourseAll>(l);
         }
-    Hint(HINT_COURSEALL_DELETE);
+    s.Hint(HINT_COURSEALL_DELETE);
 }
 
 void CCourseDoc::AddBanzhuren(const jgBanzhuren& row, int notify) {
@@ -256,4 +325,28 @@ void CCourseDoc::AddBanzhuren(const jgBanzhuren& row, int notify) {
 void CCourseDoc::DeleteBanzhuren(const jgBanzhuren& row, int notify) {
     RecordDelete(data_.Banzhuren, row);
     if (notify) Hint(HINT_BANZHUREN_DELETE);
+}
+
+// ---- many rows at once ----
+
+void CCourseDoc::AddMany(const std::vector<jgGradeXuanke>& rows) { TrackAddMany(data_.GradeXuanke, rows, Sink()); }
+void CCourseDoc::AddMany(const std::vector<jgTeacherXuanke>& rows) { TrackAddMany(data_.TeacherXuanke, rows, Sink()); }
+void CCourseDoc::AddMany(const std::vector<jgBanzhuren>& rows) { TrackAddMany(data_.Banzhuren, rows, Sink()); }
+void CCourseDoc::DeleteMany(const std::vector<jgBanzhuren>& rows) { TrackDeleteMany(data_.Banzhuren, rows, Sink()); }
+
+void CCourseDoc::ApplyCascade(const CascadeSet& s, bool once) {
+    const ChangeSink sink = Sink();
+    s.rows.Apply(data_, sink);
+    if (!s.hebanke.Ids().empty()) {
+        DeleteUnitsMany<decltype(data_.Hebanke), jgHebankeT, jgHebankeB>(data_.Hebanke, s.hebanke.Ids());
+        changed_ = 1;
+    }
+    if (!s.danshuangke.Ids().empty()) {
+        DeleteUnitsMany<decltype(data_.Danshuangke), jgDanshuangKeB, jgDanshuangKeT>(data_.Danshuangke,
+                                                                                      s.danshuangke.Ids());
+        changed_ = 1;
+    }
+    std::optional<HintBatch> batch;
+    if (once) batch.emplace(*this);
+    for (int h : s.hints) Hint(h);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "document/course_doc.h"
+#include "document/course_doc_cascade.h"
 #include "document/course_doc_edit.h"
 #include "model/identifiers.h"
 #include "platform/format.h"
@@ -31,12 +32,16 @@ void CCourseDoc::UpdateJiaoshiInfo(const jgJiaoshiInfo& type, int notify) {
     RecordUpdate(data_.JiaoshiInfo, type);
     const int newCount = type.num;
     if (oldCount > newCount) {
-        const JiaoshiBanjiInfoIndex copy = data_.JiaoshiBanjiInfo.working;
-        for (int i = copy.GetCount() - 1; i >= 0; --i) {
-            const jgJiaoshiBanjiInfo& r = copy.GetAt(i);
-            if (GetParentId(r.ID) == type.ID && GetIdSerial(r.ID) > newCount) DeleteJiaoshiBanjiInfo(r, 0);
-        }
-        Hint(HINT_JIAOSHIBANJIINFO_DELETE);
+        CascadeSet s;
+        const JiaoshiBanjiInfoIndex& w = data_.JiaoshiBanjiInfo.working;
+        const int first = w.FindFirstOfJiaoshi(type.ID);
+        if (first >= 0)
+            for (int i = w.FindLastOfJiaoshi(type.ID); i >= first; --i) {
+                const jgJiaoshiBanjiInfo r = w.GetAt(i);
+                if (GetIdSerial(r.ID) > newCount) GatherJiaoshiBanjiInfo(s, r, 0);
+            }
+        s.Hint(HINT_JIAOSHIBANJIINFO_DELETE);
+        ApplyCascade(s, false);
     } else if (oldCount < newCount) {
         for (int n = std::max(oldCount, 0) + 1; n <= newCount; ++n) {
             const jgJiaoshiBanjiInfo r = MakeRoom(type, n);
@@ -47,28 +52,41 @@ void CCourseDoc::UpdateJiaoshiInfo(const jgJiaoshiInfo& type, int notify) {
     if (notify) Hint(HINT_JIAOSHIINFO_UPDATE);
 }
 
-// Takes the type's rooms (with their lessons) and the grade courses that need the type.
 void CCourseDoc::DeleteJiaoshiInfo(const jgJiaoshiInfo& type, int notify) {
-    const jgJiaoshiInfo row = data_.JiaoshiInfo.working.GetById(type.ID);  // raises when absent
-    RecordDelete(data_.JiaoshiInfo, row);
-    if (notify) Hint(HINT_JIAOSHIINFO_DELETE);
+    CascadeSet s;
+    GatherJiaoshiInfo(s, type, notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteJiaoshiInfoMany(const std::vector<jgJiaoshiInfo>& types, int notify) {
+    CascadeSet s;
+    for (const jgJiaoshiInfo& type : types) GatherJiaoshiInfo(s, type, notify);
+    ApplyCascade(s, true);
+}
+
+// Takes the type's rooms (with their lessons) and the grade courses that need the type.
+void CCourseDoc::GatherJiaoshiInfo(CascadeSet& s, const jgJiaoshiInfo& type, int notify) {
+    // Only the ID of the argument counts; GetById raises when absent.
+    const jgJiaoshiInfo row = s.Held<kJiaoshiInfo>(data_, data_.JiaoshiInfo.working.GetById(type.ID));
+    s.Take<kJiaoshiInfo>(row);
+    if (notify) s.Hint(HINT_JIAOSHIINFO_DELETE);
     {
-        const JiaoshiBanjiInfoIndex copy = data_.JiaoshiBanjiInfo.working;
-        for (int i = copy.GetCount() - 1; i >= 0; --i) {
-            const jgJiaoshiBanjiInfo& r = copy.GetAt(i);
-            if (GetParentId(r.ID) == row.ID) DeleteJiaoshiBanjiInfo(r, 0);
-        }
+        const JiaoshiBanjiInfoIndex& w = data_.JiaoshiBanjiInfo.working;
+        const int first = w.FindFirstOfJiaoshi(row.ID);
+        if (first >= 0)
+            for (int i = w.FindLastOfJiaoshi(row.ID); i >= first; --i)
+                if (!s.Gone<kJiaoshiBanjiInfo>(w.GetAt(i))) GatherJiaoshiBanjiInfo(s, w.GetAt(i), 0);
     }
     {
-        const GradeXuankeIndex copy = data_.GradeXuanke.working;
-        for (int i = copy.GetCount() - 1; i >= 0; --i) {
-            const jgGradeXuanke r = copy.GetAt(i);
-            if (r.jiaoshi == row.ID) DeleteGradeXuanke(r, 0);
+        const GradeXuankeIndex& w = data_.GradeXuanke.working;
+        for (int i = w.GetCount() - 1; i >= 0; --i) {
+            const jgGradeXuanke r = w.GetAt(i);
+            if (r.jiaoshi == row.ID && !s.Gone<kGradeXuanke>(r)) GatherGradeXuanke(s, r, 0);
         }
     }
-    Hint(HINT_HEBANKE_DELETE);
-    Hint(HINT_GRADEXUANKE_DELETE);
-    Hint(HINT_JIAOSHIBANJIINFO_DELETE);
+    s.Hint(HINT_HEBANKE_DELETE);
+    s.Hint(HINT_GRADEXUANKE_DELETE);
+    s.Hint(HINT_JIAOSHIBANJIINFO_DELETE);
 }
 
 void CCourseDoc::AddJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& room, int notify) {
@@ -81,16 +99,20 @@ void CCourseDoc::UpdateJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& room, int noti
     if (notify) Hint(HINT_JIAOSHIBANJIINFO_UPDATE);
 }
 
+void CCourseDoc::DeleteJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& room, int notify) {
+    CascadeSet s;
+    GatherJiaoshiBanjiInfo(s, s.Held<kJiaoshiBanjiInfo>(data_, room), notify);
+    ApplyCascade(s, false);
+}
+
 // Each lesson held in the room goes with its own hint.
-void CCourseDoc::DeleteJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& roomArg, int notify) {
-    // A copy: the argument may be a row of the very table it is deleted from.
-    const jgJiaoshiBanjiInfo room = roomArg;
-    RecordDelete(data_.JiaoshiBanjiInfo, room);
+void CCourseDoc::GatherJiaoshiBanjiInfo(CascadeSet& s, const jgJiaoshiBanjiInfo& room, int notify) {
+    s.Take<kJiaoshiBanjiInfo>(room);
     const CourseAllIndex& w = data_.CourseAll.working;
-    for (int i = w.GetCount() - 1; i >= 0; --i) {
-        const jgCourseAll& l = w.GetAtByTeacher(i);
-        if (l.JiaoshiBanji == room.ID) DeleteCourseAll(jgCourseAll(l), 1);
-    }
-    if (notify) Hint(HINT_JIAOSHIBANJIINFO_DELETE);
-    Hint(HINT_COURSEALL_DELETE);
+    const int first = w.FindFirstJiaoshiBanji(room.ID);
+    if (first >= 0)
+        for (int i = w.FindLastJiaoshiBanji(room.ID); i >= first; --i)
+            if (s.Take<kCourseAll>(w.GetAtByJiaoshiBanji(i))) s.Hint(HINT_COURSEALL_DELETE);
+    if (notify) s.Hint(HINT_JIAOSHIBANJIINFO_DELETE);
+    s.Hint(HINT_COURSEALL_DELETE);
 }

@@ -15,6 +15,12 @@ void CCourseDoc::DeleteCourseAll(const jgCourseAll& lesson, int notify) {
     if (notify) Hint(HINT_COURSEALL_DELETE);
 }
 
+void CCourseDoc::AddMany(const std::vector<jgCourseAll>& lessons) { TrackAddMany(data_.CourseAll, lessons, Sink()); }
+
+void CCourseDoc::DeleteMany(const std::vector<jgCourseAll>& lessons) {
+    TrackDeleteMany(data_.CourseAll, lessons, Sink());
+}
+
 void CCourseDoc::UpdateCourseAll(const jgCourseAll& lesson, int notify) {
     RecordUpdate(data_.CourseAll, lesson);
     if (notify) Hint(HINT_COURSEALL_UPDATE);

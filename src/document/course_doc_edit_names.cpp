@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/course_doc.h"
+#include "document/course_doc_cascade.h"
 #include "document/course_doc_edit.h"
 #include "model/identifiers.h"
 #include "platform/format.h"
@@ -19,8 +20,6 @@ jgBanjiInfo MakeClass(const jgGradeInfo& grade, int n) {
     return c;
 }
 
-bool InGroup(const std::string& id, const std::string& parent) { return GetParentId(id) == parent; }
-
 }  // namespace
 
 // ---- subjects ----
@@ -35,40 +34,56 @@ void CCourseDoc::UpdateSubjectInfo(const jgSubjectInfo& subject, int notify) {
     if (notify) Hint(HINT_SUBJECTINFO_UPDATE);
 }
 
-void CCourseDoc::DeleteSubjectInfo(const jgSubjectInfo& subjectArg, int notify) {
-    // A copy: the argument may be a row of the very table it is deleted from.
-    const jgSubjectInfo subject = subjectArg;
-    RecordDelete(data_.SubjectInfo, subject);
-    const std::string s = subject.ID;
+void CCourseDoc::DeleteSubjectInfo(const jgSubjectInfo& subject, int notify) {
+    CascadeSet s;
+    GatherSubjectInfo(s, s.Held<kSubjectInfo>(data_, subject), notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteSubjectInfoMany(const std::vector<jgSubjectInfo>& subjects, int notify) {
+    CascadeSet s;
+    for (const jgSubjectInfo& subject : subjects) GatherSubjectInfo(s, s.Held<kSubjectInfo>(data_, subject), notify);
+    ApplyCascade(s, true);
+}
+
+// Takes the subject's grade courses (with what hangs on them), its whole-school limit,
+// every link naming it and its exam items.
+void CCourseDoc::GatherSubjectInfo(CascadeSet& s, const jgSubjectInfo& subject, int notify) {
+    s.Take<kSubjectInfo>(subject);
+    const std::string& id = subject.ID;
     {
-        const GradeXuankeIndex copy = data_.GradeXuanke.working;
-        const int first = copy.FindFirstBySubject(s);
+        const GradeXuankeIndex& w = data_.GradeXuanke.working;
+        const int first = w.FindFirstBySubject(id);
         if (first >= 0)
-            for (int i = copy.FindLastBySubject(s); i >= first; --i) DeleteGradeXuanke(copy.GetAtBySubject(i), 0);
+            for (int i = w.FindLastBySubject(id); i >= first; --i) {
+                const jgGradeXuanke r = w.GetAtBySubject(i);
+                if (!s.Gone<kGradeXuanke>(r)) GatherGradeXuanke(s, r, 0);
+            }
     }
     {
         const SubjectResQuanxiaoIndex& w = data_.SubjectResQuanxiao.working;
-        const int i = w.Find(s);
-        if (i >= 0) DeleteSubjectResQuanxiao(w.GetAt(i), 0);
+        const int i = w.Find(id);
+        if (i >= 0) s.Take<kSubjectResQuanxiao>(w.GetAt(i));
     }
     // Every link naming the subject, as regular or as morning-reading subject.
     {
         const ZhengkeZaoduIndex& w = data_.ZhengkeZaodu.working;
-        for (int i = w.FindByZhengke(s); i >= 0; i = w.FindByZhengke(s)) DeleteZhengkeZaodu(w.GetAtByZhengke(i), 0);
-        for (int i = w.FindByZaodu(s); i >= 0; i = w.FindByZaodu(s)) DeleteZhengkeZaodu(w.GetAtByZaodu(i), 0);
+        for (int i = 0; i < w.GetCount(); ++i) {
+            const jgZhengkeZaodu link = w.GetAtByZhengke(i);
+            if (link.zhengke == id || link.zaodu == id) s.Take<kZhengkeZaodu>(link);
+        }
     }
     {
         const XiangmuInfoIndex& w = data_.XiangmuInfo.working;
         for (int i = w.GetCount() - 1; i >= 0; --i) {
             const jgXiangmuInfo item = w.GetAt(i);
-            if (item.subject == s) DeleteXiangmuInfo(item, 0);
+            if (item.subject == id && !s.Gone<kXiangmuInfo>(item)) GatherXiangmuInfo(s, item, 0);
         }
     }
-    if (notify) Hint(HINT_SUBJECTINFO_DELETE);
-    Hint(HINT_GRADEXUANKE_DELETE);
-    Hint(HINT_SUBJECTRESQUANXIAO_DELETE);
-    Hint(HINT_ZHENGKEZAODU_DELETE);
-    Hint(HINT_XIANGMUINFO_DELETE);
+    if (notify) s.Hint(HINT_SUBJECTINFO_DELETE);
+    for (int h : {HINT_GRADEXUANKE_DELETE, HINT_SUBJECTRESQUANXIAO_DELETE, HINT_ZHENGKEZAODU_DELETE,
+                  HINT_XIANGMUINFO_DELETE})
+        s.Hint(h);
 }
 
 // ---- grades ----
@@ -85,12 +100,16 @@ void CCourseDoc::UpdateGradeInfo(const jgGradeInfo& grade, int notify) {
     RecordUpdate(data_.GradeInfo, grade);
     const int newCount = grade.banjinum;
     if (oldCount > newCount) {
-        const BanjiInfoIndex copy = data_.BanjiInfo.working;
-        for (int i = copy.GetCount() - 1; i >= 0; --i) {
-            const jgBanjiInfo& c = copy.GetAt(i);
-            if (InGroup(c.ID, grade.ID) && GetIdSerial(c.ID) > newCount) DeleteBanjiInfo(c, 0);
-        }
-        Hint(HINT_BANJIINFO_DELETE);
+        CascadeSet s;
+        const BanjiInfoIndex& w = data_.BanjiInfo.working;
+        const int first = w.FindFirstOfGrade(grade.ID);
+        if (first >= 0)
+            for (int i = w.FindLastOfGrade(grade.ID); i >= first; --i) {
+                const jgBanjiInfo c = w.GetAt(i);
+                if (GetIdSerial(c.ID) > newCount) GatherBanjiInfo(s, c, 0);
+            }
+        s.Hint(HINT_BANJIINFO_DELETE);
+        ApplyCascade(s, false);
     } else if (oldCount < newCount) {
         for (int n = std::max(oldCount, 0) + 1; n <= newCount; ++n) {
             const jgBanjiInfo c = MakeClass(grade, n);
@@ -102,23 +121,40 @@ void CCourseDoc::UpdateGradeInfo(const jgGradeInfo& grade, int notify) {
 }
 
 void CCourseDoc::DeleteGradeInfo(const jgGradeInfo& grade, int notify) {
-    const jgGradeInfo row = data_.GradeInfo.working.GetById(grade.ID);  // raises when absent
-    RecordDelete(data_.GradeInfo, row);
-    if (notify) Hint(HINT_GRADEINFO_DELETE);
+    CascadeSet s;
+    GatherGradeInfo(s, grade, notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteGradeInfoMany(const std::vector<jgGradeInfo>& grades, int notify) {
+    CascadeSet s;
+    for (const jgGradeInfo& grade : grades) GatherGradeInfo(s, grade, notify);
+    ApplyCascade(s, true);
+}
+
+// The grade's own row (only the ID of the argument counts), its classes (each with notify 1)
+// and its grade courses.
+void CCourseDoc::GatherGradeInfo(CascadeSet& s, const jgGradeInfo& grade, int notify) {
+    const jgGradeInfo row = s.Held<kGradeInfo>(data_, data_.GradeInfo.working.GetById(grade.ID));  // raises when absent
+    s.Take<kGradeInfo>(row);
+    if (notify) s.Hint(HINT_GRADEINFO_DELETE);
     {
-        const BanjiInfoIndex copy = data_.BanjiInfo.working;
-        for (int i = copy.GetCount() - 1; i >= 0; --i) {
-            const jgBanjiInfo& c = copy.GetAt(i);
-            if (InGroup(c.ID, row.ID)) DeleteBanjiInfo(c, 1);
-        }
+        const BanjiInfoIndex& w = data_.BanjiInfo.working;
+        const int first = w.FindFirstOfGrade(row.ID);
+        if (first >= 0)
+            for (int i = w.FindLastOfGrade(row.ID); i >= first; --i)
+                if (!s.Gone<kBanjiInfo>(w.GetAt(i))) GatherBanjiInfo(s, w.GetAt(i), 1);
     }
     {
         const GradeXuankeIndex& w = data_.GradeXuanke.working;
-        for (int i = w.FindLastByGrade(row.ID); i >= 0; i = w.FindLastByGrade(row.ID)) DeleteGradeXuanke(w.GetAt(i), 0);
+        const int first = w.FindFirstByGrade(row.ID);
+        if (first >= 0)
+            for (int i = w.FindLastByGrade(row.ID); i >= first; --i)
+                if (!s.Gone<kGradeXuanke>(w.GetAt(i))) GatherGradeXuanke(s, w.GetAt(i), 0);
     }
-    Hint(HINT_GRADEXUANKE_DELETE);
-    Hint(HINT_BANJIINFO_DELETE);
-    if (notify) Hint(HINT_GRADEINFO_DELETE);
+    s.Hint(HINT_GRADEXUANKE_DELETE);
+    s.Hint(HINT_BANJIINFO_DELETE);
+    if (notify) s.Hint(HINT_GRADEINFO_DELETE);
 }
 
 // ---- classes ----
@@ -133,65 +169,71 @@ void CCourseDoc::UpdateBanjiInfo(const jgBanjiInfo& banji, int notify) {
     if (notify) Hint(HINT_BANJIINFO_UPDATE);
 }
 
+void CCourseDoc::DeleteBanjiInfo(const jgBanjiInfo& banji, int notify) {
+    CascadeSet s;
+    GatherBanjiInfo(s, s.Held<kBanjiInfo>(data_, banji), notify);
+    ApplyCascade(s, false);
+}
+
 // Takes with the class everything that names it: assignments, combined-class and
 // odd/even-week lessons (whole), placed lessons, head teacher, holidays, exam seats.
-void CCourseDoc::DeleteBanjiInfo(const jgBanjiInfo& banjiArg, int notify) {
-    // A copy: the argument may be a row of the very table it is deleted from.
-    const jgBanjiInfo banji = banjiArg;
-    RecordDelete(data_.BanjiInfo, banji);
-    const std::string k = banji.ID;
+void CCourseDoc::GatherBanjiInfo(CascadeSet& s, const jgBanjiInfo& banji, int notify) {
+    s.Take<kBanjiInfo>(banji);
+    const std::string& k = banji.ID;
     {
-        const TeacherXuankeIndex copy = data_.TeacherXuanke.working;
-        const int first = copy.FindFirstByBanji(k);
+        const TeacherXuankeIndex& w = data_.TeacherXuanke.working;
+        const int first = w.FindFirstByBanji(k);
         if (first >= 0)
-            for (int i = copy.FindLastByBanji(k); i >= first; --i) DeleteTeacherXuanke(copy.GetAtByBanji(i), 0);
-    }
-    {
-        const HebankeIndex copy = data_.Hebanke.working;
-        const int first = copy.FindFirstBByBanji(k);
-        if (first >= 0)
-            for (int i = copy.FindLastBByBanji(k); i >= first; --i) {
-                const std::string id = copy.GetBAtByBanji(i).id;
-                if (data_.Hebanke.working.FindTById(id) >= 0) DeleteHebanke(id, 0);
+            for (int i = w.FindLastByBanji(k); i >= first; --i) {
+                const jgTeacherXuanke r = w.GetAtByBanji(i);
+                if (!s.Gone<kTeacherXuanke>(r)) GatherTeacherXuanke(s, r, 0);
             }
     }
     {
-        const DanshuangkeIndex copy = data_.Danshuangke.working;
-        const int first = copy.FindFirstBByBanji(k);
+        const HebankeIndex& w = data_.Hebanke.working;
+        const int first = w.FindFirstBByBanji(k);
         if (first >= 0)
-            for (int i = copy.FindLastBByBanji(k); i >= first; --i) {
-                const std::string id = copy.GetBAtByBanji(i).id;
-                if (data_.Danshuangke.working.FindBById(id) >= 0) DeleteDanshuangke(id);
+            for (int i = w.FindLastBByBanji(k); i >= first; --i) {
+                const std::string id = w.GetBAtByBanji(i).id;
+                if (w.FindTById(id) >= 0 && !s.hebanke.Has(id)) GatherHebanke(s, id, 0);
+            }
+    }
+    {
+        const DanshuangkeIndex& w = data_.Danshuangke.working;
+        const int first = w.FindFirstBByBanji(k);
+        if (first >= 0)
+            for (int i = w.FindLastBByBanji(k); i >= first; --i) {
+                const std::string id = w.GetBAtByBanji(i).id;
+                if (w.FindBById(id) >= 0 && !s.danshuangke.Has(id)) GatherDanshuangke(s, id);
             }
     }
     {
         const CourseAllIndex& w = data_.CourseAll.working;
         const int first = w.FindFirstBanji(k);
         if (first >= 0)
-            for (int i = w.FindLastBanji(k); i >= first; --i) DeleteCourseAll(jgCourseAll(w.GetAtByBanji(i)), 0);
+            for (int i = w.FindLastBanji(k); i >= first; --i) s.Take<kCourseAll>(w.GetAtByBanji(i));
     }
     {
         const int i = data_.Banzhuren.working.FindByBanji(k);
-        if (i >= 0) DeleteBanzhuren(data_.Banzhuren.working.GetAt(i), 0);
+        if (i >= 0) s.Take<kBanzhuren>(data_.Banzhuren.working.GetAt(i));
     }
     {
         const FangjiaIndex& w = data_.Fangjia.working;
         const int first = w.FindFirstByBanji(k);
         if (first >= 0)
-            for (int i = w.FindLastByBanji(k); i >= first; --i) DeleteFangjia(w.GetAtByBanji(i), 0);
+            for (int i = w.FindLastByBanji(k); i >= first; --i) s.Take<kFangjia>(w.GetAtByBanji(i));
     }
     {
         const Kaochang_BanjiIndex& w = data_.Kaochang_Banji.working;
-        for (int i = w.GetCount() - 1; i >= 0; --i) {
-            const jgKaochang_Banji r = w.GetAtByBanji(i);
-            if (r.banji == k) DeleteKaochang_Banji(r, 0);
-        }
+        const int first = w.FindFirstByBanji(k);
+        if (first >= 0)
+            for (int i = w.FindLastByBanji(k); i >= first; --i) s.Take<kKaochang_Banji>(w.GetAtByBanji(i));
     }
-    if (notify) Hint(HINT_BANJIINFO_DELETE);
+    if (notify) s.Hint(HINT_BANJIINFO_DELETE);
     for (int h : {HINT_FANGJIA_DELETE, HINT_BANZHUREN_DELETE, HINT_TEACHERXUANKE_DELETE, HINT_HEBANKE_DELETE,
                   HINT_DANSHUANGKE_DELETE, HINT_COURSEALL_DELETE, HINT_KAOCHANG_BANJI_DELETE})
-        Hint(h);
-    if (notify) Hint(HINT_BANJIINFO_DELETE);
+        s.Hint(h);
+    if (notify) s.Hint(HINT_BANJIINFO_DELETE);
 }
 
 // ---- teachers ----
@@ -201,103 +243,97 @@ void CCourseDoc::AddTeacherInfo(const jgTeacherInfo& teacher, int notify) {
     if (notify) Hint(HINT_TEACHERINFO_ADD);
 }
 
+void CCourseDoc::AddMany(const std::vector<jgTeacherInfo>& rows) { TrackAddMany(data_.TeacherInfo, rows, Sink()); }
+
 void CCourseDoc::UpdateTeacherInfo(const jgTeacherInfo& teacher, int notify) {
     RecordUpdate(data_.TeacherInfo, teacher);
     if (notify) Hint(HINT_TEACHERINFO_UPDATE);
 }
 
+void CCourseDoc::DeleteTeacherInfo(const jgTeacherInfo& teacher, int notify) {
+    CascadeSet s;
+    GatherTeacherInfo(s, s.Held<kTeacherInfo>(data_, teacher), notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteTeacherInfoMany(const std::vector<jgTeacherInfo>& teachers, int notify) {
+    CascadeSet s;
+    for (const jgTeacherInfo& teacher : teachers) GatherTeacherInfo(s, s.Held<kTeacherInfo>(data_, teacher), notify);
+    ApplyCascade(s, true);
+}
+
 // Takes with the teacher every assignment, restriction and exam duty that names them;
 // substitute records keep the teacher's ID.
-void CCourseDoc::DeleteTeacherInfo(const jgTeacherInfo& teacherArg, int notify) {
-    // A copy: the argument may be a row of the very table it is deleted from.
-    const jgTeacherInfo teacher = teacherArg;
-    RecordDelete(data_.TeacherInfo, teacher);
-    const std::string t = teacher.ID;
+void CCourseDoc::GatherTeacherInfo(CascadeSet& s, const jgTeacherInfo& teacher, int notify) {
+    s.Take<kTeacherInfo>(teacher);
+    const std::string& t = teacher.ID;
     {
-        const TeacherXuankeIndex copy = data_.TeacherXuanke.working;
-        const int first = copy.FindFirstByTeacher(t);
+        const TeacherXuankeIndex& w = data_.TeacherXuanke.working;
+        const int first = w.FindFirstByTeacher(t);
         if (first >= 0)
-            for (int i = copy.FindLastByTeacher(t); i >= first; --i) DeleteTeacherXuanke(copy.GetAt(i), 0);
-    }
-    {
-        const HebankeIndex copy = data_.Hebanke.working;
-        const int first = copy.FindFirstTByTeacher(t);
-        if (first >= 0)
-            for (int i = copy.FindLastTByTeacher(t); i >= first; --i) DeleteHebanke(copy.GetTAtByTeacher(i).id, 0);
-    }
-    {
-        // A lesson whose two week halves are both the teacher's is met twice: delete it once.
-        const DanshuangkeIndex copy = data_.Danshuangke.working;
-        std::vector<std::string> ids;
-        const int first = copy.FindFirstTByTeacher(t);
-        if (first >= 0)
-            for (int i = copy.FindLastTByTeacher(t); i >= first; --i) {
-                const std::string id = copy.GetTAtByTeacher(i).id;
-                if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+            for (int i = w.FindLastByTeacher(t); i >= first; --i) {
+                const jgTeacherXuanke r = w.GetAt(i);
+                if (!s.Gone<kTeacherXuanke>(r)) GatherTeacherXuanke(s, r, 0);
             }
-        for (const std::string& id : ids) DeleteDanshuangke(id);
     }
     {
-        const TeacherResKepaiIndex& w = data_.TeacherResKepai.working;
-        const int first = w.FindFirstByTeacher(t);
+        const HebankeIndex& w = data_.Hebanke.working;
+        const int first = w.FindFirstTByTeacher(t);
         if (first >= 0)
-            for (int i = w.FindLastByTeacher(t); i >= first; --i) DeleteTeacherResKepai(w.GetAt(i), 0);
+            for (int i = w.FindLastTByTeacher(t); i >= first; --i) {
+                const std::string id = w.GetTAtByTeacher(i).id;
+                if (!s.hebanke.Has(id)) GatherHebanke(s, id, 0);
+            }
     }
     {
-        const TeacherResDayNumIndex& w = data_.TeacherResDayNum.working;
-        const int first = w.FindFirstByTeacher(t);
+        // A lesson whose two week halves are both the teacher's is met twice: gathered once.
+        const DanshuangkeIndex& w = data_.Danshuangke.working;
+        const int first = w.FindFirstTByTeacher(t);
         if (first >= 0)
-            for (int i = w.FindLastByTeacher(t); i >= first; --i) DeleteTeacherResDayNum(w.GetAt(i), 0);
+            for (int i = w.FindLastTByTeacher(t); i >= first; --i) {
+                const std::string id = w.GetTAtByTeacher(i).id;
+                if (!s.danshuangke.Has(id)) GatherDanshuangke(s, id);
+            }
     }
-    {
-        const TeacherResWeekKejieNumIndex& w = data_.TeacherResWeekKejieNum.working;
-        const int first = w.FindFirstByTeacher(t);
-        if (first >= 0)
-            for (int i = w.FindLastByTeacher(t); i >= first; --i) DeleteTeacherResWeekKejieNum(w.GetAt(i), 0);
-    }
-    {
-        const TeacherResKejieHuchiIndex& w = data_.TeacherResKejieHuchi.working;
-        int first = w.FindFirstByTeacher1(t);
-        if (first >= 0)
-            for (int i = w.FindLastByTeacher1(t); i >= first; --i) DeleteTeacherResKejieHuchi(w.GetAt(i), 0);
-        first = w.FindFirstByTeacher2(t);
-        if (first >= 0)
-            for (int i = w.FindLastByTeacher2(t); i >= first; --i) DeleteTeacherResKejieHuchi(w.GetAtByTeacher2(i), 0);
-    }
-    {
-        const TeacherResWeekWubieNumIndex& w = data_.TeacherResWeekWubieNum.working;
-        const int first = w.FindFirstByTeacher(t);
-        if (first >= 0)
-            for (int i = w.FindLastByTeacher(t); i >= first; --i) DeleteTeacherResWeekWubieNum(w.GetAt(i), 0);
-    }
-    {
-        const Xiangmu_TeacherIndex& w = data_.Xiangmu_Teacher.working;
-        const int first = w.FindFirstTeacher(t);
-        if (first >= 0)
-            for (int i = w.FindLastTeacher(t); i >= first; --i) DeleteXiangmu_Teacher(w.GetAtByTeacher(i), 0);
-    }
+    const TeacherResKepaiIndex& kepai = data_.TeacherResKepai.working;
+    s.TakeRun<kTeacherResKepai>(kepai.FindFirstByTeacher(t), kepai.FindLastByTeacher(t),
+                                                  [&](int i) { return kepai.GetAt(i); });
+    const TeacherResDayNumIndex& dayNum = data_.TeacherResDayNum.working;
+    s.TakeRun<kTeacherResDayNum>(dayNum.FindFirstByTeacher(t), dayNum.FindLastByTeacher(t),
+                                                   [&](int i) { return dayNum.GetAt(i); });
+    const TeacherResWeekKejieNumIndex& weekKejie = data_.TeacherResWeekKejieNum.working;
+    s.TakeRun<kTeacherResWeekKejieNum>(
+        weekKejie.FindFirstByTeacher(t), weekKejie.FindLastByTeacher(t), [&](int i) { return weekKejie.GetAt(i); });
+    const TeacherResKejieHuchiIndex& huchi = data_.TeacherResKejieHuchi.working;
+    s.TakeRun<kTeacherResKejieHuchi>(huchi.FindFirstByTeacher1(t), huchi.FindLastByTeacher1(t),
+                                                       [&](int i) { return huchi.GetAt(i); });
+    s.TakeRun<kTeacherResKejieHuchi>(huchi.FindFirstByTeacher2(t), huchi.FindLastByTeacher2(t),
+                                                       [&](int i) { return huchi.GetAtByTeacher2(i); });
+    const TeacherResWeekWubieNumIndex& weekWubie = data_.TeacherResWeekWubieNum.working;
+    s.TakeRun<kTeacherResWeekWubieNum>(
+        weekWubie.FindFirstByTeacher(t), weekWubie.FindLastByTeacher(t), [&](int i) { return weekWubie.GetAt(i); });
+    const Xiangmu_TeacherIndex& itemTeachers = data_.Xiangmu_Teacher.working;
+    s.TakeRun<kXiangmu_Teacher>(itemTeachers.FindFirstTeacher(t), itemTeachers.FindLastTeacher(t),
+                                                  [&](int i) { return itemTeachers.GetAtByTeacher(i); });
     {
         const TeacherJiankaoCishuIndex& w = data_.Teacher_JiankaoCishu.working;
         const int i = w.Find(t);
-        if (i >= 0) DeleteTeacher_JiankaoCishu(w.GetAt(i), 0);
+        if (i >= 0) s.Take<kTeacher_JiankaoCishu>(w.GetAt(i));
     }
-    {
-        const Kaochang_TeacherIndex& w = data_.Kaochang_Teacher.working;
-        const int first = w.FindFirstByTeacher(t);
-        if (first >= 0)
-            for (int i = w.FindLastByTeacher(t); i >= first; --i) DeleteKaochang_Teacher(w.GetAtByTeacher(i), 0);
-    }
-    if (notify) Hint(HINT_TEACHERINFO_DELETE);
+    const Kaochang_TeacherIndex& duties = data_.Kaochang_Teacher.working;
+    s.TakeRun<kKaochang_Teacher>(duties.FindFirstByTeacher(t), duties.FindLastByTeacher(t),
+                                                   [&](int i) { return duties.GetAtByTeacher(i); });
+    if (notify) s.Hint(HINT_TEACHERINFO_DELETE);
     for (int h : {HINT_TEACHERRESKEPAI_DELETE, HINT_TEACHERRESDAYNUM_DELETE, HINT_TEACHERRESWEEKKEJIENUM_DELETE,
                   HINT_TEACHERRESKEJIEHUCHI_DELETE, HINT_TEACHERRESWEEKWUBIENUM_DELETE, HINT_DANSHUANGKE_DELETE,
                   HINT_HEBANKE_DELETE, HINT_TEACHERXUANKE_DELETE, HINT_XIANGMU_TEACHER_DELETE,
                   HINT_TEACHER_JIANKAOCISHU_DELETE, HINT_KAOCHANG_TEACHER_DELETE})
-        Hint(h);
+        s.Hint(h);
     {
         const int i = data_.Banzhuren.working.FindByTeacher(t);
-        if (i >= 0) DeleteBanzhuren(data_.Banzhuren.working.GetAtByTeacher(i), 0);
+        if (i >= 0) s.Take<kBanzhuren>(data_.Banzhuren.working.GetAtByTeacher(i));
     }
-    Hint(HINT_BANZHUREN_DELETE);
+    s.Hint(HINT_BANZHUREN_DELETE);
 }
 
 // ---- teaching-research groups ----
@@ -312,21 +348,31 @@ void CCourseDoc::UpdateJiaoyanzuInfo(const jgJiaoyanInfo& group, int notify) {
     if (notify) Hint(HINT_JIAOYANZUINFO_UPDATE);
 }
 
+void CCourseDoc::DeleteJiaoyanzuInfo(const jgJiaoyanInfo& group, int notify) {
+    CascadeSet s;
+    GatherJiaoyanzuInfo(s, s.Held<kJiaoyanzuInfo>(data_, group), notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteJiaoyanzuInfoMany(const std::vector<jgJiaoyanInfo>& groups, int notify) {
+    CascadeSet s;
+    for (const jgJiaoyanInfo& group : groups) GatherJiaoyanzuInfo(s, s.Held<kJiaoyanzuInfo>(data_, group), notify);
+    ApplyCascade(s, true);
+}
+
 // Deletes the group's teachers with it.
-void CCourseDoc::DeleteJiaoyanzuInfo(const jgJiaoyanInfo& groupArg, int notify) {
-    // A copy: the argument may be a row of the very table it is deleted from.
-    const jgJiaoyanInfo group = groupArg;
-    RecordDelete(data_.JiaoyanzuInfo, group);
+void CCourseDoc::GatherJiaoyanzuInfo(CascadeSet& s, const jgJiaoyanInfo& group, int notify) {
+    s.Take<kJiaoyanzuInfo>(group);
     int deleted = 0;
     const TeacherInfoIndex& w = data_.TeacherInfo.working;
     for (int i = w.GetCount() - 1; i >= 0; --i) {
-        const jgTeacherInfo teacher = w.GetAt(i);
-        if (teacher.jiaoyanzu != group.ID) continue;
-        DeleteTeacherInfo(teacher, 0);
+        const jgTeacherInfo& teacher = w.GetAt(i);
+        if (teacher.jiaoyanzu != group.ID || s.Gone<kTeacherInfo>(teacher)) continue;
+        GatherTeacherInfo(s, teacher, 0);
         ++deleted;
     }
-    if (notify) Hint(HINT_JIAOYANZUINFO_DELETE);
-    if (deleted > 0) Hint(HINT_TEACHERINFO_DELETE);
+    if (notify) s.Hint(HINT_JIAOYANZUINFO_DELETE);
+    if (deleted > 0) s.Hint(HINT_TEACHERINFO_DELETE);
 }
 
 // ---- leave types ----
@@ -358,11 +404,22 @@ void CCourseDoc::UpdateQingjiaXingzhi(const jgQingjiaXingzhi& type, int notify) 
     if (notify) Hint(HINT_QINGJIAXINGZHI_UPDATE);
 }
 
-void CCourseDoc::DeleteQingjiaXingzhi(const jgQingjiaXingzhi& typeArg, int notify) {
-    // A copy: the argument may be a row of the very table it is deleted from.
-    const jgQingjiaXingzhi type = typeArg;
-    RecordDelete(data_.QingjiaXingzhi, type);
-    if (notify) Hint(HINT_QINGJIAXINGZHI_DELETE);
-    DeleteDaikeMany(DaikeOfType(data_.Daike.working, type.ID));
-    Hint(HINT_DAIKE_DELETE);
+void CCourseDoc::DeleteQingjiaXingzhi(const jgQingjiaXingzhi& type, int notify) {
+    CascadeSet s;
+    GatherQingjiaXingzhi(s, s.Held<kQingjiaXingzhi>(data_, type), notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteQingjiaXingzhiMany(const std::vector<jgQingjiaXingzhi>& types, int notify) {
+    CascadeSet s;
+    for (const jgQingjiaXingzhi& type : types) GatherQingjiaXingzhi(s, s.Held<kQingjiaXingzhi>(data_, type), notify);
+    ApplyCascade(s, true);
+}
+
+// Takes the substitute records of the type with it.
+void CCourseDoc::GatherQingjiaXingzhi(CascadeSet& s, const jgQingjiaXingzhi& type, int notify) {
+    s.Take<kQingjiaXingzhi>(type);
+    if (notify) s.Hint(HINT_QINGJIAXINGZHI_DELETE);
+    for (const jgDaike& r : DaikeOfType(data_.Daike.working, type.ID)) s.Take<kDaike>(r);
+    s.Hint(HINT_DAIKE_DELETE);
 }

@@ -1,5 +1,6 @@
 // Edit operations of the substitute, holiday, bell-schedule and exam tables.
 #include "document/course_doc.h"
+#include "document/course_doc_cascade.h"
 #include "document/course_doc_edit.h"
 #include "document/daike_change.h"
 
@@ -102,17 +103,31 @@ void CCourseDoc::AddChangciInfo(const jgChangciInfo& row, int notify) {
     if (notify) Hint(HINT_CHANGCIINFO_ADD);
 }
 
+void CCourseDoc::DeleteChangciInfo(const jgChangciInfo& row, int notify) {
+    CascadeSet s;
+    GatherChangciInfo(s, row, notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteChangciInfoMany(const std::vector<jgChangciInfo>& rows, int notify) {
+    CascadeSet s;
+    for (const jgChangciInfo& row : rows)
+        if (!s.Gone<kChangciInfo>(row)) GatherChangciInfo(s, row, notify);
+    ApplyCascade(s, true);
+}
+
 // The session's items go with notify 1, each sending its own hints.
-void CCourseDoc::DeleteChangciInfo(const jgChangciInfo& rowArg, int notify) {
-    // A copy: the argument may be a row of the very table it is deleted from.
-    const jgChangciInfo row = rowArg;
-    RecordDelete(data_.ChangciInfo, row);
+void CCourseDoc::GatherChangciInfo(CascadeSet& s, const jgChangciInfo& row, int notify) {
+    s.Take<kChangciInfo>(row);
     const XiangmuInfoIndex& items = data_.XiangmuInfo.working;
     const int first = items.FindFirstChangci(row.ID);
     if (first >= 0)
-        for (int i = items.FindLastChangci(row.ID); i >= first; --i) DeleteXiangmuInfo(items.GetAtByChangci(i), 1);
-    Hint(HINT_XIANGMUINFO_DELETE);
-    if (notify) Hint(HINT_CHANGCIINFO_DELETE);
+        for (int i = items.FindLastChangci(row.ID); i >= first; --i) {
+            const jgXiangmuInfo item = items.GetAtByChangci(i);
+            if (!s.Gone<kXiangmuInfo>(item)) GatherXiangmuInfo(s, item, 1);
+        }
+    s.Hint(HINT_XIANGMUINFO_DELETE);
+    if (notify) s.Hint(HINT_CHANGCIINFO_DELETE);
 }
 
 void CCourseDoc::AddXiangmuInfo(const jgXiangmuInfo& row, int notify) {
@@ -120,33 +135,36 @@ void CCourseDoc::AddXiangmuInfo(const jgXiangmuInfo& row, int notify) {
     if (notify) Hint(HINT_XIANGMUINFO_ADD);
 }
 
-void CCourseDoc::DeleteXiangmuInfo(const jgXiangmuInfo& rowArg, int notify) {
-    // A copy: the argument may be a row of the very table it is deleted from.
-    const jgXiangmuInfo row = rowArg;
-    RecordDelete(data_.XiangmuInfo, row);
+void CCourseDoc::DeleteXiangmuInfo(const jgXiangmuInfo& row, int notify) {
+    CascadeSet s;
+    GatherXiangmuInfo(s, row, notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteXiangmuInfoMany(const std::vector<jgXiangmuInfo>& rows, int notify) {
+    CascadeSet s;
+    for (const jgXiangmuInfo& row : rows)
+        if (!s.Gone<kXiangmuInfo>(row)) GatherXiangmuInfo(s, row, notify);
+    ApplyCascade(s, true);
+}
+
+// The item's rooms, teachers and invigilation duties go with it.
+void CCourseDoc::GatherXiangmuInfo(CascadeSet& s, const jgXiangmuInfo& row, int notify) {
+    s.Take<kXiangmuInfo>(row);
     const std::string& id = row.ID;
-    {
-        const Xiangmu_KaochangIndex& w = data_.Xiangmu_Kaochang.working;
-        const int first = w.FindFirstXiangmu(id);
-        if (first >= 0)
-            for (int i = w.FindLastXiangmu(id); i >= first; --i) DeleteXiangmu_Kaochang(w.GetAt(i), 0);
-    }
-    {
-        const Xiangmu_TeacherIndex& w = data_.Xiangmu_Teacher.working;
-        const int first = w.FindFirstXiangmu(id);
-        if (first >= 0)
-            for (int i = w.FindLastXiangmu(id); i >= first; --i) DeleteXiangmu_Teacher(w.GetAt(i), 0);
-    }
-    {
-        const Kaochang_TeacherIndex& w = data_.Kaochang_Teacher.working;
-        const int first = w.FindFirstByXiangmu(id);
-        if (first >= 0)
-            for (int i = w.FindLastByXiangmu(id); i >= first; --i) DeleteKaochang_Teacher(w.GetAtByXiangmu(i), 0);
-    }
-    Hint(HINT_XIANGMU_KAOCHANG_DELETE);
-    Hint(HINT_XIANGMU_TEACHER_DELETE);
-    Hint(HINT_KAOCHANG_TEACHER_DELETE);
-    if (notify) Hint(HINT_XIANGMUINFO_DELETE);
+    const Xiangmu_KaochangIndex& rooms = data_.Xiangmu_Kaochang.working;
+    s.TakeRun<kXiangmu_Kaochang>(rooms.FindFirstXiangmu(id), rooms.FindLastXiangmu(id),
+                                 [&](int i) { return rooms.GetAt(i); });
+    const Xiangmu_TeacherIndex& teachers = data_.Xiangmu_Teacher.working;
+    s.TakeRun<kXiangmu_Teacher>(teachers.FindFirstXiangmu(id), teachers.FindLastXiangmu(id),
+                                [&](int i) { return teachers.GetAt(i); });
+    const Kaochang_TeacherIndex& duties = data_.Kaochang_Teacher.working;
+    s.TakeRun<kKaochang_Teacher>(duties.FindFirstByXiangmu(id), duties.FindLastByXiangmu(id),
+                                 [&](int i) { return duties.GetAtByXiangmu(i); });
+    s.Hint(HINT_XIANGMU_KAOCHANG_DELETE);
+    s.Hint(HINT_XIANGMU_TEACHER_DELETE);
+    s.Hint(HINT_KAOCHANG_TEACHER_DELETE);
+    if (notify) s.Hint(HINT_XIANGMUINFO_DELETE);
 }
 
 void CCourseDoc::AddKaochangInfo(const jgKaochangInfo& row, int notify) {
@@ -154,36 +172,72 @@ void CCourseDoc::AddKaochangInfo(const jgKaochangInfo& row, int notify) {
     if (notify) Hint(HINT_KAOCHANGINFO_ADD);
 }
 
-void CCourseDoc::DeleteKaochangInfo(const jgKaochangInfo& rowArg, int notify) {
-    // A copy: the argument may be a row of the very table it is deleted from.
-    const jgKaochangInfo row = rowArg;
-    RecordDelete(data_.KaochangInfo, row);
+void CCourseDoc::DeleteKaochangInfo(const jgKaochangInfo& row, int notify) {
+    CascadeSet s;
+    GatherKaochangInfo(s, row, notify);
+    ApplyCascade(s, false);
+}
+
+void CCourseDoc::DeleteKaochangInfoMany(const std::vector<jgKaochangInfo>& rows, int notify) {
+    CascadeSet s;
+    for (const jgKaochangInfo& row : rows)
+        if (!s.Gone<kKaochangInfo>(row)) GatherKaochangInfo(s, row, notify);
+    ApplyCascade(s, true);
+}
+
+// The room's item assignments, seated classes and invigilation duties go with it.
+void CCourseDoc::GatherKaochangInfo(CascadeSet& s, const jgKaochangInfo& row, int notify) {
+    s.Take<kKaochangInfo>(row);
     const std::string& id = row.ID;
-    {
-        const Xiangmu_KaochangIndex& w = data_.Xiangmu_Kaochang.working;
-        const int first = w.FindFirstKaochang(id);
-        if (first >= 0)
-            for (int i = w.FindLastKaochang(id); i >= first; --i) DeleteXiangmu_Kaochang(w.GetAtByKaochang(i), 0);
-    }
-    {
-        const Kaochang_BanjiIndex& w = data_.Kaochang_Banji.working;
-        const int first = w.FindFirstByKaochang(id);
-        if (first >= 0)
-            for (int i = w.FindLastByKaochang(id); i >= first; --i) DeleteKaochang_Banji(w.GetAt(i), 0);
-    }
-    {
-        const Kaochang_TeacherIndex& w = data_.Kaochang_Teacher.working;
-        const int first = w.FindFirstByKaochang(id);
-        if (first >= 0)
-            for (int i = w.FindLastByKaochang(id); i >= first; --i) DeleteKaochang_Teacher(w.GetAtByKaochang(i), 0);
-    }
-    Hint(HINT_XIANGMU_KAOCHANG_DELETE);
-    Hint(HINT_KAOCHANG_BANJI_DELETE);
-    Hint(HINT_KAOCHANG_TEACHER_DELETE);
-    if (notify) Hint(HINT_KAOCHANGINFO_DELETE);
+    const Xiangmu_KaochangIndex& items = data_.Xiangmu_Kaochang.working;
+    s.TakeRun<kXiangmu_Kaochang>(items.FindFirstKaochang(id), items.FindLastKaochang(id),
+                                 [&](int i) { return items.GetAtByKaochang(i); });
+    const Kaochang_BanjiIndex& classes = data_.Kaochang_Banji.working;
+    s.TakeRun<kKaochang_Banji>(classes.FindFirstByKaochang(id), classes.FindLastByKaochang(id),
+                               [&](int i) { return classes.GetAt(i); });
+    const Kaochang_TeacherIndex& duties = data_.Kaochang_Teacher.working;
+    s.TakeRun<kKaochang_Teacher>(duties.FindFirstByKaochang(id), duties.FindLastByKaochang(id),
+                                 [&](int i) { return duties.GetAtByKaochang(i); });
+    s.Hint(HINT_XIANGMU_KAOCHANG_DELETE);
+    s.Hint(HINT_KAOCHANG_BANJI_DELETE);
+    s.Hint(HINT_KAOCHANG_TEACHER_DELETE);
+    if (notify) s.Hint(HINT_KAOCHANGINFO_DELETE);
 }
 
 void CCourseDoc::UpdateKaochangInfo(const jgKaochangInfo& row, int notify) {
     RecordUpdate(data_.KaochangInfo, row);
     if (notify) Hint(HINT_KAOCHANGINFO_UPDATE);
+}
+
+// ---- many rows at once ----
+
+void CCourseDoc::AddMany(const std::vector<jgKaochang_Banji>& rows) {
+    TrackAddMany(data_.Kaochang_Banji, rows, Sink());
+}
+void CCourseDoc::DeleteMany(const std::vector<jgKaochang_Banji>& rows) {
+    TrackDeleteMany(data_.Kaochang_Banji, rows, Sink());
+}
+void CCourseDoc::AddMany(const std::vector<jgKaochang_Teacher>& rows) {
+    TrackAddMany(data_.Kaochang_Teacher, rows, Sink());
+}
+void CCourseDoc::DeleteMany(const std::vector<jgKaochang_Teacher>& rows) {
+    TrackDeleteMany(data_.Kaochang_Teacher, rows, Sink());
+}
+void CCourseDoc::AddMany(const std::vector<jgXiangmu_Kaochang>& rows) {
+    TrackAddMany(data_.Xiangmu_Kaochang, rows, Sink());
+}
+void CCourseDoc::DeleteMany(const std::vector<jgXiangmu_Kaochang>& rows) {
+    TrackDeleteMany(data_.Xiangmu_Kaochang, rows, Sink());
+}
+void CCourseDoc::AddMany(const std::vector<jgXiangmu_Teacher>& rows) {
+    TrackAddMany(data_.Xiangmu_Teacher, rows, Sink());
+}
+void CCourseDoc::DeleteMany(const std::vector<jgXiangmu_Teacher>& rows) {
+    TrackDeleteMany(data_.Xiangmu_Teacher, rows, Sink());
+}
+void CCourseDoc::AddMany(const std::vector<jgTeacherJiankaoCishu>& rows) {
+    TrackAddMany(data_.Teacher_JiankaoCishu, rows, Sink());
+}
+void CCourseDoc::DeleteMany(const std::vector<jgTeacherJiankaoCishu>& rows) {
+    TrackDeleteMany(data_.Teacher_JiankaoCishu, rows, Sink());
 }

@@ -201,6 +201,39 @@ void CourseAllIndex::Delete(const jgCourseAll& lesson) {
     }
 }
 
+int CourseAllIndex::DeleteMany(const std::vector<jgCourseAll>& lessons) {
+    std::vector<const std::string*> ids;
+    ids.reserve(lessons.size());
+    for (const jgCourseAll& l : lessons) ids.push_back(&l.id);
+    std::stable_sort(ids.begin(), ids.end(),
+                     [](const std::string* a, const std::string* b) { return utf16_compare(*a, *b) < 0; });
+    std::vector<char> gone(rows_.size(), 0);
+    std::vector<int> goneHandles;
+    std::size_t i = 0;
+    for (const std::string* id : ids) {
+        while (i < byIdAscending_.size() && utf16_compare(Row(byIdAscending_[i]).id, *id) < 0) ++i;
+        if (i < byIdAscending_.size() && utf16_compare(Row(byIdAscending_[i]).id, *id) == 0) {
+            gone[static_cast<std::size_t>(byIdAscending_[i])] = 1;
+            goneHandles.push_back(byIdAscending_[i++]);
+        }
+    }
+    if (goneHandles.empty()) return 0;
+    const auto marked = [&gone](int h) { return gone[static_cast<std::size_t>(h)] != 0; };
+    for (Handles* order : {&byIdAscending_, &byJiaoshiBanji_, &byBanji_, &byTeacher_, &bySubject_})
+        std::erase_if(*order, marked);
+    for (int h : goneHandles) {
+        const jgCourseAll lesson = std::move(rows_[static_cast<std::size_t>(h)]);
+        rows_[static_cast<std::size_t>(h)] = jgCourseAll{};
+        free_.push_back(h);
+        const int code = lesson.ts.GetCode();
+        if (keepBits_ && CodeInBits(code)) {
+            RefreshBit(banjiBits_, byBanji_, &jgCourseAll::banji, lesson.banji, code);
+            RefreshBit(teacherBits_, byTeacher_, &jgCourseAll::teacher, lesson.teacher, code);
+        }
+    }
+    return static_cast<int>(goneHandles.size());
+}
+
 void CourseAllIndex::RemoveAll() {
     rows_.clear();
     free_.clear();
@@ -302,6 +335,12 @@ int CourseAllIndex::FindLastBanjiAt(std::string_view banji, const Timeslice& ts)
     return FindLastBanjiAt(banji, ts.day, ts.period, ts.wubie);
 }
 
+int CourseAllIndex::FindFirstSubject(std::string_view subject) const {
+    return FindFirstOf(bySubject_, &jgCourseAll::subject, subject);
+}
+int CourseAllIndex::FindLastSubject(std::string_view subject) const {
+    return FindLastOf(bySubject_, &jgCourseAll::subject, subject);
+}
 int CourseAllIndex::FindFirstTeacher(std::string_view teacher) const {
     return FindFirstOf(byTeacher_, &jgCourseAll::teacher, teacher);
 }

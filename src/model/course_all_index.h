@@ -38,6 +38,10 @@ public:
     // Removes the stored lesson with lesson.id (only the id is used) from every order.
     // Throws InvalidArgException, changing nothing, when no lesson has that id.
     void Delete(const jgCourseAll& lesson);
+    // The lessons of Delete on each id in turn, in one pass over each order, but an id no
+    // lesson left has is passed over; of lessons that share an id the front ones of the
+    // ascending id order go. Returns the number removed.
+    int DeleteMany(const std::vector<jgCourseAll>& lessons);
     void RemoveAll();
 
     // Index in the id order of the lesson the bisection meets first, or -1.
@@ -65,6 +69,8 @@ public:
     int FindFirstTeacherAt(std::string_view teacher, const Timeslice& ts) const;
     int FindLastTeacherAt(std::string_view teacher, const Timeslice& ts) const;
 
+    int FindFirstSubject(std::string_view subject) const;
+    int FindLastSubject(std::string_view subject) const;
     int FindFirstSubjectAt(std::string_view subject, int day, int period, int wubie) const;
     int FindLastSubjectAt(std::string_view subject, int day, int period, int wubie) const;
     int FindFirstSubjectAt(std::string_view subject, const Timeslice& ts) const;

@@ -172,6 +172,14 @@ int Kaochang_BanjiIndex::FindByKaochang(const std::string& kaochang) const {
     return rows_.Find(ByKaochang, KbProbe(kaochang, {}), 1);
 }
 
+int Kaochang_BanjiIndex::FindFirstByBanji(const std::string& banji) const {
+    return rows_.FindFirst(ByBanji, KbProbe({}, banji), 1);
+}
+
+int Kaochang_BanjiIndex::FindLastByBanji(const std::string& banji) const {
+    return rows_.FindLast(ByBanji, KbProbe({}, banji), 1);
+}
+
 int Kaochang_BanjiIndex::FindFirstByKaochang(const std::string& kaochang) const {
     return rows_.FindFirst(ByKaochang, KbProbe(kaochang, {}), 1);
 }
@@ -397,6 +405,10 @@ int KaochangInfoIndex::GetCount() const { return rows_.Count(); }
 
 Xiangmu_KaochangIndex::Xiangmu_KaochangIndex() : rows_(kXiangmuKaochangKeys) {}
 void Xiangmu_KaochangIndex::Insert(const jgXiangmu_Kaochang& rec) { rows_.Insert(rec); }
+
+int Xiangmu_KaochangIndex::DeleteMany(const std::vector<jgXiangmu_Kaochang>& recs) {
+    return rows_.DeleteMany(recs, kXkByChangci);
+}
 
 int Xiangmu_KaochangIndex::Find(const std::string& changci, const std::string& kaochang) const {
     XK p;

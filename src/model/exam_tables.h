@@ -15,6 +15,8 @@ public:
     ChangciInfoIndex();
 
     void Insert(const jgChangciInfo& rec);
+    void InsertMany(std::vector<jgChangciInfo> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgChangciInfo>& recs) { return rows_.DeleteMany(recs); }
     // 1 when the session went from the three arrays, 0 (nothing changed) when absent.
     int Delete(const std::string& id);
     int FindById(const std::string& id) const;
@@ -47,12 +49,16 @@ public:
     void Insert(const jgKaochang_Banji& rec);
     // The same as Insert on each in turn (bulk loads).
     void InsertMany(std::vector<jgKaochang_Banji> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgKaochang_Banji>& recs) { return rows_.DeleteMany(recs); }
     int Find(const std::string& kaochang, const std::string& banji) const;
     int FindByBanji(const std::string& kaochang, const std::string& banji) const;
     // Some row of the room (the one the bisection meets) in the room order, or -1.
     int FindByKaochang(const std::string& kaochang) const;
     int FindFirstByKaochang(const std::string& kaochang) const;
     int FindLastByKaochang(const std::string& kaochang) const;
+    // The run of the class in the class order (GetAtByBanji), or -1.
+    int FindFirstByBanji(const std::string& banji) const;
+    int FindLastByBanji(const std::string& banji) const;
 
     jgKaochang_Banji GetAt(int i) const;  // room order
     jgKaochang_Banji GetAtByBanji(int i) const;
@@ -75,6 +81,7 @@ public:
 
     void Insert(const jgKaochang_Teacher& rec);
     void InsertMany(std::vector<jgKaochang_Teacher> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgKaochang_Teacher>& recs) { return rows_.DeleteMany(recs); }
     // Index in the session order of a duty with the record's changci and teacher, or -1.
     int Find(const jgKaochang_Teacher& rec) const;
     // Whether the teacher has a duty in the session (any room, any item).
@@ -112,6 +119,7 @@ public:
 
     void Insert(const jgTeacherJiankaoCishu& rec);
     void InsertMany(std::vector<jgTeacherJiankaoCishu> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgTeacherJiankaoCishu>& recs) { return rows_.DeleteMany(recs); }
     int Find(const std::string& teacher) const;
     int Contains(const std::string& teacher) const;
     int Contains(const jgTeacherJiankaoCishu& rec) const;
@@ -134,6 +142,8 @@ public:
     XiangmuInfoIndex();
 
     int Insert(const jgXiangmuInfo& rec);
+    void InsertMany(std::vector<jgXiangmuInfo> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgXiangmuInfo>& recs) { return rows_.DeleteMany(recs); }
     // 1 when the item went from the three arrays, 0 (nothing changed) when absent.
     int Delete(const std::string& id);
     int RemoveAll();
@@ -161,6 +171,8 @@ public:
     KaochangInfoIndex();
 
     int Insert(const jgKaochangInfo& rec);
+    void InsertMany(std::vector<jgKaochangInfo> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgKaochangInfo>& recs) { return rows_.DeleteMany(recs); }
     // 1 when the room went from both arrays, 0 (nothing changed) when absent.
     int Delete(const std::string& id);
     // Delete of the record's ID (absent or not), then Insert: an absent room is added.
@@ -189,6 +201,7 @@ public:
 
     void Insert(const jgXiangmu_Kaochang& rec);
     void InsertMany(std::vector<jgXiangmu_Kaochang> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgXiangmu_Kaochang>& recs);
     // Index in the session order of the row with both, or -1.
     int Find(const std::string& changci, const std::string& kaochang) const;
     bool Contains(const jgXiangmu_Kaochang& rec) const;
@@ -222,6 +235,7 @@ public:
 
     void Insert(const jgXiangmu_Teacher& rec);
     void InsertMany(std::vector<jgXiangmu_Teacher> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgXiangmu_Teacher>& recs) { return rows_.DeleteMany(recs); }
     int Find(const std::string& xiangmu, const std::string& teacher) const;
     int FindByTeacher(const std::string& xiangmu, const std::string& teacher) const;
     int FindFirstXiangmu(const std::string& xiangmu) const;

@@ -1,5 +1,10 @@
 #include "model/hebanke_tables.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/text.h"
+
 namespace {
 
 using HT = jgHebankeT;
@@ -64,6 +69,16 @@ DT DtProbe(const std::string& teacher, const std::string& subject, const std::st
     return p;
 }
 
+// The ids in UTF-16 order, for Listed.
+std::vector<std::string> SortedIds(std::vector<std::string> ids) {
+    std::sort(ids.begin(), ids.end(), [](const std::string& a, const std::string& b) { return utf16_compare(a, b) < 0; });
+    return ids;
+}
+bool Listed(const std::vector<std::string>& sorted, const std::string& id) {
+    return std::binary_search(sorted.begin(), sorted.end(), id,
+                              [](const std::string& a, const std::string& b) { return utf16_compare(a, b) < 0; });
+}
+
 }  // namespace
 
 // ---- HebankeIndex ----
@@ -96,6 +111,18 @@ int HebankeIndex::Delete(const std::string& id) {
         members_.RemoveAt(kBByBanji, c);
     }
     return 1;
+}
+
+void HebankeIndex::InsertMany(std::vector<jgHebankeT> heads, std::vector<jgHebankeB> members) {
+    heads_.InsertMany(std::move(heads));
+    members_.InsertMany(std::move(members));
+}
+
+int HebankeIndex::DeleteMany(const std::vector<std::string>& ids) {
+    const std::vector<std::string> sorted = SortedIds(ids);
+    const auto listed = [&sorted](const auto& row) { return Listed(sorted, row.id); };
+    members_.RemoveIf(listed);
+    return heads_.RemoveIf(listed);
 }
 
 int HebankeIndex::DecreaseNum(const std::string& id, int n) {
@@ -209,6 +236,18 @@ int DanshuangkeIndex::Delete(const std::string& id) {
         weeks_.RemoveAt(kDtById, k);
     }
     return 1;
+}
+
+void DanshuangkeIndex::InsertMany(std::vector<jgDanshuangKeB> heads, std::vector<jgDanshuangKeT> weeks) {
+    heads_.InsertMany(std::move(heads));
+    weeks_.InsertMany(std::move(weeks));
+}
+
+int DanshuangkeIndex::DeleteMany(const std::vector<std::string>& ids) {
+    const std::vector<std::string> sorted = SortedIds(ids);
+    const auto listed = [&sorted](const auto& row) { return Listed(sorted, row.id); };
+    weeks_.RemoveIf(listed);
+    return heads_.RemoveIf(listed);
 }
 
 int DanshuangkeIndex::DecreaseNum(const std::string& id, int n) {

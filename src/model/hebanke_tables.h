@@ -2,6 +2,7 @@
 // Combined-class lessons (one teacher, several classes) and odd/even-week lessons
 // (one class, two subject and teacher pairs alternating by week).
 #include <string>
+#include <vector>
 
 #include "model/multi_order_table.h"
 #include "model/records.h"
@@ -18,6 +19,11 @@ public:
     // Removes the head row and every member row of the lesson; returns 1.
     // InvalidArgException (nothing removed) when no head row has the id.
     int Delete(const std::string& id);
+    // Whole lessons, many at once: the rows of InsertT and InsertB on each in turn; and
+    // every head and member row of the ids (an id without rows is passed over), in one pass
+    // over each array, returning the number of head rows removed.
+    void InsertMany(std::vector<jgHebankeT> heads, std::vector<jgHebankeB> members);
+    int DeleteMany(const std::vector<std::string>& ids);
     // Lowers num by n in both head arrays and returns it; when nothing would be left
     // the whole lesson goes and the result is 0. InvalidArgException when absent.
     int DecreaseNum(const std::string& id, int n);
@@ -63,6 +69,9 @@ public:
     // Removes the head row and every week row of the id and returns 1; returns 0 and
     // changes nothing when the head row, or every week row, is missing.
     int Delete(const std::string& id);
+    // As HebankeIndex::InsertMany and DeleteMany, the head rows being the B rows here.
+    void InsertMany(std::vector<jgDanshuangKeB> heads, std::vector<jgDanshuangKeT> weeks);
+    int DeleteMany(const std::vector<std::string>& ids);
     // Lowers num by n in both head arrays and returns it; when nothing would be left the
     // whole lesson goes and the result is 0. -1, with nothing changed, when no head row
     // has the id or the lesson could not be removed (a head row without week rows).

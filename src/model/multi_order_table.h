@@ -198,6 +198,32 @@ public:
         return true;
     }
 
+    // The rows of Remove on each probe in turn, the probes matched by the full key of
+    // `keyOrder`, in one pass over each array: each probe takes a row of its key not taken
+    // yet (a probe without one is passed over), and that row leaves every array, where it
+    // is the row equal to it in every order's key. Of rows that share a key, a probe takes
+    // the one equal to it in every order's key, else the front one left of its run.
+    // Returns the number of rows removed.
+    int DeleteMany(const std::vector<Rec>& probes, int keyOrder = 0) {
+        const std::vector<Rec> gone = Matches(keyOrder, probes);
+        if (gone.empty()) return 0;
+        for (std::size_t o = 0; o < N; ++o) RemoveRows(static_cast<int>(o), gone);
+        return static_cast<int>(gone.size());
+    }
+    // Removes from every array the rows `pred` holds for (it must answer alike for a row
+    // in each array). Returns the number of rows removed from the first array.
+    template <class Pred>
+    int RemoveIf(Pred pred) {
+        int removed = 0;
+        for (std::size_t o = 0; o < N; ++o) {
+            std::vector<Rec>& rows = arrays_[o];
+            const auto end = std::remove_if(rows.begin(), rows.end(), pred);
+            if (o == 0) removed = static_cast<int>(rows.end() - end);
+            rows.erase(end, rows.end());
+        }
+        return removed;
+    }
+
     // Within the run of rows equal to the probe in the first n fields, the first row
     // that satisfies pred, or -1.
     template <class Pred>
@@ -217,6 +243,82 @@ public:
     }
 
 private:
+    bool Less(int order, const Rec& a, const Rec& b) const {
+        const OrderKey<Rec>& key = Key(order);
+        return key.Compare(a, b, key.FieldCount()) < 0;
+    }
+    // Equal in every order's key: the same row, as far as the table can tell.
+    bool SameRow(const Rec& a, const Rec& b) const {
+        for (std::size_t o = 0; o < N; ++o) {
+            const OrderKey<Rec>& key = Key(static_cast<int>(o));
+            if (key.Compare(a, b, key.FieldCount()) != 0) return false;
+        }
+        return true;
+    }
+    // The rows of `order` that the probes take, walking the sorted probes beside the array:
+    // within a run of one key, a probe takes first a row that is the same row as the probe
+    // (the row a full record stands for), else the front row left.
+    std::vector<Rec> Matches(int order, const std::vector<Rec>& probes) const {
+        std::vector<const Rec*> sorted;
+        sorted.reserve(probes.size());
+        for (const Rec& p : probes) sorted.push_back(&p);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const Rec* a, const Rec* b) { return Less(order, *a, *b); });
+        const std::vector<Rec>& rows = Rows(order);
+        const OrderKey<Rec>& key = Key(order);
+        const int n = key.FieldCount();
+        std::vector<Rec> taken;
+        std::size_t i = 0;
+        for (std::size_t p = 0; p < sorted.size();) {
+            // The run of probes of one key, and the run of rows of that key.
+            std::size_t pEnd = p + 1;
+            while (pEnd < sorted.size() && key.Compare(*sorted[pEnd], *sorted[p], n) == 0) ++pEnd;
+            while (i < rows.size() && key.Compare(rows[i], *sorted[p], n) < 0) ++i;
+            std::size_t rEnd = i;
+            while (rEnd < rows.size() && key.Compare(rows[rEnd], *sorted[p], n) == 0) ++rEnd;
+            std::vector<char> rowTaken(rEnd - i, 0);
+            std::vector<char> probeMet(pEnd - p, 0);
+            for (std::size_t q = p; q < pEnd; ++q)
+                for (std::size_t r = i; r < rEnd; ++r)
+                    if (!rowTaken[r - i] && SameRow(rows[r], *sorted[q])) {
+                        rowTaken[r - i] = probeMet[q - p] = 1;
+                        break;
+                    }
+            for (std::size_t q = p, r = i; q < pEnd; ++q) {
+                if (probeMet[q - p]) continue;
+                while (r < rEnd && rowTaken[r - i]) ++r;
+                if (r == rEnd) break;
+                rowTaken[r - i] = 1;
+            }
+            for (std::size_t r = i; r < rEnd; ++r)
+                if (rowTaken[r - i]) taken.push_back(rows[r]);
+            p = pEnd;
+            i = rEnd;
+        }
+        return taken;
+    }
+    // Removes from one array, for each of `gone`, one row that is the same row.
+    void RemoveRows(int order, std::vector<Rec> gone) {
+        std::stable_sort(gone.begin(), gone.end(), [&](const Rec& a, const Rec& b) { return Less(order, a, b); });
+        std::vector<char> used(gone.size(), 0);
+        std::vector<Rec>& rows = arrays_[static_cast<std::size_t>(order)];
+        std::size_t kept = 0;
+        std::size_t g = 0;  // the first of `gone` not below the row
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            while (g < gone.size() && Less(order, gone[g], rows[i])) ++g;
+            bool drop = false;
+            for (std::size_t k = g; k < gone.size() && !Less(order, rows[i], gone[k]); ++k)
+                if (!used[k] && SameRow(rows[i], gone[k])) {
+                    used[k] = 1;
+                    drop = true;
+                    break;
+                }
+            if (drop) continue;
+            if (kept != i) rows[kept] = std::move(rows[i]);
+            ++kept;
+        }
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
+    }
+
     auto PrefixCompare(int order, const Rec& probe, int n) const {
         return [this, order, &probe, n](int i) {
             return Key(order).Compare(Rows(order)[static_cast<std::size_t>(i)], probe, n);

@@ -48,8 +48,9 @@ protected:
 
     const Record& Row(int h) const { return rows_[static_cast<std::size_t>(h)]; }
 
-    // Stores a copy of the row and places it in the name and pinyin orders; returns its handle.
-    int AddRow(const Record& row) {
+    // Stores a copy of the row in a free handle, with its pinyin, in no order yet; returns
+    // its handle.
+    int StoreRow(const Record& row) {
         int h;
         if (!free_.empty()) {
             h = free_.back();
@@ -61,6 +62,12 @@ protected:
             pinyin_.emplace_back();
         }
         pinyin_[static_cast<std::size_t>(h)] = StringToYinjie(Row(h).quancheng);
+        return h;
+    }
+
+    // Stores a copy of the row and places it in the name and pinyin orders; returns its handle.
+    int AddRow(const Record& row) {
+        const int h = StoreRow(row);
         const std::string& name = Row(h).quancheng;
         const std::string& pinyin = pinyin_[static_cast<std::size_t>(h)];
         const int n = NameCount();
@@ -70,6 +77,36 @@ protected:
         byPinyin_.insert(byPinyin_.begin() + pinyinPlace, h);
         return h;
     }
+
+    // Stores copies of the rows and places them in the name and pinyin orders as AddRow on
+    // each in turn does, with one sort and merge per order; returns their handles in order.
+    std::vector<int> AddRows(const std::vector<Record>& rows) {
+        std::vector<int> added;
+        added.reserve(rows.size());
+        for (const Record& row : rows) added.push_back(StoreRow(row));
+        InsertAllLikeOneByOne(
+            byQuancheng_, added, [this](int a, int b) { return utf16_compare(Row(a).quancheng, Row(b).quancheng) < 0; },
+            false);
+        InsertAllLikeOneByOne(
+            byPinyin_, added, [this](int a, int b) { return utf16_compare(PinyinOf(a), PinyinOf(b)) < 0; }, false);
+        return added;
+    }
+
+    // Removes the rows whose handles `gone` marks from the name and pinyin orders, in one
+    // pass over each, and frees them.
+    void RemoveMarked(const std::vector<char>& gone) {
+        const auto marked = [&gone](int h) { return gone[static_cast<std::size_t>(h)] != 0; };
+        std::erase_if(byQuancheng_, marked);
+        std::erase_if(byPinyin_, marked);
+        for (std::size_t h = 0; h < gone.size(); ++h) {
+            if (!gone[h]) continue;
+            rows_[h] = Record{};
+            pinyin_[h].clear();
+            free_.push_back(static_cast<int>(h));
+        }
+    }
+    // One mark per handle, none set.
+    std::vector<char> NoMarks() const { return std::vector<char>(rows_.size(), 0); }
 
     // Where row h stands in the two orders, searched inside the runs of its name and
     // its pinyin. Throws InvalidArgException when either run lacks it.
@@ -110,6 +147,7 @@ protected:
 
 private:
     int NameCount() const { return static_cast<int>(byQuancheng_.size()); }
+    const std::string& PinyinOf(int h) const { return pinyin_[static_cast<std::size_t>(h)]; }
     auto NameCmp(std::string_view name) const {
         return [this, name](int i) { return utf16_compare(Row(byQuancheng_[static_cast<std::size_t>(i)]).quancheng, name); };
     }
@@ -145,6 +183,37 @@ public:
         const auto places = Base::LocateNames(h);
         byId_.erase(byId_.begin() + i);
         Base::RemoveRow(h, places);
+    }
+
+    // The same rows in the same places as Insert on each in turn, in n log n.
+    void InsertMany(const std::vector<Record>& rows) {
+        const std::vector<int> added = Base::AddRows(rows);
+        InsertAllLikeOneByOne(
+            byId_, added, [this](int a, int b) { return utf16_compare(Base::Row(a).ID, Base::Row(b).ID) < 0; }, false);
+    }
+    // The rows of Delete of each record's ID in turn, in one pass over each order, but a
+    // record whose ID no row left has is passed over; of rows that share an ID the front
+    // ones of its run go. Returns the number removed.
+    int DeleteMany(const std::vector<Record>& records) {
+        std::vector<const std::string*> ids;
+        ids.reserve(records.size());
+        for (const Record& r : records) ids.push_back(&r.ID);
+        std::stable_sort(ids.begin(), ids.end(),
+                         [](const std::string* a, const std::string* b) { return utf16_compare(*a, *b) < 0; });
+        std::vector<char> gone = Base::NoMarks();
+        int removed = 0;
+        std::size_t i = 0;
+        for (const std::string* id : ids) {
+            while (i < byId_.size() && utf16_compare(IdRow(static_cast<int>(i)).ID, *id) < 0) ++i;
+            if (i < byId_.size() && utf16_compare(IdRow(static_cast<int>(i)).ID, *id) == 0) {
+                gone[static_cast<std::size_t>(byId_[i++])] = 1;
+                ++removed;
+            }
+        }
+        if (removed == 0) return 0;
+        std::erase_if(byId_, [&gone](int h) { return gone[static_cast<std::size_t>(h)] != 0; });
+        Base::RemoveMarked(gone);
+        return removed;
     }
 
     // Delete of the record's ID, then Insert of the record.

@@ -16,6 +16,14 @@ int BanjiInfoIndex::FindAnyOfGrade(std::string_view gradeId) const {
     return BisectFind(GetCount(), ParentCmp(*this, gradeId));
 }
 
+int BanjiInfoIndex::FindFirstOfGrade(std::string_view gradeId) const {
+    return RunFirst(FindAnyOfGrade(gradeId), ParentCmp(*this, gradeId));
+}
+
+int BanjiInfoIndex::FindLastOfGrade(std::string_view gradeId) const {
+    return RunLast(GetCount(), FindAnyOfGrade(gradeId), ParentCmp(*this, gradeId));
+}
+
 int JiaoshiBanjiInfoIndex::FindAnyOfJiaoshi(std::string_view jiaoshiId) const {
     return BisectFind(GetCount(), ParentCmp(*this, jiaoshiId));
 }

@@ -13,6 +13,9 @@ public:
     // Index in the ID order of some class of the grade (the first one the bisection
     // meets on the grade part of the ID), or -1.
     int FindAnyOfGrade(std::string_view gradeId) const;
+    // The run of the grade's classes in the ID order, or -1.
+    int FindFirstOfGrade(std::string_view gradeId) const;
+    int FindLastOfGrade(std::string_view gradeId) const;
 };
 
 class SubjectInfoIndex : public NameTable<jgSubjectInfo> {

@@ -17,6 +17,7 @@ public:
     void Insert(const jgSubjectResKepai& rec);
     // The same as Insert on each in turn (bulk loads).
     void InsertMany(std::vector<jgSubjectResKepai> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgSubjectResKepai>& recs) { return rows_.DeleteMany(recs); }
     void Delete(const jgSubjectResKepai& rec);
     void Update(const jgSubjectResKepai& rec);
     int Contains(const jgSubjectResKepai& rec) const;
@@ -51,6 +52,7 @@ public:
 
     void Insert(const jgSubjectResDayNum& rec);
     void InsertMany(std::vector<jgSubjectResDayNum> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgSubjectResDayNum>& recs) { return rows_.DeleteMany(recs); }
     void Delete(const jgSubjectResDayNum& rec);
     void Update(const jgSubjectResDayNum& rec);
     int Contains(const jgSubjectResDayNum& rec) const;
@@ -84,6 +86,7 @@ public:
 
     void Insert(const jgSubjectResWeekKejieNum& rec);
     void InsertMany(std::vector<jgSubjectResWeekKejieNum> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgSubjectResWeekKejieNum>& recs) { return rows_.DeleteMany(recs); }
     void Delete(const jgSubjectResWeekKejieNum& rec);
     void Update(const jgSubjectResWeekKejieNum& rec);
     int Contains(const jgSubjectResWeekKejieNum& rec) const;
@@ -112,6 +115,7 @@ public:
 
     void Insert(const jgSubjectResWeekWubieNum& rec);
     void InsertMany(std::vector<jgSubjectResWeekWubieNum> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgSubjectResWeekWubieNum>& recs) { return rows_.DeleteMany(recs); }
     void Delete(const jgSubjectResWeekWubieNum& rec);
     void Update(const jgSubjectResWeekWubieNum& rec);
     int Contains(const jgSubjectResWeekWubieNum& rec) const;
@@ -143,6 +147,7 @@ public:
 
     void Insert(const jgSubjectResQuanxiao& rec);
     void InsertMany(std::vector<jgSubjectResQuanxiao> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgSubjectResQuanxiao>& recs) { return rows_.DeleteMany(recs); }
     void Delete(const jgSubjectResQuanxiao& rec);
     // Overwrites the row of the record's subject in place.
     void Update(const jgSubjectResQuanxiao& rec);
@@ -166,6 +171,7 @@ public:
 
     void Insert(const jgSubjectLiantang& rec);
     void InsertMany(std::vector<jgSubjectLiantang> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgSubjectLiantang>& recs) { return rows_.DeleteMany(recs); }
     void Delete(const jgSubjectLiantang& rec);
     int Contains(const jgSubjectLiantang& rec) const;
 
@@ -195,6 +201,7 @@ public:
 
     void Insert(const jgSubjectResDayHuchi& rec);
     void InsertMany(std::vector<jgSubjectResDayHuchi> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgSubjectResDayHuchi>& recs) { return rows_.DeleteMany(recs); }
     void Delete(const jgSubjectResDayHuchi& rec);
 
     int Find(const std::string& grade, const std::string& subject1, const std::string& subject2) const;

@@ -14,6 +14,7 @@ public:
     void Insert(const jgTeacherResDayNum& rec);
     // The same as Insert on each in turn (bulk loads).
     void InsertMany(std::vector<jgTeacherResDayNum> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgTeacherResDayNum>& recs) { return rows_.DeleteMany(recs); }
     // 1 when the row of the record's key went, 0 (nothing changed) when there was none.
     int Delete(const jgTeacherResDayNum& rec);
     // Overwrites the row of the record's key in place; InvalidArgException when absent.
@@ -45,6 +46,7 @@ public:
     // Returns the place of the new row.
     int Insert(const Rec& rec) { return rows_.InsertInto(0, rec); }
     void InsertMany(std::vector<Rec> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<Rec>& recs) { return rows_.DeleteMany(recs); }
     // true when the row of the record's key went, false (nothing changed) when absent.
     bool Delete(const Rec& rec) { return rows_.Remove(rec); }
     // Overwrites the row of the record's key; returns 1. InvalidArgException when absent.
@@ -103,6 +105,7 @@ public:
 
     int Insert(const jgTeacherResWeekWubieNum& rec);
     void InsertMany(std::vector<jgTeacherResWeekWubieNum> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgTeacherResWeekWubieNum>& recs) { return rows_.DeleteMany(recs); }
     bool Delete(const jgTeacherResWeekWubieNum& rec);
     int Update(const jgTeacherResWeekWubieNum& rec);
     int Contains(const jgTeacherResWeekWubieNum& rec) const;
@@ -128,6 +131,7 @@ public:
 
     void Insert(const jgTeacherResKejieHuchi& rec);
     void InsertMany(std::vector<jgTeacherResKejieHuchi> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgTeacherResKejieHuchi>& recs) { return rows_.DeleteMany(recs); }
     // InvalidArgException (nothing removed) when the pair is absent.
     void Delete(const jgTeacherResKejieHuchi& rec);
     // Whether the first array holds the pair in the order given.

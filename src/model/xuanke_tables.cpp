@@ -109,6 +109,14 @@ int TeacherXuankeIndex::FindLastByBanji(const std::string& banji) const {
     return rows_.FindLast(kByBanji, TxProbe({}, banji, {}), 1);
 }
 
+int TeacherXuankeIndex::FindFirstBySubject(const std::string& subject) const {
+    return rows_.FindFirst(kBySubject, TxProbe({}, {}, subject), 1);
+}
+
+int TeacherXuankeIndex::FindLastBySubject(const std::string& subject) const {
+    return rows_.FindLast(kBySubject, TxProbe({}, {}, subject), 1);
+}
+
 int TeacherXuankeIndex::FindFirstByBanjiSubject(const std::string& banji, const std::string& subject) const {
     return rows_.FindFirst(kByBanji, TxProbe({}, banji, subject), 2);
 }

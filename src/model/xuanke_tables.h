@@ -16,6 +16,7 @@ public:
     void Insert(const jgTeacherXuanke& rec);
     // The same as Insert on each in turn (bulk loads).
     void InsertMany(std::vector<jgTeacherXuanke> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgTeacherXuanke>& recs) { return rows_.DeleteMany(recs); }
     // Removes the row of the record's teacher, class and subject from every array;
     // InvalidArgException (nothing removed) when absent.
     void Delete(const jgTeacherXuanke& rec);
@@ -31,6 +32,9 @@ public:
     int FindLastByTeacherSubject(const std::string& teacher, const std::string& subject) const;
     int FindFirstByBanji(const std::string& banji) const;
     int FindLastByBanji(const std::string& banji) const;
+    // Run of the subject in the subject order (GetAtBySubject).
+    int FindFirstBySubject(const std::string& subject) const;
+    int FindLastBySubject(const std::string& subject) const;
     int FindFirstByBanjiSubject(const std::string& banji, const std::string& subject) const;
     int FindLastByBanjiSubject(const std::string& banji, const std::string& subject) const;
 
@@ -69,6 +73,7 @@ public:
 
     void Insert(const jgGradeXuanke& rec);
     void InsertMany(std::vector<jgGradeXuanke> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgGradeXuanke>& recs) { return rows_.DeleteMany(recs); }
     // InvalidArgException (nothing removed) when the grade has no row of the subject.
     void Delete(const std::string& grade, const std::string& subject);
     // Delete of the record's key, then Insert; raises and changes nothing when absent.
@@ -102,6 +107,7 @@ public:
 
     void Insert(const jgBanzhuren& rec);
     void InsertMany(std::vector<jgBanzhuren> recs) { rows_.InsertMany(std::move(recs)); }
+    int DeleteMany(const std::vector<jgBanzhuren>& recs) { return rows_.DeleteMany(recs); }
     // Removes the row of the record's class from both arrays, whatever teacher the record
     // names; InvalidArgException (nothing removed) when the class has no row.
     void Delete(const jgBanzhuren& rec);

@@ -15,6 +15,9 @@ public:
 
     // Returns the position of the new link in byZaodu.
     int Insert(const jgZhengkeZaodu& rec);
+    void InsertMany(std::vector<jgZhengkeZaodu> recs) { rows_.InsertMany(std::move(recs)); }
+    // Delete on each record in turn, in one pass.
+    int DeleteMany(const std::vector<jgZhengkeZaodu>& recs) { return rows_.DeleteMany(recs); }
     // Removes the link stored for the record's zhengke from both arrays, whatever zaodu
     // the record names; nothing changes when the zhengke has no link.
     void Delete(const jgZhengkeZaodu& rec);

@@ -612,7 +612,7 @@ void CTiaokeView::SetLock(int lock) {
     const std::vector<jgCourseAll> targets = LinkedLessons(m_pDoc->Data().CourseAll.working, LessonOf(m_menuButton));
     for (jgCourseAll l : targets) {
         l.lock = lock;
-        m_pDoc->UpdateCourseAll(l, 1);
+        m_pDoc->UpdateCourseAll(l, 0);
     }
     Refill();
     SendHint(HINT_COURSEALL_UPDATE);

@@ -122,6 +122,29 @@ struct DaikeCase {
         return d;
     }
 };
+// Classes of several orders, each over a table of its own (bulk operations of their own).
+struct TeacherXuankeCase {
+    static constexpr CourseTable kTable = kTeacherXuanke;
+    static constexpr int kAdd = HINT_TEACHERXUANKE_ADD, kDel = HINT_TEACHERXUANKE_DELETE, kUpd = 0;
+    static constexpr bool kRaises = true;
+    static jgTeacherXuanke Make(int k, int v) { return {"T" + std::to_string(k), "00101", "001", v}; }
+};
+// Orders of other fields: the class, then the teacher.
+struct BanzhurenCase {
+    static constexpr CourseTable kTable = kBanzhuren;
+    static constexpr int kAdd = HINT_BANZHUREN_ADD, kDel = HINT_BANZHUREN_DELETE, kUpd = 0;
+    static constexpr bool kRaises = true;
+    static jgBanzhuren Make(int k, int v) { return {"0010" + std::to_string(k), "T" + std::to_string(v)}; }
+};
+// Four orders; passes over a missing duty.
+struct KaochangTeacherCase {
+    static constexpr CourseTable kTable = kKaochang_Teacher;
+    static constexpr int kAdd = HINT_KAOCHANG_TEACHER_ADD, kDel = HINT_KAOCHANG_TEACHER_DELETE, kUpd = 0;
+    static constexpr bool kRaises = false;
+    static jgKaochang_Teacher Make(int k, int v) {
+        return {"00" + std::to_string(k), "K" + std::to_string(v), "X" + std::to_string(v), "T"};
+    }
+};
 // A class that passes over a missing key.
 struct ZuoxiCase {
     static constexpr CourseTable kTable = kZuoxiShijian;
@@ -171,7 +194,8 @@ protected:
     TrackedDoc doc;
 };
 
-using Cases = ::testing::Types<SubjectCase, CourseAllCase, TimesliceCase, GudingCase, ZuoxiCase, DaikeCase>;
+using Cases = ::testing::Types<SubjectCase, CourseAllCase, TimesliceCase, GudingCase, ZuoxiCase, DaikeCase,
+                               TeacherXuankeCase, BanzhurenCase, KaochangTeacherCase>;
 TYPED_TEST_SUITE(ChangeTrackingTest, Cases);
 
 TYPED_TEST(ChangeTrackingTest, AddThenDeleteOfANewKeyLeavesNoTrace) {
@@ -316,6 +340,31 @@ TYPED_TEST(ChangeTrackingTest, DeleteManyIsDeleteOfEachInTurn) {
     EXPECT_EQ(this->Texts(this->G().deletes).size(), 2u);
     EXPECT_EQ(this->doc.IsChanged(), 1);
     EXPECT_TRUE(this->host.hints.empty());
+}
+
+// Distinct keys that the blocks hold (the one-pass path of every table with bulk
+// operations): as TrackDelete on each in turn. A batch with a key W lacks raises where
+// TrackDelete on each in turn raises, the records before it gone.
+TYPED_TEST(ChangeTrackingTest, DeleteManyOfHeldKeysIsDeleteOfEachInTurn) {
+    using C = TypeParam;
+    TrackedDoc twin;
+    this->Seed(twin);
+    auto& twinGroup = CourseGroup<TestFixture::T>(twin.D());
+    for (const auto& r : {C::Make(5, 1), C::Make(6, 1), C::Make(7, 1)}) {
+        TrackAdd(this->G(), r, this->doc.Sink(), 0, 0);
+        TrackAdd(twinGroup, r, twin.Sink(), 0, 0);
+    }
+    const std::vector<TrackedRec<typename TestFixture::Table>> batch = {C::Make(6, 1), C::Make(2, 0), C::Make(5, 1)};
+    TrackDeleteMany(this->G(), batch, this->doc.Sink());
+    for (const auto& r : batch) TrackDelete(twinGroup, r, twin.Sink(), 0, 0);
+    EXPECT_EQ(this->Snap(), Snapshot<TestFixture::T>(twin.D()));
+    if constexpr (C::kRaises) {
+        const std::vector<TrackedRec<typename TestFixture::Table>> missing = {C::Make(7, 1), C::Make(9, 0),
+                                                                              C::Make(1, 0)};
+        EXPECT_THROW(TrackDeleteMany(this->G(), missing, this->doc.Sink()), InvalidArgException);
+        EXPECT_THROW(for (const auto& r : missing) TrackDelete(twinGroup, r, twin.Sink(), 0, 0), InvalidArgException);
+        EXPECT_EQ(this->Snap(), Snapshot<TestFixture::T>(twin.D()));
+    }
 }
 
 // A bulk add or delete that fails in any of the blocks leaves every block as it was, and

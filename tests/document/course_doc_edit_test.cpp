@@ -302,6 +302,42 @@ TEST_F(EditTest, HintSequences) {
     }
 }
 
+// Batches nest; the outermost sends each code held once, in the order first sent, under
+// the wait cursor. A hint with a hint object goes at once. An exception still lets the
+// hints of what changed out.
+TEST_F(EditTest, HintBatchSendsEachCodeOnceWhenTheOutermostEnds) {
+    {
+        CCourseDoc::HintBatch outer(doc);
+        doc.DeleteTeacherXuanke({"0001", "00102", "001"}, 1);  // 0x7a, 0x52
+        {
+            CCourseDoc::HintBatch inner(doc);
+            doc.DeleteHebanke("H1", 1);  // 0x7a, 0x4e
+        }
+        EXPECT_TRUE(host.HintCodes().empty());
+        EXPECT_EQ(host.waitDepth, 1);  // one wait cursor, for the outermost batch
+        int object = 0;
+        doc.UpdateAllViews(HINT_TEACHERXUANKE_DELETE, nullptr, &object);
+        EXPECT_EQ(host.HintCodes(), (H{0x52}));
+    }
+    EXPECT_EQ(host.HintCodes(), (H{0x52, 0x7a, 0x52, 0x4e}));
+    // The wait cursor lasts until the views have heard the hints.
+    EXPECT_EQ(host.events.front(), ScriptedHost::Event::BeginWait);
+    EXPECT_EQ(host.events.back(), ScriptedHost::Event::EndWait);
+    EXPECT_EQ(host.waitDepth, 0);
+
+    host.Clear();
+    EXPECT_THROW(
+        {
+            CCourseDoc::HintBatch batch(doc);
+            doc.DeleteDanshuangke("D1");
+            doc.DeleteHebanke("H1", 1);  // gone already
+        },
+        InvalidArgException);
+    EXPECT_EQ(host.HintCodes(), (H{0x7a}));
+    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_EQ(doc.D().Danshuangke.working.GetBCount(), 0);
+}
+
 // ---- lessons ----
 
 TEST_F(EditTest, LessonLifecycleInThePendingBlocks) {

@@ -10,6 +10,7 @@
 
 #include "model/table_common.h"
 #include "platform/exception.h"
+#include "platform/format.h"
 #include "platform/text.h"
 #include "support/table_check.h"
 
@@ -410,6 +411,43 @@ TEST(CourseAllIndex, InsertManyEqualsInsertingInTurn) {
                     ASSERT_EQ(many.IsTeacherBusy(t, ts), one.IsTeacherBusy(t, ts)) << t << " " << ts.GetCode();
             }
     EXPECT_EQ(many.IsBanjiBusy(batch[0].banji, batch[0].ts), 1);
+}
+
+// Many lessons deleted at once: the orders and bit sets of Delete on each id in turn; an id
+// no lesson has is passed over.
+TEST(CourseAllIndex, DeleteManyEqualsDeletingInTurn) {
+    std::mt19937 rng(99);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    CourseAllIndex one, many;
+    many.KeepSlotBits();
+    one.KeepSlotBits();
+    for (int i = 0; i < 120; ++i) {
+        const jgCourseAll l = Lesson(FormatZeroPadded(i, 5), "0010" + std::to_string(pick(4)), "00" + std::to_string(pick(3)),
+                                     "000" + std::to_string(pick(4)), 1 + pick(5), 1 + pick(4), 1, 1 + pick(3),
+                                     pick(2) ? "00301" : "", 0);
+        one.Insert(l);
+        many.Insert(l);
+    }
+    std::vector<jgCourseAll> gone;
+    for (int i = 0; i < 140; i += 1 + pick(3)) gone.push_back(Lesson(FormatZeroPadded(i, 5), "", "", "", 0, 0, 0, 1, "", 0));
+    int removed = 0;
+    for (const jgCourseAll& l : gone)
+        if (one.FindById(l.id) >= 0) {
+            one.Delete(l);
+            ++removed;
+        }
+    EXPECT_EQ(many.DeleteMany(gone), removed);
+    ASSERT_EQ(many.GetCount(), one.GetCount());
+    for (auto getAt : {&CourseAllIndex::GetAtById, &CourseAllIndex::GetAtByBanji, &CourseAllIndex::GetAtByTeacher,
+                       &CourseAllIndex::GetAtBySubject, &CourseAllIndex::GetAtByJiaoshiBanji})
+        for (int i = 0; i < one.GetCount(); ++i) ASSERT_EQ((one.*getAt)(i).id, (many.*getAt)(i).id) << i;
+    for (int day = 1; day <= 5; ++day)
+        for (int period = 1; period <= 4; ++period) {
+            const Timeslice ts = Slot(day, period, 1);
+            for (const char* b : {"00100", "00101", "00102", "00103"}) ASSERT_EQ(many.IsBanjiBusy(b, ts), one.IsBanjiBusy(b, ts));
+            for (const char* t : {"0000", "0001", "0002", "0003"})
+                ASSERT_EQ(many.IsTeacherBusy(t, ts), one.IsTeacherBusy(t, ts));
+        }
 }
 
 }  // namespace

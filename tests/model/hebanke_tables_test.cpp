@@ -72,6 +72,28 @@ TEST(HebankeIndex, DeleteRemovesTheWholeLessonAndKeepsTheOthersOrder) {
     EXPECT_EQ(MemberKeys(h, true), (std::vector<std::string>{"00002/00101", "00003/00102", "00002/00104", "00003/00105"}));
 }
 
+// Whole lessons many at once: in, and out by id (an id without rows passed over).
+TEST(HebankeIndex, InsertManyAndDeleteManyTakeWholeLessons) {
+    HebankeIndex h;
+    AddHebanke(h, "00002", "T2", "001", 1, {"00101", "00104"});
+    h.InsertMany({Ht("00001", "T1", "001", 2), Ht("00003", "T1", "002", 3)},
+                 {Hb("00001", "00101"), Hb("00001", "00102"), Hb("00003", "00102"), Hb("00003", "00105")});
+    EXPECT_EQ(h.GetTCount(), 3);
+    EXPECT_EQ(h.FindTByTeacher("T1", "002", "00003"), h.FindLastTByTeacher("T1"));
+    EXPECT_EQ(h.DeleteMany({"00001", "00009", "00003"}), 2);
+    EXPECT_EQ(h.GetTCount(), 1);
+    EXPECT_EQ(MemberKeys(h, false), (std::vector<std::string>{"00002/00101", "00002/00104"}));
+    EXPECT_EQ(MemberKeys(h, true), (std::vector<std::string>{"00002/00101", "00002/00104"}));
+
+    DanshuangkeIndex d;
+    d.InsertMany({Db("00001", "00101", 1), Db("00002", "00102", 1)},
+                 {Dt("00001", "T1", "001", 1), Dt("00001", "T2", "002", 2), Dt("00002", "T1", "003", 1)});
+    EXPECT_EQ(d.DeleteMany({"00001"}), 1);
+    EXPECT_EQ(d.GetBCount(), 1);
+    EXPECT_EQ(d.GetTCount(), 1);
+    EXPECT_EQ(d.FindFirstTByTeacher("T2"), -1);
+}
+
 TEST(HebankeIndex, DecreaseNumPartialAndWhole) {
     HebankeIndex h;
     AddHebanke(h, "00001", "T1", "001", 3, {"00101", "00102"});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -100,4 +101,53 @@ TEST(MultiOrderTable, InsertManyMatchesOneByOne) {
             for (int i = 0; i < one.Count(order); ++i) ASSERT_EQ(bulk.At(order, i).tag, one.At(order, i).tag) << round;
         }
     }
+}
+
+// A bulk delete of rows with distinct keys leaves every array as the table of the rows
+// left, inserted in their order, holds them: probes without a row and probes given twice are
+// passed over, and each row goes from every array (an order keyed on fewer fields, where
+// Remove of a probe would take whichever row of the run its search meets, included).
+TEST(MultiOrderTable, DeleteManyLeavesTheRowsLeftInStep) {
+    std::mt19937 rng(53);
+    auto rnd = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int round = 0; round < 60; ++round) {
+        MultiOrderTable<Row, 2> bulk(kKeys);
+        std::vector<Row> held;
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 4; ++b)
+                for (int c = 0; c < 3; ++c)
+                    if (rnd(2)) held.push_back(Row{std::to_string(a), b, c, static_cast<int>(held.size())});
+        for (const Row& row : held) bulk.Insert(row);
+        std::vector<Row> probes;
+        for (int k = rnd(40); k > 0; --k) probes.push_back(Row{std::to_string(rnd(4)), rnd(4), rnd(3), -1});
+        const auto probed = [&](const Row& r) {
+            return std::any_of(probes.begin(), probes.end(),
+                               [&](const Row& p) { return p.a == r.a && p.b == r.b && p.c == r.c; });
+        };
+        MultiOrderTable<Row, 2> left(kKeys);
+        int removed = 0;
+        for (const Row& row : held) {
+            if (probed(row)) ++removed;
+            else left.Insert(row);
+        }
+        EXPECT_EQ(bulk.DeleteMany(probes), removed);
+        for (int order = 0; order < 2; ++order) {
+            ASSERT_EQ(bulk.Count(order), left.Count(order));
+            for (int i = 0; i < left.Count(order); ++i) ASSERT_EQ(bulk.At(order, i).tag, left.At(order, i).tag) << round;
+        }
+    }
+}
+
+// Where a key stands twice, a probe takes one of its rows from every array; RemoveIf takes
+// every row it holds for.
+TEST(MultiOrderTable, DeleteManyOfAKeyHeldTwiceAndRemoveIf) {
+    MultiOrderTable<Row, 2> t(kKeys);
+    for (int tag : {1, 2, 3}) t.Insert(Row{"x", 1, tag == 3 ? 2 : 1, tag});
+    EXPECT_EQ(t.DeleteMany({Row{"x", 1, 1, 0}}), 1);
+    EXPECT_EQ(t.Count(0), 2);
+    EXPECT_EQ(t.Count(1), 2);
+    EXPECT_EQ(t.FindLast(0, Row{"x", 1, 1, 0}) - t.FindFirst(0, Row{"x", 1, 1, 0}), 0);
+    EXPECT_EQ(t.RemoveIf([](const Row& r) { return r.c == 2; }), 1);
+    EXPECT_EQ(t.Count(1), 1);
+    EXPECT_EQ(t.At(1, 0).c, 1);
 }

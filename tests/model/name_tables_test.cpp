@@ -121,6 +121,35 @@ TYPED_TEST(NameTableTest, EqualNamesAndHomophones) {
     EXPECT_EQ(this->ByPinyin(t), (Ids{"005", "001"}));
 }
 
+// Many rows at once: the orders of Insert on each in turn (homophones and equal names
+// included, onto a table with freed places), then of Delete on each ID in turn, an ID
+// without a row passed over.
+TYPED_TEST(NameTableTest, InsertManyAndDeleteManyMatchOneByOne) {
+    TypeParam one;
+    TypeParam many;
+    for (TypeParam* t : {&one, &many}) {
+        for (const auto& r : {this->Make("001", "王"), this->Make("002", "李"), this->Make("003", "章三")}) t->Insert(r);
+        t->Delete("002");
+    }
+    const std::vector<typename TestFixture::Record> batch{this->Make("007", "张三"), this->Make("004", "李"),
+                                                          this->Make("002", "章三"), this->Make("005", "张三")};
+    for (const auto& r : batch) one.Insert(r);
+    many.InsertMany(batch);
+    EXPECT_EQ(this->ById(many), this->ById(one));
+    EXPECT_EQ(this->ByName(many), this->ByName(one));
+    EXPECT_EQ(this->ByPinyin(many), this->ByPinyin(one));
+
+    for (const char* id : {"003", "005", "001"}) one.Delete(id);
+    EXPECT_EQ(many.DeleteMany({this->Make("003", ""), this->Make("009", ""), this->Make("005", ""),
+                               this->Make("001", "")}),
+              3);
+    EXPECT_EQ(this->ById(many), this->ById(one));
+    EXPECT_EQ(this->ByName(many), this->ByName(one));
+    EXPECT_EQ(this->ByPinyin(many), this->ByPinyin(one));
+    many.Insert(this->Make("008", "王"));  // a freed place is taken again
+    EXPECT_EQ(many.GetById("008").quancheng, "王");
+}
+
 TYPED_TEST(NameTableTest, UpdateMovesARenamedRow) {
     TypeParam t;
     for (const auto& r : {this->Make("001", "王"), this->Make("002", "李"), this->Make("003", "章三")}) t.Insert(r);

@@ -386,12 +386,11 @@ TEST_F(TiaokeViewTest, MenuGoesToOtherTimetablesDeletesLocksAndUnlocks) {
     view->OnCourseRButtonDown(Cell(kHeban));
     EXPECT_EQ(view->Xiaokebiao().banjis.size(), 1u);
 
-    // Locking the combined lesson: one 123 per member and one more.
+    // Locking the combined lesson: its three member lessons, one 123 for them all.
     host.hints.clear();
     pending = tiaoke::kCmdLock;
     view->OnCourseRButtonDown(Cell(kHeban));
-    EXPECT_EQ(host.HintCodes(), (std::vector<int>{HINT_COURSEALL_UPDATE, HINT_COURSEALL_UPDATE,
-                                                  HINT_COURSEALL_UPDATE, HINT_COURSEALL_UPDATE}));
+    EXPECT_EQ(host.HintCodes(), (std::vector<int>{HINT_COURSEALL_UPDATE}));
     for (const char* c : {"00101", "00102", "00103"}) EXPECT_EQ(LessonsAt(doc, c, kHeban)[0].lock, 1) << c;
     pending = tiaoke::kCmdUnlock;
     view->OnCourseRButtonDown(Cell(kHeban));

@@ -86,8 +86,8 @@ TEST_F(QingjiaXingzhiViewTest, DeleteDropsRecordsAndBlocksTheIdUntilSaved) {
     EXPECT_EQ(Column(0), (std::vector<std::string>{"002", "000"}));
     EXPECT_EQ(doc.Data().Daike.working.GetCount(), 0);
     const std::vector<int> codes = host.HintCodes();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_QINGJIAXINGZHI_DELETE), 2);
-    EXPECT_EQ(codes.back(), HINT_QINGJIAXINGZHI_DELETE);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_QINGJIAXINGZHI_DELETE), 1);  // the view's merged in
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_DAIKE_DELETE), 1);
 
     Add(QStringLiteral("事假"));
     EXPECT_EQ(Column(0).front(), "003");

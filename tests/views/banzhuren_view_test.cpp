@@ -138,7 +138,7 @@ TEST_F(BanzhurenViewTest, AddChecksInOrderAndDeleteTakesTheSelectedRows) {
     EXPECT_TRUE(host.messages.empty());  // no question
     EXPECT_EQ(Pairs(), std::vector<std::string>{"初一(2)|王五"});
     const std::vector<int> codes = host.HintCodes();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_BANZHUREN_DELETE), 3);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_BANZHUREN_DELETE), 1);  // two pairs, once
 }
 
 TEST_F(BanzhurenViewTest, ExportedWorkbookImportsBack) {

@@ -68,7 +68,7 @@ TEST_F(JiaoyanInfoViewTest, AddModifyDeleteThroughTheButtons) {
     EXPECT_EQ(Column(0), std::vector<std::string>{"002"});
     EXPECT_EQ(doc.GetTeacherInfoList().GetCount(), 0);
     const std::vector<int> codes = host.HintCodes();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_JIAOYANZUINFO_DELETE), 4);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_JIAOYANZUINFO_DELETE), 1);  // three groups, once
 
     // Modify with nothing selected: the message, nothing changes.
     host.Clear();

@@ -55,7 +55,7 @@ bool DeleteJiankaoCishu(CCourseDoc& doc, const std::vector<std::string>& teacher
         const int i = limits.Find(t);
         if (i >= 0) rows.push_back(limits.GetAt(i));
     }
-    for (const jgTeacherJiankaoCishu& r : rows) doc.DeleteTeacher_JiankaoCishu(r, 0);
+    doc.DeleteMany(rows);
     doc.UpdateAllViews(HINT_TEACHER_JIANKAOCISHU_DELETE);
     return true;
 }

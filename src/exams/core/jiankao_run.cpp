@@ -1,5 +1,7 @@
 #include "exams/core/jiankao_run.h"
 
+#include <vector>
+
 #include "document/course_doc.h"
 #include "platform/format.h"
 #include "platform/host.h"
@@ -88,8 +90,11 @@ void JiankaoRunController::WaitForRunEnd() {
 void JiankaoRunController::Apply() {
     if (!engine_.Failed()) {
         const Kaochang_TeacherIndex& duties = doc_.Data().Kaochang_Teacher.working;
-        for (int i = duties.GetCount() - 1; i >= 0; --i) doc_.DeleteKaochang_Teacher(duties.GetAt(i), 0);
-        for (const jgKaochang_Teacher& duty : engine_.Result()) doc_.AddKaochang_Teacher(duty, 0);
+        std::vector<jgKaochang_Teacher> old;
+        old.reserve(static_cast<std::size_t>(duties.GetCount()));
+        for (int i = duties.GetCount() - 1; i >= 0; --i) old.push_back(duties.GetAt(i));
+        doc_.DeleteMany(old);
+        doc_.AddMany(engine_.Result());
     }
     doc_.UpdateAllViews(218);
 }

@@ -72,7 +72,8 @@ bool DeleteRoomClasses(CCourseDoc& doc, const std::vector<std::string>& keys) {
         const int i = pairs.Find(room, banji);
         if (i >= 0) rows.push_back(pairs.GetAt(i));
     }
-    for (const jgKaochang_Banji& r : rows) doc.DeleteKaochang_Banji(r, 0);
+    CCourseDoc::HintBatch hints(doc);
+    doc.DeleteMany(rows);
     doc.UpdateAllViews(HINT_KAOCHANG_BANJI_DELETE);
     return true;
 }

@@ -1,7 +1,5 @@
 #include "scheduling/core/paike_run_controller.h"
 
-#include <cassert>
-
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "platform/host.h"
@@ -43,10 +41,17 @@ void PaikeRunController::CollectIntoEngine() {
 }
 
 void PaikeRunController::DeleteCollected() {
-    // Copy the IDs first: the class table is the engine's, the lessons the main document's.
-    std::vector<std::string> ids;
-    for (int i = 0; i < engine_.m_Banji.GetCount(); ++i) ids.push_back(engine_.m_Banji.GetAt(i).ID);
-    for (const std::string& id : ids) mainDoc_.DeleteCourseAllByBanji(id);
+    // The lessons of the engine's classes, taken from the main document in one batch.
+    const WaitCursorGuard wait;
+    std::vector<jgCourseAll> lessons;
+    const CourseAllIndex& held = mainDoc_.Data().CourseAll.working;
+    for (int c = 0; c < engine_.m_Banji.GetCount(); ++c) {
+        const std::string id = engine_.m_Banji.GetAt(c).ID;
+        const int first = held.FindFirstBanji(id);
+        if (first < 0) continue;
+        for (int i = held.FindLastBanji(id); i >= first; --i) lessons.push_back(held.GetAtByBanji(i));
+    }
+    mainDoc_.DeleteMany(lessons);
     mainDoc_.UpdateAllViews(HINT_COURSEALL_DELETE);
 }
 
@@ -93,10 +98,8 @@ void PaikeRunController::Save() {
         const jgCourseAll& lesson = made.GetAtById(i);
         if (mainDoc_.Data().CourseAll.inserts.FindById(lesson.id) < 0) fresh.push_back(lesson);
     }
-    for (const jgCourseAll& lesson : fresh) {
-        assert(mainDoc_.Data().CourseAll.working.FindById(lesson.id) < 0);
-        mainDoc_.AddCourseAll(lesson, 0);
-    }
+    const WaitCursorGuard wait;
+    mainDoc_.AddMany(fresh);
     mainDoc_.UpdateAllViews(HINT_COURSEALL_ADD);
     ResetEngine();
 }

@@ -10,7 +10,10 @@ EntryOps<QingjiaXingzhiIndex> QingjiaXingzhiOps(CCourseDoc& doc) {
     ops.stored = [&doc] { return doc.GetStoredQingjiaXingzhiList(); };
     ops.add = [&doc](const jgQingjiaXingzhi& r, int notify) { doc.AddQingjiaXingzhi(r, notify); };
     ops.update = [&doc](const jgQingjiaXingzhi& r, int notify) { doc.UpdateQingjiaXingzhi(r, notify); };
-    ops.remove = [&doc](const jgQingjiaXingzhi& r, int notify) { doc.DeleteQingjiaXingzhi(r, notify); };
+    ops.batch = HintBatchOf(doc);
+    ops.remove = [&doc](const std::vector<jgQingjiaXingzhi>& rows, int notify) {
+        doc.DeleteQingjiaXingzhiMany(rows, notify);
+    };
     ops.deleteHint = HINT_QINGJIAXINGZHI_DELETE;
     ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };
     return ops;

@@ -37,14 +37,18 @@ bool DeleteBanzhurenPairs(CCourseDoc& doc, const std::vector<std::string>& class
         HostMessage(kBanzhurenNothingSelected);
         return false;
     }
+    CCourseDoc::HintBatch hints(doc);
+    // A class selected twice counts once.
     std::vector<jgBanzhuren> pairs;
+    BanzhurenIndex chosen;
     const BanzhurenIndex& table = doc.Data().Banzhuren.working;
     for (const std::string& banji : classes) {
         const int i = table.FindByBanji(banji);
-        if (i >= 0) pairs.push_back(table.GetAt(i));
+        if (i < 0 || chosen.FindByBanji(banji) >= 0) continue;
+        chosen.Insert(table.GetAt(i));
+        pairs.push_back(table.GetAt(i));
     }
-    for (const jgBanzhuren& p : pairs)
-        if (doc.Data().Banzhuren.working.FindByBanji(p.banji) >= 0) doc.DeleteBanzhuren(p, 1);
+    doc.DeleteMany(pairs);
     doc.UpdateAllViews(HINT_BANZHUREN_DELETE);
     return true;
 }

@@ -70,7 +70,7 @@ void ImportBanzhurenFile(CCourseDoc& doc, const std::string& path) {
     const std::optional<WorkbookSheet> sheet = ReadSheetToImport(path);
     if (!sheet) return;
     const BanzhurenImportPlan plan = PlanBanzhurenImport(*sheet, doc.Data());
-    for (const jgBanzhuren& p : plan.adds) doc.AddBanzhuren(p, 0);
+    doc.AddMany(plan.adds);
     if (!plan.adds.empty()) doc.UpdateAllViews(HINT_BANZHUREN_ADD);
     HostMessage(BanzhurenImportResultText(static_cast<int>(plan.adds.size()), plan.present));
 }

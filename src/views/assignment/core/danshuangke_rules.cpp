@@ -1,6 +1,7 @@
 #include "views/assignment/core/danshuangke_rules.h"
 
 #include <algorithm>
+#include <set>
 
 #include "document/course_doc_hint.h"
 #include "platform/format.h"
@@ -214,17 +215,18 @@ bool AddDanshuangkeChecked(CCourseDoc& doc, const std::string& banji, Danshuangk
 }
 
 bool DeleteDanshuangkeRows(CCourseDoc& doc, const std::vector<std::string>& ids) {
+    // Bottom row first; an id selected twice counts once.
     std::vector<std::string> present;
-    {
-        const DanshuangkeIndex fresh = doc.GetDanshuangkeList();
-        for (const std::string& id : ids)
-            if (fresh.FindBById(id) >= 0) present.push_back(id);
-    }
+    std::set<std::string> seen;
+    const DanshuangkeIndex& held = doc.Data().Danshuangke.working;
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        if (held.FindBById(*it) >= 0 && seen.insert(*it).second) present.push_back(*it);
     if (present.empty()) {
         Tell(kDanshuangkeNothingSelected);
         return false;
     }
-    for (auto it = present.rbegin(); it != present.rend(); ++it) doc.DeleteDanshuangke(*it);
+    CCourseDoc::HintBatch hints(doc);
+    doc.DeleteDanshuangkeMany(present);
     doc.UpdateAllViews(HINT_DANSHUANGKE_DELETE);
     return true;
 }

@@ -117,15 +117,19 @@ bool DeleteGradeXuankeRows(CCourseDoc& doc, const std::vector<std::pair<std::str
     if (HostMessage(kGradeXuankeDeleteQuestion, kGradeXuankeDeleteCaption, MsgButtons::YesNo,
                     MsgIcon::Exclamation) != MsgResult::Yes)
         return false;
+    CCourseDoc::HintBatch hints(doc);
     // Records first: every delete changes the table.
+    // A key selected twice counts once.
     std::vector<jgGradeXuanke> records;
+    GradeXuankeIndex chosen;
     const GradeXuankeIndex& table = doc.Data().GradeXuanke.working;
     for (const auto& [grade, subject] : keys) {
         const int i = table.Find(grade, subject);
-        if (i >= 0) records.push_back(table.GetAt(i));
+        if (i < 0 || chosen.Find(grade, subject) >= 0) continue;
+        chosen.Insert(table.GetAt(i));
+        records.push_back(table.GetAt(i));
     }
-    for (const jgGradeXuanke& rec : records)
-        if (table.Find(rec.grade, rec.subject) >= 0) doc.DeleteGradeXuanke(rec, 0);
+    doc.DeleteGradeXuankeMany(records, 0);
     doc.UpdateAllViews(HINT_GRADEXUANKE_DELETE);
     return true;
 }

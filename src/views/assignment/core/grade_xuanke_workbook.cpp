@@ -94,7 +94,7 @@ void ImportGradeXuankeFile(CCourseDoc& doc, const std::string& path) {
     const CourseDocData& d = doc.Data();
     const GradeXuankeImportPlan plan =
         PlanGradeXuankeImport(*sheet, d.GradeInfo.working, d.SubjectInfo.working, d.GradeXuanke.working);
-    for (const jgGradeXuanke& rec : plan.adds) doc.AddGradeXuanke(rec, 0);
+    doc.AddMany(plan.adds);
     if (!plan.adds.empty()) doc.UpdateAllViews(HINT_GRADEXUANKE_ADD);
     HostMessage(GradeXuankeImportResultText(static_cast<int>(plan.adds.size()), plan.present));
 }

@@ -1,6 +1,7 @@
 #include "views/assignment/core/hebanke_rules.h"
 
 #include <algorithm>
+#include <set>
 
 #include "document/course_doc_hint.h"
 #include "platform/format.h"
@@ -145,17 +146,18 @@ bool AddHebankeChecked(CCourseDoc& doc, const HebankeChoice& c, int count) {
 }
 
 bool DeleteHebankeRows(CCourseDoc& doc, const std::vector<std::string>& ids) {
+    // Bottom row first; an id selected twice counts once.
     std::vector<std::string> present;
-    {
-        const HebankeIndex fresh = doc.GetHebankeList();
-        for (const std::string& id : ids)
-            if (fresh.FindTById(id) >= 0) present.push_back(id);
-    }
+    std::set<std::string> seen;
+    const HebankeIndex& held = doc.Data().Hebanke.working;
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        if (held.FindTById(*it) >= 0 && seen.insert(*it).second) present.push_back(*it);
     if (present.empty()) {
         Tell(kHebankeNothingSelected);
         return false;
     }
-    for (auto it = present.rbegin(); it != present.rend(); ++it) doc.DeleteHebanke(*it, 0);
+    CCourseDoc::HintBatch hints(doc);
+    doc.DeleteHebankeMany(present, 0);
     doc.UpdateAllViews(HINT_HEBANKE_DELETE);
     return true;
 }

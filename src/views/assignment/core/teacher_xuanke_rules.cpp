@@ -156,9 +156,17 @@ bool DeleteTeacherXuankeRecords(CCourseDoc& doc, const std::vector<jgTeacherXuan
         return false;
     }
     if (!AskDelete(kTeacherXuankeDeleteQuestion)) return false;
-    // Bottom row first; a record the table lost meanwhile is passed over.
+    CCourseDoc::HintBatch hints(doc);
+    // Bottom row first; a record the table lost meanwhile, or a row selected twice, is
+    // passed over.
+    std::vector<jgTeacherXuanke> present;
+    TeacherXuankeIndex chosen;
     for (auto it = records.rbegin(); it != records.rend(); ++it)
-        if (doc.Data().TeacherXuanke.working.Contains(*it)) doc.DeleteTeacherXuanke(*it, 0);
+        if (doc.Data().TeacherXuanke.working.Contains(*it) && !chosen.Contains(*it)) {
+            chosen.Insert(*it);
+            present.push_back(*it);
+        }
+    doc.DeleteTeacherXuankeMany(present, 0);
     doc.UpdateAllViews(HINT_TEACHERXUANKE_DELETE);
     return true;
 }
@@ -166,10 +174,11 @@ bool DeleteTeacherXuankeRecords(CCourseDoc& doc, const std::vector<jgTeacherXuan
 bool DeleteAllTeacherXuanke(CCourseDoc& doc) {
     const TeacherXuankeIndex copy = doc.Data().TeacherXuanke.working;
     if (!AskDelete(kTeacherXuankeDeleteAllQuestion)) return false;
-    for (int i = copy.GetCount() - 1; i >= 0; --i) {
-        const jgTeacherXuanke rec = copy.GetAt(i);
-        if (doc.Data().TeacherXuanke.working.Contains(rec)) doc.DeleteTeacherXuanke(rec, 0);
-    }
+    CCourseDoc::HintBatch hints(doc);
+    std::vector<jgTeacherXuanke> all;
+    all.reserve(static_cast<std::size_t>(copy.GetCount()));
+    for (int i = copy.GetCount() - 1; i >= 0; --i) all.push_back(copy.GetAt(i));
+    doc.DeleteTeacherXuankeMany(all, 0);
     if (copy.GetCount() > 0) doc.UpdateAllViews(HINT_TEACHERXUANKE_DELETE);
     return true;
 }

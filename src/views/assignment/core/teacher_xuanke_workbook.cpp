@@ -223,7 +223,7 @@ void ImportTeacherXuankeFile(CCourseDoc& doc, const std::string& path, XuankeGri
         if (sheet) {
             read = true;
             plan = PlanTeacherXuankeImport(*sheet, doc.Data(), mode);
-            for (const jgTeacherXuanke& rec : plan.adds) doc.AddTeacherXuanke(rec, 0);
+            doc.AddMany(plan.adds);
         }
     }
     if (!read) {

@@ -9,6 +9,7 @@ EntryOps<BanjiInfoIndex> BanjiOps(CCourseDoc& doc) {
     ops.working = [&doc] { return doc.GetBanjiInfoList(); };
     ops.stored = [&doc] { return doc.GetStoredBanjiInfoList(); };
     ops.update = [&doc](const jgBanjiInfo& r, int notify) { doc.UpdateBanjiInfo(r, notify); };
+    ops.batch = HintBatchOf(doc);
     return ops;
 }
 

@@ -47,11 +47,25 @@ struct EntryOps {
     std::function<Table()> stored;   // the table as last loaded or saved
     std::function<void(const Record&, int notify)> add;
     std::function<void(const Record&, int notify)> update;
-    std::function<void(const Record&, int notify)> remove;
+    std::function<void(const std::vector<Record>&, int notify)> remove;  // many rows at once
     int deleteNotify = 1;
     int deleteHint = 0;  // sent once after the deletes; 0: none
     std::function<void(int hint)> sendHint;
+    // Runs a step with the document's hints held back to its end (HintBatch), so that a
+    // change of many rows reaches each view once; empty: the step runs as it is.
+    std::function<void(const std::function<void()>& step)> batch;
 };
+
+class CCourseDoc;
+// The batch of an EntryOps on a table of `doc`: the step inside one HintBatch of `doc`.
+std::function<void(const std::function<void()>& step)> HintBatchOf(CCourseDoc& doc);
+
+// Runs `step` inside the ops' batch of hints, if they have one.
+template <class Table>
+void InOneBatch(const EntryOps<Table>& ops, const std::function<void()>& step) {
+    if (ops.batch) ops.batch(step);
+    else step();
+}
 
 // Hooks a view may give a flow; each returns false to stop with nothing changed.
 template <class Record>
@@ -156,7 +170,7 @@ std::optional<typename EntryOps<Table>::Record> ModifyEntry(const EntryOps<Table
     if (hooks.beforeClean && !hooks.beforeClean(draft)) return std::nullopt;
     if (ops.cleanNames) CleanNames(draft);
     if (!CheckDuplicateOnModify(ops, draft.ID, draft.quancheng)) return std::nullopt;
-    ops.update(draft, 1);
+    InOneBatch(ops, [&] { ops.update(draft, 1); });  // a lowered count takes rows with it
     return draft;
 }
 
@@ -172,7 +186,9 @@ std::vector<typename EntryOps<Table>::Record> CollectRecords(const Table& table,
 }
 
 // Delete of the selected rows (top first): message when none, the warning, then every
-// record collected before the first delete, deleted in turn, then the delete hint once.
+// record collected before the first delete, deleted as one batch (as each in turn), then
+// the delete hint once; every hint of the deletes and their cascades reaches the views
+// once, at the end.
 // Returns the number deleted.
 template <class Table>
 int DeleteEntries(const EntryOps<Table>& ops, const std::vector<std::string>& selected) {
@@ -182,7 +198,9 @@ int DeleteEntries(const EntryOps<Table>& ops, const std::vector<std::string>& se
         return 0;
     }
     if (!ops.noun.deleteWarning.empty() && !WarnYesNo(ops.noun.deleteWarning)) return 0;
-    for (const auto& r : records) ops.remove(r, ops.deleteNotify);
-    if (ops.deleteHint != 0 && ops.sendHint) ops.sendHint(ops.deleteHint);
+    InOneBatch(ops, [&] {
+        ops.remove(records, ops.deleteNotify);
+        if (ops.deleteHint != 0 && ops.sendHint) ops.sendHint(ops.deleteHint);
+    });
     return static_cast<int>(records.size());
 }

@@ -33,10 +33,11 @@ std::vector<EntryRow> IdNameRows(const Table& table) {
 // Removes every U+0020 and every U+3000 wherever it stands; nothing else is touched.
 std::string RemoveBlanks(std::string_view text);
 
-// The first of 0..999, zero-padded to `width` characters, for which `taken` is false.
+// The first of from..999, zero-padded to `width` characters, for which `taken` is false.
+// An import that takes one ID after another goes on from one past the last it took.
 template <class Taken>
-std::optional<std::string> FirstFreeIdWhere(int width, Taken taken) {
-    for (int n = 0; n <= 999; ++n) {
+std::optional<std::string> FirstFreeIdWhere(int width, Taken taken, int from = 0) {
+    for (int n = from; n <= 999; ++n) {
         std::string id = FormatZeroPadded(n, width);
         if (!taken(id)) return id;
     }

@@ -10,7 +10,10 @@ EntryOps<GradeInfoIndex> GradeOps(CCourseDoc& doc) {
     ops.stored = [&doc] { return doc.GetStoredGradeInfoList(); };
     ops.add = [&doc](const jgGradeInfo& r, int notify) { doc.AddGradeInfo(r, notify); };
     ops.update = [&doc](const jgGradeInfo& r, int notify) { doc.UpdateGradeInfo(r, notify); };
-    ops.remove = [&doc](const jgGradeInfo& r, int notify) { doc.DeleteGradeInfo(r, notify); };
+    ops.batch = HintBatchOf(doc);
+    ops.remove = [&doc](const std::vector<jgGradeInfo>& rows, int notify) {
+        doc.DeleteGradeInfoMany(rows, notify);
+    };
     ops.deleteHint = HINT_GRADEINFO_DELETE;
     ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };
     return ops;

@@ -11,7 +11,10 @@ EntryOps<JiaoshiInfoIndex> JiaoshiOps(CCourseDoc& doc) {
     ops.stored = [&doc] { return doc.GetStoredJiaoshiInfoList(); };
     ops.add = [&doc](const jgJiaoshiInfo& r, int notify) { doc.AddJiaoshiInfo(r, notify); };
     ops.update = [&doc](const jgJiaoshiInfo& r, int notify) { doc.UpdateJiaoshiInfo(r, notify); };
-    ops.remove = [&doc](const jgJiaoshiInfo& r, int notify) { doc.DeleteJiaoshiInfo(r, notify); };
+    ops.batch = HintBatchOf(doc);
+    ops.remove = [&doc](const std::vector<jgJiaoshiInfo>& rows, int notify) {
+        doc.DeleteJiaoshiInfoMany(rows, notify);
+    };
     ops.deleteHint = HINT_JIAOSHIINFO_DELETE;
     ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };
     return ops;
@@ -24,6 +27,7 @@ EntryOps<JiaoshiBanjiInfoIndex> JiaoshiBanjiOps(CCourseDoc& doc) {
     ops.noun = entry_nouns::kJiaoshiBanji;
     ops.working = [&doc] { return doc.GetJiaoshiBanjiInfoList(); };
     ops.update = [&doc](const jgJiaoshiBanjiInfo& r, int notify) { doc.UpdateJiaoshiBanjiInfo(r, notify); };
+    ops.batch = HintBatchOf(doc);
     return ops;
 }
 

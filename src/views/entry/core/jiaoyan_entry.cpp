@@ -10,7 +10,10 @@ EntryOps<JiaoyanInfoIndex> JiaoyanzuOps(CCourseDoc& doc) {
     ops.stored = [&doc] { return doc.GetStoredJiaoyanzuInfoList(); };
     ops.add = [&doc](const jgJiaoyanInfo& r, int notify) { doc.AddJiaoyanzuInfo(r, notify); };
     ops.update = [&doc](const jgJiaoyanInfo& r, int notify) { doc.UpdateJiaoyanzuInfo(r, notify); };
-    ops.remove = [&doc](const jgJiaoyanInfo& r, int notify) { doc.DeleteJiaoyanzuInfo(r, notify); };
+    ops.batch = HintBatchOf(doc);
+    ops.remove = [&doc](const std::vector<jgJiaoyanInfo>& rows, int notify) {
+        doc.DeleteJiaoyanzuInfoMany(rows, notify);
+    };
     ops.deleteHint = HINT_JIAOYANZUINFO_DELETE;
     ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };
     return ops;

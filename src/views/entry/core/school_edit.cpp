@@ -227,6 +227,7 @@ SchoolEditOutcome SchoolEdit::ApplyKejieNum(const std::array<int, 4>& counts) {
 }
 
 void SchoolEdit::Commit(CCourseDoc& doc, const SchoolFields& fields) {
+    CCourseDoc::HintBatch hints(doc);  // the views rebuild once for all the slots and days
     for (const Timeslice& ts : addedSlots_) {
         doc.AddTimesliceInfo(ts);
         InsertTimesliceSorted(committedSlots_, ts);

@@ -17,7 +17,10 @@ EntryOps<SubjectInfoIndex> SubjectOps(CCourseDoc& doc) {
     ops.working = [&doc] { return doc.GetSubjectInfoList(); };
     ops.add = [&doc](const jgSubjectInfo& r, int notify) { doc.AddSubjectInfo(r, notify); };
     ops.update = [&doc](const jgSubjectInfo& r, int notify) { doc.UpdateSubjectInfo(r, notify); };
-    ops.remove = [&doc](const jgSubjectInfo& r, int notify) { doc.DeleteSubjectInfo(r, notify); };
+    ops.batch = HintBatchOf(doc);
+    ops.remove = [&doc](const std::vector<jgSubjectInfo>& rows, int notify) {
+        doc.DeleteSubjectInfoMany(rows, notify);
+    };
     ops.deleteHint = HINT_SUBJECTINFO_DELETE;
     ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };
     return ops;

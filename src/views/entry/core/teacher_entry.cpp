@@ -1,5 +1,9 @@
 #include "views/entry/core/teacher_entry.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "document/values.h"
@@ -18,7 +22,10 @@ EntryOps<TeacherInfoIndex> TeacherOps(CCourseDoc& doc) {
     ops.stored = [&doc] { return doc.GetStoredTeacherInfoList(); };
     ops.add = [&doc](const jgTeacherInfo& r, int notify) { doc.AddTeacherInfo(r, notify); };
     ops.update = [&doc](const jgTeacherInfo& r, int notify) { doc.UpdateTeacherInfo(r, notify); };
-    ops.remove = [&doc](const jgTeacherInfo& r, int notify) { doc.DeleteTeacherInfo(r, notify); };
+    ops.batch = HintBatchOf(doc);
+    ops.remove = [&doc](const std::vector<jgTeacherInfo>& rows, int notify) {
+        doc.DeleteTeacherInfoMany(rows, notify);
+    };
     ops.deleteHint = HINT_TEACHERINFO_DELETE;
     ops.sendHint = [&doc](int hint) { doc.UpdateAllViews(hint); };
     return ops;
@@ -121,24 +128,36 @@ Workbook BuildTeacherWorkbook(const TeacherInfoIndex& teachers, const JiaoyanInf
 TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& sheet) {
     TeacherImportCounts counts;
     const JiaoyanInfoIndex groups = doc.GetJiaoyanzuInfoList();
-    const TeacherInfoIndex stored = doc.GetStoredTeacherInfoList();
+    const TeacherInfoIndex& working = doc.Data().TeacherInfo.working;
+    const TeacherInfoIndex& stored = doc.Data().TeacherInfo.stored;
+    // The rows to add, in sheet order; each later row sees them as the working table would.
+    std::vector<jgTeacherInfo> adds;
+    std::set<std::string> addedNames;
+    std::set<std::string> addedIds;
+    const auto taken = [&](const std::string& id) {
+        return working.FindById(id) >= 0 || stored.FindById(id) >= 0 || addedIds.contains(id);
+    };
+    int from = 0;  // IDs below it are taken: each row takes the first free one
     for (int r = 2; r <= sheet.rowCount(); ++r) {
         const auto cell = [&](int c) { return RemoveBlanks(VariantToString(sheet.at(r, c))); };
         const std::string name = cell(1);
         if (name.empty()) continue;
-        const TeacherInfoIndex working = doc.GetTeacherInfoList();
-        if (working.FindFirstByQuancheng(name) >= 0) {
+        if (working.FindFirstByQuancheng(name) >= 0 || addedNames.contains(name)) {
             ++counts.present;
             continue;
         }
         const std::string groupName = cell(3);
         const int g = groupName.empty() ? -1 : groups.FindFirstByQuancheng(groupName);
         if (g < 0) continue;
-        const std::optional<std::string> id = FirstFreeId(4, working, stored);
+        const std::optional<std::string> id = FirstFreeIdWhere(4, taken, from);
         if (!id) break;
-        doc.AddTeacherInfo(jgTeacherInfo{*id, name, cell(2), groups.GetAtByQuancheng(g).ID, cell(4)}, 0);
+        from = std::stoi(*id) + 1;
+        adds.push_back(jgTeacherInfo{*id, name, cell(2), groups.GetAtByQuancheng(g).ID, cell(4)});
+        addedNames.insert(name);
+        addedIds.insert(*id);
         ++counts.added;
     }
+    doc.AddMany(adds);
     return counts;
 }
 

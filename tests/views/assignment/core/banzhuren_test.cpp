@@ -113,8 +113,7 @@ TEST_F(Banzhuren, AddRefusesClassFirstAndDeleteAsksNothing) {
     host.Clear();
     EXPECT_TRUE(DeleteBanzhurenPairs(doc, {"00201", "00101"}));
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(host.HintCodes(),
-              (std::vector<int>{HINT_BANZHUREN_DELETE, HINT_BANZHUREN_DELETE, HINT_BANZHUREN_DELETE}));
+    EXPECT_EQ(host.HintCodes(), (std::vector<int>{HINT_BANZHUREN_DELETE}));  // once for both pairs
     EXPECT_EQ(D().Banzhuren.working.GetCount(), 0);
 }
 

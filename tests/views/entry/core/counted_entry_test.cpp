@@ -107,7 +107,7 @@ TEST_F(CountedFlowTest, GradeModifyOrderAndTheLoweredCountQuestion) {
     EXPECT_EQ(classes.GetById("00102").quancheng, "初一(2)班");
 }
 
-TEST_F(CountedFlowTest, GradeDeleteTakesClassesAndSendsTheHintOnceMore) {
+TEST_F(CountedFlowTest, GradeDeleteTakesClassesAndTheViewsHearEachHintOnce) {
     const EntryOps<GradeInfoIndex> ops = GradeOps(doc);
     ASSERT_TRUE(AddCountedEntry(ops, jgGradeInfo{"", "高一", "", 2}, &jgGradeInfo::banjinum));
     ASSERT_TRUE(AddCountedEntry(ops, jgGradeInfo{"", "高二", "", 2}, &jgGradeInfo::banjinum));
@@ -116,9 +116,10 @@ TEST_F(CountedFlowTest, GradeDeleteTakesClassesAndSendsTheHintOnceMore) {
     EXPECT_EQ(DeleteEntries(ops, {"001", "000"}), 2);
     EXPECT_EQ(doc.GetBanjiInfoList().GetCount(), 0);
     const std::vector<int> codes = host.HintCodes();
-    // The document announces each grade's delete twice (before and after its classes).
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_GRADEINFO_DELETE), 5);
-    EXPECT_EQ(codes.back(), HINT_GRADEINFO_DELETE);
+    // The document announces each grade's delete twice (before and after its classes), the
+    // view once more: the views hear it once, with the classes' hints, after every change.
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_GRADEINFO_DELETE), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_BANJIINFO_DELETE), 1);
 }
 
 TEST_F(CountedFlowTest, ClassroomTypeCountMakesAndRemovesRooms) {
@@ -154,12 +155,14 @@ TEST_F(CountedFlowTest, ClassroomTypeCountMakesAndRemovesRooms) {
     EXPECT_EQ(rooms.GetCount(), 120);
     EXPECT_GE(rooms.FindById("000100"), 0);
 
-    // Deleting the type takes its rooms; the delete hint comes once more at the end.
+    // Deleting the type takes its rooms; its delete hint and the rooms' reach the views once.
     host.Clear();
     host.Answer(MsgResult::Yes);
     EXPECT_EQ(DeleteEntries(ops, {"000"}), 1);
     EXPECT_EQ(doc.GetJiaoshiBanjiInfoList().GetCount(), 0);
-    EXPECT_EQ(host.HintCodes().back(), HINT_JIAOSHIINFO_DELETE);
+    const std::vector<int> codes = host.HintCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_JIAOSHIINFO_DELETE), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_JIAOSHIBANJIINFO_DELETE), 1);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(GroupFlowTest, ModifyTestsNameAsTypedAndAsksDuplicateOnlyOnChange) {
     EXPECT_EQ(Texts(), std::vector<std::string>{EmptyNameText("教研组")});
 }
 
-TEST_F(GroupFlowTest, DeleteWarnsOnceCollectsFirstAndSendsTheHintOnceMore) {
+TEST_F(GroupFlowTest, DeleteWarnsOnceCollectsFirstAndTheViewsHearEachHintOnce) {
     EXPECT_EQ(DeleteEntries(ops, {}), 0);
     EXPECT_EQ(Texts(), std::vector<std::string>{SelectAtLeastOneText("教研组")});
 
@@ -174,10 +174,10 @@ TEST_F(GroupFlowTest, DeleteWarnsOnceCollectsFirstAndSendsTheHintOnceMore) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"删除教研组会删除与之相关的相关的教师!\n是否继续?"});
     EXPECT_EQ(doc.GetJiaoyanzuInfoList().GetCount(), 0);
     EXPECT_EQ(doc.GetTeacherInfoList().GetCount(), 0);  // the groups' teachers went too
+    // The three deletes' hints and the view's own one more reach the views once, at the end.
     const std::vector<int> codes = host.HintCodes();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_JIAOYANZUINFO_DELETE), 4);
-    EXPECT_NE(std::find(codes.begin(), codes.end(), HINT_TEACHERINFO_DELETE), codes.end());
-    EXPECT_EQ(codes.back(), HINT_JIAOYANZUINFO_DELETE);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_JIAOYANZUINFO_DELETE), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_TEACHERINFO_DELETE), 1);
 }
 
 TEST(EntryFlowModes, RefusalsWorkingTableIdsAndHooks) {

@@ -208,7 +208,8 @@ TEST_F(SchoolEditTest, CommitOrderSlotsThenWeekdaysThenFields) {
     EXPECT_LT(last(HINT_TIMESLICEINFO_DELETE), first(HINT_XINGQIINFO_ADD));
     EXPECT_LT(first(HINT_XINGQIINFO_ADD), first(HINT_SCHOOLINFO_MORNUM));
     EXPECT_LT(first(HINT_SCHOOLINFO_MORNUM), first(HINT_SCHOOLINFO_WEEKDAYNUM));
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_TIMESLICEINFO_DELETE), 7);
+    // Seven slots went; the views hear of it once, after every change.
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_TIMESLICEINFO_DELETE), 1);
 
     const SchoolStructure s = d.GetSchoolInfo();
     EXPECT_EQ(s.info.mornum, 3);

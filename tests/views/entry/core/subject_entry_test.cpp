@@ -49,7 +49,8 @@ TEST_F(SubjectEntryTest, AddAsksTypeFirstReusesWorkingIdsAndAddsBlankNames) {
     host.Clear();
     host.Answer(MsgResult::Yes);
     EXPECT_EQ(DeleteEntries(SubjectOps(doc), {"001"}), 1);
-    EXPECT_EQ(host.HintCodes().back(), HINT_SUBJECTINFO_DELETE);
+    const std::vector<int> codes = host.HintCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), HINT_SUBJECTINFO_DELETE), 1);
     const auto added = AddSubject(doc, jgSubjectInfo{"", " 数 学", "数"}, 4);
     ASSERT_TRUE(added);
     EXPECT_EQ(added->ID, "001");
