@@ -12,16 +12,6 @@
 
 CCourseDoc* g_pCourseDoc = nullptr;
 
-namespace {
-
-// Ends the wait cursor that the outermost HintBatch began, whichever way the batch ends.
-struct WaitCursorEnd {
-    Host& host;
-    ~WaitCursorEnd() { host.EndWaitCursor(); }
-};
-
-}  // namespace
-
 void CourseDocData::Clear() {
     storedSchool = SchoolStructure{};
     workingSchool = SchoolStructure{};
@@ -85,13 +75,12 @@ void CCourseDoc::UpdateAllViews(int hint, ViewHandle sender, void* hintObject) {
 }
 
 CCourseDoc::HintBatch::HintBatch(CCourseDoc& doc) : doc_(doc), uncaught_(std::uncaught_exceptions()) {
-    if (doc_.hintBatchDepth_ == 0) doc_.host().BeginWaitCursor();
+    if (doc_.hintBatchDepth_ == 0) wait_.emplace(doc_.host());
     ++doc_.hintBatchDepth_;
 }
 
 CCourseDoc::HintBatch::~HintBatch() noexcept(false) {
     if (--doc_.hintBatchDepth_ > 0) return;
-    const WaitCursorEnd endWait{doc_.host()};
     const std::vector<int> held = std::move(doc_.heldHints_);
     doc_.heldHints_.clear();
     // A view that fails while an exception unwinds must not end the program: the exception

@@ -246,6 +246,8 @@ public:
     private:
         CCourseDoc& doc_;
         int uncaught_;
+        // The outermost batch's, ended once the views have refilled.
+        std::optional<WaitCursorGuard> wait_;
     };
 
     // ---- state ----
