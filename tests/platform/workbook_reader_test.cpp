@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -204,19 +205,25 @@ TEST_F(WorkbookReader, CellKindsAndStrings) {
     EXPECT_TRUE(s->at(3, 1).IsNull());
 }
 
-TEST_F(WorkbookReader, UsedRangeIsTheBoundingBoxOfCells) {
-    // Starts at C3; a styled blank at F7 widens it.
-    auto s = Read(Package(Sheet("<row r=\"3\"><c r=\"C3\"><v>1</v></c><c r=\"D3\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
-                                "<row r=\"7\"><c r=\"F7\" s=\"0\"/></row>")));
+// The used range is the bounding box of the cells that hold a value. Cells without one (a
+// formatted empty cell, which Gnumeric, openpyxl and Excel store out to the sheet's last row
+// and column; a formula without its result) are read but leave it as it is.
+TEST_F(WorkbookReader, UsedRangeIsTheBoundingBoxOfCellsWithValues) {
+    auto s = Read(Package(Sheet(
+        "<row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"XFD1\" s=\"1\"/></row>"
+        "<row r=\"3\"><c r=\"C3\"><v>1</v></c><c r=\"D3\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"E3\" s=\"1\"/></row>"
+        "<row r=\"4\"><c r=\"B4\" t=\"inlineStr\"/><c r=\"D4\"><v>2</v></c><c r=\"F4\"><f>1+1</f></c></row>"
+        "<row r=\"1048576\"><c r=\"A1048576\" s=\"1\"/><c r=\"XFD1048576\" s=\"1\"/></row>")));
     ASSERT_TRUE(s) << WorkbookErrorText(error_);
     EXPECT_EQ(s->originRow(), 3);
     EXPECT_EQ(s->originCol(), 3);
-    EXPECT_EQ(s->rowCount(), 5);
-    EXPECT_EQ(s->colCount(), 4);
+    EXPECT_EQ(s->rowCount(), 2);
+    EXPECT_EQ(s->colCount(), 2);
     EXPECT_EQ(s->at(1, 1).Get<double>(), 1.0);
     EXPECT_EQ(Text(*s, 1, 2), "x");
-    EXPECT_TRUE(s->at(5, 4).IsNull());
-    EXPECT_EQ(s->storedCells(), 2u);
+    EXPECT_TRUE(s->at(2, 1).IsNull());
+    EXPECT_EQ(s->at(2, 2).Get<double>(), 2.0);
+    EXPECT_EQ(s->storedCells(), 3u);
 
     auto empty = Read(Package(Sheet("")));
     ASSERT_TRUE(empty);
@@ -270,6 +277,76 @@ TEST_F(WorkbookReader, DateFormats) {
     EXPECT_TRUE(IsDateFormatCode("[ss]"));
 }
 
+// The date system is the one the SpreadsheetML workbook properties give (transitional or
+// strict): Excel 2013 and later write x15:workbookPr into nearly every workbook, Mac Excel
+// x14:workbookPr, each among the extensions after the sheets and neither with a date system.
+TEST_F(WorkbookReader, TheDateSystemIsTheWorkbookPropertiesOwn) {
+    const std::string x14 =
+        "<extLst><ext uri=\"{7523E5D3-25F3-A5E0-1632-64F254C22452}\" "
+        "xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\">"
+        "<x14:workbookPr defaultImageDpi=\"220\"/></ext></extLst>";
+    const std::string x15 =
+        "<extLst><ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\" "
+        "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
+        "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst>";
+    const DateTime in1900 = DateTime::FromFields(2024, 9, 1);
+    const DateTime in1904 = DateTime::FromFields(2028, 9, 2);
+    struct Case {
+        const char* name;
+        std::string properties;
+        std::string extension;
+        bool strict;
+        DateTime date;
+    } cases[] = {
+        {"1900", "", "", false, in1900},
+        {"1900, x14", "<workbookPr/>", x14, false, in1900},
+        {"1900, x15", "<workbookPr date1904=\"0\"/>", x15, false, in1900},
+        {"1904", "<workbookPr date1904=\"1\"/>", "", false, in1904},
+        {"1904, x14", "<workbookPr date1904=\"1\"/>", x14, false, in1904},
+        {"1904, x15", "<workbookPr date1904=\"true\"/>", x15, false, in1904},
+        {"1904, strict, x15", "<workbookPr date1904=\"1\"/>", x15, true, in1904},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parts p = Package(Sheet("<row><c r=\"A1\" s=\"1\"><v>45536</v></c></row>"), "",
+                          "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>", c.properties);
+        std::string& workbook = p["xl/workbook.xml"];
+        workbook.insert(workbook.rfind("</workbook>"), c.extension);
+        if (c.strict)
+            workbook.replace(workbook.find(kMainNs), std::strlen(kMainNs), "http://purl.oclc.org/ooxml/spreadsheetml/main");
+        const std::optional<WorkbookSheet> s = Read(p);
+        ASSERT_TRUE(s) << WorkbookErrorText(error_);
+        EXPECT_EQ(s->at(1, 1).Get<DateTime>(), c.date);
+    }
+}
+
+// A cell without a style, or with an empty one (some writers write s=""), has style 0, here a
+// date's; a style that is no index is refused with its cell.
+TEST_F(WorkbookReader, ACellWithoutAStyleOrWithAnEmptyOneHasStyleZero) {
+    const std::string styles = "<cellXfs><xf numFmtId=\"14\"/><xf numFmtId=\"0\"/></cellXfs>";
+    const std::string date = "date";
+    struct Case {
+        const char* style;
+        std::string outcome;  // "date", "number" or the reason
+    } cases[] = {
+        {"", date},
+        {" s=\"\"", date},
+        {" s=\"0\"", date},
+        {" s=\"1\"", "number"},
+        {" s=\"x\"", "单元格A1的格式无效: x"},
+        {" s=\"-1\"", "单元格A1的格式无效: -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        const std::optional<WorkbookSheet> s =
+            Read(Package(Sheet(std::string("<row><c r=\"A1\"") + c.style + "><v>45536</v></c></row>"), "", styles));
+        const std::string got = !s                           ? error_.systemText.substr(error_.systemText.find("单元格"))
+                                : s->at(1, 1).Is<DateTime>() ? date
+                                                             : "number";
+        EXPECT_EQ(got, c.outcome);
+    }
+}
+
 TEST_F(WorkbookReader, PackageVariants) {
     // A prefixed main namespace.
     auto prefixed = Read(Package(std::string("<x:worksheet xmlns:x=\"") + kMainNs +
@@ -309,7 +386,8 @@ TEST_F(WorkbookReader, DamagedPackagesEndInAnError) {
         {"row zero", "<row><c r=\"A0\"><v>1</v></c></row>", "单元格引用无效"},
         {"bad number", "<row><c><v>1,5</v></c></row>", "数值无效"},
         {"unclosed", "<row><c><v>1</v></row>", "sheet1.xml 第1行"},
-        {"huge used range", "<row r=\"1\"><c r=\"A1\"/></row><row r=\"1048576\"><c r=\"XFD1048576\"/></row>",
+        {"huge used range",
+         "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>",
          "使用区域过大"},
         {"entity bomb",
          "</sheetData></worksheet>",  // replaced below

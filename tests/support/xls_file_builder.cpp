@@ -107,7 +107,9 @@ std::size_t BiffRecordAt(const std::string& stream, std::uint16_t type, int nth)
     return std::string::npos;
 }
 
-XlsCompound CompoundFileOf(std::string stream, bool bigSectors, std::uint32_t workbookEntry) {
+XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout) {
+    const bool bigSectors = layout.bigSectors;
+    const std::uint32_t workbookEntry = layout.workbookEntry;
     XlsCompound c;
     c.sectorSize = bigSectors ? 4096 : 512;
     const std::size_t perSector = c.sectorSize / 4;
@@ -119,8 +121,13 @@ XlsCompound CompoundFileOf(std::string stream, bool bigSectors, std::uint32_t wo
     const auto indexSectorsFor = [&](std::uint32_t fatSectors) {
         return static_cast<std::uint32_t>(fatSectors <= 109 ? 0 : (fatSectors - 109 + perSector - 2) / (perSector - 1));
     };
-    while (c.fatSectors * perSector < c.streamSectors + c.fatSectors + indexSectorsFor(c.fatSectors) + directorySectors)
-        ++c.fatSectors;
+    const auto describes = [&] {
+        return c.fatSectors * perSector >=
+               c.streamSectors + c.fatSectors + indexSectorsFor(c.fatSectors) + directorySectors;
+    };
+    while (!describes()) ++c.fatSectors;
+    c.fatSectors += layout.spareFatSectors;
+    while (!describes()) ++c.fatSectors;
     c.indexSectors = indexSectorsFor(c.fatSectors);
     c.directorySector = c.streamSectors + c.fatSectors + c.indexSectors;
 
@@ -177,7 +184,7 @@ XlsCompound CompoundFileOf(std::string stream, bool bigSectors, std::uint32_t wo
         Put32(directory, e + 120, size);
     };
     entry(0, u"Root Entry", 5, workbookEntry, kEndOfChain, 0);
-    entry(workbookEntry, u"Workbook", 2, kFree, 0, static_cast<std::uint32_t>(stream.size()));
+    entry(workbookEntry, layout.streamName, 2, kFree, 0, static_cast<std::uint32_t>(stream.size()));
     c.bytes = header + stream + fat + index + directory;
     return c;
 }

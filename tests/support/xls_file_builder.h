@@ -29,12 +29,19 @@ std::string BiffStreamOf(const std::vector<BiffRecord>& records);
 // Where the `nth` record of `type` starts in `stream` (its header); npos when there is none.
 std::size_t BiffRecordAt(const std::string& stream, std::uint16_t type, int nth = 0);
 
-// A compound file holding `stream` as its "Workbook", padded to 4096 bytes so that it
+// Where a compound file's writer puts what.
+struct XlsLayout {
+    bool bigSectors = false;            // sectors of 4096 bytes, else of 512
+    std::uint32_t workbookEntry = 1;    // the stream's directory entry
+    std::uint32_t spareFatSectors = 0;  // allocation-table sectors listed past those the file needs, free
+    std::u16string streamName = u"Workbook";
+};
+
+// A compound file holding `stream` under its layout's name, padded to 4096 bytes so that it
 // needs no small-stream container: the stream's sectors from sector 0 on, then the
 // allocation table's sectors, then its index sectors past the 109 the header lists (a
 // stream over 7 MB in sectors of 512 bytes), then the directory's sectors (the root, the
-// stream as entry `workbookEntry`, unused entries between). Sectors are of 512 bytes, or
-// of 4096 with `bigSectors`.
+// stream as entry `workbookEntry`, unused entries between).
 struct XlsCompound {
     std::string bytes;
     std::size_t sectorSize = 512;
@@ -50,4 +57,4 @@ struct XlsCompound {
                4 * (sector % (sectorSize / 4));
     }
 };
-XlsCompound CompoundFileOf(std::string stream, bool bigSectors = false, std::uint32_t workbookEntry = 1);
+XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout = {});

@@ -131,6 +131,17 @@ std::string_view LocalName(const char* name) {
     return sep ? std::string_view(sep + 1) : std::string_view(name);
 }
 
+std::string_view NamespaceOf(const char* name) {
+    const char* sep = std::strrchr(name, '\x01');
+    return sep ? std::string_view(name, static_cast<std::size_t>(sep - name)) : std::string_view();
+}
+
+// SpreadsheetML's own namespace, transitional or strict (not an extension's).
+bool IsSpreadsheetMl(std::string_view ns) {
+    return ns == "http://schemas.openxmlformats.org/spreadsheetml/2006/main" ||
+           ns == "http://purl.oclc.org/ooxml/spreadsheetml/main";
+}
+
 // The value of attribute `local` (any namespace; `qualified` demands one).
 const char* Attr(const char** attrs, std::string_view local, bool qualified = false) {
     for (int i = 0; attrs[i]; i += 2) {
@@ -185,6 +196,7 @@ public:
     virtual void Text(std::string_view) {}
     std::string error;
     int depth = 0;  // of the element started or ended, the root's 1: kept by Package::Parse
+    std::string_view nameSpace;  // of the element started, while Start runs: kept by Package::Parse
 };
 
 class Package {
@@ -235,10 +247,12 @@ public:
             [](void* ud, const XML_Char* name, const XML_Char** attrs) {
                 auto* c = static_cast<Ctx*>(ud);
                 c->Reported();
-                if (++c->handler->depth > kMaxElementDepth)
+                if (++c->handler->depth > kMaxElementDepth) {
                     c->handler->error = "元素嵌套过深";
-                else
+                } else {
+                    c->handler->nameSpace = NamespaceOf(name);
                     c->handler->Start(LocalName(name), attrs);
+                }
                 if (!c->handler->error.empty()) XML_StopParser(c->parser, XML_FALSE);
             },
             [](void* ud, const XML_Char* name) {
@@ -341,8 +355,10 @@ class WorkbookHandler : public XmlHandler {
 public:
     void Start(std::string_view name, const char** attrs) override {
         if (name == "workbookPr") {
+            // Extensions have properties of the same name (x14:, x15:workbookPr), without the
+            // date system; one that does not give it leaves it as it is.
             const char* v = Attr(attrs, "date1904");
-            date1904 = v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0);
+            if (v && IsSpreadsheetMl(nameSpace)) date1904 = std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0;
         } else if (name == "sheet") {
             const char* id = Attr(attrs, "id", true);
             if (!id) id = Attr(attrs, "id");
@@ -531,15 +547,15 @@ public:
             col_ = col;
             const char* t = Attr(attrs, "t");
             type_ = t ? t : "n";
-            isDate_ = false;
-            if (const char* s = Attr(attrs, "s")) {
-                long long idx = 0;
-                if (!ParseInt(s, idx) || idx < 0) {
-                    error = CellReason("格式", s);
-                    return;
-                }
-                isDate_ = static_cast<std::size_t>(idx) < dateStyles_.size() && dateStyles_[static_cast<std::size_t>(idx)];
+            // Without a style, or with an empty one (some writers write s=""), style 0.
+            long long style = 0;
+            const char* s = Attr(attrs, "s");
+            if (s && !Trim(s).empty() && (!ParseInt(s, style) || style < 0)) {
+                error = CellReason("格式", s);
+                return;
             }
+            const auto index = static_cast<std::size_t>(style);
+            isDate_ = index < dateStyles_.size() && dateStyles_[index];
             inCell_ = true;
             hasV_ = hasIs_ = false;
             v_.clear();
@@ -588,12 +604,14 @@ private:
         return "单元格" + CellName(row_, col_) + "的" + std::string(what) + "无效: " + ReasonQuote(value);
     }
 
+    // A cell without a value (a formatted empty cell, which a writer may store out to the
+    // sheet's last row and column) leaves the used range as it is.
     void FinishCell() {
-        cells.Widen(row_, col_);
         CellValue value;
         if (type_ == "inlineStr") {
             if (hasIs_) value = CellValue(DecodeXlsxEscapes(is_));
             else if (hasV_) value = CellValue(DecodeXlsxEscapes(v_));
+            else return;
         } else if (!hasV_ || (type_ != "str" && Trim(v_).empty())) {
             return;  // blank, or a formula without a cached value (some writers leave <v/>)
         } else if (type_ == "s") {

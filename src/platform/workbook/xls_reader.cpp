@@ -288,15 +288,11 @@ private:
             return Put(row, col, d[7] ? CellValue(CellValue::Error{ErrorCode(d[6])}) : CellValue(d[6] != 0));
         case kBlank:
         case kMulBlank: {
-            // Formatted blank cells: no value, but they widen the used range.
+            // Formatted blank cells: no value, and the used range is the values' (a writer may
+            // store them out to the sheet's last row and column).
             if (r.size() < 6 || (r.type == kMulBlank && r.size() % 2 != 0)) return Damaged("单元格记录不完整");
             const std::uint32_t count = r.type == kBlank ? 1 : static_cast<std::uint32_t>((r.size() - 6) / 2);
-            if (count == 0) return true;
-            const std::uint32_t last = col + count - 1;
-            if (!InSheet(last)) return false;
-            sheet_.Widen(Row(row), Col(col));
-            sheet_.Widen(Row(row), Col(last));
-            return true;
+            return count == 0 || InSheet(col + count - 1);
         }
         default: return true;
         }
