@@ -676,6 +676,26 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
     }
 }
 
+// A workbook that Excel saved encrypted under its built-in password (as it does for a workbook
+// whose structure is protected) reads as its clear twin, in each scheme; under any other
+// password it is refused as encrypted. Records of filler carry the stream over several blocks
+// of the key stream, with records across the blocks' boundaries.
+TEST_F(XlsRules, AWorkbookUnderExcelsBuiltInPasswordReadsAsItsClearTwin) {
+    Records r = base_;
+    r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kWriteAccess)), 5,
+             BiffRecord{0x0099, std::string(1000, 'x')});
+    const std::vector<std::string> clear = Outcome(File(r));
+    EXPECT_EQ(clear, baseCells_);
+    for (const XlsEncryption how : {XlsEncryption::Rc4, XlsEncryption::CryptoApi40, XlsEncryption::CryptoApi128}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        const std::string stream = EncryptedBiffStreamOf(r, how, kXlsBuiltInPassword);
+        EXPECT_GT(stream.size(), 4u * 1024);
+        EXPECT_EQ(Outcome(CompoundFileOf(stream).bytes), clear);
+        EXPECT_EQ(Outcome(CompoundFileOf(EncryptedBiffStreamOf(r, how, u"another")).bytes),
+                  Refused(kWorkbookEncryptedText));
+    }
+}
+
 // Once the cells stored reach their bound, a cell written again takes the place of the earlier
 // one, as below the bound: the bound counts the places, not the records.
 TEST_F(XlsRules, ACellWrittenAgainAtTheBoundOfStoredCellsIsRead) {

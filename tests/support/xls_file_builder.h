@@ -3,6 +3,7 @@
 // compound file around a stream, laid out so that a test knows where each part lies.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct BiffRecord {
@@ -58,3 +59,14 @@ struct XlsCompound {
     }
 };
 XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout = {});
+
+// How Excel encrypts a workbook: RC4 with a key made by MD5, or RC4 CryptoAPI with a key made
+// by SHA-1, of 40 or of 128 bits.
+enum class XlsEncryption { Rc4, CryptoApi40, CryptoApi128 };
+// The password Excel encrypts a workbook under when only its structure or windows are protected.
+inline constexpr char16_t kXlsBuiltInPassword[] = u"VelvetSweatshop";
+// The stream of `records` as Excel writes it encrypted under `password`: a FILEPASS record
+// after the first record (the workbook's BOF), then the data of every record after it
+// encrypted by its offset in the stream, in blocks of 1024 bytes each under a key of its own;
+// the records Excel keeps clear and a sheet record's offset of its sheet stay clear.
+std::string EncryptedBiffStreamOf(std::vector<BiffRecord> records, XlsEncryption how, std::u16string_view password);
