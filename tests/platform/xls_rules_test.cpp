@@ -40,6 +40,7 @@ enum : std::uint16_t {
     kMulBlank = 0x00BE,
     kBlank = 0x0201,
     kDateMode = 0x0022,
+    kFormat = 0x041E,
     kDimension = 0x0200,
     kWriteAccess = 0x005C,
     kFormula = 0x0006,
@@ -597,6 +598,17 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
         {"the 1904 date system", with([](Records& r) { Put16(r[IndexOf(r, kDateMode)].data, 0, 1); }),
          {"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2028, 3, 6),
           "3,2 d:46462.00000000"}},
+        {"a number format defined twice: the later definition", with([](Records& r) {
+             const unsigned xf = Get16(r[CellIndex(r, 1, 1)].data, 4);
+             const unsigned format = Get16(r[IndexOf(r, kXf, static_cast<int>(xf))].data, 2);
+             std::size_t at = 0;
+             while (at < r.size() && !(r[at].type == kFormat && Get16(r[at].data, 0) == format)) ++at;
+             ASSERT_LT(at, r.size());
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                      BiffRecord{kFormat, Le16Bytes(format) + Head(4, 0) + "0.00"});
+         }),
+         {"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 n:45356.000000",
+          "3,2 d:45000.00000000"}},
         // Formulas: the value each last computed (the teacher list saved by LibreOffice holds
         // every kind); a text in the STRING record after the formula and its shared formula.
         {"a formula's text over a CONTINUE record", with([](Records& r) {

@@ -41,8 +41,6 @@ constexpr int kMaxElementDepth = 64;
 constexpr std::size_t kMaxPartNameBytes = 65535;
 // The first pieces of a part handed to expat.
 constexpr std::uint64_t kFirstXmlPiece = 1 << 16;
-// Excel's longest number format code: a code is judged by as many of its first characters.
-constexpr std::size_t kMaxFormatCodeChars = 255;
 
 // Why libzip failed, in Chinese, with libzip's own words after it.
 std::string ZipReason(zip_error_t* ze) {
@@ -288,14 +286,16 @@ public:
         // a piece is as large as what expat holds unreported (such a token), so that a long token
         // doubles the pieces, no byte is scanned more than a few times, and a part costs work in
         // proportion to its size, whatever its tokens. A token longer than any markup a part
-        // holds ends the read there.
+        // holds ends the read there: no piece takes expat past the bound, and a token still
+        // open when expat holds that much of it is longer.
         std::uint64_t partBytes = 0;
         for (;;) {
             const std::uint64_t held = partBytes - std::min(ctx.reported, partBytes);
-            if (held > kWorkbookMaxXmlMarkupBytes) return invalid("标记过长");
+            if (held >= kWorkbookMaxXmlMarkupBytes) return invalid("标记过长");
             // One byte past the caps, to tell a part that goes past them.
             const std::uint64_t room = std::min(kWorkbookPartInflateCap - partBytes, kWorkbookTotalInflateCap - total_);
-            const std::uint64_t want = std::min(std::max(kFirstXmlPiece, held), room + 1);
+            const std::uint64_t want =
+                std::min({std::max(kFirstXmlPiece, held), kWorkbookMaxXmlMarkupBytes - held, room + 1});
             void* piece = XML_GetBuffer(ctx.parser, static_cast<int>(want));
             if (!piece) return Fail(path_, "内存不足");
             const zip_int64_t n = zip_fread(file, piece, want);
@@ -416,7 +416,11 @@ std::function<void(std::string_view)>& FormatJudgedHook() {
 class StylesHandler : public XmlHandler {
 public:
     void Start(std::string_view name, const char** attrs) override {
-        if (name == "numFmt") {
+        if (name == "numFmts") {
+            numFmtsDepth_ = depth;
+        } else if (name == "numFmt" && numFmtsDepth_ && depth == numFmtsDepth_ + 1) {
+            // The workbook's own formats; a later definition of an ID replaces an earlier one.
+            // (A conditional format's formats, in its dxf, are not the cells'.)
             const char* id = Attr(attrs, "numFmtId");
             const char* code = Attr(attrs, "formatCode");
             long long v = 0;
@@ -435,6 +439,7 @@ public:
     }
     void End(std::string_view name) override {
         if (name == "cellXfs") cellXfsDepth_ = 0;
+        if (name == "numFmts") numFmtsDepth_ = 0;
     }
     // Per cell format index: whether it shows a date.
     std::vector<bool> DateStyles() const {
@@ -450,13 +455,14 @@ public:
     }
 
 private:
-    // Judged once, where the workbook defines the format, not for each cell format that names it.
+    // Judged once, over the whole code, where the workbook defines the format: not for each
+    // cell format that names it.
     static bool IsDateCode(std::string_view code) {
-        const std::string head = Utf8Left(code, kMaxFormatCodeChars);
-        if (FormatJudgedHook()) FormatJudgedHook()(head);
-        return IsDateFormatCode(head);
+        if (FormatJudgedHook()) FormatJudgedHook()(code);
+        return IsDateFormatCode(code);
     }
 
+    int numFmtsDepth_ = 0;
     int cellXfsDepth_ = 0;
     std::map<long long, bool> customIsDate_;  // the number formats the workbook defines
     std::vector<long long> xfFormats_;
