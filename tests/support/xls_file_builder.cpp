@@ -1,10 +1,10 @@
 #include "support/xls_file_builder.h"
 
 #include <nettle/arcfour.h>
-#include <nettle/md5.h>
-#include <nettle/sha1.h>
+#include <nettle/nettle-meta.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <set>
 
 namespace {
@@ -20,23 +20,16 @@ constexpr std::uint16_t kFilePass = 0x002F;
 
 const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-std::string Md5(const std::string& data) {
-    md5_ctx ctx;
-    md5_init(&ctx);
-    md5_update(&ctx, data.size(), Bytes(data));
-    std::string digest(MD5_DIGEST_SIZE, '\0');
-    md5_digest(&ctx, MD5_DIGEST_SIZE, reinterpret_cast<unsigned char*>(digest.data()));
+std::string Hash(const nettle_hash& hash, const std::string& data) {
+    std::vector<std::max_align_t> context((hash.context_size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+    hash.init(context.data());
+    hash.update(context.data(), data.size(), Bytes(data));
+    std::string digest(hash.digest_size, '\0');
+    hash.digest(context.data(), hash.digest_size, reinterpret_cast<unsigned char*>(digest.data()));
     return digest;
 }
-
-std::string Sha1(const std::string& data) {
-    sha1_ctx ctx;
-    sha1_init(&ctx);
-    sha1_update(&ctx, data.size(), Bytes(data));
-    std::string digest(SHA1_DIGEST_SIZE, '\0');
-    sha1_digest(&ctx, SHA1_DIGEST_SIZE, reinterpret_cast<unsigned char*>(digest.data()));
-    return digest;
-}
+std::string Md5(const std::string& data) { return Hash(nettle_md5, data); }
+std::string Sha1(const std::string& data) { return Hash(nettle_sha1, data); }
 
 // The first `length` bytes RC4 gives under `key`.
 std::string Rc4KeyStream(const std::string& key, std::size_t length) {
@@ -258,11 +251,13 @@ std::string EncryptedBiffStreamOf(std::vector<BiffRecord> records, XlsEncryption
     if (how == XlsEncryption::Rc4) {
         filePass += Le16Bytes(1) + Le16Bytes(1) + salt + sealed;
     } else {
-        // CryptoAPI, RC4, SHA-1, the key's bits (0 stands for 40), the provider.
-        const std::string header = Le32Bytes(0x04) + Le32Bytes(0) + Le32Bytes(0x6801) + Le32Bytes(0x8004) +
-                                   Le32Bytes(how == XlsEncryption::CryptoApi40 ? 0 : 128) + Le32Bytes(1) +
-                                   Le32Bytes(0) + Le32Bytes(0) +
-                                   Utf16Bytes(u"Microsoft Enhanced Cryptographic Provider v1.0") + Le16Bytes(0);
+        // CryptoAPI, RC4, SHA-1, the key's bits, the provider.
+        const bool base = how == XlsEncryption::CryptoApi40;
+        const std::string header =
+            Le32Bytes(0x04) + Le32Bytes(0) + Le32Bytes(0x6801) + Le32Bytes(0x8004) + Le32Bytes(base ? 40 : 128) +
+            Le32Bytes(1) + Le32Bytes(0) + Le32Bytes(0) +
+            Utf16Bytes(base ? u"Microsoft Base Cryptographic Provider v1.0" : u"Microsoft Enhanced Cryptographic Provider v1.0") +
+            Le16Bytes(0);
         filePass += Le16Bytes(4) + Le16Bytes(2) + Le32Bytes(0x04) +
                     Le32Bytes(static_cast<std::uint32_t>(header.size())) + header + Le32Bytes(16) + salt +
                     sealed.substr(0, 16) + Le32Bytes(20) + sealed.substr(16);

@@ -2,12 +2,15 @@
 
 #include <nettle/arcfour.h>
 #include <nettle/md5.h>
+#include <nettle/nettle-meta.h>
 #include <nettle/sha1.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/workbook/xls_bytes.h"
 
@@ -47,6 +50,27 @@ bool StaysClear(std::uint16_t type) {
     }
 }
 
+// One hash over the bytes added in turn.
+class Hasher {
+public:
+    explicit Hasher(const nettle_hash& hash)
+        : hash_(hash), context_((hash.context_size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)) {
+        hash_.init(context_.data());
+    }
+    Hasher& Add(const std::uint8_t* bytes, std::size_t size) {
+        hash_.update(context_.data(), size, bytes);
+        return *this;
+    }
+    // `out` takes the hash's digest_size bytes.
+    void Digest(std::uint8_t* out) { hash_.digest(context_.data(), hash_.digest_size, out); }
+
+private:
+    const nettle_hash& hash_;
+    std::vector<std::max_align_t> context_;  // context_size bytes, aligned
+};
+
+constexpr std::size_t kLongestDigest = SHA1_DIGEST_SIZE;
+
 // The key of each block of the stream: a hash of what the password and the salt gave,
 // followed by the block's number.
 class BlockKeys {
@@ -56,17 +80,11 @@ public:
     static BlockKeys Rc4(const std::uint8_t* salt) {
         const std::string password = BuiltInPassword();
         std::uint8_t h0[MD5_DIGEST_SIZE];
-        md5_ctx md5;
-        md5_init(&md5);
-        md5_update(&md5, password.size(), Bytes(password));
-        md5_digest(&md5, sizeof h0, h0);
-        md5_init(&md5);
-        for (int i = 0; i < 16; ++i) {
-            md5_update(&md5, 5, h0);
-            md5_update(&md5, kSalt, salt);
-        }
-        BlockKeys keys;
-        md5_digest(&md5, MD5_DIGEST_SIZE, keys.base_);
+        Hasher(nettle_md5).Add(Bytes(password), password.size()).Digest(h0);
+        Hasher spread(nettle_md5);
+        for (int i = 0; i < 16; ++i) spread.Add(h0, 5).Add(salt, kSalt);
+        BlockKeys keys(nettle_md5);
+        spread.Digest(keys.base_);
         keys.baseSize_ = 5;
         keys.keySize_ = MD5_DIGEST_SIZE;
         return keys;
@@ -76,70 +94,47 @@ public:
     // of which the key takes `bits`; a key of 40 bits is used as 128, the rest zeros.
     static BlockKeys CryptoApi(const std::uint8_t* salt, unsigned bits) {
         const std::string password = BuiltInPassword();
-        sha1_ctx sha1;
-        sha1_init(&sha1);
-        sha1_update(&sha1, kSalt, salt);
-        sha1_update(&sha1, password.size(), Bytes(password));
-        BlockKeys keys;
-        sha1_digest(&sha1, SHA1_DIGEST_SIZE, keys.base_);
-        keys.sha1_ = true;
+        BlockKeys keys(nettle_sha1);
+        Hasher(nettle_sha1).Add(salt, kSalt).Add(Bytes(password), password.size()).Digest(keys.base_);
         keys.baseSize_ = SHA1_DIGEST_SIZE;
         keys.keySize_ = bits / 8;
         keys.padded_ = bits == 40;
         return keys;
     }
 
+    const nettle_hash& hash() const { return hash_; }
+
     void Start(std::uint32_t block, arcfour_ctx& rc4) const {
         const std::uint8_t number[4] = {static_cast<std::uint8_t>(block), static_cast<std::uint8_t>(block >> 8),
                                         static_cast<std::uint8_t>(block >> 16), static_cast<std::uint8_t>(block >> 24)};
-        std::uint8_t hash[SHA1_DIGEST_SIZE] = {};
-        if (sha1_) {
-            sha1_ctx sha1;
-            sha1_init(&sha1);
-            sha1_update(&sha1, baseSize_, base_);
-            sha1_update(&sha1, sizeof number, number);
-            sha1_digest(&sha1, SHA1_DIGEST_SIZE, hash);
-        } else {
-            md5_ctx md5;
-            md5_init(&md5);
-            md5_update(&md5, baseSize_, base_);
-            md5_update(&md5, sizeof number, number);
-            md5_digest(&md5, MD5_DIGEST_SIZE, hash);
-        }
-        if (padded_) std::fill(hash + keySize_, hash + 16, 0);
-        arcfour_set_key(&rc4, padded_ ? 16 : keySize_, hash);
+        std::uint8_t key[kLongestDigest] = {};
+        Hasher(hash_).Add(base_, baseSize_).Add(number, sizeof number).Digest(key);
+        if (padded_) std::fill(key + keySize_, key + 16, 0);
+        arcfour_set_key(&rc4, padded_ ? 16 : keySize_, key);
     }
 
 private:
-    bool sha1_ = false;
+    explicit BlockKeys(const nettle_hash& hash) : hash_(hash) {}
+
+    const nettle_hash& hash_;
     bool padded_ = false;
-    std::uint8_t base_[SHA1_DIGEST_SIZE] = {};
+    std::uint8_t base_[kLongestDigest] = {};
     std::size_t baseSize_ = 0;
     std::size_t keySize_ = 0;
 };
 
 // Whether the verifier, decrypted with the first block's key, hashes to the hash decrypted
 // right after it: the password is the file's.
-bool Verifies(const BlockKeys& keys, const std::uint8_t* verifier, const std::uint8_t* hash, bool sha1) {
+bool Verifies(const BlockKeys& keys, const std::uint8_t* verifier, const std::uint8_t* hash) {
     arcfour_ctx rc4;
     keys.Start(0, rc4);
+    const std::size_t hashSize = keys.hash().digest_size;
     std::uint8_t plain[kVerifier];
-    std::uint8_t stored[SHA1_DIGEST_SIZE];
-    std::uint8_t computed[SHA1_DIGEST_SIZE];
-    const std::size_t hashSize = sha1 ? SHA1_DIGEST_SIZE : MD5_DIGEST_SIZE;
+    std::uint8_t stored[kLongestDigest];
+    std::uint8_t computed[kLongestDigest];
     arcfour_crypt(&rc4, kVerifier, plain, verifier);
     arcfour_crypt(&rc4, hashSize, stored, hash);
-    if (sha1) {
-        sha1_ctx h;
-        sha1_init(&h);
-        sha1_update(&h, kVerifier, plain);
-        sha1_digest(&h, hashSize, computed);
-    } else {
-        md5_ctx h;
-        md5_init(&h);
-        md5_update(&h, kVerifier, plain);
-        md5_digest(&h, hashSize, computed);
-    }
+    Hasher(keys.hash()).Add(plain, kVerifier).Digest(computed);
     return std::memcmp(stored, computed, hashSize) == 0;
 }
 
@@ -155,7 +150,7 @@ std::optional<BlockKeys> KeysOf(std::string_view filePass) {
         // Salt, verifier and the verifier's MD5 hash.
         if (size < 6 + kSalt + kVerifier + MD5_DIGEST_SIZE) return std::nullopt;
         BlockKeys keys = BlockKeys::Rc4(p + 6);
-        if (!Verifies(keys, p + 6 + kSalt, p + 6 + kSalt + kVerifier, false)) return std::nullopt;
+        if (!Verifies(keys, p + 6 + kSalt, p + 6 + kSalt + kVerifier)) return std::nullopt;
         return keys;
     }
     if (major < 2 || major > 4 || minor != 2 || size < 14) return std::nullopt;
@@ -174,7 +169,7 @@ std::optional<BlockKeys> KeysOf(std::string_view filePass) {
         Le32(p + at + 4 + kSalt + kVerifier) != SHA1_DIGEST_SIZE)
         return std::nullopt;
     BlockKeys keys = BlockKeys::CryptoApi(p + at + 4, bits);
-    if (!Verifies(keys, p + at + 4 + kSalt, p + at + 8 + kSalt + kVerifier, true)) return std::nullopt;
+    if (!Verifies(keys, p + at + 4 + kSalt, p + at + 8 + kSalt + kVerifier)) return std::nullopt;
     return keys;
 }
 
