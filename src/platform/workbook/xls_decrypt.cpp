@@ -142,7 +142,7 @@ bool Verifies(const BlockKeys& keys, const std::uint8_t* verifier, const std::ui
 std::optional<BlockKeys> KeysOf(std::string_view filePass) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(filePass.data());
     const std::size_t size = filePass.size();
-    // 0 is the XOR obfuscation of Excel 95, which is not read.
+    // 0 is XOR obfuscation, which is not read.
     if (size < 6 || Le16(p) != 1) return std::nullopt;
     const std::uint16_t major = Le16(p + 2);
     const std::uint16_t minor = Le16(p + 4);
@@ -160,7 +160,7 @@ std::optional<BlockKeys> KeysOf(std::string_view filePass) {
     const std::uint8_t* header = p + 14;
     const std::uint32_t algorithm = Le32(header + 8);
     const std::uint32_t hashAlgorithm = Le32(header + 12);
-    const std::uint32_t bits = Le32(header + 16) == 0 ? 40 : Le32(header + 16);
+    const std::uint32_t bits = Le32(header + 16) == 0 ? 40 : Le32(header + 16);  // 0 stands for 40
     if ((algorithm != 0 && algorithm != 0x6801) || (hashAlgorithm != 0 && hashAlgorithm != 0x8004) || bits < 40 ||
         bits > 128 || bits % 8 != 0)
         return std::nullopt;
