@@ -8,7 +8,7 @@ BUILD_DIR="${QH_BUILD_DIR:-$ROOT/build}"
 # with them and again with every face of Arial's widths hidden (tests/CMakeLists.txt), so that
 # they hold either way.
 PACKAGES=(build-essential cmake ninja-build g++ ccache pkg-config bzip2
-  qt6-base-dev libsqlite3-dev libxlsxwriter-dev libzip-dev libexpat1-dev libsodium-dev
+  qt6-base-dev libsqlite3-dev libxlsxwriter-dev libzip-dev libexpat1-dev libsodium-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev unicode-data fonts-noto-cjk
   fonts-arphic-uming fonts-wqy-microhei fonts-liberation2 python3-openpyxl qt6-translations-l10n lld
   python3-xlwt)

@@ -1,5 +1,6 @@
 # Workbook layer: .xlsx writing (libxlsxwriter) and reading (libzip + expat); .xls is read by the
-# project's own reader.
+# project's own reader, with Nettle's RC4, MD5 and SHA-1 for a workbook under Excel's built-in
+# password.
 pkg_check_modules(QH_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 # Rich-text cells: the in-memory writer (platform/workbook/rich_string_writer.cpp) uses the
 # internals of the release it was checked against; any other release, or the switch below,
@@ -28,4 +29,7 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/platform/workbook/rich_str
                             COMPILE_DEFINITIONS QH_XLSX_RICH_TEXT_IN_MEMORY=${QH_XLSX_RICH_TEXT_IN_MEMORY})
 pkg_check_modules(QH_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(QH_EXPAT REQUIRED IMPORTED_TARGET expat)
-target_link_libraries(qh_core PRIVATE PkgConfig::QH_XLSXWRITER PkgConfig::QH_LIBZIP PkgConfig::QH_EXPAT)
+# Global: the tests encrypt their workbooks with it.
+pkg_check_modules(QH_NETTLE REQUIRED IMPORTED_TARGET GLOBAL nettle)
+target_link_libraries(qh_core PRIVATE PkgConfig::QH_XLSXWRITER PkgConfig::QH_LIBZIP PkgConfig::QH_EXPAT
+                      PkgConfig::QH_NETTLE)

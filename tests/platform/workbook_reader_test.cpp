@@ -2,14 +2,17 @@
 #include <dlfcn.h>
 #include <expat.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <utility>
 
+#include "platform/format.h"
 #include "platform/text.h"
 #include "platform/workbook/workbook_reader.h"
 #include "support/child_process.h"
@@ -204,19 +207,25 @@ TEST_F(WorkbookReader, CellKindsAndStrings) {
     EXPECT_TRUE(s->at(3, 1).IsNull());
 }
 
-TEST_F(WorkbookReader, UsedRangeIsTheBoundingBoxOfCells) {
-    // Starts at C3; a styled blank at F7 widens it.
-    auto s = Read(Package(Sheet("<row r=\"3\"><c r=\"C3\"><v>1</v></c><c r=\"D3\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
-                                "<row r=\"7\"><c r=\"F7\" s=\"0\"/></row>")));
+// The used range is the bounding box of the cells that hold a value. Cells without one (a
+// formatted empty cell, which Gnumeric, openpyxl and Excel store out to the sheet's last row
+// and column; a formula without its result) are read but leave it as it is.
+TEST_F(WorkbookReader, UsedRangeIsTheBoundingBoxOfCellsWithValues) {
+    auto s = Read(Package(Sheet(
+        "<row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"XFD1\" s=\"1\"/></row>"
+        "<row r=\"3\"><c r=\"C3\"><v>1</v></c><c r=\"D3\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"E3\" s=\"1\"/></row>"
+        "<row r=\"4\"><c r=\"B4\" t=\"inlineStr\"/><c r=\"D4\"><v>2</v></c><c r=\"F4\"><f>1+1</f></c></row>"
+        "<row r=\"1048576\"><c r=\"A1048576\" s=\"1\"/><c r=\"XFD1048576\" s=\"1\"/></row>")));
     ASSERT_TRUE(s) << WorkbookErrorText(error_);
     EXPECT_EQ(s->originRow(), 3);
     EXPECT_EQ(s->originCol(), 3);
-    EXPECT_EQ(s->rowCount(), 5);
-    EXPECT_EQ(s->colCount(), 4);
+    EXPECT_EQ(s->rowCount(), 2);
+    EXPECT_EQ(s->colCount(), 2);
     EXPECT_EQ(s->at(1, 1).Get<double>(), 1.0);
     EXPECT_EQ(Text(*s, 1, 2), "x");
-    EXPECT_TRUE(s->at(5, 4).IsNull());
-    EXPECT_EQ(s->storedCells(), 2u);
+    EXPECT_TRUE(s->at(2, 1).IsNull());
+    EXPECT_EQ(s->at(2, 2).Get<double>(), 2.0);
+    EXPECT_EQ(s->storedCells(), 3u);
 
     auto empty = Read(Package(Sheet("")));
     ASSERT_TRUE(empty);
@@ -270,6 +279,92 @@ TEST_F(WorkbookReader, DateFormats) {
     EXPECT_TRUE(IsDateFormatCode("[ss]"));
 }
 
+// The date system is the one the SpreadsheetML workbook properties give (transitional or
+// strict): Excel 2013 and later write x15:workbookPr into nearly every workbook, Mac Excel
+// x14:workbookPr, each among the extensions after the sheets and neither with a date system.
+TEST_F(WorkbookReader, TheDateSystemIsTheWorkbookPropertiesOwn) {
+    const std::string x14 =
+        "<extLst><ext uri=\"{7523E5D3-25F3-A5E0-1632-64F254C22452}\" "
+        "xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\">"
+        "<x14:workbookPr defaultImageDpi=\"220\"/></ext></extLst>";
+    const std::string x15 =
+        "<extLst><ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\" "
+        "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
+        "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst>";
+    const DateTime in1900 = DateTime::FromFields(2024, 9, 1);
+    const DateTime in1904 = DateTime::FromFields(2028, 9, 2);
+    struct Case {
+        const char* name;
+        std::string properties;
+        std::string extension;
+        bool strict;
+        DateTime date;
+    } cases[] = {
+        {"1900", "", "", false, in1900},
+        {"1900, x14", "<workbookPr/>", x14, false, in1900},
+        {"1900, x15", "<workbookPr date1904=\"0\"/>", x15, false, in1900},
+        {"1904", "<workbookPr date1904=\"1\"/>", "", false, in1904},
+        {"1904, x14", "<workbookPr date1904=\"1\"/>", x14, false, in1904},
+        {"1904, x15", "<workbookPr date1904=\"true\"/>", x15, false, in1904},
+        {"1904, strict, x15", "<workbookPr date1904=\"1\"/>", x15, true, in1904},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parts p = Package(Sheet("<row><c r=\"A1\" s=\"1\"><v>45536</v></c></row>"), "",
+                          "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>", c.properties);
+        std::string& workbook = p["xl/workbook.xml"];
+        workbook.insert(workbook.rfind("</workbook>"), c.extension);
+        if (c.strict)
+            workbook.replace(workbook.find(kMainNs), std::strlen(kMainNs), "http://purl.oclc.org/ooxml/spreadsheetml/main");
+        const std::optional<WorkbookSheet> s = Read(p);
+        ASSERT_TRUE(s) << WorkbookErrorText(error_);
+        EXPECT_EQ(s->at(1, 1).Get<DateTime>(), c.date);
+    }
+}
+
+// A cell without a style, or with an empty one (some writers write s=""), has style 0, here a
+// date's; a style that is no index is refused with its cell.
+TEST_F(WorkbookReader, ACellWithoutAStyleOrWithAnEmptyOneHasStyleZero) {
+    const std::string styles = "<cellXfs><xf numFmtId=\"14\"/><xf numFmtId=\"0\"/></cellXfs>";
+    const std::string date = "date";
+    struct Case {
+        const char* style;
+        std::string outcome;  // "date", "number" or the reason
+    } cases[] = {
+        {"", date},
+        {" s=\"\"", date},
+        {" s=\"0\"", date},
+        {" s=\"1\"", "number"},
+        {" s=\"x\"", "单元格A1的格式无效: x"},
+        {" s=\"-1\"", "单元格A1的格式无效: -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        const std::optional<WorkbookSheet> s =
+            Read(Package(Sheet(std::string("<row><c r=\"A1\"") + c.style + "><v>45536</v></c></row>"), "", styles));
+        const std::string got = !s                           ? error_.systemText.substr(error_.systemText.find("单元格"))
+                                : s->at(1, 1).Is<DateTime>() ? date
+                                                             : "number";
+        EXPECT_EQ(got, c.outcome);
+    }
+}
+
+// A number format defined twice is its later definition; a conditional format's number format
+// (in its dxf, after the cells' formats) defines none of the cells'.
+TEST_F(WorkbookReader, ANumberFormatIsItsLaterDefinition) {
+    const std::string styles =
+        "<numFmts count=\"4\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/>"
+        "<numFmt numFmtId=\"164\" formatCode=\"0.00\"/><numFmt numFmtId=\"165\" formatCode=\"0.00\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
+        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/></cellXfs>"
+        "<dxfs><dxf><numFmt numFmtId=\"165\" formatCode=\"0.00\"/></dxf></dxfs>";
+    const std::optional<WorkbookSheet> s =
+        Read(Package(Sheet("<row><c s=\"1\"><v>45536</v></c><c s=\"2\"><v>45536</v></c></row>"), "", styles));
+    ASSERT_TRUE(s) << WorkbookErrorText(error_);
+    EXPECT_TRUE(s->at(1, 1).Is<double>());
+    EXPECT_TRUE(s->at(1, 2).Is<DateTime>());
+}
+
 TEST_F(WorkbookReader, PackageVariants) {
     // A prefixed main namespace.
     auto prefixed = Read(Package(std::string("<x:worksheet xmlns:x=\"") + kMainNs +
@@ -309,7 +404,8 @@ TEST_F(WorkbookReader, DamagedPackagesEndInAnError) {
         {"row zero", "<row><c r=\"A0\"><v>1</v></c></row>", "单元格引用无效"},
         {"bad number", "<row><c><v>1,5</v></c></row>", "数值无效"},
         {"unclosed", "<row><c><v>1</v></row>", "sheet1.xml 第1行"},
-        {"huge used range", "<row r=\"1\"><c r=\"A1\"/></row><row r=\"1048576\"><c r=\"XFD1048576\"/></row>",
+        {"huge used range",
+         "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>",
          "使用区域过大"},
         {"entity bomb",
          "</sheetData></worksheet>",  // replaced below
@@ -479,61 +575,82 @@ TEST_F(WorkbookReader, ElementsNestedTooDeeplyAreRefused) {
     EXPECT_TRUE(outcome[1].ends_with(": 元素嵌套过深")) << outcome[1];
 }
 
-// A relationship's target longer than any name a zip can hold names no part, and is not
-// copied whole on the way to a reason: a package of a 64 MB target took 340 MB. The read's
-// peak, above what the bounded child held when it began, stays under three times the part.
-TEST_F(WorkbookReader, ALongRelationshipTargetIsNotCopiedWhole) {
+// A relationship's target is taken as far as the longest name a zip holds (65,535 bytes) and
+// one byte past, and not copied whole on the way to a reason: a package of a 64 MB target
+// took 340 MB. A target as long as markup may be takes, beyond what the same package takes
+// with that value in an attribute the reader passes over, no more than a few such names.
+TEST_F(WorkbookReader, ALongRelationshipTargetIsCutAtTheLongestName) {
     if (!kChildMemoryBounded) GTEST_SKIP() << "AddressSanitizer's shadow memory counts as resident";
-    {
+    const std::string value(kWorkbookMaxXmlMarkupBytes - 1024, 'x');
+    // The read's peak, above what the bounded child held when it began, in KiB.
+    const auto grew = [&](const std::string& relationship) {
         Parts p = Package(Sheet(""));
-        p["xl/_rels/workbook.xml.rels"] = Rels(Rel("rId1", "worksheet", std::string(std::size_t{64} << 20, 'x')));
+        p["xl/_rels/workbook.xml.rels"] = Rels(relationship);
         WriteZip(path_, p);
-    }
-    EXPECT_EQ(RunInChild([&]() -> std::string {
-                  ResetPeakMemory();
-                  const double before = StatusMb("VmRSS:");
-                  WorkbookError error;
-                  if (ReadFirstSheet(path_, &error)) return "read";
-                  const double grew = PeakMemoryMb() - before;
-                  return grew < 3 * 64 ? "" : "took " + std::to_string(grew) + " MB";
-              }),
-              "");
+        return std::stoll(RunInChild([&] {
+            // Large blocks mapped and unmapped whatever the parent's allocations did before,
+            // so that the peak is what the read holds at once.
+            mallopt(M_MMAP_THRESHOLD, 1 << 17);
+            ResetPeakMemory();
+            const double before = StatusMb("VmRSS:");
+            WorkbookError error;
+            ReadFirstSheet(path_, &error);
+            return FormatInt(static_cast<long long>((PeakMemoryMb() - before) * 1024));
+        }));
+    };
+    const long long passedOver = grew("<Relationship Id=\"rId1\" Type=\"" + std::string(kRelNs) +
+                                      "/worksheet\" Target=\"worksheets/sheet1.xml\" Note=\"" + value + "\"/>");
+    const long long target = grew(Rel("rId1", "worksheet", value));
+    EXPECT_LT(target - passedOver, 1024) << target << " KiB against " << passedOver << " KiB";
 }
 
-// A part of one long attribute costs expat work in proportion to its size: handed in pieces of
-// 64 KiB, an attribute's 3 MB were scanned again at each, 25 times its size in all (a 99 MB
-// one, 73 s). Markup longer than any part holds is refused as soon as expat holds that much of
-// it, before the rest of the part is inflated.
-TEST_F(WorkbookReader, OneLongAttributeIsScannedAFewTimesOnly) {
-    const auto withAttribute = [](std::size_t length) {
-        std::string sheet = Sheet("<row><c r=\"A1\"><v>7</v></c></row>");
-        sheet.insert(sheet.find("><sheetData>"), " long=\"" + std::string(length, 'x') + "\"");
-        return sheet;
+// A part's markup (a tag with its attributes, a comment) costs expat work in proportion to its
+// size: handed in pieces of 64 KiB, an attribute's 3 MB were scanned again at each, 25 times
+// its size in all (a 99 MB one, 73 s). Markup as long as kWorkbookMaxXmlMarkupBytes is read;
+// longer markup is refused as soon as expat holds that many of its bytes, before the rest of
+// its part is inflated.
+TEST_F(WorkbookReader, LongMarkupIsScannedAFewTimesAndRefusedPastItsBound) {
+    // A sheet whose data follow markup of `length` bytes: the root's start tag, or a comment.
+    const auto withMarkup = [](bool comment, std::size_t length) {
+        const std::string root = std::string("<?xml version=\"1.0\"?><worksheet xmlns=\"") + kMainNs + "\"";
+        const std::string data = "<sheetData><row><c r=\"A1\"><v>7</v></c></row></sheetData></worksheet>";
+        if (comment) return root + "><!--" + std::string(length - 7, 'x') + "-->" + data;
+        const std::size_t tag = root.size() - root.find("<worksheet");
+        return root + " long=\"" + std::string(length - tag - 9, 'x') + "\">" + data;
     };
-    const std::string sheet = withAttribute(std::size_t{3} << 20);
-    ASSERT_LT(sheet.size(), kWorkbookMaxXmlMarkupBytes);
-    WriteZip(path_, Package(sheet));
-    g_expatFeed = ExpatFeed{};
-    g_expatFeed.counting = true;
-    const std::optional<WorkbookSheet> read = ReadFirstSheet(path_, &error_);
-    ExpatFeed feed = std::exchange(g_expatFeed, ExpatFeed{});
-    ASSERT_TRUE(read) << WorkbookErrorText(error_);
-    EXPECT_EQ(read->at(1, 1).Get<double>(), 7.0);
-    EXPECT_TRUE(feed.live.empty());
-    EXPECT_GE(feed.handed, sheet.size());
-    EXPECT_LT(feed.scanned, 5 * feed.handed);
+    const auto read = [&](const std::string& sheet) {
+        WriteZip(path_, Package(sheet));
+        g_expatFeed = ExpatFeed{};
+        g_expatFeed.counting = true;
+        std::optional<WorkbookSheet> s = ReadFirstSheet(path_, &error_);
+        const ExpatFeed feed = std::exchange(g_expatFeed, ExpatFeed{});
+        EXPECT_TRUE(feed.live.empty());
+        return std::pair{std::move(s), feed};
+    };
+    for (const bool comment : {false, true}) {
+        SCOPED_TRACE(comment ? "a comment" : "a start tag");
+        const std::string longest = withMarkup(comment, kWorkbookMaxXmlMarkupBytes);
+        const auto [sheet, feed] = read(longest);
+        ASSERT_TRUE(sheet) << WorkbookErrorText(error_);
+        EXPECT_EQ(sheet->at(1, 1).Get<double>(), 7.0);
+        EXPECT_GE(feed.handed, longest.size());
+        EXPECT_LT(feed.scanned, 5 * feed.handed);
 
-    WriteZip(path_, Package(withAttribute(std::size_t{64} << 20)));
-    g_expatFeed = ExpatFeed{};
-    g_expatFeed.counting = true;
-    EXPECT_FALSE(ReadFirstSheet(path_, &error_));
-    feed = std::exchange(g_expatFeed, ExpatFeed{});
-    EXPECT_TRUE(error_.systemText.ends_with(": 标记过长")) << Utf8Left(error_.systemText, 200);
-    EXPECT_LT(feed.handed, 3 * kWorkbookMaxXmlMarkupBytes);
+        for (const std::uint64_t length : {kWorkbookMaxXmlMarkupBytes + 1, std::uint64_t{64} << 20}) {
+            SCOPED_TRACE(length);
+            const auto [refused, fed] = read(withMarkup(comment, length));
+            EXPECT_FALSE(refused);
+            EXPECT_TRUE(error_.systemText.ends_with(": 标记过长")) << Utf8Left(error_.systemText, 200);
+            // The other parts, what stands before the markup and the bound's worth of it.
+            EXPECT_LT(fed.handed, kWorkbookMaxXmlMarkupBytes + 4096);
+        }
+    }
 }
 
 // One long number format named by a million cell formats (the most a workbook may have) is
-// judged once, on its first characters: judged for each cell format, a code of 10 KiB took 20 s.
+// judged once, over its whole code: judged for each cell format, a code of 10 KiB took 20 s.
+// A date part past the code's 255th character (LibreOffice and openpyxl write such codes)
+// makes it a date's.
 TEST_F(WorkbookReader, EachNumberFormatIsJudgedOnce) {
     std::string styles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd" +
                          std::string(10 << 10, '0') + "\"/><numFmt numFmtId=\"165\" formatCode=\"" +
@@ -551,8 +668,8 @@ TEST_F(WorkbookReader, EachNumberFormatIsJudgedOnce) {
     SetFormatJudgedHookForTesting(nullptr);
     ASSERT_TRUE(read) << WorkbookErrorText(error_);
     EXPECT_EQ(judged, 2u);
-    EXPECT_LE(longest, 255u);
-    EXPECT_TRUE(read->at(1, 1).Is<double>());  // its "yyyy" lies past Excel's 255 characters
+    EXPECT_EQ(longest, (10u << 10) + 10);
+    EXPECT_TRUE(read->at(1, 1).Is<DateTime>());  // its "yyyy" after 10 KiB
     EXPECT_TRUE(read->at(1, 2).Is<DateTime>());
     EXPECT_TRUE(read->at(1, 3).Is<DateTime>());
     if (read->at(1, 3).Is<DateTime>()) {

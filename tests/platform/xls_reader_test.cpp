@@ -116,8 +116,8 @@ wb.save(out)
 
     EXPECT_EQ(b->originRow(), 3);
     EXPECT_EQ(b->originCol(), 2);
-    EXPECT_EQ(b->rowCount(), 5);  // to the formatted blank I7
-    EXPECT_EQ(b->colCount(), 8);
+    EXPECT_EQ(b->rowCount(), 3);  // not to the formatted blank I7, which holds no value
+    EXPECT_EQ(b->colCount(), 7);
     EXPECT_EQ(b->at(1, 1).Get<std::string>(), "教师\r\n全称");
     EXPECT_EQ(b->at(1, 2).Get<double>(), 13800138000.0);
     EXPECT_EQ(b->at(1, 3).Get<bool>(), true);

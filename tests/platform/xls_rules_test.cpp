@@ -38,6 +38,9 @@ enum : std::uint16_t {
     kRk = 0x027E,
     kMulRk = 0x00BD,
     kMulBlank = 0x00BE,
+    kBlank = 0x0201,
+    kDateMode = 0x0022,
+    kFormat = 0x041E,
     kDimension = 0x0200,
     kWriteAccess = 0x005C,
     kFormula = 0x0006,
@@ -293,9 +296,17 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
         {"the same records in a compound file of our own", with([](Records&) {}), baseCells_},
 
         // The compound file.
-        {"an allocation table longer than the file needs", inCompound([](XlsCompound& c) {
-             Put32(c.bytes, 76 + 4, 0);
-             Put32(c.bytes, 76 + 8, 0);
+        {"spare allocation-table sectors listed past those the file needs",
+         [&] { return CompoundFileOf(BiffStreamOf(base_), {.spareFatSectors = 3}).bytes; }, baseCells_},
+        {"an encrypted .xlsx in a compound file with spare allocation-table sectors",
+         [] {
+             return CompoundFileOf(std::string(12000, 'x'), {.spareFatSectors = 2, .streamName = u"EncryptedPackage"})
+                 .bytes;
+         },
+         Refused(kWorkbookEncryptedText)},
+        {"more allocation-table sectors listed than the file has", inCompound([](XlsCompound& c) {
+             ASSERT_LT(c.bytes.size() / 512, 109u);
+             for (std::size_t i = 0; i < 109; ++i) Put32(c.bytes, 76 + 4 * i, 0);
          }),
          Refused("复合文档的分配表过大")},
         {"a chain that runs on past its stream: the stream's length read",
@@ -347,7 +358,8 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          },
          baseCells_},
         {"a directory over two sectors of 4096 bytes",
-         [&] { return CompoundFileOf(BiffStreamOf(base_), true, 40).bytes; }, baseCells_},
+         [&] { return CompoundFileOf(BiffStreamOf(base_), {.bigSectors = true, .workbookEntry = 40}).bytes; },
+         baseCells_},
         {"directory entries that lead back to themselves",
          inCompound([](XlsCompound& c) { Put32(c.bytes, c.SectorAt(c.directorySector) + 128 + 68, 1); }),
          Refused("复合文档的目录无效(文件不完整或已损坏)")},
@@ -558,10 +570,10 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
                   1, "1,1 n:9.000000")},
         {"a cell past the sheet's 256 columns", with([](Records& r) { Put16(r[CellIndex(r, 1, 0)].data, 2, 256); }),
          Refused("单元格超出工作表的范围")},
-        {"formatted blank cells in one record: the used range to the last of them",
-         with([](Records& r) { AppendToFirstSheet(r, {MulBlank(3, 1, 3)}); }),
-         {"origin 1,1 size 4x4", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
-          "3,2 d:45000.00000000"}},
+        {"formatted blank cells out to the sheet's last row and column: the values' range", with([](Records& r) {
+             AppendToFirstSheet(r, {MulBlank(0, 2, 254), MulBlank(3, 0, 256), Cell(kBlank, 65535, 255, 15, "")});
+         }),
+         baseCells_},
         {"formatted blank cells in one record past the sheet's 256 columns",
          with([](Records& r) { AppendToFirstSheet(r, {MulBlank(0, 250, 7)}); }), Refused("单元格超出工作表的范围")},
         {"several numbers in one record: exactly its cells", with([xf](Records& r) {
@@ -582,6 +594,20 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              cell = {kNumber, cell.data.substr(0, 6) + DoubleBytes(2.0e9)};
          }),
          {"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 n:2000000000.000000",
+          "3,2 d:45000.00000000"}},
+        {"the 1904 date system", with([](Records& r) { Put16(r[IndexOf(r, kDateMode)].data, 0, 1); }),
+         {"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2028, 3, 6),
+          "3,2 d:46462.00000000"}},
+        {"a number format defined twice: the later definition", with([](Records& r) {
+             const unsigned xf = Get16(r[CellIndex(r, 1, 1)].data, 4);
+             const unsigned format = Get16(r[IndexOf(r, kXf, static_cast<int>(xf))].data, 2);
+             std::size_t at = 0;
+             while (at < r.size() && !(r[at].type == kFormat && Get16(r[at].data, 0) == format)) ++at;
+             ASSERT_LT(at, r.size());
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                      BiffRecord{kFormat, Le16Bytes(format) + Head(4, 0) + "0.00"});
+         }),
+         {"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 n:45356.000000",
           "3,2 d:45000.00000000"}},
         // Formulas: the value each last computed (the teacher list saved by LibreOffice holds
         // every kind); a text in the STRING record after the formula and its shared formula.
@@ -652,13 +678,33 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              // 7,813 rows of 256 numbers: 2,000,128 cells in an area below the used-range bound.
              Records r = base_;
              ReplaceFirstSheetCells(r, NumberRows(7813, 256));
-             return CompoundFileOf(BiffStreamOf(r), true).bytes;
+             return CompoundFileOf(BiffStreamOf(r), {.bigSectors = true}).bytes;
          },
          Refused("单元格过多")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.rule);
         EXPECT_EQ(Outcome(row.file()), row.outcome);
+    }
+}
+
+// A workbook that Excel saved encrypted under its built-in password (as it does for a workbook
+// whose structure is protected) reads as its clear twin, in each scheme; under any other
+// password it is refused as encrypted. Records of filler carry the stream over several blocks
+// of the key stream, with records across the blocks' boundaries.
+TEST_F(XlsRules, AWorkbookUnderExcelsBuiltInPasswordReadsAsItsClearTwin) {
+    Records r = base_;
+    r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kWriteAccess)), 5,
+             BiffRecord{0x0099, std::string(1000, 'x')});
+    const std::vector<std::string> clear = Outcome(File(r));
+    EXPECT_EQ(clear, baseCells_);
+    for (const XlsEncryption how : {XlsEncryption::Rc4, XlsEncryption::CryptoApi40, XlsEncryption::CryptoApi128}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        const std::string stream = EncryptedBiffStreamOf(r, how, kXlsBuiltInPassword);
+        EXPECT_GT(stream.size(), 4u * 1024);
+        EXPECT_EQ(Outcome(CompoundFileOf(stream).bytes), clear);
+        EXPECT_EQ(Outcome(CompoundFileOf(EncryptedBiffStreamOf(r, how, u"another")).bytes),
+                  Refused(kWorkbookEncryptedText));
     }
 }
 
@@ -671,7 +717,7 @@ TEST_F(XlsRules, ACellWrittenAgainAtTheBoundOfStoredCellsIsRead) {
     cells.push_back(Cell(kNumber, 0, 0, 15, DoubleBytes(9)));
     ReplaceFirstSheetCells(r, cells);
     const std::string path = (dir_ / "in.xls").string();
-    WriteFileBytes(path, CompoundFileOf(BiffStreamOf(r), true).bytes);
+    WriteFileBytes(path, CompoundFileOf(BiffStreamOf(r), {.bigSectors = true}).bytes);
     // The sheet's size, its cells and the first and last of them, told by the child.
     EXPECT_EQ(RunInChild([&] {
                   WorkbookError error;

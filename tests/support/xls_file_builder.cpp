@@ -1,6 +1,11 @@
 #include "support/xls_file_builder.h"
 
+#include <nettle/arcfour.h>
+#include <nettle/nettle-meta.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <set>
 
 namespace {
 
@@ -11,6 +16,41 @@ constexpr std::uint32_t kFree = 0xFFFFFFFF;
 constexpr std::uint16_t kBof = 0x0809;
 constexpr std::uint16_t kEof = 0x000A;
 constexpr std::uint16_t kSheet = 0x0085;
+constexpr std::uint16_t kFilePass = 0x002F;
+
+const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+std::string Hash(const nettle_hash& hash, const std::string& data) {
+    std::vector<std::max_align_t> context((hash.context_size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+    hash.init(context.data());
+    hash.update(context.data(), data.size(), Bytes(data));
+    std::string digest(hash.digest_size, '\0');
+    hash.digest(context.data(), hash.digest_size, reinterpret_cast<unsigned char*>(digest.data()));
+    return digest;
+}
+std::string Md5(const std::string& data) { return Hash(nettle_md5, data); }
+std::string Sha1(const std::string& data) { return Hash(nettle_sha1, data); }
+
+// The first `length` bytes RC4 gives under `key`.
+std::string Rc4KeyStream(const std::string& key, std::size_t length) {
+    arcfour_ctx ctx;
+    arcfour_set_key(&ctx, key.size(), Bytes(key));
+    std::string out(length, '\0');
+    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+    arcfour_crypt(&ctx, length, bytes, bytes);
+    return out;
+}
+
+std::string Xored(std::string data, const std::string& keyStream) {
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(data[i] ^ keyStream[i]);
+    return data;
+}
+
+std::string Utf16Bytes(std::u16string_view text) {
+    std::string out;
+    for (char16_t unit : text) out += Le16Bytes(unit);
+    return out;
+}
 
 }  // namespace
 
@@ -107,7 +147,9 @@ std::size_t BiffRecordAt(const std::string& stream, std::uint16_t type, int nth)
     return std::string::npos;
 }
 
-XlsCompound CompoundFileOf(std::string stream, bool bigSectors, std::uint32_t workbookEntry) {
+XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout) {
+    const bool bigSectors = layout.bigSectors;
+    const std::uint32_t workbookEntry = layout.workbookEntry;
     XlsCompound c;
     c.sectorSize = bigSectors ? 4096 : 512;
     const std::size_t perSector = c.sectorSize / 4;
@@ -119,8 +161,13 @@ XlsCompound CompoundFileOf(std::string stream, bool bigSectors, std::uint32_t wo
     const auto indexSectorsFor = [&](std::uint32_t fatSectors) {
         return static_cast<std::uint32_t>(fatSectors <= 109 ? 0 : (fatSectors - 109 + perSector - 2) / (perSector - 1));
     };
-    while (c.fatSectors * perSector < c.streamSectors + c.fatSectors + indexSectorsFor(c.fatSectors) + directorySectors)
-        ++c.fatSectors;
+    const auto describes = [&] {
+        return c.fatSectors * perSector >=
+               c.streamSectors + c.fatSectors + indexSectorsFor(c.fatSectors) + directorySectors;
+    };
+    while (!describes()) ++c.fatSectors;
+    c.fatSectors += layout.spareFatSectors;
+    while (!describes()) ++c.fatSectors;
     c.indexSectors = indexSectorsFor(c.fatSectors);
     c.directorySector = c.streamSectors + c.fatSectors + c.indexSectors;
 
@@ -177,7 +224,59 @@ XlsCompound CompoundFileOf(std::string stream, bool bigSectors, std::uint32_t wo
         Put32(directory, e + 120, size);
     };
     entry(0, u"Root Entry", 5, workbookEntry, kEndOfChain, 0);
-    entry(workbookEntry, u"Workbook", 2, kFree, 0, static_cast<std::uint32_t>(stream.size()));
+    entry(workbookEntry, layout.streamName, 2, kFree, 0, static_cast<std::uint32_t>(stream.size()));
     c.bytes = header + stream + fat + index + directory;
     return c;
+}
+
+std::string EncryptedBiffStreamOf(std::vector<BiffRecord> records, XlsEncryption how, std::u16string_view password) {
+    const std::string secret = Utf16Bytes(password);
+    std::string salt;
+    for (int i = 0; i < 16; ++i) salt += static_cast<char>(0x35 + 11 * i);
+    const auto keyOf = [&](std::uint32_t block) {
+        if (how == XlsEncryption::Rc4) {
+            std::string spread;
+            for (int i = 0; i < 16; ++i) spread += Md5(secret).substr(0, 5) + salt;
+            return Md5(Md5(spread).substr(0, 5) + Le32Bytes(block));
+        }
+        const std::string hash = Sha1(Sha1(salt + secret) + Le32Bytes(block));
+        return how == XlsEncryption::CryptoApi40 ? hash.substr(0, 5) + std::string(11, '\0') : hash.substr(0, 16);
+    };
+
+    // The verifier and its hash, encrypted together under the first block's key.
+    const std::string verifier = "sixteen bytes!!!";
+    const std::string hash = how == XlsEncryption::Rc4 ? Md5(verifier) : Sha1(verifier);
+    const std::string sealed = Xored(verifier + hash, Rc4KeyStream(keyOf(0), verifier.size() + hash.size()));
+    std::string filePass = Le16Bytes(1);  // RC4, not XOR obfuscation
+    if (how == XlsEncryption::Rc4) {
+        filePass += Le16Bytes(1) + Le16Bytes(1) + salt + sealed;
+    } else {
+        // CryptoAPI, RC4, SHA-1, the key's bits, the provider.
+        const bool base = how == XlsEncryption::CryptoApi40;
+        const std::string header =
+            Le32Bytes(0x04) + Le32Bytes(0) + Le32Bytes(0x6801) + Le32Bytes(0x8004) + Le32Bytes(base ? 40 : 128) +
+            Le32Bytes(1) + Le32Bytes(0) + Le32Bytes(0) +
+            Utf16Bytes(base ? u"Microsoft Base Cryptographic Provider v1.0" : u"Microsoft Enhanced Cryptographic Provider v1.0") +
+            Le16Bytes(0);
+        filePass += Le16Bytes(4) + Le16Bytes(2) + Le32Bytes(0x04) +
+                    Le32Bytes(static_cast<std::uint32_t>(header.size())) + header + Le32Bytes(16) + salt +
+                    sealed.substr(0, 16) + Le32Bytes(20) + sealed.substr(16);
+    }
+    records.insert(records.begin() + 1, BiffRecord{kFilePass, filePass});
+
+    std::string stream = BiffStreamOf(records);
+    std::string keyStream;
+    for (std::uint32_t block = 0; keyStream.size() < stream.size(); ++block)
+        keyStream += Rc4KeyStream(keyOf(block), 1024);
+    // BOF, FILEPASS, UsrExcl, FileLock, InterfaceHdr, RRDInfo, RRDHead.
+    static const std::set<std::uint16_t> kClear = {kBof, kFilePass, 0x0194, 0x0195, 0x00E1, 0x0196, 0x0138};
+    std::size_t end = 0;
+    for (const BiffRecord& r : records) {
+        const std::size_t data = end + 4;
+        end = data + r.data.size();
+        if (kClear.count(r.type)) continue;
+        for (std::size_t at = data + (r.type == kSheet ? 4 : 0); at < end; ++at)
+            stream[at] = static_cast<char>(stream[at] ^ keyStream[at]);
+    }
+    return stream;
 }

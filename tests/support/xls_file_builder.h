@@ -3,6 +3,7 @@
 // compound file around a stream, laid out so that a test knows where each part lies.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct BiffRecord {
@@ -29,12 +30,19 @@ std::string BiffStreamOf(const std::vector<BiffRecord>& records);
 // Where the `nth` record of `type` starts in `stream` (its header); npos when there is none.
 std::size_t BiffRecordAt(const std::string& stream, std::uint16_t type, int nth = 0);
 
-// A compound file holding `stream` as its "Workbook", padded to 4096 bytes so that it
+// Where a compound file's writer puts what.
+struct XlsLayout {
+    bool bigSectors = false;            // sectors of 4096 bytes, else of 512
+    std::uint32_t workbookEntry = 1;    // the stream's directory entry
+    std::uint32_t spareFatSectors = 0;  // allocation-table sectors listed past those the file needs, free
+    std::u16string streamName = u"Workbook";
+};
+
+// A compound file holding `stream` under its layout's name, padded to 4096 bytes so that it
 // needs no small-stream container: the stream's sectors from sector 0 on, then the
 // allocation table's sectors, then its index sectors past the 109 the header lists (a
 // stream over 7 MB in sectors of 512 bytes), then the directory's sectors (the root, the
-// stream as entry `workbookEntry`, unused entries between). Sectors are of 512 bytes, or
-// of 4096 with `bigSectors`.
+// stream as entry `workbookEntry`, unused entries between).
 struct XlsCompound {
     std::string bytes;
     std::size_t sectorSize = 512;
@@ -50,4 +58,15 @@ struct XlsCompound {
                4 * (sector % (sectorSize / 4));
     }
 };
-XlsCompound CompoundFileOf(std::string stream, bool bigSectors = false, std::uint32_t workbookEntry = 1);
+XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout = {});
+
+// How Excel encrypts a workbook: RC4 with a key made by MD5, or RC4 CryptoAPI with a key made
+// by SHA-1, of 40 or of 128 bits.
+enum class XlsEncryption { Rc4, CryptoApi40, CryptoApi128 };
+// The password Excel encrypts a workbook under when only its structure or windows are protected.
+inline constexpr char16_t kXlsBuiltInPassword[] = u"VelvetSweatshop";
+// The stream of `records` as Excel writes it encrypted under `password`: a FILEPASS record
+// after the first record (the workbook's BOF), then the data of every record after it
+// encrypted by its offset in the stream, in blocks of 1024 bytes each under a key of its own;
+// the records Excel keeps clear and a sheet record's offset of its sheet stay clear.
+std::string EncryptedBiffStreamOf(std::vector<BiffRecord> records, XlsEncryption how, std::u16string_view password);

@@ -19,8 +19,6 @@ public:
     bool Put(int row, int col, CellValue value);
     // As Put, for a text that many cells may show (a shared string): copied once counted.
     bool PutText(int row, int col, const std::string& text);
-    // A cell without a value (a formatted blank cell): it widens the used range.
-    void Widen(int row, int col) { used_.Add(row, col); }
     // Once, at the end: the sheet of the cells put, or nothing, with `reason` set, for a used
     // range past the bound.
     std::optional<WorkbookSheet> Build();

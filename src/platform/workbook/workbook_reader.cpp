@@ -41,8 +41,6 @@ constexpr int kMaxElementDepth = 64;
 constexpr std::size_t kMaxPartNameBytes = 65535;
 // The first pieces of a part handed to expat.
 constexpr std::uint64_t kFirstXmlPiece = 1 << 16;
-// Excel's longest number format code: a code is judged by as many of its first characters.
-constexpr std::size_t kMaxFormatCodeChars = 255;
 
 // Why libzip failed, in Chinese, with libzip's own words after it.
 std::string ZipReason(zip_error_t* ze) {
@@ -131,6 +129,17 @@ std::string_view LocalName(const char* name) {
     return sep ? std::string_view(sep + 1) : std::string_view(name);
 }
 
+std::string_view NamespaceOf(const char* name) {
+    const char* sep = std::strrchr(name, '\x01');
+    return sep ? std::string_view(name, static_cast<std::size_t>(sep - name)) : std::string_view();
+}
+
+// SpreadsheetML's own namespace, transitional or strict (not an extension's).
+bool IsSpreadsheetMl(std::string_view ns) {
+    return ns == "http://schemas.openxmlformats.org/spreadsheetml/2006/main" ||
+           ns == "http://purl.oclc.org/ooxml/spreadsheetml/main";
+}
+
 // The value of attribute `local` (any namespace; `qualified` demands one).
 const char* Attr(const char** attrs, std::string_view local, bool qualified = false) {
     for (int i = 0; attrs[i]; i += 2) {
@@ -185,6 +194,7 @@ public:
     virtual void Text(std::string_view) {}
     std::string error;
     int depth = 0;  // of the element started or ended, the root's 1: kept by Package::Parse
+    std::string_view nameSpace;  // of the element started, while Start runs: kept by Package::Parse
 };
 
 class Package {
@@ -235,10 +245,12 @@ public:
             [](void* ud, const XML_Char* name, const XML_Char** attrs) {
                 auto* c = static_cast<Ctx*>(ud);
                 c->Reported();
-                if (++c->handler->depth > kMaxElementDepth)
+                if (++c->handler->depth > kMaxElementDepth) {
                     c->handler->error = "元素嵌套过深";
-                else
+                } else {
+                    c->handler->nameSpace = NamespaceOf(name);
                     c->handler->Start(LocalName(name), attrs);
+                }
                 if (!c->handler->error.empty()) XML_StopParser(c->parser, XML_FALSE);
             },
             [](void* ud, const XML_Char* name) {
@@ -274,14 +286,16 @@ public:
         // a piece is as large as what expat holds unreported (such a token), so that a long token
         // doubles the pieces, no byte is scanned more than a few times, and a part costs work in
         // proportion to its size, whatever its tokens. A token longer than any markup a part
-        // holds ends the read there.
+        // holds ends the read there: no piece takes expat past the bound, and a token still
+        // open when expat holds that much of it is longer.
         std::uint64_t partBytes = 0;
         for (;;) {
             const std::uint64_t held = partBytes - std::min(ctx.reported, partBytes);
-            if (held > kWorkbookMaxXmlMarkupBytes) return invalid("标记过长");
+            if (held >= kWorkbookMaxXmlMarkupBytes) return invalid("标记过长");
             // One byte past the caps, to tell a part that goes past them.
             const std::uint64_t room = std::min(kWorkbookPartInflateCap - partBytes, kWorkbookTotalInflateCap - total_);
-            const std::uint64_t want = std::min(std::max(kFirstXmlPiece, held), room + 1);
+            const std::uint64_t want =
+                std::min({std::max(kFirstXmlPiece, held), kWorkbookMaxXmlMarkupBytes - held, room + 1});
             void* piece = XML_GetBuffer(ctx.parser, static_cast<int>(want));
             if (!piece) return Fail(path_, "内存不足");
             const zip_int64_t n = zip_fread(file, piece, want);
@@ -341,8 +355,10 @@ class WorkbookHandler : public XmlHandler {
 public:
     void Start(std::string_view name, const char** attrs) override {
         if (name == "workbookPr") {
+            // Extensions have properties of the same name (x14:, x15:workbookPr), without the
+            // date system; one that does not give it leaves it as it is.
             const char* v = Attr(attrs, "date1904");
-            date1904 = v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0);
+            if (v && IsSpreadsheetMl(nameSpace)) date1904 = std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0;
         } else if (name == "sheet") {
             const char* id = Attr(attrs, "id", true);
             if (!id) id = Attr(attrs, "id");
@@ -400,7 +416,11 @@ std::function<void(std::string_view)>& FormatJudgedHook() {
 class StylesHandler : public XmlHandler {
 public:
     void Start(std::string_view name, const char** attrs) override {
-        if (name == "numFmt") {
+        if (name == "numFmts") {
+            numFmtsDepth_ = depth;
+        } else if (name == "numFmt" && numFmtsDepth_ && depth == numFmtsDepth_ + 1) {
+            // The workbook's own formats; a later definition of an ID replaces an earlier one.
+            // (A conditional format's formats, in its dxf, are not the cells'.)
             const char* id = Attr(attrs, "numFmtId");
             const char* code = Attr(attrs, "formatCode");
             long long v = 0;
@@ -419,6 +439,7 @@ public:
     }
     void End(std::string_view name) override {
         if (name == "cellXfs") cellXfsDepth_ = 0;
+        if (name == "numFmts") numFmtsDepth_ = 0;
     }
     // Per cell format index: whether it shows a date.
     std::vector<bool> DateStyles() const {
@@ -434,13 +455,14 @@ public:
     }
 
 private:
-    // Judged once, where the workbook defines the format, not for each cell format that names it.
+    // Judged once, over the whole code, where the workbook defines the format: not for each
+    // cell format that names it.
     static bool IsDateCode(std::string_view code) {
-        const std::string head = Utf8Left(code, kMaxFormatCodeChars);
-        if (FormatJudgedHook()) FormatJudgedHook()(head);
-        return IsDateFormatCode(head);
+        if (FormatJudgedHook()) FormatJudgedHook()(code);
+        return IsDateFormatCode(code);
     }
 
+    int numFmtsDepth_ = 0;
     int cellXfsDepth_ = 0;
     std::map<long long, bool> customIsDate_;  // the number formats the workbook defines
     std::vector<long long> xfFormats_;
@@ -531,15 +553,15 @@ public:
             col_ = col;
             const char* t = Attr(attrs, "t");
             type_ = t ? t : "n";
-            isDate_ = false;
-            if (const char* s = Attr(attrs, "s")) {
-                long long idx = 0;
-                if (!ParseInt(s, idx) || idx < 0) {
-                    error = CellReason("格式", s);
-                    return;
-                }
-                isDate_ = static_cast<std::size_t>(idx) < dateStyles_.size() && dateStyles_[static_cast<std::size_t>(idx)];
+            // Without a style, or with an empty one (some writers write s=""), style 0.
+            long long style = 0;
+            const char* s = Attr(attrs, "s");
+            if (s && !Trim(s).empty() && (!ParseInt(s, style) || style < 0)) {
+                error = CellReason("格式", s);
+                return;
             }
+            const auto index = static_cast<std::size_t>(style);
+            isDate_ = index < dateStyles_.size() && dateStyles_[index];
             inCell_ = true;
             hasV_ = hasIs_ = false;
             v_.clear();
@@ -588,12 +610,14 @@ private:
         return "单元格" + CellName(row_, col_) + "的" + std::string(what) + "无效: " + ReasonQuote(value);
     }
 
+    // A cell without a value (a formatted empty cell, which a writer may store out to the
+    // sheet's last row and column) leaves the used range as it is.
     void FinishCell() {
-        cells.Widen(row_, col_);
         CellValue value;
         if (type_ == "inlineStr") {
             if (hasIs_) value = CellValue(DecodeXlsxEscapes(is_));
             else if (hasV_) value = CellValue(DecodeXlsxEscapes(v_));
+            else return;
         } else if (!hasV_ || (type_ != "str" && Trim(v_).empty())) {
             return;  // blank, or a formula without a cached value (some writers leave <v/>)
         } else if (type_ == "s") {

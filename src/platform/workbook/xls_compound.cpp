@@ -59,14 +59,15 @@ private:
     }
 
     // The allocation table: its sectors are listed in the header, then in a chain of index
-    // sectors. A file needs no more of them than it has sectors to describe.
+    // sectors. A writer may list more than the file needs (spare ones, free), but no more than
+    // the file has sectors: the table is never larger than the file.
     bool ReadAllocationTable() {
         const std::size_t perSector = sectorSize_ / 4;
         std::vector<std::uint32_t> tableSectors;
         auto add = [&](std::uint32_t id) {
             if (id == kFreeSector) return true;
             if (id >= wholeSectors_) return Damaged("分配表扇区超出文件末尾(文件不完整)");
-            if (tableSectors.size() > sectors_ / perSector + 1) return Damaged("复合文档的分配表过大");
+            if (tableSectors.size() == wholeSectors_) return Damaged("复合文档的分配表过大");
             tableSectors.push_back(id);
             return true;
         };

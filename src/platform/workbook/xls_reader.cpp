@@ -3,7 +3,9 @@
 // list gives, up to their end; charts embedded in the sheet are passed over, and a formula
 // cell reads as the value it last computed. Work and memory follow what the file holds:
 // each record is read once, and nothing is sized by what a record declares; the cells go to
-// the SheetBuilder, which holds the bounds of every workbook read.
+// the SheetBuilder, which holds the bounds of every workbook read. A workbook that Excel
+// encrypted under its built-in password is decrypted in place at its FILEPASS record, in one
+// pass over the records after it; any other password refuses the file.
 #include "platform/workbook/xls_reader.h"
 
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "platform/workbook/xls_bytes.h"
 #include "platform/workbook/sheet_builder.h"
 #include "platform/workbook/xls_compound.h"
+#include "platform/workbook/xls_decrypt.h"
 #include "platform/workbook/xls_strings.h"
 
 namespace {
@@ -114,7 +117,7 @@ struct Record {
 
 class BiffReader {
 public:
-    explicit BiffReader(std::string_view stream) : stream_(stream) {}
+    explicit BiffReader(std::string& stream) : bytes_(stream), stream_(stream) {}
 
     // The first worksheet, or nothing with `encrypted` or a reason set.
     std::optional<WorkbookSheet> Read() {
@@ -171,7 +174,14 @@ private:
             switch (r.type) {
             case kEof: return true;
             case kBof: return Damaged("工作簿的记录结构无效");
-            case kFilePass: encrypted = true; return false;
+            case kFilePass:
+                if (decrypted_) return Damaged("工作簿的记录结构无效");
+                if (!DecryptXlsWithBuiltInPassword(bytes_, After(pos, r), r.data)) {
+                    encrypted = true;
+                    return false;
+                }
+                decrypted_ = true;
+                break;
             case kDateMode:
                 if (r.size() < 2) return Damaged("日期系统记录不完整");
                 date1904_ = Le16(r.bytes()) != 0;
@@ -288,15 +298,11 @@ private:
             return Put(row, col, d[7] ? CellValue(CellValue::Error{ErrorCode(d[6])}) : CellValue(d[6] != 0));
         case kBlank:
         case kMulBlank: {
-            // Formatted blank cells: no value, but they widen the used range.
+            // Formatted blank cells: no value, and the used range is the values' (a writer may
+            // store them out to the sheet's last row and column).
             if (r.size() < 6 || (r.type == kMulBlank && r.size() % 2 != 0)) return Damaged("单元格记录不完整");
             const std::uint32_t count = r.type == kBlank ? 1 : static_cast<std::uint32_t>((r.size() - 6) / 2);
-            if (count == 0) return true;
-            const std::uint32_t last = col + count - 1;
-            if (!InSheet(last)) return false;
-            sheet_.Widen(Row(row), Col(col));
-            sheet_.Widen(Row(row), Col(last));
-            return true;
+            return count == 0 || InSheet(col + count - 1);
         }
         default: return true;
         }
@@ -341,7 +347,9 @@ private:
         return InSheet(col) && (sheet_.Put(Row(row), Col(col), std::move(value)) || Damaged(sheet_.reason));
     }
 
-    std::string_view stream_;
+    std::string& bytes_;       // decrypted in place
+    std::string_view stream_;  // the same bytes
+    bool decrypted_ = false;
     bool date1904_ = false;
     std::optional<std::uint32_t> firstSheet_;              // where the first worksheet's records start
     std::vector<std::uint16_t> cellFormats_;               // the number format of each cell format
