@@ -27,6 +27,7 @@
 // was; a record that TrackAdd refuses is found first and ends the batch, and a batch that
 // would raise in TrackDelete (a key missing, where the class raises) goes one by one. A
 // batch costs a pass over each block, so a few records alone go faster one by one.
+// TrackDeleteKeys takes every row that W holds of each record's key.
 //
 // Each table class is adapted by TrackTraits<Table>: the record type, a membership test by
 // key, insert, removal and replacement of the row of a key that the table holds, and
@@ -679,6 +680,21 @@ void TrackDeleteMany(TableBlocks<Table, HasU>& g, const std::vector<TrackedRec<T
         if (!recs.empty()) sink.changed = 1;
     } else {
         for (const Rec& r : recsArg) TrackDelete(g, r, sink, 0, 0);
+    }
+}
+
+// The rule of TrackDeleteMany until W holds no row of the records' keys, without a hint.
+// The tables have no unique key and a file may hold a key twice, while the save deletes
+// the stored rows of a key by the key: a delete that takes a key takes every row of it.
+// Each round takes a row of every key W still holds (the one a record stands for first).
+template <class Table, bool HasU>
+void TrackDeleteKeys(TableBlocks<Table, HasU>& g, std::vector<TrackedRec<Table>> recs, ChangeSink sink) {
+    using Tr = TrackTraits<Table>;
+    while (!recs.empty()) {
+        const int held = g.working.GetCount();
+        TrackDeleteMany(g, recs, sink);
+        if (g.working.GetCount() == held) throw InvalidArgException("rows of a key the table does not remove");
+        std::erase_if(recs, [&g](const TrackedRec<Table>& r) { return !Tr::Has(g.working, r); });
     }
 }
 

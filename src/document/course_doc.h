@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -637,6 +638,13 @@ private:
     // Removes what `s` gathered and sends its hints: in their order, or with `once` each
     // code once (a HintBatch).
     void ApplyCascade(const CascadeSet& s, bool once);
+    // The delete of records of T with what hangs on them, of one (`many` false) or of many,
+    // through the table's Gather (given `notify` where it takes one); T is kHebankeT and
+    // kDanshuangkeB for the lessons by id. InvalidArgException, before anything changes,
+    // for a record that the working rows lack or one given twice.
+    template <CourseTable T, class Rec, class... Notify>
+    void DeleteGathered(std::type_identity_t<std::span<const Rec>> recs,
+                        void (CCourseDoc::*gather)(CascadeSet&, const Rec&, Notify...), int notify, bool many);
     void SetKejieNum(int wubie, int n);
     // The change-tracking rule on one table group, without a hint.
     template <class Group, class Rec>

@@ -21,15 +21,11 @@ void CCourseDoc::UpdateGradeXuanke(const jgGradeXuanke& row, int notify) {
 }
 
 void CCourseDoc::DeleteGradeXuanke(const jgGradeXuanke& row, int notify) {
-    CascadeSet s;
-    GatherGradeXuanke(s, s.Held<kGradeXuanke>(data_, row), notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kGradeXuanke>({&row, 1}, &CCourseDoc::GatherGradeXuanke, notify, false);
 }
 
 void CCourseDoc::DeleteGradeXuankeMany(const std::vector<jgGradeXuanke>& rows, int notify) {
-    CascadeSet s;
-    for (const jgGradeXuanke& row : rows) GatherGradeXuanke(s, s.Held<kGradeXuanke>(data_, row), notify);
-    ApplyCascade(s, true);
+    DeleteGathered<kGradeXuanke>(rows, &CCourseDoc::GatherGradeXuanke, notify, true);
 }
 
 // Takes what hangs on the grade and subject: the teachers' assignments, combined-class and
@@ -139,15 +135,11 @@ void CCourseDoc::AddTeacherXuanke(const jgTeacherXuanke& row, int notify) {
 }
 
 void CCourseDoc::DeleteTeacherXuanke(const jgTeacherXuanke& row, int notify) {
-    CascadeSet s;
-    GatherTeacherXuanke(s, s.Held<kTeacherXuanke>(data_, row), notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kTeacherXuanke>({&row, 1}, &CCourseDoc::GatherTeacherXuanke, notify, false);
 }
 
 void CCourseDoc::DeleteTeacherXuankeMany(const std::vector<jgTeacherXuanke>& rows, int notify) {
-    CascadeSet s;
-    for (const jgTeacherXuanke& row : rows) GatherTeacherXuanke(s, s.Held<kTeacherXuanke>(data_, row), notify);
-    ApplyCascade(s, true);
+    DeleteGathered<kTeacherXuanke>(rows, &CCourseDoc::GatherTeacherXuanke, notify, true);
 }
 
 // Takes the ordinary lessons of the assignment with it.
@@ -248,23 +240,16 @@ void CCourseDoc::AddHebanke(const jgHebankeT& head, const std::vector<jgHebankeB
 }
 
 void CCourseDoc::DeleteHebanke(const std::string& id, int notify) {
-    CascadeSet s;
-    GatherHebanke(s, id, notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kHebankeT>({&id, 1}, &CCourseDoc::GatherHebanke, notify, false);
 }
 
 void CCourseDoc::DeleteHebankeMany(const std::vector<std::string>& ids, int notify) {
-    CascadeSet s;
-    for (const std::string& id : ids) {
-        if (s.hebanke.Has(id)) throw InvalidArgException("combined-class lesson " + id + " given twice");
-        GatherHebanke(s, id, notify);
-    }
-    ApplyCascade(s, true);
+    DeleteGathered<kHebankeT>(ids, &CCourseDoc::GatherHebanke, notify, true);
 }
 
 // Takes the unit's lessons in every class with it.
 void CCourseDoc::GatherHebanke(CascadeSet& s, const std::string& id, int notify) {
-    const jgHebankeT head = data_.Hebanke.working.GetTById(id);  // raises when absent
+    const jgHebankeT head = data_.Hebanke.working.GetTById(id);
     s.hebanke.Take(id);
     const CourseAllIndex& lessons = data_.CourseAll.working;
     const int first = lessons.FindFirstTeacher(head.teacher);
@@ -286,25 +271,18 @@ void CCourseDoc::AddDanshuangke(const jgDanshuangKeB& head, const std::vector<jg
 }
 
 void CCourseDoc::DeleteDanshuangke(const std::string& id) {
-    CascadeSet s;
-    GatherDanshuangke(s, id);
-    ApplyCascade(s, false);
+    DeleteGathered<kDanshuangkeB>({&id, 1}, &CCourseDoc::GatherDanshuangke, 0, false);
 }
 
 void CCourseDoc::DeleteDanshuangkeMany(const std::vector<std::string>& ids) {
-    CascadeSet s;
-    for (const std::string& id : ids) {
-        if (s.danshuangke.Has(id)) throw InvalidArgException("odd/even-week lesson " + id + " given twice");
-        GatherDanshuangke(s, id);
-    }
-    ApplyCascade(s, true);
+    DeleteGathered<kDanshuangkeB>(ids, &CCourseDoc::GatherDanshuangke, 0, true);
 }
 
 // Takes the lessons of both week halves in the class with it. A head row without week rows
 // cannot be removed by its table: that raises before anything changes.
 void CCourseDoc::GatherDanshuangke(CascadeSet& s, const std::string& id) {
     const DanshuangkeIndex& w = data_.Danshuangke.working;
-    const jgDanshuangKeB head = w.GetBById(id);  // raises when absent
+    const jgDanshuangKeB head = w.GetBById(id);
     if (w.FindFirstTById(id) < 0) throw InvalidArgException("odd/even-week lesson " + id + " has no week rows");
     s.danshuangke.Take(id);
     const CourseAllIndex& lessons = data_.CourseAll.working;

@@ -53,21 +53,16 @@ void CCourseDoc::UpdateJiaoshiInfo(const jgJiaoshiInfo& type, int notify) {
 }
 
 void CCourseDoc::DeleteJiaoshiInfo(const jgJiaoshiInfo& type, int notify) {
-    CascadeSet s;
-    GatherJiaoshiInfo(s, type, notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kJiaoshiInfo>({&type, 1}, &CCourseDoc::GatherJiaoshiInfo, notify, false);
 }
 
 void CCourseDoc::DeleteJiaoshiInfoMany(const std::vector<jgJiaoshiInfo>& types, int notify) {
-    CascadeSet s;
-    for (const jgJiaoshiInfo& type : types) GatherJiaoshiInfo(s, type, notify);
-    ApplyCascade(s, true);
+    DeleteGathered<kJiaoshiInfo>(types, &CCourseDoc::GatherJiaoshiInfo, notify, true);
 }
 
 // Takes the type's rooms (with their lessons) and the grade courses that need the type.
 void CCourseDoc::GatherJiaoshiInfo(CascadeSet& s, const jgJiaoshiInfo& type, int notify) {
-    // Only the ID of the argument counts; GetById raises when absent.
-    const jgJiaoshiInfo row = s.Held<kJiaoshiInfo>(data_, data_.JiaoshiInfo.working.GetById(type.ID));
+    const jgJiaoshiInfo row = data_.JiaoshiInfo.working.GetById(type.ID);  // only the ID of the argument counts
     s.Take<kJiaoshiInfo>(row);
     if (notify) s.Hint(HINT_JIAOSHIINFO_DELETE);
     {
@@ -100,9 +95,7 @@ void CCourseDoc::UpdateJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& room, int noti
 }
 
 void CCourseDoc::DeleteJiaoshiBanjiInfo(const jgJiaoshiBanjiInfo& room, int notify) {
-    CascadeSet s;
-    GatherJiaoshiBanjiInfo(s, s.Held<kJiaoshiBanjiInfo>(data_, room), notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kJiaoshiBanjiInfo>({&room, 1}, &CCourseDoc::GatherJiaoshiBanjiInfo, notify, false);
 }
 
 // Each lesson held in the room goes with its own hint.

@@ -35,15 +35,11 @@ void CCourseDoc::UpdateSubjectInfo(const jgSubjectInfo& subject, int notify) {
 }
 
 void CCourseDoc::DeleteSubjectInfo(const jgSubjectInfo& subject, int notify) {
-    CascadeSet s;
-    GatherSubjectInfo(s, s.Held<kSubjectInfo>(data_, subject), notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kSubjectInfo>({&subject, 1}, &CCourseDoc::GatherSubjectInfo, notify, false);
 }
 
 void CCourseDoc::DeleteSubjectInfoMany(const std::vector<jgSubjectInfo>& subjects, int notify) {
-    CascadeSet s;
-    for (const jgSubjectInfo& subject : subjects) GatherSubjectInfo(s, s.Held<kSubjectInfo>(data_, subject), notify);
-    ApplyCascade(s, true);
+    DeleteGathered<kSubjectInfo>(subjects, &CCourseDoc::GatherSubjectInfo, notify, true);
 }
 
 // Takes the subject's grade courses (with what hangs on them), its whole-school limit,
@@ -121,21 +117,17 @@ void CCourseDoc::UpdateGradeInfo(const jgGradeInfo& grade, int notify) {
 }
 
 void CCourseDoc::DeleteGradeInfo(const jgGradeInfo& grade, int notify) {
-    CascadeSet s;
-    GatherGradeInfo(s, grade, notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kGradeInfo>({&grade, 1}, &CCourseDoc::GatherGradeInfo, notify, false);
 }
 
 void CCourseDoc::DeleteGradeInfoMany(const std::vector<jgGradeInfo>& grades, int notify) {
-    CascadeSet s;
-    for (const jgGradeInfo& grade : grades) GatherGradeInfo(s, grade, notify);
-    ApplyCascade(s, true);
+    DeleteGathered<kGradeInfo>(grades, &CCourseDoc::GatherGradeInfo, notify, true);
 }
 
 // The grade's own row (only the ID of the argument counts), its classes (each with notify 1)
 // and its grade courses.
 void CCourseDoc::GatherGradeInfo(CascadeSet& s, const jgGradeInfo& grade, int notify) {
-    const jgGradeInfo row = s.Held<kGradeInfo>(data_, data_.GradeInfo.working.GetById(grade.ID));  // raises when absent
+    const jgGradeInfo row = data_.GradeInfo.working.GetById(grade.ID);
     s.Take<kGradeInfo>(row);
     if (notify) s.Hint(HINT_GRADEINFO_DELETE);
     {
@@ -170,9 +162,7 @@ void CCourseDoc::UpdateBanjiInfo(const jgBanjiInfo& banji, int notify) {
 }
 
 void CCourseDoc::DeleteBanjiInfo(const jgBanjiInfo& banji, int notify) {
-    CascadeSet s;
-    GatherBanjiInfo(s, s.Held<kBanjiInfo>(data_, banji), notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kBanjiInfo>({&banji, 1}, &CCourseDoc::GatherBanjiInfo, notify, false);
 }
 
 // Takes with the class everything that names it: assignments, combined-class and
@@ -251,15 +241,11 @@ void CCourseDoc::UpdateTeacherInfo(const jgTeacherInfo& teacher, int notify) {
 }
 
 void CCourseDoc::DeleteTeacherInfo(const jgTeacherInfo& teacher, int notify) {
-    CascadeSet s;
-    GatherTeacherInfo(s, s.Held<kTeacherInfo>(data_, teacher), notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kTeacherInfo>({&teacher, 1}, &CCourseDoc::GatherTeacherInfo, notify, false);
 }
 
 void CCourseDoc::DeleteTeacherInfoMany(const std::vector<jgTeacherInfo>& teachers, int notify) {
-    CascadeSet s;
-    for (const jgTeacherInfo& teacher : teachers) GatherTeacherInfo(s, s.Held<kTeacherInfo>(data_, teacher), notify);
-    ApplyCascade(s, true);
+    DeleteGathered<kTeacherInfo>(teachers, &CCourseDoc::GatherTeacherInfo, notify, true);
 }
 
 // Takes with the teacher every assignment, restriction and exam duty that names them;
@@ -329,10 +315,10 @@ void CCourseDoc::GatherTeacherInfo(CascadeSet& s, const jgTeacherInfo& teacher, 
                   HINT_HEBANKE_DELETE, HINT_TEACHERXUANKE_DELETE, HINT_XIANGMU_TEACHER_DELETE,
                   HINT_TEACHER_JIANKAOCISHU_DELETE, HINT_KAOCHANG_TEACHER_DELETE})
         s.Hint(h);
-    {
-        const int i = data_.Banzhuren.working.FindByTeacher(t);
-        if (i >= 0) s.Take<kBanzhuren>(data_.Banzhuren.working.GetAtByTeacher(i));
-    }
+    // Every class the teacher heads: a file may have a teacher head several.
+    const BanzhurenIndex& heads = data_.Banzhuren.working;
+    s.TakeRun<kBanzhuren>(heads.FindFirstByTeacher(t), heads.FindLastByTeacher(t),
+                          [&](int i) { return heads.GetAtByTeacher(i); });
     s.Hint(HINT_BANZHUREN_DELETE);
 }
 
@@ -349,15 +335,11 @@ void CCourseDoc::UpdateJiaoyanzuInfo(const jgJiaoyanInfo& group, int notify) {
 }
 
 void CCourseDoc::DeleteJiaoyanzuInfo(const jgJiaoyanInfo& group, int notify) {
-    CascadeSet s;
-    GatherJiaoyanzuInfo(s, s.Held<kJiaoyanzuInfo>(data_, group), notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kJiaoyanzuInfo>({&group, 1}, &CCourseDoc::GatherJiaoyanzuInfo, notify, false);
 }
 
 void CCourseDoc::DeleteJiaoyanzuInfoMany(const std::vector<jgJiaoyanInfo>& groups, int notify) {
-    CascadeSet s;
-    for (const jgJiaoyanInfo& group : groups) GatherJiaoyanzuInfo(s, s.Held<kJiaoyanzuInfo>(data_, group), notify);
-    ApplyCascade(s, true);
+    DeleteGathered<kJiaoyanzuInfo>(groups, &CCourseDoc::GatherJiaoyanzuInfo, notify, true);
 }
 
 // Deletes the group's teachers with it.
@@ -405,15 +387,11 @@ void CCourseDoc::UpdateQingjiaXingzhi(const jgQingjiaXingzhi& type, int notify) 
 }
 
 void CCourseDoc::DeleteQingjiaXingzhi(const jgQingjiaXingzhi& type, int notify) {
-    CascadeSet s;
-    GatherQingjiaXingzhi(s, s.Held<kQingjiaXingzhi>(data_, type), notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kQingjiaXingzhi>({&type, 1}, &CCourseDoc::GatherQingjiaXingzhi, notify, false);
 }
 
 void CCourseDoc::DeleteQingjiaXingzhiMany(const std::vector<jgQingjiaXingzhi>& types, int notify) {
-    CascadeSet s;
-    for (const jgQingjiaXingzhi& type : types) GatherQingjiaXingzhi(s, s.Held<kQingjiaXingzhi>(data_, type), notify);
-    ApplyCascade(s, true);
+    DeleteGathered<kQingjiaXingzhi>(types, &CCourseDoc::GatherQingjiaXingzhi, notify, true);
 }
 
 // Takes the substitute records of the type with it.

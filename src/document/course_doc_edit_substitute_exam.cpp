@@ -104,16 +104,11 @@ void CCourseDoc::AddChangciInfo(const jgChangciInfo& row, int notify) {
 }
 
 void CCourseDoc::DeleteChangciInfo(const jgChangciInfo& row, int notify) {
-    CascadeSet s;
-    GatherChangciInfo(s, row, notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kChangciInfo>({&row, 1}, &CCourseDoc::GatherChangciInfo, notify, false);
 }
 
 void CCourseDoc::DeleteChangciInfoMany(const std::vector<jgChangciInfo>& rows, int notify) {
-    CascadeSet s;
-    for (const jgChangciInfo& row : rows)
-        if (!s.Gone<kChangciInfo>(row)) GatherChangciInfo(s, row, notify);
-    ApplyCascade(s, true);
+    DeleteGathered<kChangciInfo>(rows, &CCourseDoc::GatherChangciInfo, notify, true);
 }
 
 // The session's items go with notify 1, each sending its own hints.
@@ -136,16 +131,11 @@ void CCourseDoc::AddXiangmuInfo(const jgXiangmuInfo& row, int notify) {
 }
 
 void CCourseDoc::DeleteXiangmuInfo(const jgXiangmuInfo& row, int notify) {
-    CascadeSet s;
-    GatherXiangmuInfo(s, row, notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kXiangmuInfo>({&row, 1}, &CCourseDoc::GatherXiangmuInfo, notify, false);
 }
 
 void CCourseDoc::DeleteXiangmuInfoMany(const std::vector<jgXiangmuInfo>& rows, int notify) {
-    CascadeSet s;
-    for (const jgXiangmuInfo& row : rows)
-        if (!s.Gone<kXiangmuInfo>(row)) GatherXiangmuInfo(s, row, notify);
-    ApplyCascade(s, true);
+    DeleteGathered<kXiangmuInfo>(rows, &CCourseDoc::GatherXiangmuInfo, notify, true);
 }
 
 // The item's rooms, teachers and invigilation duties go with it.
@@ -173,16 +163,11 @@ void CCourseDoc::AddKaochangInfo(const jgKaochangInfo& row, int notify) {
 }
 
 void CCourseDoc::DeleteKaochangInfo(const jgKaochangInfo& row, int notify) {
-    CascadeSet s;
-    GatherKaochangInfo(s, row, notify);
-    ApplyCascade(s, false);
+    DeleteGathered<kKaochangInfo>({&row, 1}, &CCourseDoc::GatherKaochangInfo, notify, false);
 }
 
 void CCourseDoc::DeleteKaochangInfoMany(const std::vector<jgKaochangInfo>& rows, int notify) {
-    CascadeSet s;
-    for (const jgKaochangInfo& row : rows)
-        if (!s.Gone<kKaochangInfo>(row)) GatherKaochangInfo(s, row, notify);
-    ApplyCascade(s, true);
+    DeleteGathered<kKaochangInfo>(rows, &CCourseDoc::GatherKaochangInfo, notify, true);
 }
 
 // The room's item assignments, seated classes and invigilation duties go with it.

@@ -275,9 +275,13 @@ int BanzhurenIndex::FindByBanji(const std::string& banji) const {
 }
 
 int BanzhurenIndex::FindByTeacher(const std::string& teacher) const {
-    BZ p;
-    p.teacher = teacher;
-    return rows_.Find(kBzByTeacher, p);
+    return rows_.Find(kBzByTeacher, BZ{{}, teacher});
+}
+int BanzhurenIndex::FindFirstByTeacher(const std::string& teacher) const {
+    return rows_.FindFirst(kBzByTeacher, BZ{{}, teacher});
+}
+int BanzhurenIndex::FindLastByTeacher(const std::string& teacher) const {
+    return rows_.FindLast(kBzByTeacher, BZ{{}, teacher});
 }
 
 jgBanzhuren BanzhurenIndex::GetAt(int i) const { return rows_.At(kBzByBanji, i); }

@@ -114,6 +114,10 @@ public:
 
     int FindByBanji(const std::string& banji) const;
     int FindByTeacher(const std::string& teacher) const;
+    // The run of the teacher's rows in the teacher order (GetAtByTeacher), or -1: a file
+    // may have a teacher head several classes.
+    int FindFirstByTeacher(const std::string& teacher) const;
+    int FindLastByTeacher(const std::string& teacher) const;
     jgBanzhuren GetAt(int i) const;
     jgBanzhuren GetAtByTeacher(int i) const;
     int GetCount() const;

@@ -454,6 +454,9 @@ TEST_F(EditTest, AbsentKeysRaiseBeforeAnythingChanges) {
         {"DeleteTeacherResKepai", [&] { doc.DeleteTeacherResKepai({"0001", {3, 2, 1}}, 1); }},
         {"DeleteTeacherResDayNum", [&] { doc.DeleteTeacherResDayNum({"0002", 3}, 1); }},
         {"DeleteZhengkeZaodu", [&] { doc.DeleteZhengkeZaodu({"001", "004"}, 1); }},
+        {"DeleteChangciInfo", [&] { doc.DeleteChangciInfo({"009"}, 1); }},
+        {"DeleteXiangmuInfo", [&] { doc.DeleteXiangmuInfo({"009"}, 1); }},
+        {"DeleteKaochangInfo", [&] { doc.DeleteKaochangInfo({"009"}, 1); }},
         {"AddTimesliceInfo period 10", [&] { doc.AddTimesliceInfo({5, 10, 1}); }},
         {"AddBanzhuren_guding_timeslice half-day 10", [&] { doc.AddBanzhuren_guding_timeslice({5, 1, 10}); }},
     };
@@ -466,6 +469,59 @@ TEST_F(EditTest, AbsentKeysRaiseBeforeAnythingChanges) {
         EXPECT_EQ(Pending<kBanjiInfo>(doc.D()), (std::vector<int>{5, 0, 0, 0}));
         EXPECT_EQ(Pending<kTimesliceInfo>(doc.D()), (std::vector<int>{2, 0, 0, -1}));
         EXPECT_EQ(doc.D().Banzhuren_guding_timeslice.working.size(), 0u);
+    }
+}
+
+// Every working row, table by table, as text.
+std::vector<std::string> WorkingTexts(const CourseDocData& d) {
+    std::vector<std::string> out;
+    ForEachGroupTable([&]<CourseTable T>() {
+        for (const std::string& row : BlockTexts<T>(CourseGroup<T>(d).working))
+            out.push_back(std::string(CourseTableDef(T).name) + ": " + row);
+    });
+    return out;
+}
+
+// A delete of many records refuses, before anything changes, a record that the working
+// rows lack and one given twice, in every table alike.
+TEST_F(EditTest, ADeleteOfManyRefusesAMissingRecordOrOneGivenTwiceUpFront) {
+    doc.AddQingjiaXingzhi({"009", "病假", "病"}, 0);
+    doc.AddChangciInfo({"C1", "期中"}, 0);
+    doc.AddXiangmuInfo({"X1", "期中语文", "C1", {}, {}, "001"}, 0);
+    doc.AddKaochangInfo({"K1", "一考场", 30}, 0);
+    doc.MarkStored();
+    host.Clear();
+    const std::vector<std::string> before = WorkingTexts(doc.D());
+    // Each call deletes a held record and, with `twice`, that record again, else a missing one.
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> calls{
+        {"subjects", [&](bool twice) { doc.DeleteSubjectInfoMany({{"003"}, {twice ? "003" : "009"}}, 1); }},
+        {"grades", [&](bool twice) { doc.DeleteGradeInfoMany({{"002"}, {twice ? "002" : "009"}}, 1); }},
+        {"teachers", [&](bool twice) { doc.DeleteTeacherInfoMany({{"0004"}, {twice ? "0004" : "0009"}}, 1); }},
+        {"groups", [&](bool twice) { doc.DeleteJiaoyanzuInfoMany({{"002"}, {twice ? "002" : "009"}}, 1); }},
+        {"leave types",
+         [&](bool twice) { doc.DeleteQingjiaXingzhiMany({{"009"}, {twice ? "009" : "008"}}, 1); }},
+        {"classroom types", [&](bool twice) { doc.DeleteJiaoshiInfoMany({{"001"}, {twice ? "001" : "009"}}, 1); }},
+        {"grade courses",
+         [&](bool twice) { doc.DeleteGradeXuankeMany({{"002", "001"}, {"002", twice ? "001" : "009"}}, 1); }},
+        {"assignments",
+         [&](bool twice) {
+             doc.DeleteTeacherXuankeMany({{"0004", "00101", "002"}, {"0004", "00101", twice ? "002" : "009"}}, 1);
+         }},
+        {"combined lessons", [&](bool twice) { doc.DeleteHebankeMany({"H1", twice ? "H1" : "H9"}, 1); }},
+        {"odd/even lessons", [&](bool twice) { doc.DeleteDanshuangkeMany({"D1", twice ? "D1" : "D9"}); }},
+        {"sessions", [&](bool twice) { doc.DeleteChangciInfoMany({{"C1"}, {twice ? "C1" : "C9"}}, 1); }},
+        {"items", [&](bool twice) { doc.DeleteXiangmuInfoMany({{"X1"}, {twice ? "X1" : "X9"}}, 1); }},
+        {"rooms", [&](bool twice) { doc.DeleteKaochangInfoMany({{"K1"}, {twice ? "K1" : "K9"}}, 1); }},
+    };
+    for (const auto& [name, call] : calls) {
+        for (const bool twice : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (twice ? ", one given twice" : ", one missing"));
+            EXPECT_THROW(call(twice), InvalidArgException);
+            EXPECT_EQ(doc.IsChanged(), 0);
+            EXPECT_TRUE(host.HintCodes().empty());
+            EXPECT_TRUE(WorkingTexts(doc.D()) == before);
+            ExpectInvariants(doc.D());
+        }
     }
 }
 
@@ -483,9 +539,8 @@ TEST_F(EditTest, DailyRecordsAndDutiesPassOverAMissingKey) {
     doc.DeleteDaike(absent, 1);
     doc.DeleteFangjia(holiday, 1);
     doc.DeleteKaochang_Teacher({"009", "K9", "009", "0001"}, 1);
-    doc.DeleteChangciInfo({"009"}, 1);
     doc.DeleteTeacherResWeekKejieNum({"0001", {0, 9, 1}}, 1);
-    EXPECT_EQ(host.HintCodes(), (H{0x86, 0x8a, 0xdb, 0xcc, 0xc9, 0x66}));
+    EXPECT_EQ(host.HintCodes(), (H{0x86, 0x8a, 0xdb, 0x66}));
     EXPECT_EQ(doc.IsChanged(), 1);
     EXPECT_EQ(doc.D().Daike.working.GetCount(), 1);
     EXPECT_EQ(doc.D().Daike.deletes.GetCount(), 0);
@@ -813,6 +868,20 @@ TEST_F(EditTest, UnitsFollowTheRuleAsAWhole) {
     EXPECT_EQ(d.Hebanke.inserts.GetTCount(), 0);
     EXPECT_EQ(d.Hebanke.inserts.GetBCount(), 0);
     EXPECT_THROW(doc.AddHebanke({"H1", "0003", "001", 3, 1, ""}, {}, 0), InvalidArgException);
+
+    // A stored unit taken back and changed, then deleted again, directly or by a cascade,
+    // leaves the pending updates for the pending deletes.
+    doc.DeleteDanshuangke("D1");
+    doc.AddDanshuangke({"D1", "00102", 2}, {{"D1", "0002", "002", 1, ""}, {"D1", "0004", "003", 2, ""}}, 0);
+    EXPECT_EQ(d.Danshuangke.updates.GetBCount(), 1);
+    doc.DeleteHebanke("H1", 0);
+    doc.DeleteTeacherInfo({"0004"}, 0);
+    EXPECT_EQ(d.Hebanke.updates.GetTCount(), 0);
+    EXPECT_EQ(d.Hebanke.updates.GetBCount(), 0);
+    EXPECT_EQ(d.Hebanke.deletes.GetTCount(), 1);
+    EXPECT_EQ(d.Danshuangke.updates.GetBCount(), 0);
+    EXPECT_EQ(d.Danshuangke.updates.GetTCount(), 0);
+    EXPECT_EQ(d.Danshuangke.deletes.GetBCount(), 1);
     ExpectInvariants(doc.D());
 }
 

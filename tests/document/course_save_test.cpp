@@ -642,6 +642,98 @@ TEST_F(CourseSaveTest, OneRowOfAKeyHeldMoreThanOnceGoesAndChangesAlone) {
     }
 }
 
+// The working rows of every table (the stored ones with `stored`) that hold one of `ids` in
+// a column, as "table: row".
+std::vector<std::string> RowsNaming(const CourseDocData& d, const std::vector<std::string>& ids, bool stored = false) {
+    std::vector<std::string> out;
+    ForEachGroupTable([&]<CourseTable T>() {
+        const auto& g = CourseGroup<T>(d);
+        for (const auto& r : BlockRows<T>(stored ? g.stored : g.working))
+            for (const CellValue& v : CourseRowValues(r))
+                if (std::find(ids.begin(), ids.end(), VariantToString(v)) != ids.end()) {
+                    out.push_back(std::string(CourseTableDef(T).name) + ": " + RowText(r));
+                    break;
+                }
+    });
+    return out;
+}
+
+// A file another program wrote may hold a row twice (the tables have no unique key), and a
+// teacher may head two classes. A delete of a record, alone or among many, takes every row
+// that names it, and every row of a key it takes (the save deletes the stored rows of a
+// key by the key): the document and the reopened file hold the same rows, none naming it.
+TEST_F(CourseSaveTest, ADeleteTakesEveryRowThatNamesTheRecord) {
+    const auto lesson = [](const char* id, const char* banji, const char* subject, const char* teacher) {
+        jgCourseAll l;
+        l.id = id, l.banji = banji, l.subject = subject, l.teacher = teacher, l.ts = Timeslice{1, 1, 1}, l.type = 1;
+        return l;
+    };
+    // Teacher 0004 and subject 104 are named only by their assignment and grade course.
+    const auto write = [&] {
+        CourseFileBuilder b(file);
+        for (const char* id : {"101", "102", "103"}) b.Add<kSubjectInfo>({id, id, id, 1});
+        b.Add<kGradeInfo>({"007", "高一", "高一", 3});
+        for (const char* id : {"00701", "00702", "00703"}) b.Add<kBanjiInfo>({id, id, id, "", 40});
+        for (const char* id : {"0001", "0002", "0003"}) b.Add<kTeacherInfo>({id, id, id, "", ""});
+        for (int num : {5, 4}) {
+            b.Add<kTeacherXuanke>({"0001", "00701", "101", num});
+            b.Add<kTeacherXuanke>({"0002", "00702", "102", num});
+            b.Add<kTeacherXuanke>({"0004", "00701", "103", num});
+            b.Add<kGradeXuanke>({"007", "102", num, ""});
+            b.Add<kGradeXuanke>({"007", "104", num, ""});
+            b.Add<kTeacherResKepai>({"0001", Timeslice{3, 2, 1}, num});
+            b.Add<kTeacherResKepai>({"0002", Timeslice{3, 2, 1}, num});
+            b.Add<kBanzhuren>({"00703", "0003"});
+            b.Add<kKaochang_Banji>({"K1", "00702", 40});
+        }
+        b.Add<kTeacherXuanke>({"0003", "00703", "103", 3});
+        b.Add<kGradeXuanke>({"007", "101", 5, ""});
+        b.Add<kGradeXuanke>({"007", "103", 3, ""});
+        b.Add<kBanzhuren>({"00701", "0001"}).Add<kBanzhuren>({"00702", "0001"});
+        // Two lessons of one id, the other teacher's first: the delete of 0001 must not
+        // take that one alone.
+        b.Add<kCourseAll>(lesson("90000", "00703", "103", "0003"));
+        b.Add<kCourseAll>(lesson("90000", "00701", "101", "0001"));
+        b.Add<kCourseAll>(lesson("90001", "00702", "102", "0002"));
+        b.Add<kCourseAll>(lesson("90002", "00701", "103", "0004"));
+    };
+    const auto teacher = [&](const char* id) { return doc.Data().TeacherInfo.working.GetById(id); };
+    const auto subject = [&](const char* id) { return doc.Data().SubjectInfo.working.GetById(id); };
+    const jgTeacherXuanke assignment{"0004", "00701", "103", 0};
+    const jgGradeXuanke course{"007", "104", 0, ""};
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> gone;  // what no row may name after
+    } const cases[] = {
+        {"a teacher", [&] { doc.DeleteTeacherInfo(teacher("0001"), 0); }, {"0001"}},
+        {"teachers", [&] { doc.DeleteTeacherInfoMany({teacher("0001"), teacher("0002")}, 0); }, {"0001", "0002"}},
+        {"a class", [&] { doc.DeleteBanjiInfo(doc.Data().BanjiInfo.working.GetById("00702"), 0); }, {"00702"}},
+        {"classes", [&] { doc.UpdateGradeInfo({"007", "高一", "高一", 1}, 0); }, {"00702", "00703"}},
+        {"a subject", [&] { doc.DeleteSubjectInfo(subject("102"), 0); }, {"102"}},
+        {"subjects", [&] { doc.DeleteSubjectInfoMany({subject("102"), subject("103")}, 0); }, {"102", "103"}},
+        {"an assignment", [&] { doc.DeleteTeacherXuanke(assignment, 0); }, {"0004"}},
+        {"assignments", [&] { doc.DeleteTeacherXuankeMany({{"0002", "00702", "102", 0}, assignment}, 0); },
+         {"0004"}},
+        {"a grade course", [&] { doc.DeleteGradeXuanke(course, 0); }, {"104"}},
+        {"grade courses", [&] { doc.DeleteGradeXuankeMany({{"007", "101", 0, ""}, course}, 0); }, {"104"}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file = dir / ("twice" + std::to_string(round++) + ".qh");
+        write();
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        ASSERT_EQ(RowsNaming(doc.Data(), c.gone).empty(), false);
+        c.change();
+        EXPECT_EQ(RowsNaming(doc.Data(), c.gone), std::vector<std::string>{});
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty());
+        ExpectFileHoldsWorkingRows();
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    }
+}
+
 // Each change the document makes to substitute records and holidays reaches the row that
 // its record's number names, whichever way it comes: the file then holds what the lists show.
 TEST_F(CourseSaveTest, EachChangeReachesTheRowItsNumberNames) {
