@@ -308,7 +308,9 @@ TEST_F(EditTest, HintSequences) {
 // so that no view acts on it before it heard of the earlier changes. An exception still lets
 // the hints of what changed out.
 TEST_F(EditTest, HintBatchSendsEachCodeOnceWhenTheOutermostEnds) {
-    const auto begins = [&] { return std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::BeginWait); };
+    const auto begins = [&] {
+        return std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::BeginWait);
+    };
     doc.InHintBatch([&] {
         doc.DeleteTeacherXuanke({"0001", "00102", "001"}, 1);  // 0x7a, 0x52
         doc.InHintBatch([&] { doc.DeleteHebanke("H1", 1); });  // 0x7a, 0x4e, in a batch of its own
