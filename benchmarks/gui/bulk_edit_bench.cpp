@@ -1,7 +1,8 @@
 // The bulk edits of a large school, each through the command's own core call, once with no
 // view open and once with the views an office has open at that moment (shown offscreen,
-// 人工调课 showing a class), at 150 and at 300 classes (3 teachers a class). The time runs
-// from the command to the end of the events it left (the views' layout and paint).
+// 人工调课 showing a class), at 150, 300 and 600 classes (3 teachers a class), so that a cost
+// that grows faster than the rows shows at each doubling. The time runs from the command to
+// the end of the events it left (the views' layout and paint).
 //   build/benchmarks/gui_benchmarks --benchmark_filter=BulkEdit
 // Arguments: classes, views (0 none, 1 open). Counter hints: the hints the views heard.
 #include <benchmark/benchmark.h>
@@ -223,7 +224,7 @@ void RunCommand(benchmark::State& state, const Command& c) {
 }
 
 void Args(benchmark::internal::Benchmark* b) {
-    for (int classes : {150, 300})
+    for (int classes : {150, 300, 600})
         for (int views : {0, 1}) b->Args({classes, views});
     // The machine is shared: the median of three runs of three rounds each.
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -283,6 +284,21 @@ const std::map<std::string, Command>& Commands() {
               s.OpenTiaoke();
           },
           [](Session& s) { return AfterYes(s, [&s] { DeleteAllTeacherXuanke(s.Doc()); }); }}},
+        // 删除 with every row of 教师选课 chosen.
+        {"DeleteEveryTeacherXuankeRow",
+         {Generated,
+          [](Session& s) {
+              s.Open<CTeacherXuankeView>();
+              s.OpenTiaoke();
+          },
+          [](Session& s) {
+              std::vector<jgTeacherXuanke> rows;
+              const TeacherXuankeIndex& tx = s.Doc().Data().TeacherXuanke.working;
+              for (int i = 0; i < tx.GetCount(); ++i) rows.push_back(tx.GetAt(i));
+              return AfterYes(s, [&s, rows] {
+                  DeleteTeacherXuankeRecords(s.Doc(), rows, TeacherXuankeList::OfTeacher);
+              });
+          }}},
         {"DeleteThe13Subjects",
          {Generated,
           [](Session& s) {

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <exception>
 
 #include "app/child_frame.h"
 #include "app/command_factories.h"
@@ -20,6 +21,7 @@
 #include "app/shell_document.h"
 #include "app/window_list_dlg.h"
 #include "document/style_settings.h"
+#include "platform/exception.h"
 #include "platform/globals.h"
 #include "platform/qt/qt_text.h"
 #include "printing/print_course_view.h"
@@ -174,8 +176,10 @@ CChildFrame* CMainFrame::FindChildFrame(const QString& title) const {
 
 void CMainFrame::UpdateAllViews(int hint, ViewHandle sender, void* hintObject) {
     const std::vector<QPointer<CChildFrame>> frames = frames_;  // a view may open or close windows
+    std::exception_ptr failure;
     for (const auto& f : frames)
-        if (f && f->ViewId() != sender) f->DeliverUpdate(sender, hint, hintObject);
+        if (f && f->ViewId() != sender) KeepFirstFailure(failure, [&] { f->DeliverUpdate(sender, hint, hintObject); });
+    if (failure) std::rethrow_exception(failure);
 }
 
 void CMainFrame::CloseDocumentViews() {

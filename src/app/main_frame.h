@@ -45,7 +45,8 @@ public:
     // Child window titled `title`, or nullptr.
     CChildFrame* FindChildFrame(const QString& title) const;
 
-    // Delivers an update hint to every view but the sender's, in creation order.
+    // Delivers an update hint to every view but the sender's, in creation order; a view that
+    // fails keeps it from no other, and the first failure is thrown once all have it.
     void UpdateAllViews(int hint, ViewHandle sender, void* hintObject);
     // Closes every child window.
     void CloseDocumentViews();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/course_loader.h"
+#include "platform/exception.h"
 #include "platform/globals.h"
 
 CCourseDoc* g_pCourseDoc = nullptr;
@@ -67,35 +68,40 @@ Host& CCourseDoc::host() const {
 }
 
 void CCourseDoc::UpdateAllViews(int hint, ViewHandle sender, void* hintObject) {
-    if (hintBatchDepth_ == 0 || sender != nullptr || hintObject != nullptr) {
+    if (hintBatchDepth_ == 0) {
         host().UpdateAllViews(hint, sender, hintObject);
         return;
     }
-    if (std::find(heldHints_.begin(), heldHints_.end(), hint) == heldHints_.end()) heldHints_.push_back(hint);
-}
-
-CCourseDoc::HintBatch::HintBatch(CCourseDoc& doc) : doc_(doc), uncaught_(std::uncaught_exceptions()) {
-    if (doc_.hintBatchDepth_ == 0) wait_.emplace(doc_.host());
-    ++doc_.hintBatchDepth_;
-}
-
-CCourseDoc::HintBatch::~HintBatch() noexcept(false) {
-    if (--doc_.hintBatchDepth_ > 0) return;
-    const std::vector<int> held = std::move(doc_.heldHints_);
-    doc_.heldHints_.clear();
-    // A view that fails while an exception unwinds must not end the program: the exception
-    // on its way is the one to report.
-    const bool unwinding = std::uncaught_exceptions() > uncaught_;
-    for (int hint : held) {
-        if (!unwinding) {
-            doc_.host().UpdateAllViews(hint, nullptr, nullptr);
-            continue;
-        }
-        try {
-            doc_.host().UpdateAllViews(hint, nullptr, nullptr);
-        } catch (...) {
-        }
+    if (sender == nullptr && hintObject == nullptr) {
+        if (std::find(heldHints_.begin(), heldHints_.end(), hint) == heldHints_.end()) heldHints_.push_back(hint);
+        return;
     }
+    // The views hear the held codes first, so that none acts on this hint before it heard
+    // of the changes made before it.
+    std::exception_ptr failure = DeliverHeldHints();
+    KeepFirstFailure(failure, [&] { host().UpdateAllViews(hint, sender, hintObject); });
+    if (failure) std::rethrow_exception(failure);
+}
+
+void CCourseDoc::InHintBatch(const std::function<void()>& step) {
+    std::optional<WaitCursorGuard> wait;  // the outermost batch's, until the views have refilled
+    if (hintBatchDepth_ == 0) wait.emplace(host());
+    ++hintBatchDepth_;
+    std::exception_ptr failure;
+    KeepFirstFailure(failure, step);
+    if (--hintBatchDepth_ == 0) {
+        // After a failed step its own exception is the one reported, not a view's on what it left.
+        const std::exception_ptr viewFailure = DeliverHeldHints();
+        if (!failure) failure = viewFailure;
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+std::exception_ptr CCourseDoc::DeliverHeldHints() noexcept {
+    std::exception_ptr failure;
+    const std::vector<int> held = std::exchange(heldHints_, {});
+    for (int hint : held) KeepFirstFailure(failure, [&] { host().UpdateAllViews(hint, nullptr, nullptr); });
+    return failure;
 }
 
 void CCourseDoc::ClearAllTables() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <optional>
 #include <span>
@@ -227,29 +228,19 @@ public:
     void SetHost(Host* host) { host_ = host; }
     bool HasHost() const { return host_ != nullptr; }
     Host& host() const;
-    // Delivers a hint to every view of the document but `sender`; while a HintBatch is
-    // open, a hint without sender or object waits for the batch's end.
+    // Delivers a hint to every view of the document but `sender`; in a batch of hints
+    // (InHintBatch), a hint without sender or object waits for the batch's end.
     void UpdateAllViews(int hint, ViewHandle sender = nullptr, void* hintObject = nullptr);
 
-    // Holds back the hints sent to the document's views while it lives: each code once, in
-    // the order first sent, delivered when the outermost batch ends, also when it ends by an
-    // exception (for the changes made so far). A hint with a sender or a hint object goes out
-    // at once, since its object lives only for that call. A command that changes many rows
-    // opens one around all it does, so that each open view refills once; the outermost
-    // batch shows the wait cursor until the views have refilled.
-    class HintBatch {
-    public:
-        explicit HintBatch(CCourseDoc& doc);
-        ~HintBatch() noexcept(false);
-        HintBatch(const HintBatch&) = delete;
-        HintBatch& operator=(const HintBatch&) = delete;
-
-    private:
-        CCourseDoc& doc_;
-        int uncaught_;
-        // The outermost batch's, ended once the views have refilled.
-        std::optional<WaitCursorGuard> wait_;
-    };
+    // Runs `step` as a batch of hints: the hints it sends are held back, each code once in
+    // the order first sent, and delivered when the outermost batch ends, also when the step
+    // fails (for the changes made so far). Every held hint reaches every view; then the
+    // step's exception, or else the first failure of a view, goes on to the command's guard.
+    // A hint with a sender or a hint object goes at once, after the codes held so far, since
+    // its object lives only for that call. A command that changes many rows runs as one
+    // batch, so that each open view refills once; the outermost batch shows the wait cursor
+    // until the views have refilled.
+    void InHintBatch(const std::function<void()>& step);
 
     // ---- state ----
     int IsOpen() const { return open_; }
@@ -636,7 +627,7 @@ private:
     void GatherXiangmuInfo(CascadeSet& s, const jgXiangmuInfo& row, int notify);
     void GatherKaochangInfo(CascadeSet& s, const jgKaochangInfo& row, int notify);
     // Removes what `s` gathered and sends its hints: in their order, or with `once` each
-    // code once (a HintBatch).
+    // code once (a batch of hints).
     void ApplyCascade(const CascadeSet& s, bool once);
     // The delete of records of T with what hangs on them, of one (`many` false) or of many,
     // through the table's Gather (given `notify` where it takes one); T is kHebankeT and
@@ -655,7 +646,10 @@ private:
     void RecordUpdate(Group& g, const Rec& row);
 
     Host* host_ = nullptr;
-    // Open HintBatch scopes, and the codes they hold back in the order first sent.
+    // Sends the held codes, each to every view; the first failure of a view, if one failed.
+    std::exception_ptr DeliverHeldHints() noexcept;
+
+    // Open batches of hints, and the codes they hold back in the order first sent.
     int hintBatchDepth_ = 0;
     std::vector<int> heldHints_;
     // The open file as this document last left it; nothing while no file is open.

@@ -324,7 +324,9 @@ void CCourseDoc::ApplyCascade(const CascadeSet& s, bool once) {
                                                                                       s.danshuangke.Ids());
         changed_ = 1;
     }
-    std::optional<HintBatch> batch;
-    if (once) batch.emplace(*this);
-    for (int h : s.hints) Hint(h);
+    const auto sendHints = [&] {
+        for (int h : s.hints) Hint(h);
+    };
+    if (once) InHintBatch(sendHints);
+    else sendHints();
 }

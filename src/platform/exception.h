@@ -1,6 +1,8 @@
 #pragma once
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // The one core exception: a bad index, an absent key or a refused value.
 // Raised before anything changes; the core never shows it itself.
@@ -17,3 +19,14 @@ class NamedFaultException : public InvalidArgException {
 public:
     explicit NamedFaultException(const std::string& text) : InvalidArgException(text) {}
 };
+
+// Runs `body`, keeping what it throws in `first` unless an earlier failure is kept there: for
+// work that must reach every receiver before the first failure is reported.
+template <class F>
+void KeepFirstFailure(std::exception_ptr& first, F&& body) noexcept {
+    try {
+        std::forward<F>(body)();
+    } catch (...) {
+        if (!first) first = std::current_exception();
+    }
+}

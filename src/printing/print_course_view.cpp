@@ -21,6 +21,7 @@
 #include "controls/text_fit.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "platform/host.h"
 #include "platform/qt/print_service.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/workbook_qt.h"
@@ -395,11 +396,14 @@ void CPrintCourseView::OnPrint() {
 
 void CPrintCourseView::PrintToExcel() {
     // The workbook is complete before it is handed over; a failing entry hands nothing over.
-    const std::vector<CPrintCourseDoc> pages = CollectPages(*m_pDoc, m_preview->Page(), m_printAll->isChecked(),
-                                                            m_kind, ListIds(m_kind), m_preview->Measurer());
     Workbook wb = Workbook::create();
-    WriteTimetablePages(wb, pages.empty() ? m_preview->Page() : pages.back(), pages,
-                        ExcelFontScale(m_preview->DpiY()));
+    {
+        const WaitCursorGuard wait;
+        const std::vector<CPrintCourseDoc> pages = CollectPages(*m_pDoc, m_preview->Page(), m_printAll->isChecked(),
+                                                                m_kind, ListIds(m_kind), m_preview->Measurer());
+        WriteTimetablePages(wb, pages.empty() ? m_preview->Page() : pages.back(), pages,
+                            ExcelFontScale(m_preview->DpiY()));
+    }
     ShowWorkbookToUser(wb, "课程表.xlsx", this);
 }
 
@@ -441,6 +445,7 @@ void CPrintCourseView::PrintToPrinter() {
         pages.push_back(m_preview->Page());
         jobName = pages.front().futitle.name + " 课程表";
     } else {
+        const WaitCursorGuard wait;
         pages = CollectPages(*m_pDoc, m_preview->Page(), true, m_kind, ListIds(m_kind), m_preview->Measurer());
         jobName = PrintAllJobName(m_kind);
     }
@@ -456,15 +461,18 @@ void CPrintCourseView::PrintToPrinter() {
     const PageGeometry g = PageRectFor(m_yemian, job->DpiX(), job->DpiY());
     const double scale = m_preview->DpiY() > 0 ? static_cast<double>(job->DpiY()) / m_preview->DpiY() : 1.0;
     const int leastLine = LeastCellLine(m_preview->Measurer(), job->DpiY());
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0 && !job->NewPage()) {
-            job->Abort();
-            return;
+    {
+        const WaitCursorGuard wait;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0 && !job->NewPage()) {
+                job->Abort();
+                return;
+            }
+            CPrintCourseDoc& page = pages[i];
+            page.RecalcLayout(g.page.left, g.page.top, g.page.right, g.page.bottom);
+            page.RecalcKejieLayout(leastLine);
+            DrawCourseBiao(job->GetCanvas(), page, m_canshu, scale);
         }
-        CPrintCourseDoc& page = pages[i];
-        page.RecalcLayout(g.page.left, g.page.top, g.page.right, g.page.bottom);
-        page.RecalcKejieLayout(leastLine);
-        DrawCourseBiao(job->GetCanvas(), page, m_canshu, scale);
     }
     job->End();
 }

@@ -145,13 +145,42 @@ TEST(QtHost, MessageBoxShape) {
     EXPECT_EQ(stop.icon(), QMessageBox::Critical);
 }
 
-// A box shows the first characters of a text past its bound, then "…": laying out a text of
-// megabytes, whatever made it, would freeze the window for minutes.
-TEST(QtHost, MessageBoxCutsATextPastItsBound) {
-    std::string text;
-    for (int i = 0; i < (1 << 20) / 3; ++i) text += "错";
-    HostMessageBox box(text, "", MsgButtons::Ok, MsgIcon::Exclamation, nullptr);
-    EXPECT_EQ(box.text(), QString(static_cast<qsizetype>(kMessageBoxMaxChars), QChar(u'错')) + QStringLiteral("…"));
+// A text past its bound keeps its first characters and its last line, where the program's
+// questions stand, with "…" for the middle: laying out a text of megabytes, whatever made it,
+// would freeze the window for minutes. A cut falls between two characters as the user sees
+// them: never between CR and LF, never before a combining mark.
+TEST(QtHost, MessageBoxCutsTheMiddleOfATextPastItsBound) {
+    const auto repeat = [](const char* s, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const auto cuo = [](std::size_t n) { return QString(static_cast<qsizetype>(n), QChar(u'错')); };
+    const std::size_t max = kMessageBoxMaxChars;
+    const std::string question = "\r\n是否继续?";
+    const struct {
+        const char* name;
+        std::string text;
+        QString shown;
+    } cases[] = {
+        {"within the bound", repeat("错", max - 8) + question, cuo(max - 8) + QStringLiteral("\n是否继续?")},
+        {"megabytes, then the question", repeat("错\r\n", (1 << 20) / 5) + question,
+         QString(QStringLiteral("错\n")).repeated(static_cast<qsizetype>(max / 3)) + QStringLiteral("错…\n是否继续?")},
+        {"a line break ends the head", repeat("错", max - 1) + "\r\n" + repeat("错", max) + question,
+         cuo(max - 1) + QStringLiteral("…\n是否继续?")},
+        {"combining marks end the head", repeat("错", max - 2) + "e\u0301\u0302" + repeat("错", max) + question,
+         cuo(max - 2) + QStringLiteral("…\n是否继续?")},
+        {"one line of megabytes", repeat("错", (1 << 20) / 3),
+         cuo(max) + QStringLiteral("…") + cuo(kMessageBoxLastLineMaxChars)},
+        {"combining marks at the start of the kept end",
+         repeat("错", max * 2) + "e" + repeat("\u0301", 4) + repeat("错", kMessageBoxLastLineMaxChars - 2),
+         cuo(max) + QStringLiteral("…") + cuo(kMessageBoxLastLineMaxChars - 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostMessageBox box(c.text, "", MsgButtons::YesNo, MsgIcon::Question, nullptr);
+        EXPECT_EQ(box.text().toStdString(), c.shown.toStdString());
+    }
 }
 
 // A short text still gives a box wide enough for its whole caption.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -302,40 +303,98 @@ TEST_F(EditTest, HintSequences) {
     }
 }
 
-// Batches nest; the outermost sends each code held once, in the order first sent, under
-// the wait cursor. A hint with a hint object goes at once. An exception still lets the
-// hints of what changed out.
+// Batches nest; the outermost alone shows the wait cursor, and sends each code held once, in
+// the order first sent. A hint with a hint object goes at once, after the codes held so far,
+// so that no view acts on it before it heard of the earlier changes. An exception still lets
+// the hints of what changed out.
 TEST_F(EditTest, HintBatchSendsEachCodeOnceWhenTheOutermostEnds) {
-    {
-        CCourseDoc::HintBatch outer(doc);
+    const auto begins = [&] {
+        return std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::BeginWait);
+    };
+    doc.InHintBatch([&] {
         doc.DeleteTeacherXuanke({"0001", "00102", "001"}, 1);  // 0x7a, 0x52
-        {
-            CCourseDoc::HintBatch inner(doc);
-            doc.DeleteHebanke("H1", 1);  // 0x7a, 0x4e
-        }
+        doc.InHintBatch([&] { doc.DeleteHebanke("H1", 1); });  // 0x7a, 0x4e, in a batch of its own
         EXPECT_TRUE(host.HintCodes().empty());
-        EXPECT_EQ(host.waitDepth, 1);  // one wait cursor, for the outermost batch
+        EXPECT_EQ(begins(), 1);  // one wait cursor, for the outermost batch
+        EXPECT_EQ(host.waitDepth, 1);
         int object = 0;
         doc.UpdateAllViews(HINT_TEACHERXUANKE_DELETE, nullptr, &object);
-        EXPECT_EQ(host.HintCodes(), (H{0x52}));
-    }
-    EXPECT_EQ(host.HintCodes(), (H{0x52, 0x7a, 0x52, 0x4e}));
+        EXPECT_EQ(host.HintCodes(), (H{0x7a, 0x52, 0x4e, 0x52}));
+        EXPECT_EQ(host.hints.back().object, &object);
+        doc.DeleteTeacherXuanke({"0004", "00101", "002"}, 1);  // 0x7a, 0x52 again
+    });
+    EXPECT_EQ(host.HintCodes(), (H{0x7a, 0x52, 0x4e, 0x52, 0x7a, 0x52}));
     // The wait cursor lasts until the views have heard the hints.
     EXPECT_EQ(host.events.front(), ScriptedHost::Event::BeginWait);
     EXPECT_EQ(host.events.back(), ScriptedHost::Event::EndWait);
+    EXPECT_EQ(begins(), 1);
     EXPECT_EQ(host.waitDepth, 0);
 
     host.Clear();
-    EXPECT_THROW(
-        {
-            CCourseDoc::HintBatch batch(doc);
-            doc.DeleteDanshuangke("D1");
-            doc.DeleteHebanke("H1", 1);  // gone already
-        },
-        InvalidArgException);
+    const auto failing = [&] {
+        doc.DeleteDanshuangke("D1");
+        doc.DeleteHebanke("H1", 1);  // gone already
+    };
+    EXPECT_THROW(doc.InHintBatch(failing), InvalidArgException);
     EXPECT_EQ(host.HintCodes(), (H{0x7a}));
     EXPECT_EQ(host.waitDepth, 0);
     EXPECT_EQ(doc.D().Danshuangke.working.GetBCount(), 0);
+}
+
+// A view that fails on a hint keeps no hint from the views: every code goes out once, then the
+// view's failure reaches the caller (the command's guard reports it), with the wait cursor
+// ended; a batch that fails itself reports its own exception. The same without an outer batch.
+TEST_F(EditTest, AViewThatFailsOnAHintKeepsNoHintFromTheViews) {
+    const std::vector<jgTeacherInfo> teachers{{"0001"}, {"0004"}};
+    H all;  // what the views hear when none fails
+    {
+        ScriptedHost quiet;
+        EditDoc twin;
+        twin.SetHost(&quiet);
+        BuildSchool(twin);
+        quiet.Clear();
+        twin.DeleteTeacherInfoMany(teachers, 1);
+        all = quiet.HintCodes();
+    }
+    ASSERT_GE(all.size(), 3u);
+    struct Case {
+        const char* name;
+        std::function<void(EditDoc&)> run;
+        std::string reported;
+    };
+    const std::vector<Case> cases{
+        {"in an outer batch", [&](EditDoc& d) { d.InHintBatch([&] { d.DeleteTeacherInfoMany(teachers, 1); }); },
+         "view failed"},
+        {"a batch that fails itself",
+         [&](EditDoc& d) {
+             d.InHintBatch([&] {
+                 d.DeleteTeacherInfoMany(teachers, 1);
+                 throw std::runtime_error("step failed");
+             });
+         },
+         "step failed"},
+        {"no outer batch", [&](EditDoc& d) { d.DeleteTeacherInfoMany(teachers, 1); }, "view failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        doc.ClearAllTables();
+        SetUp();
+        host.onHint = [&](const ScriptedHost::Hint& h) {
+            if (h.hint == all.front()) throw InvalidArgException("view failed");
+        };
+        std::string reported;
+        try {
+            c.run(doc);
+        } catch (const std::exception& e) {
+            reported = e.what();
+        }
+        host.onHint = nullptr;
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(host.HintCodes(), all);
+        EXPECT_EQ(host.waitDepth, 0);
+        EXPECT_EQ(doc.D().TeacherInfo.working.GetCount(), 2);
+    }
 }
 
 // ---- lessons ----

@@ -222,8 +222,13 @@ TEST_F(PrintViewFlow, PrintsAClassAndEveryTeacherToPdf) {
     view->PrintAllBox()->click();
     const fs::path all = dir / "teachers.pdf";
     PrintService::ForcePdf(all.string());
+    program.host.Clear();
     view->PrintButton()->click();
     ASSERT_TRUE(fs::exists(all));
+    // Every page is collected and drawn under the wait cursor.
+    const std::vector<ScriptedHost::Event>& events = program.host.events;
+    EXPECT_NE(std::find(events.begin(), events.end(), ScriptedHost::Event::BeginWait), events.end());
+    EXPECT_EQ(program.host.waitDepth, 0);
     const QString allInfo = PdfInfo(all);
     EXPECT_TRUE(allInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << allInfo.toStdString();
     EXPECT_TRUE(allInfo.contains(QStringLiteral("所有教师课表"))) << allInfo.toStdString();
@@ -287,6 +292,26 @@ TEST_F(PrintViewFlow, AFailingEntryLeavesNoPdf) {
     EXPECT_EQ(program.host.messages.back().text, "课程表数据有误: 课程 00009 的科目 S99 不存在.");
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_EQ(view->Preview()->Page().futitle.name, shown);
+}
+
+// 打印全部 collects the pages under the wait cursor, to the printer and to Excel alike; the
+// message of an entry that fails comes after it.
+TEST_F(PrintViewFlow, PrintingEveryPageCollectsThemUnderTheWaitCursor) {
+    school.Lesson(PrintLesson("00009", "00201", "S99", "T02", Ts(4, 1, 1), 1));
+    ASSERT_TRUE(program.Start(school));
+    auto* view = Open();
+    ASSERT_NE(view, nullptr);
+    SelectEntry(view->BanjiList(), QStringLiteral("高一(1)班"));
+    view->PrintAllBox()->click();
+    PrintService::ForcePdf((fs::path(program.File()).parent_path() / "all.pdf").string());
+    using E = ScriptedHost::Event;
+    for (const bool excel : {false, true}) {
+        SCOPED_TRACE(excel ? "to Excel" : "to the printer");
+        if (excel) view->ToExcelBox()->click();
+        program.host.Clear();
+        view->PrintButton()->click();
+        EXPECT_EQ(program.host.events, (std::vector<E>{E::BeginWait, E::EndWait, E::Message}));
+    }
 }
 
 TEST_F(PrintViewFlow, ChangeLogWindowListsOnlyTheChanged) {

@@ -8,10 +8,14 @@
 #include <algorithm>
 #include <map>
 
+#include "app/child_frame.h"
 #include "app/command_table.h"
+#include "controls/document_view.h"
+#include "controls/exception_guard.h"
 #include "controls/qor_list_ctrl.h"
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "platform/exception.h"
 #include "platform/format.h"
 #include "scheduling/tiaoke_view.h"
 #include "support/qt/program_fixture.h"
@@ -103,6 +107,79 @@ TEST(BulkEditsFlow, DeletingGroupsTellsEveryOpenViewOnceAndTheFileHoldsWhatIsLef
     EXPECT_EQ(data.Banzhuren.working.GetCount(), 0);
     EXPECT_EQ(data.BanjiInfo.working.GetCount(), 3);
     EXPECT_EQ(data.GradeXuanke.working.GetCount(), 2);
+}
+
+// Counts the hints it hears; fails on one code when given one.
+class ProbeView : public QWidget, public DocumentView {
+public:
+    explicit ProbeView(int failOn) : failOn_(failOn) {}
+    void OnUpdate(ViewHandle, int hint, void*) override {
+        ++heard[hint];
+        if (hint == failOn_) throw InvalidArgException("视图出错");
+    }
+    std::map<int, int> heard;
+
+private:
+    int failOn_;
+};
+
+ProbeView* OpenProbe(ProgramFixture& program, const QString& title, int failOn = 0) {
+    auto* frame = new CChildFrame;
+    auto* view = new ProbeView(failOn);
+    frame->setWidget(view);
+    frame->setWindowTitle(title);
+    program.Frame()->AddChildFrame(frame);
+    return view;
+}
+
+// A view that fails on a hint, opened before the others: every other view still hears every
+// code once, the failure is reported and the program goes on; the same for a delete of many
+// rows with no outer batch.
+TEST(BulkEditsFlow, AViewThatFailsOnAHintIsReportedAndTheOthersHearEveryCode) {
+    ProgramFixture program;
+    SchoolDoc school;
+    BuildGroupsSchool(school);
+    ASSERT_TRUE(program.Start(school));
+    ProbeView* failing = OpenProbe(program, QStringLiteral("failing"), HINT_TEACHERINFO_DELETE);
+    auto* teachers = program.OpenView<CTeacherInfoView>(IDM_TEACHERINFO);
+    auto* tiaoke = program.OpenView<CTiaokeView>(IDM_TIAOKE);
+    auto* groups = program.OpenView<CJiaoyanInfoView>(IDM_JIAOYANZUINFO);
+    ProbeView* probe = OpenProbe(program, QStringLiteral("probe"));
+    ASSERT_TRUE(teachers && tiaoke && groups);
+    tiaoke->BanjiChooser()->setCurrentIndex(0);
+
+    const auto expectHeardOnceAndReported = [&](std::initializer_list<int> codes) {
+        for (int code : codes) EXPECT_EQ(probe->heard[code], 1) << "hint " << code;
+        for (const auto& [code, times] : probe->heard) EXPECT_EQ(times, 1) << "hint " << code;
+        EXPECT_EQ(failing->heard, probe->heard);
+        ASSERT_FALSE(program.host.messages.empty());
+        EXPECT_EQ(program.host.messages.back().text, "程序内部错误: 视图出错");
+        EXPECT_EQ(program.host.waitDepth, 0);
+        probe->heard.clear();
+        failing->heard.clear();
+        program.host.Clear();
+    };
+    groups->List()->SelectRow(1);
+    groups->List()->SelectRow(2, false);
+    program.host.Clear();
+    probe->heard.clear();
+    failing->heard.clear();
+    program.host.Answer(MsgResult::Yes);
+    ButtonOf(*groups, QStringLiteral("删除"))->click();
+    expectHeardOnceAndReported({HINT_JIAOYANZUINFO_DELETE, HINT_TEACHERINFO_DELETE, HINT_TEACHERXUANKE_DELETE,
+                                HINT_COURSEALL_DELETE, HINT_BANZHUREN_DELETE});
+    EXPECT_EQ(teachers->List()->GetItemCount(), 1);
+    EXPECT_EQ(tiaoke->TeacherChooser()->count(), 1);
+
+    // The last teacher, by a command that opens no batch of its own.
+    Guarded([] { g_pCourseDoc->DeleteTeacherInfoMany({g_pCourseDoc->Data().TeacherInfo.working.GetAt(0)}, 1); });
+    expectHeardOnceAndReported({HINT_TEACHERINFO_DELETE});
+    EXPECT_EQ(teachers->List()->GetItemCount(), 0);
+    EXPECT_EQ(tiaoke->TeacherChooser()->count(), 0);
+
+    ASSERT_TRUE(program.SaveAndReopen());
+    EXPECT_EQ(g_pCourseDoc->Data().TeacherInfo.working.GetCount(), 0);
+    EXPECT_EQ(g_pCourseDoc->Data().JiaoyanzuInfo.working.GetCount(), 1);
 }
 
 }  // namespace

@@ -63,14 +63,15 @@ int DeleteSessions(CCourseDoc& doc, const std::vector<std::string>& ids) {
     if (HostMessage("删除场次会删除与之相关的项目、 排好的监考表等!\n是否继续?", "警告", MsgButtons::YesNo,
                     MsgIcon::Warning) != MsgResult::Yes)
         return 0;
-    CCourseDoc::HintBatch hints(doc);
     // An ID gone meanwhile, or selected twice, is passed over.
     const ChangciInfoIndex& held = doc.Data().ChangciInfo.working;
     std::set<std::string> seen;
     std::vector<jgChangciInfo> rows;
     for (const std::string& id : ids)
         if (held.FindById(id) >= 0 && seen.insert(id).second) rows.push_back(held.GetById(id));
-    doc.DeleteChangciInfoMany(rows, 0);
-    doc.UpdateAllViews(HINT_CHANGCIINFO_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteChangciInfoMany(rows, 0);
+        doc.UpdateAllViews(HINT_CHANGCIINFO_DELETE);
+    });
     return static_cast<int>(rows.size());
 }

@@ -72,9 +72,10 @@ bool DeleteRoomClasses(CCourseDoc& doc, const std::vector<std::string>& keys) {
         const int i = pairs.Find(room, banji);
         if (i >= 0) rows.push_back(pairs.GetAt(i));
     }
-    CCourseDoc::HintBatch hints(doc);
-    doc.DeleteMany(rows);
-    doc.UpdateAllViews(HINT_KAOCHANG_BANJI_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteMany(rows);
+        doc.UpdateAllViews(HINT_KAOCHANG_BANJI_DELETE);
+    });
     return true;
 }
 

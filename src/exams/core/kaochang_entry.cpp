@@ -73,15 +73,16 @@ int DeleteKaochangs(CCourseDoc& doc, const std::vector<std::string>& ids) {
         return 0;
     }
     if (!WarnYesNo("删除考场会删除与之相关的项目--考场、 排好的监考表等!\n是否继续?")) return 0;
-    CCourseDoc::HintBatch hints(doc);
     // An ID gone meanwhile, or selected twice, is passed over.
     const KaochangInfoIndex& held = doc.Data().KaochangInfo.working;
     std::set<std::string> seen;
     std::vector<jgKaochangInfo> rows;
     for (const std::string& id : ids)
         if (held.FindById(id) >= 0 && seen.insert(id).second) rows.push_back(held.GetById(id));
-    doc.DeleteKaochangInfoMany(rows, 0);
-    doc.UpdateAllViews(HINT_KAOCHANGINFO_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteKaochangInfoMany(rows, 0);
+        doc.UpdateAllViews(HINT_KAOCHANGINFO_DELETE);
+    });
     return static_cast<int>(rows.size());
 }
 

@@ -78,14 +78,15 @@ int DeleteItems(CCourseDoc& doc, const std::vector<std::string>& ids) {
     if (HostMessage("删除项目会删除与之相关的项目--考场、项目--教师 、 排好的监考表等!\n是否继续?", "警告",
                     MsgButtons::YesNo, MsgIcon::Warning) != MsgResult::Yes)
         return 0;
-    CCourseDoc::HintBatch hints(doc);
     // An ID gone meanwhile, or selected twice, is passed over.
     const XiangmuInfoIndex& held = doc.Data().XiangmuInfo.working;
     std::set<std::string> seen;
     std::vector<jgXiangmuInfo> rows;
     for (const std::string& id : ids)
         if (held.FindById(id) >= 0 && seen.insert(id).second) rows.push_back(held.GetById(id));
-    doc.DeleteXiangmuInfoMany(rows, 0);
-    doc.UpdateAllViews(HINT_XIANGMUINFO_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteXiangmuInfoMany(rows, 0);
+        doc.UpdateAllViews(HINT_XIANGMUINFO_DELETE);
+    });
     return static_cast<int>(rows.size());
 }

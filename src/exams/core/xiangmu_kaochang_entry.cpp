@@ -118,11 +118,12 @@ int DeleteItemRooms(CCourseDoc& doc, const std::vector<ItemRoomKey>& keys) {
     if (HostMessage("删除项目--考场会删除与之相关的排好的监考表!\n是否继续?", "警告", MsgButtons::YesNo,
                     MsgIcon::Warning) != MsgResult::Yes)
         return 0;
-    CCourseDoc::HintBatch hints(doc);
-    doc.DeleteMany(rows);
-    doc.DeleteMany(duties);
-    doc.UpdateAllViews(HINT_XIANGMU_KAOCHANG_DELETE);
-    doc.UpdateAllViews(HINT_KAOCHANG_TEACHER_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteMany(rows);
+        doc.DeleteMany(duties);
+        doc.UpdateAllViews(HINT_XIANGMU_KAOCHANG_DELETE);
+        doc.UpdateAllViews(HINT_KAOCHANG_TEACHER_DELETE);
+    });
     return static_cast<int>(rows.size());
 }
 

@@ -105,17 +105,18 @@ bool DeleteItemTeachers(CCourseDoc& doc, const std::vector<std::string>& keys) {
             doomed.push_back(std::move(d));
         }
     }
-    CCourseDoc::HintBatch hints(doc);
     std::vector<jgXiangmu_Teacher> pairs;
     std::vector<jgKaochang_Teacher> duties;
     for (const Doomed& d : doomed) {
         pairs.push_back(d.pair);
         duties.insert(duties.end(), d.duties.begin(), d.duties.end());
     }
-    doc.DeleteMany(pairs);
-    doc.DeleteMany(duties);
-    doc.UpdateAllViews(HINT_XIANGMU_TEACHER_DELETE);
-    doc.UpdateAllViews(HINT_KAOCHANG_TEACHER_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteMany(pairs);
+        doc.DeleteMany(duties);
+        doc.UpdateAllViews(HINT_XIANGMU_TEACHER_DELETE);
+        doc.UpdateAllViews(HINT_KAOCHANG_TEACHER_DELETE);
+    });
     return true;
 }
 

@@ -7,13 +7,14 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpacerItem>
+#include <QTextBoundaryFinder>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/globals.h"
 #include "platform/qt/qt_text.h"
-#include "platform/text.h"
 
 namespace {
 
@@ -62,12 +63,55 @@ MsgResult EscapeAnswer(MsgButtons buttons) {
     }
 }
 
+bool IsLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
+
+// Characters beyond the place of a cut (before it, for a cut moved on) that decide whether
+// it falls between two characters as the user sees them.
+constexpr qsizetype kCutContext = 16;
+
+// The place of a cut at `pos` of `s` moved to the nearest place between two characters as
+// the user sees them (never between CR and LF, never before a combining mark): back to it,
+// or with `forward` on to it.
+qsizetype CutPlace(QStringView s, qsizetype pos, bool forward) {
+    const qsizetype from = forward ? std::max<qsizetype>(pos - kCutContext, 0) : 0;
+    const qsizetype to = forward ? s.size() : std::min(pos + kCutContext, s.size());
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.sliced(from, to - from));
+    finder.setPosition(pos - from);
+    if (finder.isAtBoundary()) return pos;
+    const qsizetype place = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    return place < 0 ? pos : from + place;
+}
+
+// The text a box shows: one past kMessageBoxMaxChars keeps its first characters and its last
+// line, where the program's questions stand (the line's end when it is longer than
+// kMessageBoxLastLineMaxChars), with "…" for the middle.
+QString MessageBoxText(std::string_view text) {
+    const QString s = ToQString(text);
+    const auto max = static_cast<qsizetype>(kMessageBoxMaxChars);
+    if (s.size() <= max) return s;
+    const qsizetype headEnd = CutPlace(s, max, false);
+    qsizetype lineStart = s.size();
+    while (lineStart > 0 && IsLineBreak(s[lineStart - 1])) --lineStart;
+    while (lineStart > 0 && !IsLineBreak(s[lineStart - 1])) --lineStart;
+    qsizetype tailStart = s.size() - static_cast<qsizetype>(kMessageBoxLastLineMaxChars);
+    if (lineStart >= tailStart) {
+        // The whole line, on a line of its own.
+        tailStart = lineStart;
+        if (tailStart > 0) --tailStart;
+        if (tailStart > 0 && s[tailStart] == u'\n' && s[tailStart - 1] == u'\r') --tailStart;
+    } else {
+        tailStart = CutPlace(s, tailStart, true);
+    }
+    if (tailStart <= headEnd) return s;
+    return s.left(headEnd) + QStringLiteral("…") + s.mid(tailStart);
+}
+
 }  // namespace
 
 HostMessageBox::HostMessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
                                QWidget* parent)
     : QMessageBox(parent), buttons_(buttons) {
-    QString body = ToQString(Utf8Abbreviated(text, kMessageBoxMaxChars));
+    QString body = MessageBoxText(text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setTextFormat(Qt::PlainText);
     setText(body);

@@ -8,9 +8,11 @@
 
 #include "platform/host.h"
 
-// The most characters of its text a message box shows, then "…": a text of megabytes, whatever
-// made it, would take the window minutes to lay out.
+// The first characters of a longer text a message box shows, and the most it shows of the
+// text's last line after "…": a text of megabytes, whatever made it, would take the window
+// minutes to lay out.
 inline constexpr std::size_t kMessageBoxMaxChars = 4000;
+inline constexpr std::size_t kMessageBoxLastLineMaxChars = 1000;
 
 // A message box that behaves like the classic one: Escape answers Cancel only where a Cancel
 // button exists (OK where OK is the only button) and does nothing in a Yes/No box, which
@@ -18,8 +20,8 @@ inline constexpr std::size_t kMessageBoxMaxChars = 4000;
 class HostMessageBox : public QMessageBox {
     Q_OBJECT
 public:
-    // "\r\n" in `text` becomes a line break, and a text past kMessageBoxMaxChars is cut; an
-    // empty caption shows the application title.
+    // "\r\n" in `text` becomes a line break, and a text past kMessageBoxMaxChars loses its
+    // middle; an empty caption shows the application title.
     HostMessageBox(std::string_view text, std::string_view caption, MsgButtons buttons, MsgIcon icon,
                    QWidget* parent);
     // The answer for the button clicked (the box's Escape answer when none was).

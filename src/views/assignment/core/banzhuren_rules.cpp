@@ -37,7 +37,6 @@ bool DeleteBanzhurenPairs(CCourseDoc& doc, const std::vector<std::string>& class
         HostMessage(kBanzhurenNothingSelected);
         return false;
     }
-    CCourseDoc::HintBatch hints(doc);
     // A class selected twice counts once.
     std::vector<jgBanzhuren> pairs;
     BanzhurenIndex chosen;
@@ -48,8 +47,10 @@ bool DeleteBanzhurenPairs(CCourseDoc& doc, const std::vector<std::string>& class
         chosen.Insert(table.GetAt(i));
         pairs.push_back(table.GetAt(i));
     }
-    doc.DeleteMany(pairs);
-    doc.UpdateAllViews(HINT_BANZHUREN_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteMany(pairs);
+        doc.UpdateAllViews(HINT_BANZHUREN_DELETE);
+    });
     return true;
 }
 

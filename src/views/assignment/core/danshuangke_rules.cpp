@@ -225,9 +225,10 @@ bool DeleteDanshuangkeRows(CCourseDoc& doc, const std::vector<std::string>& ids)
         Tell(kDanshuangkeNothingSelected);
         return false;
     }
-    CCourseDoc::HintBatch hints(doc);
-    doc.DeleteDanshuangkeMany(present);
-    doc.UpdateAllViews(HINT_DANSHUANGKE_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteDanshuangkeMany(present);
+        doc.UpdateAllViews(HINT_DANSHUANGKE_DELETE);
+    });
     return true;
 }
 

@@ -117,7 +117,6 @@ bool DeleteGradeXuankeRows(CCourseDoc& doc, const std::vector<std::pair<std::str
     if (HostMessage(kGradeXuankeDeleteQuestion, kGradeXuankeDeleteCaption, MsgButtons::YesNo,
                     MsgIcon::Exclamation) != MsgResult::Yes)
         return false;
-    CCourseDoc::HintBatch hints(doc);
     // Records first: every delete changes the table.
     // A key selected twice counts once.
     std::vector<jgGradeXuanke> records;
@@ -129,8 +128,10 @@ bool DeleteGradeXuankeRows(CCourseDoc& doc, const std::vector<std::pair<std::str
         chosen.Insert(table.GetAt(i));
         records.push_back(table.GetAt(i));
     }
-    doc.DeleteGradeXuankeMany(records, 0);
-    doc.UpdateAllViews(HINT_GRADEXUANKE_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteGradeXuankeMany(records, 0);
+        doc.UpdateAllViews(HINT_GRADEXUANKE_DELETE);
+    });
     return true;
 }
 

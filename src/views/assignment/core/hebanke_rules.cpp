@@ -156,9 +156,10 @@ bool DeleteHebankeRows(CCourseDoc& doc, const std::vector<std::string>& ids) {
         Tell(kHebankeNothingSelected);
         return false;
     }
-    CCourseDoc::HintBatch hints(doc);
-    doc.DeleteHebankeMany(present, 0);
-    doc.UpdateAllViews(HINT_HEBANKE_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteHebankeMany(present, 0);
+        doc.UpdateAllViews(HINT_HEBANKE_DELETE);
+    });
     return true;
 }
 

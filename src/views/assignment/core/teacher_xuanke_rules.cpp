@@ -1,5 +1,8 @@
 #include "views/assignment/core/teacher_xuanke_rules.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "document/course_doc_hint.h"
 #include "model/identifiers.h"
 #include "platform/format.h"
@@ -156,30 +159,32 @@ bool DeleteTeacherXuankeRecords(CCourseDoc& doc, const std::vector<jgTeacherXuan
         return false;
     }
     if (!AskDelete(kTeacherXuankeDeleteQuestion)) return false;
-    CCourseDoc::HintBatch hints(doc);
     // Bottom row first; a record the table lost meanwhile, or a row selected twice, is
     // passed over.
+    const TeacherXuankeIndex& table = doc.Data().TeacherXuanke.working;
     std::vector<jgTeacherXuanke> present;
-    TeacherXuankeIndex chosen;
+    std::unordered_set<std::string> seen;
+    seen.reserve(records.size());
     for (auto it = records.rbegin(); it != records.rend(); ++it)
-        if (doc.Data().TeacherXuanke.working.Contains(*it) && !chosen.Contains(*it)) {
-            chosen.Insert(*it);
+        if (table.Contains(*it) && seen.insert(it->teacher + '\n' + it->banji + '\n' + it->subject).second)
             present.push_back(*it);
-        }
-    doc.DeleteTeacherXuankeMany(present, 0);
-    doc.UpdateAllViews(HINT_TEACHERXUANKE_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteTeacherXuankeMany(present, 0);
+        doc.UpdateAllViews(HINT_TEACHERXUANKE_DELETE);
+    });
     return true;
 }
 
 bool DeleteAllTeacherXuanke(CCourseDoc& doc) {
     const TeacherXuankeIndex copy = doc.Data().TeacherXuanke.working;
     if (!AskDelete(kTeacherXuankeDeleteAllQuestion)) return false;
-    CCourseDoc::HintBatch hints(doc);
     std::vector<jgTeacherXuanke> all;
     all.reserve(static_cast<std::size_t>(copy.GetCount()));
     for (int i = copy.GetCount() - 1; i >= 0; --i) all.push_back(copy.GetAt(i));
-    doc.DeleteTeacherXuankeMany(all, 0);
-    if (copy.GetCount() > 0) doc.UpdateAllViews(HINT_TEACHERXUANKE_DELETE);
+    doc.InHintBatch([&] {
+        doc.DeleteTeacherXuankeMany(all, 0);
+        if (copy.GetCount() > 0) doc.UpdateAllViews(HINT_TEACHERXUANKE_DELETE);
+    });
     return true;
 }
 

@@ -3,8 +3,5 @@
 #include "document/course_doc.h"
 
 std::function<void(const std::function<void()>& step)> HintBatchOf(CCourseDoc& doc) {
-    return [&doc](const std::function<void()>& step) {
-        CCourseDoc::HintBatch hints(doc);
-        step();
-    };
+    return [&doc](const std::function<void()>& step) { doc.InHintBatch(step); };
 }

@@ -51,13 +51,13 @@ struct EntryOps {
     int deleteNotify = 1;
     int deleteHint = 0;  // sent once after the deletes; 0: none
     std::function<void(int hint)> sendHint;
-    // Runs a step with the document's hints held back to its end (HintBatch), so that a
+    // Runs a step with the document's hints held back to its end (a batch of hints), so that a
     // change of many rows reaches each view once; empty: the step runs as it is.
     std::function<void(const std::function<void()>& step)> batch;
 };
 
 class CCourseDoc;
-// The batch of an EntryOps on a table of `doc`: the step inside one HintBatch of `doc`.
+// The batch of an EntryOps on a table of `doc`: the step as one batch of hints of `doc`.
 std::function<void(const std::function<void()>& step)> HintBatchOf(CCourseDoc& doc);
 
 // Runs `step` inside the ops' batch of hints, if they have one.

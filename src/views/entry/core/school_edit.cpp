@@ -227,44 +227,46 @@ SchoolEditOutcome SchoolEdit::ApplyKejieNum(const std::array<int, 4>& counts) {
 }
 
 void SchoolEdit::Commit(CCourseDoc& doc, const SchoolFields& fields) {
-    CCourseDoc::HintBatch hints(doc);  // the views rebuild once for all the slots and days
-    for (const Timeslice& ts : addedSlots_) {
-        doc.AddTimesliceInfo(ts);
-        InsertTimesliceSorted(committedSlots_, ts);
-    }
-    for (const Timeslice& ts : deletedSlots_) {
-        doc.DeleteTimesliceInfo(ts);
-        DeleteTimesliceSorted(committedSlots_, ts);
-    }
-    addedSlots_.clear();
-    deletedSlots_.clear();
-    for (const jgXingqiInfo& d : ByTian(addedXingqi_)) {
-        doc.AddXingqiInfo(d, 1);
-        committedXingqi_.Insert(d);
-    }
-    for (const jgXingqiInfo& d : ByTian(deletedXingqi_)) {
-        doc.DeleteXingqiInfo(d, 1);
-        committedXingqi_.Delete(d.tian);
-    }
-    for (const jgXingqiInfo& d : ByTian(changedXingqi_)) {
-        doc.UpdateXingqiInfo(d, 1);
-        committedXingqi_.Update(d);
-    }
-    addedXingqi_.RemoveAll();
-    deletedXingqi_.RemoveAll();
-    changedXingqi_.RemoveAll();
+    // The views rebuild once for all the slots and days.
+    doc.InHintBatch([&] {
+        for (const Timeslice& ts : addedSlots_) {
+            doc.AddTimesliceInfo(ts);
+            InsertTimesliceSorted(committedSlots_, ts);
+        }
+        for (const Timeslice& ts : deletedSlots_) {
+            doc.DeleteTimesliceInfo(ts);
+            DeleteTimesliceSorted(committedSlots_, ts);
+        }
+        addedSlots_.clear();
+        deletedSlots_.clear();
+        for (const jgXingqiInfo& d : ByTian(addedXingqi_)) {
+            doc.AddXingqiInfo(d, 1);
+            committedXingqi_.Insert(d);
+        }
+        for (const jgXingqiInfo& d : ByTian(deletedXingqi_)) {
+            doc.DeleteXingqiInfo(d, 1);
+            committedXingqi_.Delete(d.tian);
+        }
+        for (const jgXingqiInfo& d : ByTian(changedXingqi_)) {
+            doc.UpdateXingqiInfo(d, 1);
+            committedXingqi_.Update(d);
+        }
+        addedXingqi_.RemoveAll();
+        deletedXingqi_.RemoveAll();
+        changedXingqi_.RemoveAll();
 
-    // Each field against the document's record as it is now.
-    auto info = [&doc] { return doc.GetSchoolInfo().info; };
-    if (info().SchoolName != fields.schoolName) doc.SetSchoolName(fields.schoolName);
-    if (info().CourseName != fields.courseName) doc.SetCourseName(fields.courseName);
-    if (info().SchoolJiancheng != fields.schoolJiancheng) doc.SetSchoolJiancheng(fields.schoolJiancheng);
-    if (info().KaixueRiqi != fields.kaixueRiqi) doc.SetKaixueRiqi(fields.kaixueRiqi);
-    if (KejieNums(info())[0] != fields.kejieNum[0]) doc.SetZaoduNum(fields.kejieNum[0]);
-    if (KejieNums(info())[1] != fields.kejieNum[1]) doc.SetMorNum(fields.kejieNum[1]);
-    if (KejieNums(info())[2] != fields.kejieNum[2]) doc.SetAftNum(fields.kejieNum[2]);
-    if (KejieNums(info())[3] != fields.kejieNum[3]) doc.SetEveNum(fields.kejieNum[3]);
-    if (info().WeekDayNum != fields.weekDayNum) doc.SetWeekDayNum(fields.weekDayNum);
+        // Each field against the document's record as it is now.
+        auto info = [&doc] { return doc.GetSchoolInfo().info; };
+        if (info().SchoolName != fields.schoolName) doc.SetSchoolName(fields.schoolName);
+        if (info().CourseName != fields.courseName) doc.SetCourseName(fields.courseName);
+        if (info().SchoolJiancheng != fields.schoolJiancheng) doc.SetSchoolJiancheng(fields.schoolJiancheng);
+        if (info().KaixueRiqi != fields.kaixueRiqi) doc.SetKaixueRiqi(fields.kaixueRiqi);
+        if (KejieNums(info())[0] != fields.kejieNum[0]) doc.SetZaoduNum(fields.kejieNum[0]);
+        if (KejieNums(info())[1] != fields.kejieNum[1]) doc.SetMorNum(fields.kejieNum[1]);
+        if (KejieNums(info())[2] != fields.kejieNum[2]) doc.SetAftNum(fields.kejieNum[2]);
+        if (KejieNums(info())[3] != fields.kejieNum[3]) doc.SetEveNum(fields.kejieNum[3]);
+        if (info().WeekDayNum != fields.weekDayNum) doc.SetWeekDayNum(fields.weekDayNum);
+    });
 }
 
 DateTime TermStartToShow(const DateTime& stored) { return stored.IsValid() ? stored : DateTime::Now(); }

@@ -7,6 +7,7 @@
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
 #include "document/values.h"
+#include "platform/format.h"
 #include "platform/hanziku.h"
 #include "platform/host.h"
 #include "platform/text.h"
@@ -132,33 +133,49 @@ TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& shee
     const TeacherInfoIndex& stored = doc.Data().TeacherInfo.stored;
     // The rows to add, in sheet order; each later row sees them as the working table would.
     std::vector<jgTeacherInfo> adds;
-    std::set<std::string> addedNames;
+    std::set<std::string> namesTaken;  // by a row added, or one that found no ID
     std::set<std::string> addedIds;
     const auto taken = [&](const std::string& id) {
         return working.FindById(id) >= 0 || stored.FindById(id) >= 0 || addedIds.contains(id);
     };
     int from = 0;  // IDs below it are taken: each row takes the first free one
+    bool idsLeft = true;
     for (int r = 2; r <= sheet.rowCount(); ++r) {
         const auto cell = [&](int c) { return RemoveBlanks(VariantToString(sheet.at(r, c))); };
         const std::string name = cell(1);
         if (name.empty()) continue;
-        if (working.FindFirstByQuancheng(name) >= 0 || addedNames.contains(name)) {
+        if (working.FindFirstByQuancheng(name) >= 0 || namesTaken.contains(name)) {
             ++counts.present;
             continue;
         }
         const std::string groupName = cell(3);
         const int g = groupName.empty() ? -1 : groups.FindFirstByQuancheng(groupName);
         if (g < 0) continue;
-        const std::optional<std::string> id = FirstFreeIdWhere(4, taken, from);
-        if (!id) break;
+        namesTaken.insert(name);
+        const std::optional<std::string> id = idsLeft ? FirstFreeIdWhere(4, taken, from) : std::nullopt;
+        idsLeft = id.has_value();
+        if (!id) {
+            ++counts.noId;
+            continue;
+        }
         from = std::stoi(*id) + 1;
         adds.push_back(jgTeacherInfo{*id, name, cell(2), groups.GetAtByQuancheng(g).ID, cell(4)});
-        addedNames.insert(name);
         addedIds.insert(*id);
         ++counts.added;
     }
+    for (int i = 0; counts.noId > 0 && !counts.idsHeldByDeleted && i < stored.GetCount(); ++i)
+        counts.idsHeldByDeleted = working.FindById(stored.GetAt(i).ID) < 0;
     doc.AddMany(adds);
     return counts;
+}
+
+std::string TeacherImportResultText(const TeacherImportCounts& counts) {
+    std::string text = BanzhurenImportResultText(counts.added, counts.present);
+    if (counts.noId > 0) {
+        text += "\r\n有" + FormatInt(counts.noId) + "位教师未导入:教师编号0000-0999已用完";
+        if (counts.idsHeldByDeleted) text += "\r\n已删除教师的编号在保存课程表后才能再用";
+    }
+    return text;
 }
 
 void ImportTeacherFile(CCourseDoc& doc, const std::string& path) {
@@ -166,5 +183,5 @@ void ImportTeacherFile(CCourseDoc& doc, const std::string& path) {
     if (!sheet) return;
     const TeacherImportCounts counts = ImportTeacherRows(doc, *sheet);
     if (counts.added > 0) doc.UpdateAllViews(HINT_TEACHERINFO_ADD);
-    HostMessage(BanzhurenImportResultText(counts.added, counts.present));
+    HostMessage(TeacherImportResultText(counts));
 }

@@ -152,7 +152,10 @@ TEST_F(TeacherXuanke, DeleteAsksOnceAndTakesOrdinaryLessons) {
 
     const auto rows = TeacherXuankeRowsOfTeacher(D(), "0000");
     ASSERT_EQ(rows.size(), 3u);
-    const auto records = CollectTeacherXuankeRows(D(), rows);
+    // A row chosen twice, and one the table lost meanwhile, are passed over.
+    std::vector<jgTeacherXuanke> records = CollectTeacherXuankeRows(D(), rows);
+    records.insert(records.begin() + 1, records.back());
+    records.push_back(jgTeacherXuanke{"0009", "00101", "000", 1});
     host.Answer(MsgResult::Yes);
     EXPECT_TRUE(DeleteTeacherXuankeRecords(doc, records, TeacherXuankeList::OfTeacher));
     ASSERT_EQ(host.messages.size(), 1u);

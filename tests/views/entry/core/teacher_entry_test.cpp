@@ -216,6 +216,39 @@ TEST_F(TeacherEntryTest, ImportAddsNewTeachersOfKnownGroupsAndCounts) {
     EXPECT_EQ(Messages(), Texts{"共导入成功3位教师\r\n有2位教师已有"});
 }
 
+// The teacher IDs run out: the rows left are still counted, those that would have been
+// added as not imported, with the reason, and with the note that the IDs of teachers deleted
+// since the last save come free when it is saved.
+TEST_F(TeacherEntryTest, ImportPastTheLastFreeIdSaysWhatWasNotImported) {
+    doc.DeleteTeacherInfo(jgTeacherInfo{"0001", "李四", "李", "001", "555"}, 0);  // 0001 stays blocked until a save
+    Workbook wb = Workbook::create();
+    wb.setText(1, 1, "教师全称");
+    int r = 2;
+    for (int k = 0; k < 1000; ++k, ++r) {
+        wb.setText(r, 1, "新教师" + FormatInt(k));
+        wb.setText(r, 3, "语文组");
+    }
+    wb.setText(r, 1, "张三");
+    wb.setText(r++, 3, "语文组");
+    wb.setText(r, 1, "无组");
+    wb.setText(r++, 3, "不存在组");
+    const std::string path = Save(wb, "教师信息.xlsx");
+
+    host.Clear();
+    ImportTeacherFile(doc, path);
+    EXPECT_EQ(doc.GetTeacherInfoList().GetCount(), 999);
+    EXPECT_EQ(host.HintCodes(), std::vector<int>{HINT_TEACHERINFO_ADD});
+    EXPECT_EQ(Messages(), Texts{"共导入成功998位教师\r\n有1位教师已有\r\n有2位教师未导入:教师编号0000-0999已用完\r\n"
+                                "已删除教师的编号在保存课程表后才能再用"});
+
+    // Saved, the deleted teacher's ID is free again; nothing is left to say about it.
+    doc.MarkSaved();
+    host.Clear();
+    ImportTeacherFile(doc, path);
+    EXPECT_EQ(doc.GetTeacherInfoList().GetCount(), 1000);
+    EXPECT_EQ(Messages(), Texts{"共导入成功1位教师\r\n有999位教师已有\r\n有1位教师未导入:教师编号0000-0999已用完"});
+}
+
 TEST_F(TeacherEntryTest, ExportThenImportAddsNothing) {
     const std::string path = Save(BuildTeacherWorkbook(doc.GetTeacherInfoList(), doc.GetJiaoyanzuInfoList()), "t.xlsx");
     host.Clear();
