@@ -1,7 +1,10 @@
 #include "app/file_commands.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -65,9 +68,13 @@ std::string FileDialogFolder(const std::string& openFile, const std::string& las
 std::string NewFileDialogFolder(const std::string& openFile, const std::string& home) {
     std::error_code ec;
     const fs::path folder = fs::path(openFile).parent_path();
-    if (!folder.empty() && fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0)
-        return folder.string();
-    return home;
+    if (folder.empty() || !fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0) return home;
+    struct statvfs disk {};
+    struct stat file {};
+    if (::statvfs(folder.c_str(), &disk) == 0 && ::stat(openFile.c_str(), &file) == 0 &&
+        static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize < static_cast<std::uintmax_t>(file.st_size))
+        return home;
+    return folder.string();
 }
 
 std::string CFileCommands::StartFolder(ShellDocument* doc) const {

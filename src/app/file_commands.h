@@ -10,8 +10,8 @@ class ShellDocument;
 // that no longer exists is passed over.
 std::string FileDialogFolder(const std::string& openFile, const std::string& lastFile, const std::string& home);
 // Where the dialog that names a new file for the open timetable starts: the open file's
-// folder, else `home` where that folder is gone or no file can be made in it (a read-only
-// disk, no permission).
+// folder, else `home` where that folder is gone, no file can be made in it (a read-only
+// disk, no permission) or its disk has no room for a file the size of the open one.
 std::string NewFileDialogFolder(const std::string& openFile, const std::string& home);
 
 // The commands on the timetable file as a whole: new from the template, open, save, back

@@ -557,7 +557,8 @@ TEST_F(DocumentFlowTest, FileDialogsStartBesideTheTimetable) {
 }
 
 // The whole save's dialog starts in the open timetable's folder, but in the user's home
-// folder where that folder is gone (the stick pulled) or no file can be made in it.
+// folder where that folder is gone (the stick pulled), no file can be made in it or its
+// disk is full.
 TEST_F(DocumentFlowTest, TheWholeSaveDialogStartsWhereAFileCanBeMade) {
     const std::string home = "/home/u";
     const fs::path here = dir / "课程表";
@@ -568,6 +569,13 @@ TEST_F(DocumentFlowTest, TheWholeSaveDialogStartsWhereAFileCanBeMade) {
         const ReadOnlyFolder locked(dir / "只读");
         if (locked.ok()) {
             EXPECT_EQ(NewFileDialogFolder((dir / "只读" / "a.qh").string(), home), home);
+        }
+        const SmallDiskFolder full(dir / "满", 256 * 1024);
+        if (full.ok()) {
+            WriteFileBytes(dir / "满" / "a.qh", std::string(64 * 1024, 'x'));
+            EXPECT_EQ(NewFileDialogFolder((dir / "满" / "a.qh").string(), home), (dir / "满").string());
+            full.FillUp();
+            EXPECT_EQ(NewFileDialogFolder((dir / "满" / "a.qh").string(), home), home);
         }
     }
 
