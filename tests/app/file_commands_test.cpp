@@ -101,6 +101,17 @@ void ExpectSampleRows(const CCourseDoc& d, int rows, std::optional<CourseTable> 
     });
 }
 
+// The file a whole save wrote, opened again as at the next start: sound, with SampleRows'
+// two rows in every table and the one subject added. Closed again.
+void ExpectReopensWithTheSubjectAdded(CCourseDoc& doc, const fs::path& saved, const fs::path& scratch) {
+    EXPECT_EQ(FileProblem(saved, scratch), "");
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    ASSERT_EQ(doc.OpenCourseFile(saved.string()), 1);
+    ExpectSampleRows(doc, 2, kSubjectInfo);
+    EXPECT_EQ(doc.Data().SubjectInfo.stored.GetCount(), 3);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+}
+
 // The program's own document as the main document, for the scope, in place of the fake.
 struct ProgramDocument {
     ProgramDocument(Host& host, ShellDocument& fake) : fake(fake) {
@@ -1015,12 +1026,7 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
             EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
             EXPECT_EQ(real.FilePath(), saved.string());
             EXPECT_FALSE(real.IsChanged());
-            EXPECT_EQ(FileProblem(saved, dir / "检查.db"), "");
-            ASSERT_EQ(real.CloseCourseFile(), 1);
-            ASSERT_EQ(real.OpenCourseFile(saved.string()), 1);
-            ExpectSampleRows(real, 2, kSubjectInfo);
-            EXPECT_EQ(real.Data().SubjectInfo.stored.GetCount(), 3);
-            ASSERT_EQ(real.CloseCourseFile(), 1);
+            ExpectReopensWithTheSubjectAdded(real, saved, dir / "检查.db");
         }
     }
 }
@@ -1096,12 +1102,7 @@ TEST_F(FileCommandsTest, AFullDiskOffersTheWholeSaveAtSaveAndAtClosing) {
             disk.empty();
             EXPECT_EQ(ReadFileBytes(course), bytes);
             EXPECT_EQ(FileProblem(course, dir / "检查.db"), "");
-            EXPECT_EQ(FileProblem(saved, dir / "检查.db"), "");
-            ASSERT_EQ(real.CloseCourseFile(), 1);
-            ASSERT_EQ(real.OpenCourseFile(saved.string()), 1);
-            ExpectSampleRows(real, 2, kSubjectInfo);
-            EXPECT_EQ(real.Data().SubjectInfo.stored.GetCount(), 3);
-            ASSERT_EQ(real.CloseCourseFile(), 1);
+            ExpectReopensWithTheSubjectAdded(real, saved, dir / "检查.db");
         }
     }
     if (!smallDisk.ok()) GTEST_SKIP() << "a small disk filled up not tried: no file system can be mounted here";

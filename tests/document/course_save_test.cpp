@@ -1361,15 +1361,23 @@ TEST_F(WholeSaveTest, APlaceThatCannotTakeTheFileAsksForAnother) {
     ReplaceOpenFile();
     const fs::path lockedFolder = dir / "只读";
     const ReadOnlyFolder locked(lockedFolder);
-    if (!locked.ok()) GTEST_SKIP() << "root writes any folder, and no read-only mount can be made";
     fs::create_directory(dir / "满");
     const FullDisk full(dir / "满");
     const fs::path saved = dir / "新.qh";
-    ASSERT_EQ(SaveWholeTo({lockedFolder / "新.qh", dir / "满" / "新.qh", saved}), 1);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{kChangedQuestion,
-                                                 "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.",
-                                                 "磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置."}));
-    EXPECT_EQ(std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::ChooseFile), 3);
+    std::vector<fs::path> places;
+    std::vector<std::string> said = {kChangedQuestion};
+    // Root where no read-only mount can be made writes any folder.
+    if (locked.ok()) {
+        places.push_back(lockedFolder / "新.qh");
+        said.push_back("不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.");
+    }
+    places.push_back(dir / "满" / "新.qh");
+    said.push_back("磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置.");
+    places.push_back(saved);
+    ASSERT_EQ(SaveWholeTo(places), 1);
+    EXPECT_EQ(Texts(), said);
+    EXPECT_EQ(std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::ChooseFile),
+              static_cast<std::ptrdiff_t>(places.size()));
     EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
     EXPECT_TRUE(NamesIn(lockedFolder).empty());
     EXPECT_TRUE(NamesIn(dir / "满").empty());

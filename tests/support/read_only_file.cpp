@@ -10,6 +10,20 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// For root: `folder` bound over itself, then made read-only. The folder where the first
+// mount was made (to unmount), or "" where none could be; `ok` once it is read-only.
+std::string BindReadOnlyOverItself(const fs::path& folder, bool& ok) {
+    const std::string at = folder.string();
+    ok = false;
+    if (std::system(("mount --bind '" + at + "' '" + at + "' 2>/dev/null").c_str()) != 0) return {};
+    ok = std::system(("mount -o remount,bind,ro '" + at + "' 2>/dev/null").c_str()) == 0;
+    return at;
+}
+
+}  // namespace
+
 ReadOnlyCopy::ReadOnlyCopy(const fs::path& source, const fs::path& folder, const std::string& name) {
     if (::geteuid() != 0) {
         fs::create_directories(folder);
@@ -37,10 +51,7 @@ ReadOnlyInPlace::ReadOnlyInPlace(const fs::path& file) : file_(file) {
         ok_ = !ec;
         return;
     }
-    const std::string folder = file_.parent_path().string();
-    if (std::system(("mount --bind '" + folder + "' '" + folder + "' 2>/dev/null").c_str()) != 0) return;
-    mountedAt_ = folder;
-    ok_ = std::system(("mount -o remount,bind,ro '" + folder + "' 2>/dev/null").c_str()) == 0;
+    mountedAt_ = BindReadOnlyOverItself(file_.parent_path(), ok_);
 }
 
 ReadOnlyInPlace::~ReadOnlyInPlace() {
@@ -60,15 +71,12 @@ ReadOnlyFolder::ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
         ok_ = !ec;
         return;
     }
-    const std::string at = "'" + folder_.string() + "'";
-    if (std::system(("mount --bind " + at + " " + at + " 2>/dev/null").c_str()) != 0) return;
-    mounted_ = true;
-    ok_ = std::system(("mount -o remount,bind,ro " + at + " 2>/dev/null").c_str()) == 0;
+    mountedAt_ = BindReadOnlyOverItself(folder_, ok_);
 }
 
 ReadOnlyFolder::~ReadOnlyFolder() {
-    if (mounted_) {
-        (void)std::system(("umount '" + folder_.string() + "'").c_str());
+    if (!mountedAt_.empty()) {
+        (void)std::system(("umount '" + mountedAt_ + "'").c_str());
     } else if (ok_) {
         std::error_code ec;
         fs::permissions(folder_, fs::perms(0755), ec);

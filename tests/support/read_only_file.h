@@ -58,7 +58,7 @@ public:
 
 private:
     std::filesystem::path folder_;
-    bool mounted_ = false;
+    std::string mountedAt_;
     bool ok_ = false;
 };
 
