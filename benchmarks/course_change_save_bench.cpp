@@ -1,7 +1,8 @@
 // The save of one change (a teacher added) into the open file of a school, and SQLite's
-// quick check of that file alone, which the save runs before it commits. The argument is
-// the number of classes (six grades): the time should grow with the file, no faster.
-//   build/benchmarks/benchmarks --benchmark_filter='ChangeSave|QuickCheck'
+// checks of that file alone: the quick one, which the save runs before it commits, and the
+// full one, which also compares every index with its table. The argument is the number of
+// classes (six grades): the time should grow with the file, no faster.
+//   build/benchmarks/benchmarks --benchmark_filter='ChangeSave|FileCheck'
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -65,7 +66,7 @@ void BM_ChangeSave(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeSave)->Arg(72)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_QuickCheck(benchmark::State& state) {
+void BM_FileCheck(benchmark::State& state, DbCheck check) {
     TempDir dir;
     const fs::path file = dir / "school.qh";
     WriteSchool(file, static_cast<int>(state.range(0)));
@@ -76,7 +77,7 @@ void BM_QuickCheck(benchmark::State& state) {
         SignedFileConnection c(file, dir.path(), host);
         Db& db = c.Connect();
         state.ResumeTiming();
-        const bool sound = CheckFindings(db, DbCheck::Quick).empty();
+        const bool sound = CheckFindings(db, check).empty();
         state.PauseTiming();
         c.Disconnect();
         c.Sign();
@@ -88,6 +89,11 @@ void BM_QuickCheck(benchmark::State& state) {
     }
     state.counters["file_MiB"] = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_QuickCheck)->Arg(72)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileCheck, Quick, DbCheck::Quick)->Arg(72)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileCheck, Integrity, DbCheck::Integrity)
+    ->Arg(72)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

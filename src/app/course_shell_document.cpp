@@ -16,6 +16,8 @@ CourseFileProblem CourseShellDocument::OpenProblem() const { return doc_.OpenPro
 
 int CourseShellDocument::SaveCourseFile() { return doc_.SaveCourseFile(); }
 
+std::string CourseShellDocument::FileProblemText() const { return doc_.FileProblemText(); }
+
 int CourseShellDocument::SaveWholeToNewFile(std::string_view reason) { return doc_.SaveWholeToNewFile(reason); }
 
 bool CourseShellDocument::SaveDeclined() const { return doc_.SaveDeclined(); }

@@ -15,6 +15,7 @@ public:
     int OpenCourseFile(const std::string& path) override;
     CourseFileProblem OpenProblem() const override;
     int SaveCourseFile() override;
+    std::string FileProblemText() const override;
     int SaveWholeToNewFile(std::string_view reason) override;
     bool SaveDeclined() const override;
     void CloseCourseFile() override;

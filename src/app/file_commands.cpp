@@ -1,5 +1,10 @@
 #include "app/file_commands.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -60,6 +65,18 @@ std::string FileDialogFolder(const std::string& openFile, const std::string& las
     return home;
 }
 
+std::string NewFileDialogFolder(const std::string& openFile, const std::string& home) {
+    std::error_code ec;
+    const fs::path folder = fs::path(openFile).parent_path();
+    if (folder.empty() || !fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0) return home;
+    struct statvfs disk {};
+    struct stat file {};
+    if (::statvfs(folder.c_str(), &disk) == 0 && ::stat(openFile.c_str(), &file) == 0 &&
+        static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize < static_cast<std::uintmax_t>(file.st_size))
+        return home;
+    return folder.string();
+}
+
 std::string CFileCommands::StartFolder(ShellDocument* doc) const {
     const char* home = std::getenv("HOME");
     return FileDialogFolder(doc && doc->IsOpen() ? doc->FilePath() : std::string(), settings_.CourseFilePath(),
@@ -115,16 +132,23 @@ void CFileCommands::OnBackupCourse() {
     // The save dialog asks before an existing file is replaced.
     const std::string path = ChooseFile(false, "备份课程", "备份", "备份位置  ", StartFolder(doc));
     if (path.empty()) return;
+    const std::string failed = path + "\r\n备份课程表失败!\r\n";
+    // A file gone, unreadable or no longer as the timetable left it is no backup of it; the
+    // open timetable, read whole, can still be saved whole elsewhere.
+    if (const std::string problem = doc->FileProblemText(); !problem.empty()) {
+        doc->SaveWholeToNewFile(failed + problem);
+        return;
+    }
     // The file as its last save left it: unsaved changes are not in the backup.
     std::vector<std::string> damage;
     const int err = CopyCourseFile(path, doc->FilePath(), CurrentHost(), &damage);
     // A file in use was said to be so.
     if (err && err != kCopySourceInUse) {
-        const std::string failed = path + "\r\n备份课程表失败!\r\n" + CourseCopyFailureText(err);
+        const std::string why = failed + CourseCopyFailureText(err);
         // The open timetable was read whole before its file went bad: it can still be saved
         // whole elsewhere (a failure there says why).
-        if (CourseCopyFoundFileDamaged(err)) doc->SaveWholeToNewFile(failed);
-        else HostMessage(failed, "失败");
+        if (CourseCopyFoundFileDamaged(err)) doc->SaveWholeToNewFile(why);
+        else HostMessage(why, "失败");
     }
     if (!err && !damage.empty())
         HostMessage(path + "\r\n" + CourseCopyDamageText(damage), "提示", MsgButtons::Ok, MsgIcon::Information);
@@ -191,7 +215,10 @@ void CFileCommands::ReopenLastCourse() {
 }
 
 std::string CFileCommands::ChooseNewCourseFile() {
-    return ChooseFile(false, "另存为", "保存", "保存位置  ", StartFolder(MainDocument()));
+    ShellDocument* doc = MainDocument();
+    const char* home = std::getenv("HOME");
+    return ChooseFile(false, "另存为", "保存", "保存位置  ",
+                      NewFileDialogFolder(doc && doc->IsOpen() ? doc->FilePath() : std::string(), home ? home : ""));
 }
 
 void CFileCommands::CourseFileMoved(const std::string& path) {

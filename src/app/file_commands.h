@@ -9,6 +9,10 @@ class ShellDocument;
 // The folder of the open timetable, else of the last one opened, else `home`; a folder
 // that no longer exists is passed over.
 std::string FileDialogFolder(const std::string& openFile, const std::string& lastFile, const std::string& home);
+// Where the dialog that names a new file for the open timetable starts: the open file's
+// folder, else `home` where that folder is gone, no file can be made in it (a read-only
+// disk, no permission) or its disk has no room for a file the size of the open one.
+std::string NewFileDialogFolder(const std::string& openFile, const std::string& home);
 
 // The commands on the timetable file as a whole: new from the template, open, save, back
 // up, the questions before the program closes, and the reopening at start-up. They work on

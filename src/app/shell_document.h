@@ -18,6 +18,9 @@ public:
     // Why the last open refused its file; None after a success, or when the document said why.
     virtual CourseFileProblem OpenProblem() const = 0;
     virtual int SaveCourseFile() = 0;
+    // Why the open file no longer lies as the document last left it (gone, unreadable,
+    // changed by another program), as the save says it; empty while it does.
+    virtual std::string FileProblemText() const = 0;
     // Says `reason` and offers to save the whole timetable as a new file, which then becomes
     // the open one: 1 when saved, 0 when declined (SaveDeclined) or failed (said why).
     virtual int SaveWholeToNewFile(std::string_view reason) = 0;

@@ -322,17 +322,24 @@ public:
     // then makes the working rows the stored rows and clears the changed flag. Returns 1
     // on success; 0 with nothing open, when the file cannot be written, or after a
     // database error (shown once), which leaves the file and the document as they were.
-    // A file that someone else changed or replaced since this document last wrote it, that
-    // can no longer be written, that SQLite finds damaged or no database, that the disk fails
-    // to read or write, or in which a substitute record or holiday deleted or changed cannot
-    // be told from the others (a file that names its rows by nothing and holds its key twice)
-    // is never written: SaveWholeToNewFile asks instead. So is a file in which SQLite's quick
-    // check, run before the save commits, finds fault: the save is rolled back.
+    // A file that is gone, that someone else changed or replaced since this document last
+    // wrote it, that can no longer be written, that SQLite finds damaged or no database, that
+    // the disk fails to read or write or that fills its disk, or in which a substitute record
+    // or holiday deleted or changed cannot be told from the others (a file that names its rows
+    // by nothing and holds its key twice) is never written: SaveWholeToNewFile asks instead.
+    // So is a file in which SQLite's quick check, run before the save commits, finds fault
+    // (but pages never used, which lose nothing), or a row that a delete or update of the
+    // save misses: the save is rolled back.
     int SaveCourseFile();
+    // Why the open file no longer lies as this document last left it (gone, unreadable,
+    // garbled by the disk, changed or replaced by another program), as the save says it;
+    // empty while it does.
+    std::string FileProblemText() const;
     // Says `reason` and asks whether to save the whole timetable as a new file. Yes and a
     // path chosen: every working row goes into a fresh copy of the template there, which
-    // becomes the open file (1 when that succeeded; a failure says why). No or Cancel: 0,
-    // with every pending change and the changed flag kept, and SaveDeclined() true.
+    // becomes the open file (1 when that succeeded; a failure says why, and where the place
+    // chosen cannot take the file the dialog comes again). No or Cancel: 0, with every
+    // pending change and the changed flag kept, and SaveDeclined() true.
     int SaveWholeToNewFile(std::string_view reason);
     // The last save wrote nothing because the user declined the new file: there is
     // nothing more to tell.
@@ -592,6 +599,9 @@ private:
         Damaged,     // a page damaged or no database, as SQLite says (in `said`)
         DiskError,   // the disk failed to read or write the file, as SQLite says (in `said`)
         CheckFault,  // SQLite's check before the commit found fault (its findings in `said`)
+        DiskFull,    // the file's disk is full, as SQLite says (in `said`)
+        RowsMissed,  // a delete or update met fewer rows than the stored copy holds, and
+                     // SQLite's check finds nothing to say why
         DaikeRowsNotNamed,
         FangjiaRowsNotNamed
     };
@@ -600,8 +610,10 @@ private:
     // told from others. The file is checked before the save commits.
     SaveOutcome SavePendingChanges(std::string& said);
     // Every working row into a fresh copy of the template at `path`, which becomes the
-    // open file. 0 (the file at `path` untouched) on failure, after saying why.
-    int WriteWholeFile(const std::string& path);
+    // open file. On failure, after saying why, the file at `path` is untouched; PlaceRefused
+    // where another place may take the file (a folder that cannot be written, a full disk).
+    enum class WholeWrite { Written, PlaceRefused, Failed };
+    WholeWrite WriteWholeFile(const std::string& path);
     // Notes the open file's state after a write of this document's own.
     void RememberFile();
 

@@ -14,8 +14,10 @@
 
 #include "document/course_doc.h"
 #include "document/course_row_sql.h"
+#include "document/course_rows.h"
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
+#include "document/values.h"
 #include "platform/file_replace.h"
 
 namespace {
@@ -458,6 +460,45 @@ void ForEachRow(const Table& t, Fn&& fn) {
     }
 }
 
+// The values of a record's key columns, as one text.
+template <CourseTable T, class Rec>
+std::string KeyText(const Rec& r) {
+    const TableDef& def = CourseTableDef(T);
+    std::string key;
+    course_rows_detail::ForEachField(r, [&](std::size_t i, const auto& field) {
+        for (std::string_view k : def.rowKey) {
+            if (!AsciiEqualNoCase(k, def.columns[i].name)) continue;
+            key += VariantToString(course_rows_detail::FieldValue(field));
+            key += '\x1f';
+        }
+    });
+    return key;
+}
+
+// A DELETE or UPDATE of the save met fewer rows than the stored copy holds of its key: the
+// file lacks a row it held when read (an index that lost the row's entry finds nothing).
+struct RowsMissed {};
+
+// The rows the statements of each key of a pass mean to meet: as many as the stored copy
+// holds of that key for the first, none for a later one (the first met them all).
+class RowsMeant {
+public:
+    void Want(std::string key) { counts_.emplace(std::move(key), 0); }
+    void Count(const std::string& key) {
+        if (const auto it = counts_.find(key); it != counts_.end()) ++it->second;
+    }
+    bool Empty() const { return counts_.empty(); }
+    // Throws RowsMissed where `met` falls short of the rows meant for `key`.
+    void Expect(const std::string& key, int met) {
+        const auto it = counts_.find(key);
+        if (it == counts_.end()) return;
+        if (met < std::exchange(it->second, 0)) throw RowsMissed{};
+    }
+
+private:
+    std::unordered_map<std::string, int> counts_;
+};
+
 // Every statement of one save, each prepared once and reused row after row.
 class SaveWriter {
 public:
@@ -509,6 +550,17 @@ public:
         ForEachRow(block, [&](const auto& r) { Run<K>(sql, r); });
     }
 
+    // A pass of DELETE or UPDATE statements of table T, each to meet every row of its key
+    // that `stored` holds (else RowsMissed).
+    template <Kind K, CourseTable T, class Table>
+    void CheckedPass(const char* sql, const Table& block, const Table& stored) {
+        RowsMeant meant;
+        ForEachRow(block, [&](const auto& r) { meant.Want(KeyText<T>(r)); });
+        if (meant.Empty()) return;
+        ForEachRow(stored, [&](const auto& r) { meant.Count(KeyText<T>(r)); });
+        ForEachRow(block, [&](const auto& r) { meant.Expect(KeyText<T>(r), Run<K>(sql, r)); });
+    }
+
     // The statements of a table found by number, key or date, as this file names its rows.
     const RowSql& Rows(const RowTable& t) {
         std::optional<RowSql>& sql = t.table == kDaike ? daikeRows_ : fangjiaRows_;
@@ -533,44 +585,68 @@ auto RowRunner(SaveWriter& w) {
     };
 }
 
+// The head rows and member rows of the combined lessons: a head and the rows of its id are
+// one unit.
+template <class Index>
+struct CombinedRows;
+template <>
+struct CombinedRows<HebankeIndex> {
+    static int Heads(const HebankeIndex& t) { return t.GetTCount(); }
+    static jgHebankeT Head(const HebankeIndex& t, int i) { return t.GetTAt(i); }
+    static int Members(const HebankeIndex& t) { return t.GetBCount(); }
+    static jgHebankeB Member(const HebankeIndex& t, int i) { return t.GetBAt(i); }
+    static jgHebankeB MembersOf(const std::string& id) { return {id, {}}; }
+};
+template <>
+struct CombinedRows<DanshuangkeIndex> {
+    static int Heads(const DanshuangkeIndex& t) { return t.GetBCount(); }
+    static jgDanshuangKeB Head(const DanshuangkeIndex& t, int i) { return t.GetBAt(i); }
+    static int Members(const DanshuangkeIndex& t) { return t.GetTCount(); }
+    static jgDanshuangKeT Member(const DanshuangkeIndex& t, int i) { return t.GetTAt(i); }
+    static jgDanshuangKeT MembersOf(const std::string& id) { return {id, {}, {}, 0, {}}; }
+};
+
+// A group of combined lessons: a head deleted takes the member rows of its id with it, a head
+// changed puts new member rows in place of its old ones. Each DELETE and UPDATE is to meet
+// every row of the head's id that the stored copy holds (else RowsMissed).
+template <class Index>
+void WriteCombinedLessons(SaveWriter& w, const TableBlocks<Index>& g, const TableSql& head, const TableSql& member,
+                          const char* deleteMembers) {
+    using R = CombinedRows<Index>;
+    for (int i = 0; i < R::Heads(g.inserts); ++i) w.Run<Kind::Insert>(head.insert, R::Head(g.inserts, i));
+    for (int i = 0; i < R::Members(g.inserts); ++i) w.Run<Kind::Insert>(member.insert, R::Member(g.inserts, i));
+    RowsMeant heads, members;
+    for (const Index* pending : {&g.deletes, &g.updates}) {
+        for (int i = 0; i < R::Heads(*pending); ++i) {
+            heads.Want(R::Head(*pending, i).id);
+            members.Want(R::Head(*pending, i).id);
+        }
+    }
+    for (int i = 0; i < R::Heads(g.stored); ++i) heads.Count(R::Head(g.stored, i).id);
+    for (int i = 0; i < R::Members(g.stored); ++i) members.Count(R::Member(g.stored, i).id);
+    for (int i = 0; i < R::Heads(g.deletes); ++i) {
+        const auto row = R::Head(g.deletes, i);
+        heads.Expect(row.id, w.Run<Kind::Delete>(head.del, row));
+        members.Expect(row.id, w.Run<Kind::Delete>(deleteMembers, R::MembersOf(row.id)));
+    }
+    for (int i = 0; i < R::Heads(g.updates); ++i) {
+        const auto row = R::Head(g.updates, i);
+        heads.Expect(row.id, w.Run<Kind::Update>(head.update, row));
+        members.Expect(row.id, w.Run<Kind::Delete>(deleteMembers, R::MembersOf(row.id)));
+    }
+    for (int i = 0; i < R::Members(g.updates); ++i) w.Run<Kind::Insert>(member.insert, R::Member(g.updates, i));
+}
+
 template <CourseTable T>
 void WriteTable(SaveWriter& w, const CourseDocData& d) {
     const TableSql& sql = kSql[T];
     if constexpr (T == kHebankeB || T == kDanshuangkeT) {
         // written with the other table of the pair
     } else if constexpr (T == kHebankeT) {
-        const auto& g = d.Hebanke;
-        const TableSql& b = kSql[kHebankeB];
-        for (int i = 0; i < g.inserts.GetTCount(); ++i) w.Run<Kind::Insert>(sql.insert, g.inserts.GetTAt(i));
-        for (int i = 0; i < g.inserts.GetBCount(); ++i) w.Run<Kind::Insert>(b.insert, g.inserts.GetBAt(i));
-        for (int i = 0; i < g.deletes.GetTCount(); ++i) {
-            const jgHebankeT head = g.deletes.GetTAt(i);
-            w.Run<Kind::Delete>(sql.del, head);
-            w.Run<Kind::Delete>(kHebankeBDeleteById, jgHebankeB{head.id, {}});
-        }
-        for (int i = 0; i < g.updates.GetTCount(); ++i) {
-            const jgHebankeT head = g.updates.GetTAt(i);
-            w.Run<Kind::Update>(sql.update, head);
-            w.Run<Kind::Delete>(kHebankeBDeleteById, jgHebankeB{head.id, {}});
-        }
-        for (int i = 0; i < g.updates.GetBCount(); ++i) w.Run<Kind::Insert>(b.insert, g.updates.GetBAt(i));
+        WriteCombinedLessons(w, d.Hebanke, sql, kSql[kHebankeB], kHebankeBDeleteById);
     } else if constexpr (T == kDanshuangkeB) {
         // The head table is written before the week rows.
-        const auto& g = d.Danshuangke;
-        const TableSql& t = kSql[kDanshuangkeT];
-        for (int i = 0; i < g.inserts.GetBCount(); ++i) w.Run<Kind::Insert>(sql.insert, g.inserts.GetBAt(i));
-        for (int i = 0; i < g.inserts.GetTCount(); ++i) w.Run<Kind::Insert>(t.insert, g.inserts.GetTAt(i));
-        for (int i = 0; i < g.deletes.GetBCount(); ++i) {
-            const jgDanshuangKeB head = g.deletes.GetBAt(i);
-            w.Run<Kind::Delete>(sql.del, head);
-            w.Run<Kind::Delete>(kDanshuangkeTDeleteById, jgDanshuangKeT{head.id, {}, {}, 0, {}});
-        }
-        for (int i = 0; i < g.updates.GetBCount(); ++i) {
-            const jgDanshuangKeB head = g.updates.GetBAt(i);
-            w.Run<Kind::Update>(sql.update, head);
-            w.Run<Kind::Delete>(kDanshuangkeTDeleteById, jgDanshuangKeT{head.id, {}, {}, 0, {}});
-        }
-        for (int i = 0; i < g.updates.GetTCount(); ++i) w.Run<Kind::Insert>(t.insert, g.updates.GetTAt(i));
+        WriteCombinedLessons(w, d.Danshuangke, sql, kSql[kDanshuangkeT], kDanshuangkeTDeleteById);
     } else if constexpr (T == kDaike || T == kFangjia) {
         const auto& g = CourseGroup<T>(d);
         const RowSql& rows = w.Rows(T == kDaike ? kDaikeRows : kFangjiaRows);
@@ -595,12 +671,12 @@ void WriteTable(SaveWriter& w, const CourseDocData& d) {
     } else {
         const auto& g = CourseGroup<T>(d);
         if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice) {
-            w.Pass<Kind::Delete>(sql.del, g.deletes);
+            w.CheckedPass<Kind::Delete, T>(sql.del, g.deletes, g.stored);
             w.Pass<Kind::Insert>(sql.insert, g.inserts);
         } else {
             w.Pass<Kind::Insert>(sql.insert, g.inserts);
-            w.Pass<Kind::Delete>(sql.del, g.deletes);
-            if (sql.update) w.Pass<Kind::Update>(sql.update, g.updates);
+            w.CheckedPass<Kind::Delete, T>(sql.del, g.deletes, g.stored);
+            if (sql.update) w.CheckedPass<Kind::Update, T>(sql.update, g.updates, g.stored);
         }
     }
 }
@@ -714,11 +790,15 @@ int CCourseDoc::SaveCourseFile() {
     if (doc.filePath_.empty()) return 0;
     SaveOutcome outcome = SaveOutcome::Failed;
     std::string said;
+    std::string problem;
     {
         // Not over the questions of the whole save below.
         const WaitCursorGuard wait(doc.host());
-        outcome = doc.SavePendingChanges(said);
+        // Before the first byte is written, the header swap included.
+        problem = doc.FileProblemText();
+        if (problem.empty()) outcome = doc.SavePendingChanges(said);
     }
+    if (!problem.empty()) return doc.SaveWholeToNewFile(problem);
     const auto withSqlite = [&said](std::string_view why, std::string_view what) {
         return std::string(why) + "\r\n" + std::string(what) + said;
     };
@@ -731,16 +811,27 @@ int CCourseDoc::SaveCourseFile() {
     case SaveOutcome::DiskError: return doc.SaveWholeToNewFile(withSqlite(kCourseFileDiskErrorText, kSqliteSaidText));
     case SaveOutcome::CheckFault:
         return doc.SaveWholeToNewFile(withSqlite(kCourseFileCheckFaultText, kSqliteFoundText));
+    case SaveOutcome::DiskFull: return doc.SaveWholeToNewFile(withSqlite(kCourseFileDiskFullText, kSqliteSaidText));
+    case SaveOutcome::RowsMissed: return doc.SaveWholeToNewFile(kCourseFileRowsMissedText);
     case SaveOutcome::DaikeRowsNotNamed: return doc.SaveWholeToNewFile(kDaikeRowsNotNamedText);
     case SaveOutcome::FangjiaRowsNotNamed: return doc.SaveWholeToNewFile(kFangjiaRowsNotNamedText);
     }
     return 0;
 }
 
+std::string CCourseDoc::FileProblemText() const {
+    switch (JudgeFileSince(std::filesystem::path(filePath_), fileFingerprint_)) {
+    case FileSince::Unchanged: return {};
+    case FileSince::Gone: return std::string(kCourseFileGoneText);
+    case FileSince::Unreadable: return std::string(kCourseFileDiskErrorText);
+    case FileSince::Garbled: return std::string(kCourseFileDamagedText);
+    case FileSince::Changed: break;
+    }
+    return std::string(kCourseFileChangedText);
+}
+
 CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
     const std::filesystem::path file(filePath_);
-    // Before the first byte is written, the header swap included.
-    if (!FileUnchangedSince(file, fileFingerprint_)) return SaveOutcome::FileChanged;
     // A failure that tells the file went bad since this document read it whole.
     const auto wentBad = [&said](const DbError& e) -> std::optional<SaveOutcome> {
         const FileDamage damage = FileDamageOf(e);
@@ -761,6 +852,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
     bool committed = false;
     bool replaced = false;
     bool readOnly = false;
+    bool missed = false;
     std::optional<SaveOutcome> bad;
     std::vector<std::string> findings;
     std::optional<CourseTable> unnamed;
@@ -779,12 +871,19 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
                     replaced = true;
                     course_save::RollbackQuietly(db);
                 } else {
-                    WriteChanges(db, data_, keys);
+                    try {
+                        WriteChanges(db, data_, keys);
+                    } catch (const RowsMissed&) {
+                        missed = true;
+                        course_save::RollbackQuietly(db);
+                    }
                     // The whole file as it would be committed, the pages the save does not
                     // write included: a page gone bad since the open must not be sealed into
-                    // the file with the user's work reported saved.
-                    findings = CheckFindings(db, DbCheck::Quick);
-                    if (findings.empty()) {
+                    // the file with the user's work reported saved. Where a row was missed,
+                    // the file as it lies, its indexes against their tables too.
+                    const DbCheck check = missed ? DbCheck::Integrity : DbCheck::Quick;
+                    findings = FindingsThatLoseRecords(CheckFindings(db, check));
+                    if (findings.empty() && !missed) {
                         db.Exec("COMMIT");
                         committed = true;
                     } else {
@@ -800,6 +899,10 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
         // A damaged page of the file or a failing disk, met at the connection or by a
         // statement: the document still holds every row, for a whole save elsewhere.
         bad = wentBad(e);
+        if (!bad && e.PrimaryCode() == SQLITE_FULL) {
+            said = e.description;
+            bad = SaveOutcome::DiskFull;
+        }
         if (!bad) ShowDbError(e, h);
     } catch (const course_save::RowsNotNamed& e) {
         unnamed = e.table;
@@ -826,6 +929,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
         said = FindingsText(findings);
         return SaveOutcome::CheckFault;
     }
+    if (missed) return SaveOutcome::RowsMissed;
     if (!committed || !closed || !signedOk) return SaveOutcome::Failed;
     // A whole save into this file may have been killed before; its part files go now.
     RemoveStalePartFiles(file);

@@ -2,6 +2,7 @@
 // which becomes the open file.
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -27,6 +28,9 @@ void ShowWholeSaveProblem(Host& h, std::string_view text) {
     h.MessageBox(text, "错误提示", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::MainWindow);
 }
 
+// Places the user may choose in turn after each says why it cannot take the file.
+constexpr int kMostPlaces = 20;
+
 }  // namespace
 
 int CCourseDoc::SaveWholeToNewFile(std::string_view reason) {
@@ -38,40 +42,41 @@ int CCourseDoc::SaveWholeToNewFile(std::string_view reason) {
         saveDeclined_ = true;
         return 0;
     }
-    const std::string path = h.ChooseNewCourseFile();
-    if (path.empty()) {
-        saveDeclined_ = true;
-        return 0;
+    // A place that cannot take the file says so and asks for another: the dialog again.
+    for (int place = 0; place < kMostPlaces; ++place) {
+        const std::string path = h.ChooseNewCourseFile();
+        if (path.empty()) {
+            saveDeclined_ = true;
+            return 0;
+        }
+        const WholeWrite written = WriteWholeFile(path);
+        if (written != WholeWrite::PlaceRefused) return written == WholeWrite::Written ? 1 : 0;
     }
-    return WriteWholeFile(path);
+    return 0;
 }
 
-int CCourseDoc::WriteWholeFile(const std::string& path) {
+CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
     namespace fs = std::filesystem;
     Host& h = host();
     const WaitCursorGuard wait(h);
+    // The place chosen cannot take the file: said why, for another choice.
+    const auto refused = [&h](std::string_view why) {
+        ShowWholeSaveProblem(h, why);
+        return WholeWrite::PlaceRefused;
+    };
     std::error_code ec;
     const fs::path target = fs::absolute(fs::path(path), ec);
-    if (ec) {
-        ShowWholeSaveProblem(h, ReplaceFailureText(ec.value()));
-        return 0;
-    }
+    if (ec) return refused(ReplaceFailureText(ec.value()));
     const fs::path templ = g_strAppDir / "source" / "source.qh";
-    if (fs::exists(target, ec) && fs::equivalent(target, templ, ec)) {
-        ShowWholeSaveProblem(h, kTemplateRefusedText);
-        return 0;
-    }
+    if (fs::exists(target, ec) && fs::equivalent(target, templ, ec)) return refused(kTemplateRefusedText);
     // Whatever lies at the target stays as it was until the complete file replaces it; a
     // target this user may not write is refused here.
     FileReplacement part(target);
-    if (part.Error()) {
-        ShowWholeSaveProblem(h, ReplaceFailureText(part.Error()));
-        return 0;
-    }
+    if (part.Error()) return refused(ReplaceFailureText(part.Error()));
     if (const int err = CopyFileBytesTo(templ, part.PartFd())) {
-        const bool unreadable = err == kReplaceUnreadableSource || err == kReplaceSourceReadError;
-        ShowWholeSaveProblem(h, unreadable ? std::string(kTemplateUnreadableText) : ReplaceFailureText(err));
-        return 0;
+        if (err != kReplaceUnreadableSource && err != kReplaceSourceReadError) return refused(ReplaceFailureText(err));
+        ShowWholeSaveProblem(h, kTemplateUnreadableText);
+        return WholeWrite::Failed;
     }
     int written = 0;
     StoredRowKeys writtenKeys;
@@ -79,7 +84,7 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
         SignedFileConnection c(part.PartPath(), h);
         if (!c.HeaderRestored()) {
             ShowWholeSaveProblem(h, TemplateDamagedText(templ));
-            return 0;
+            return WholeWrite::Failed;
         }
         try {
             Db* connected = nullptr;
@@ -90,7 +95,7 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
             }
             if (!connected || !connected->HasTables(CourseTableNames())) {
                 ShowWholeSaveProblem(h, TemplateDamagedText(templ));
-                return 0;
+                return WholeWrite::Failed;
             }
             Db& db = *connected;
             try {
@@ -105,17 +110,16 @@ int CCourseDoc::WriteWholeFile(const std::string& path) {
             c.Disconnect();
             written = c.Sign();
         } catch (const DbError& e) {
+            // The template fitted, the rows did not.
+            if (e.PrimaryCode() == SQLITE_FULL) return refused(ReplaceFailureText(ENOSPC));
             ShowDbError(e, h);
         }
     }
-    if (!written) return 0;
-    if (const int err = part.Commit()) {
-        ShowWholeSaveProblem(h, ReplaceFailureText(err));
-        return 0;
-    }
+    if (!written) return WholeWrite::Failed;
+    if (const int err = part.Commit()) return refused(ReplaceFailureText(err));
     CommitSavedChanges(std::move(writtenKeys));
     filePath_ = path;
     RememberFile();
     h.CourseFileMoved(path);
-    return 1;
+    return WholeWrite::Written;
 }

@@ -27,8 +27,19 @@ std::vector<std::string> DatedRowPlans(Db& db);
 // by the question whether to save the whole timetable as a new file.
 inline constexpr std::string_view kCourseFileChangedText =
     "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.";
+// Nothing lies at the file's path any more.
+inline constexpr std::string_view kCourseFileGoneText =
+    "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件.";
+// The disk of the file is full: the save wrote nothing, and may go into the file once there
+// is room.
+inline constexpr std::string_view kCourseFileDiskFullText =
+    "课程表文件所在的磁盘已满,这次保存没有写入这个文件(腾出磁盘空间后可以再保存到这个文件).";
+// A delete or update of the save met fewer rows than the file held when it was read.
+inline constexpr std::string_view kCourseFileRowsMissedText =
+    "保存时发现课程表文件中缺少要删除或修改的记录(与打开时读到的不同),这次保存没有写入这个文件,"
+    "也不能再保存到这个文件.";
 // SQLite found a page of the file damaged, or the file no database, while the save read or
-// wrote it.
+// wrote it; or its bytes or size changed with no write that the file system saw.
 inline constexpr std::string_view kCourseFileDamagedText = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.";
 // The disk failed to read or write the file.
 inline constexpr std::string_view kCourseFileDiskErrorText =

@@ -90,6 +90,22 @@ std::string FindingsText(const std::vector<std::string>& findings) {
     return text;
 }
 
+std::vector<std::string> FindingsThatLoseRecords(const std::vector<std::string>& findings) {
+    // "Page 98 is never used", or in later SQLite "Page 98: never used".
+    const auto neverUsed = [](std::string_view finding) {
+        if (!finding.starts_with("Page ")) return false;
+        finding.remove_prefix(5);
+        const std::size_t digits = finding.find_first_not_of("0123456789");
+        if (digits == 0 || digits == std::string_view::npos) return false;
+        finding.remove_prefix(digits);
+        return finding == " is never used" || finding == ": never used";
+    };
+    std::vector<std::string> left;
+    for (const std::string& finding : findings)
+        if (!neverUsed(finding)) left.push_back(finding);
+    return left;
+}
+
 namespace {
 
 // The byte a connection's lock takes: just past the bytes SQLite locks (from 1 GiB on),
@@ -162,6 +178,31 @@ bool StartsWithPlainHeader(const std::filesystem::path& file) {
     if (!fd.valid()) return false;
     FileHead head{};
     return ReadFileHead(fd.get(), head) == static_cast<int>(kFileHeadSize) && head == kSqliteFileHeader;
+}
+
+// The fingerprint of the file `file` names now into `f`: 0, or the errno of the failure
+// (EINVAL for a folder, FIFO, socket or device).
+int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f) {
+    errno = 0;
+    UniqueFd fd = OpenRegularFile(file, O_RDONLY);
+    struct stat st {};
+    if (!fd.valid() || fstat(fd.get(), &st) != 0) return errno ? errno : EIO;
+    unsigned char b[4] = {};
+    std::size_t done = 0;
+    while (done < sizeof b) {
+        const ssize_t n = ReadFileAt(file, fd.get(), b + done, sizeof b - done, static_cast<std::int64_t>(24 + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno ? errno : EIO;
+        if (n == 0) break;  // a short file: the bytes missing count as zero
+        done += static_cast<std::size_t>(n);
+    }
+    f.device = static_cast<std::uint64_t>(st.st_dev);
+    f.inode = static_cast<std::uint64_t>(st.st_ino);
+    f.size = static_cast<std::int64_t>(st.st_size);
+    f.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    f.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    f.changeCounter = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    return 0;
 }
 
 // Why WriteJetHeader refused the file.
@@ -284,26 +325,33 @@ UniqueFd LockForConnection(const std::filesystem::path& file, Host& host, bool& 
 }
 
 std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file) {
-    UniqueFd fd = OpenRegularFile(file, O_RDONLY);
-    struct stat st {};
-    if (!fd.valid() || fstat(fd.get(), &st) != 0) return std::nullopt;
-    unsigned char b[4] = {};
-    std::size_t done = 0;
-    while (done < sizeof b) {
-        const ssize_t n = pread(fd.get(), b + done, sizeof b - done, static_cast<off_t>(24 + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;  // a short file: the bytes missing count as zero
-        done += static_cast<std::size_t>(n);
-    }
     FileFingerprint f;
-    f.device = static_cast<std::uint64_t>(st.st_dev);
-    f.inode = static_cast<std::uint64_t>(st.st_ino);
-    f.size = static_cast<std::int64_t>(st.st_size);
-    f.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-    f.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-    f.changeCounter = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    if (ReadFingerprint(file, f) != 0) return std::nullopt;
     return f;
+}
+
+FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known) {
+    FileFingerprint now;
+    if (const int err = ReadFingerprint(file, now)) {
+        switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+        case ESTALE: return FileSince::Gone;
+        case EIO:
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM:
+        case ENOTCONN:
+        case ETIMEDOUT:
+        case EREMOTEIO: return FileSince::Unreadable;
+        default: return FileSince::Changed;  // a folder or FIFO in its place, its read forbidden
+        }
+    }
+    if (!known) return FileSince::Changed;
+    if (now == *known) return FileSince::Unchanged;
+    const bool sameTime = now.mtimeSec == known->mtimeSec && now.mtimeNsec == known->mtimeNsec;
+    return now.device == known->device && now.inode == known->inode && sameTime ? FileSince::Garbled
+                                                                                : FileSince::Changed;
 }
 
 bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known) {

@@ -52,6 +52,10 @@ enum class DbCheck { Integrity, Quick };
 std::vector<std::string> CheckFindings(Db& db, DbCheck check);
 // The first of the findings of each kind (their numbers aside), at most five, a line each.
 std::string FindingsText(const std::vector<std::string>& findings);
+// The findings but those that name a page never used (a page that lies in no table, index
+// or free-page list, as a write cut short leaves it): such a page holds nothing of the
+// file's, and a save into the file loses nothing by it.
+std::vector<std::string> FindingsThatLoseRecords(const std::vector<std::string>& findings);
 
 // Why a connection to a timetable or users file was refused, as far as the file tells
 // while the connection's lock is held.
@@ -90,6 +94,17 @@ struct FileFingerprint {
 // missing, unreadable or not a regular file. Opens a descriptor of its own: never while a
 // connection to the file is open.
 std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file);
+
+// How a file lies against the fingerprint the program last took of it (`known`).
+enum class FileSince {
+    Unchanged,   // as the program last left it
+    Gone,        // nothing at its path (deleted, moved, its disk unplugged or unmounted)
+    Unreadable,  // its read fails (a disk or USB fault, a dead stick, a network cut)
+    Garbled,     // its size or SQLite's change counter differs while its time is as left:
+                 // its bytes changed with no write that the file system saw (a disk fault)
+    Changed,     // another program wrote or replaced it, or the program never read it
+};
+FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known);
 
 // The one check before the program writes into a file it read: true only when the file
 // was read (`known`) and lies as the program last left it. A file never read, or gone or

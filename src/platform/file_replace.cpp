@@ -234,9 +234,9 @@ std::function<int(unsigned)>& CommitRenameHook() {
     return hook;
 }
 
-using CopyReadHookFn = std::function<bool(const fs::path&, std::int64_t, std::size_t)>;
-CopyReadHookFn& CopyReadHook() {
-    static CopyReadHookFn hook;
+using FileReadHookFn = std::function<bool(const fs::path&, std::int64_t, std::size_t)>;
+FileReadHookFn& FileReadHook() {
+    static FileReadHookFn hook;
     return hook;
 }
 
@@ -373,8 +373,16 @@ int FileReplacement::RenameIntoPlace() {
 
 void SetCommitRenameForTesting(std::function<int(unsigned flags)> hook) { CommitRenameHook() = std::move(hook); }
 
-void SetCopyReadForTesting(std::function<bool(const fs::path& source, std::int64_t at, std::size_t size)> hook) {
-    CopyReadHook() = std::move(hook);
+void SetFileReadForTesting(std::function<bool(const fs::path& file, std::int64_t at, std::size_t size)> hook) {
+    FileReadHook() = std::move(hook);
+}
+
+ssize_t ReadFileAt(const fs::path& file, int fd, void* into, std::size_t size, std::int64_t at) {
+    if (FileReadHook() && FileReadHook()(file, at, size)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::pread(fd, into, size, static_cast<off_t>(at));
 }
 
 std::string ReplaceFailureText(int err) {
@@ -420,8 +428,7 @@ int CopyFileBytesTo(const fs::path& source, int fd) {
     if (!in.valid()) return kReplaceUnreadableSource;
     std::vector<char> buffer(1 << 16);
     for (std::int64_t at = 0;;) {
-        if (CopyReadHook() && CopyReadHook()(source, at, buffer.size())) return kReplaceSourceReadError;
-        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        const ssize_t n = ReadFileAt(source, in.get(), buffer.data(), buffer.size(), at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return kReplaceSourceReadError;
         if (n == 0) return 0;

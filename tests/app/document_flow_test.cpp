@@ -556,6 +556,51 @@ TEST_F(DocumentFlowTest, FileDialogsStartBesideTheTimetable) {
     EXPECT_EQ(starts, (std::vector<std::string>{home, home, here.string(), here.string()}));
 }
 
+// The whole save's dialog starts in the open timetable's folder, but in the user's home
+// folder where that folder is gone (the stick pulled), no file can be made in it or its
+// disk is full.
+TEST_F(DocumentFlowTest, TheWholeSaveDialogStartsWhereAFileCanBeMade) {
+    const std::string home = "/home/u";
+    const fs::path here = dir / "课程表";
+    fs::create_directories(here);
+    EXPECT_EQ(NewFileDialogFolder((here / "a.qh").string(), home), here.string());
+    EXPECT_EQ(NewFileDialogFolder((dir / "拔出的U盘" / "a.qh").string(), home), home);
+    {
+        const ReadOnlyFolder locked(dir / "只读");
+        if (locked.ok()) {
+            EXPECT_EQ(NewFileDialogFolder((dir / "只读" / "a.qh").string(), home), home);
+        }
+        const SmallDiskFolder full(dir / "满", 256 * 1024);
+        if (full.ok()) {
+            WriteFileBytes(dir / "满" / "a.qh", std::string(64 * 1024, 'x'));
+            EXPECT_EQ(NewFileDialogFolder((dir / "满" / "a.qh").string(), home), (dir / "满").string());
+            full.FillUp();
+            EXPECT_EQ(NewFileDialogFolder((dir / "满" / "a.qh").string(), home), home);
+        }
+    }
+
+    // 保存 of a timetable whose stick was pulled: the offer, then the dialog at home.
+    ASSERT_TRUE(app->InitInstance());
+    const fs::path stick = dir / "U盘";
+    fs::create_directories(stick);
+    files = {(stick / "课程.qh").string()};
+    app->MainFrame()->OnCommand(IDM_NEW);
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    g_pCourseDoc->SetSchoolJiancheng("一中");
+    fs::remove_all(stick);
+    std::vector<std::string> starts;
+    CCourseFileDlg::SetSeam([&](QFileDialog& d) -> std::optional<std::string> {
+        starts.push_back(d.directory().absolutePath().toStdString());
+        return std::nullopt;
+    });
+    host.Clear();
+    host.Answer(MsgResult::Yes);
+    app->MainFrame()->OnCommand(IDM_SAVE);
+    EXPECT_EQ(starts, std::vector<std::string>{QDir::homePath().toStdString()});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件."
+                                                "\r\n是否把当前课程表完整保存为一个新的课程表文件?"});
+}
+
 // The real dialog, driven as a user would: a name that no longer exists is answered by
 // the program's own message, and by nothing else.
 TEST_F(DocumentFlowTest, TheRealOpenDialogLeavesAMissingFileToTheProgram) {

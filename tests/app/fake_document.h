@@ -24,6 +24,8 @@ public:
     // Files refused, each with the reason the real document would find (None: it said why).
     std::map<std::string, CourseFileProblem> refusals;
     CourseFileProblem problem = CourseFileProblem::None;
+    // What FileProblemText says.
+    std::string fileProblem;
 
     FakeDocument() { SetMainDocument(this); }
     ~FakeDocument() override { SetMainDocument(nullptr); }
@@ -64,6 +66,7 @@ public:
         modified = false;
         return 1;
     }
+    std::string FileProblemText() const override { return fileProblem; }
     // Says `reason` alone, as for a user who declines the whole save.
     int SaveWholeToNewFile(std::string_view reason) override {
         calls.push_back("save whole");

@@ -25,7 +25,7 @@
 #include "support/child_process.h"
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
-#include "support/failing_reads.h"
+#include "support/failing_disk.h"
 #include "support/file_bytes.h"
 #include "support/held_connection.h"
 #include "support/large_timetable.h"
@@ -99,6 +99,17 @@ void ExpectSampleRows(const CCourseDoc& d, int rows, std::optional<CourseTable> 
             EXPECT_EQ(std::count_if(stored.begin(), stored.end(), holds), 1) << "row " << row;
         }
     });
+}
+
+// The file a whole save wrote, opened again as at the next start: sound, with SampleRows'
+// two rows in every table and the one subject added. Closed again.
+void ExpectReopensWithTheSubjectAdded(CCourseDoc& doc, const fs::path& saved, const fs::path& scratch) {
+    EXPECT_EQ(FileProblem(saved, scratch), "");
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    ASSERT_EQ(doc.OpenCourseFile(saved.string()), 1);
+    ExpectSampleRows(doc, 2, kSubjectInfo);
+    EXPECT_EQ(doc.Data().SubjectInfo.stored.GetCount(), 3);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
 }
 
 // The program's own document as the main document, for the scope, in place of the fake.
@@ -744,37 +755,42 @@ TEST_F(FileCommandsTest, ABackupOfADamagedTimetableHoldsItAsItIsWhereEveryRecord
         tableRoot = b.RootPage("SubjectInfo");
     }
     const fs::path course = dir / "a.qh";
+    const fs::path backup = dir / "备份.qh";
+    const std::string unreadable = CourseCopyFailureText(kCopyDamagedCourseFile);
     struct Row {
         const char* what;
         std::function<void()> damage;
-        std::string found;  // SQLite's report, as a regular expression; "": refused
+        std::string found;    // SQLite's report, as a regular expression; "": refused
+        std::string refusal;  // why it was refused
     };
     const Row rows[] = {
-        {"pages lost to the free-page list", [&] { ForgetFreePages(course); }, "Page [0-9]+ is never used"},
+        {"pages lost to the free-page list", [&] { ForgetFreePages(course); }, "Page [0-9]+ is never used", ""},
         {"a wrong count of free pages", [&] { MiscountFreePages(course); },
-         "Main freelist: size is [0-9]+ but should be [0-9]+"},
+         "Main freelist: size is [0-9]+ but should be [0-9]+", ""},
         {"garbage over an index's page", [&] { WriteGarbagePage(course, indexRoot); },
-         "Page " + std::to_string(indexRoot) + ": btreeInitPage\\(\\) returns error code 11"},
-        {"garbage over a table's page", [&] { WriteGarbagePage(course, tableRoot); }, ""},
-        {"cut short", [&] { fs::resize_file(course, fs::file_size(course) / 2); }, ""},
+         "Page " + std::to_string(indexRoot) + ": btreeInitPage\\(\\) returns error code 11", ""},
+        {"garbage over a table's page", [&] { WriteGarbagePage(course, tableRoot); }, "", unreadable},
+        // Its size changed with no write: the file is judged before it is copied.
+        {"cut short", [&] { fs::resize_file(course, fs::file_size(course) / 2); }, "",
+         "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件."},
     };
-    const std::string refused = "\r\n备份课程表失败!\r\n要复制的文件已损坏(例如磁盘或U盘出错),其中有的记录无法读取,没有备份.\r\n" +
-                                kSaveWholeQuestion;
+    const auto refused = [&](const std::string& why) {
+        return backup.string() + "\r\n备份课程表失败!\r\n" + why + "\r\n" + kSaveWholeQuestion;
+    };
     ProgramDocument program(host, doc);
     CCourseDoc& real = program.doc;
-    const fs::path backup = dir / "备份.qh";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         fs::copy_file(sound, course, fs::copy_options::overwrite_existing);
         ASSERT_EQ(real.OpenCourseFile(course.string()), 1);
-        row.damage();
+        ChangeKeepingTime(course, row.damage);
         const std::string bytes = ReadFileBytes(course);
         const std::set<std::string> before = NamesIn(dir.path());
         if (row.found.empty()) host.Answer(MsgResult::No);
         const std::vector<std::string> said = BackUp(backup);
         ASSERT_EQ(said.size(), 1u);
         if (row.found.empty()) {
-            EXPECT_EQ(said[0], backup.string() + refused);
+            EXPECT_EQ(said[0], refused(row.refusal));
             EXPECT_EQ(NamesIn(dir.path()), before);
         } else {
             const std::string head = backup.string() + kBackupOfDamage;
@@ -793,11 +809,11 @@ TEST_F(FileCommandsTest, ABackupOfADamagedTimetableHoldsItAsItIsWhereEveryRecord
     fs::copy_file(sound, course, fs::copy_options::overwrite_existing);
     ASSERT_EQ(real.OpenCourseFile(course.string()), 1);
     real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
-    WriteGarbagePage(course, tableRoot);
+    ChangeKeepingTime(course, [&] { WriteGarbagePage(course, tableRoot); });
     const fs::path saved = dir / "新.qh";
     host.Answer(MsgResult::Yes);
     host.AnswerFile(saved.string());
-    EXPECT_EQ(BackUp(backup), std::vector<std::string>{backup.string() + refused});
+    EXPECT_EQ(BackUp(backup), std::vector<std::string>{refused(unreadable)});
     EXPECT_FALSE(fs::exists(backup));
     EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
     EXPECT_EQ(real.FilePath(), saved.string());
@@ -906,19 +922,28 @@ TEST_F(FileCommandsTest, ASaveThatFindsTheFileDamagedOffersTheWholeSaveToANewFil
               1);
 }
 
-// A timetable whose file goes bad while it is open, its size and time kept (a disk or USB
-// fault), in ways SQLite does not call corrupt: its page-size field garbled ("not a
-// database"), its pages failing to read as a failing disk's do, or, in a file that a
-// connection cut short left with the plain SQLite header, the schema's page garbage. 保存,
-// the save of the program's close and 备份课程表 each say what happened and offer the whole
-// save, and the new file holds every record and the change not yet saved.
-TEST_F(FileCommandsTest, AFileThatGoesBadWhileOpenIsOfferedTheWholeSaveAtEveryCommand) {
+// A timetable whose file goes bad, goes away or is replaced while it is open. Gone bad, its
+// size and time kept (a disk or USB fault): its page-size field garbled ("not a database"),
+// its pages failing to read as a failing disk's do, every read failing (a dead stick), its
+// first sector garbage, or, in a file that a connection cut short left with the plain SQLite
+// header, the schema's page garbage. Gone: deleted (or its stick pulled). Replaced: another
+// timetable put in its place. 保存, the save of the program's close and 备份课程表 each say
+// what happened and offer the whole save; the file is left as it lies, and the new file
+// holds every record and the change not yet saved.
+TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWholeSaveAtEveryCommand) {
     UseProgramTemplate();
     const fs::path sound = dir / "整.qh";
     CourseFileBuilder(sound).SampleRows(2).Finish();
+    const fs::path other = dir / "别的.qh";
+    CourseFileBuilder(other).SampleRows(1).Finish();
     const fs::path course = dir / "a.qh";
-    const std::string damaged = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.\r\nSQLite的报告:";
+    const std::string damaged = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.";
+    const std::string diskError = "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),不能再保存到这个文件.";
     std::optional<FailingReads> failing;
+    // A disk fault: the file's bytes changed, its size and time not.
+    const auto keepingTime = [&](std::function<void()> damage) {
+        return [&, damage] { ChangeKeepingTime(course, damage); };
+    };
     struct Row {
         const char* what;
         std::function<void()> damage;
@@ -926,19 +951,35 @@ TEST_F(FileCommandsTest, AFileThatGoesBadWhileOpenIsOfferedTheWholeSaveAtEveryCo
         std::string backupSaid;  // after the backup's failure
     };
     const Row rows[] = {
-        {"page-size field garbled", [&] { GarblePageSize(course); }, damaged + "file is not a database",
-         CourseCopyFailureText(kCopyDamagedCourseFile)},
-        {"page reads failing", [&] { failing.emplace(course); },
-         "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),不能再保存到这个文件.\r\nSQLite的报告:disk I/O error",
-         "读取要复制的文件时出错(磁盘故障、U盘被拔出或网络中断)."},
-        {"plain header, schema page garbage",
-         [&] {
+        {"page-size field garbled", keepingTime([&] { GarblePageSize(course); }),
+         damaged + "\r\nSQLite的报告:file is not a database", CourseCopyFailureText(kCopyDamagedCourseFile)},
+        {"page reads failing", keepingTime([&] { failing.emplace(course); }),
+         diskError + "\r\nSQLite的报告:disk I/O error", "读取要复制的文件时出错(磁盘故障、U盘被拔出或网络中断)."},
+        {"every read failing", keepingTime([&] { failing.emplace(course, 0); }), diskError, diskError},
+        {"first sector garbage",
+         keepingTime([&] { WriteFileBytes(course, std::string(512, 'Z') + ReadFileBytes(course).substr(512)); }), damaged,
+         damaged},
+        {"plain header, schema page garbage", keepingTime([&] {
              std::string bytes = ReadFileBytes(course);
              bytes.replace(0, kSignature.size(), std::string(kSqliteFileHeader.begin(), kSqliteFileHeader.end()));
              WriteFileBytes(course, bytes);
              WriteGarbagePage(course, 1);
+         }),
+         damaged + "\r\nSQLite的报告:database disk image is malformed", CourseCopyFailureText(kCopyDamagedCourseFile)},
+        {"deleted", [&] { fs::remove(course); },
+         "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件.",
+         "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件."},
+        {"replaced", [&] {
+             fs::copy_file(other, dir / "新来的.qh");
+             fs::rename(dir / "新来的.qh", course);
          },
-         damaged + "database disk image is malformed", CourseCopyFailureText(kCopyDamagedCourseFile)},
+         "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.",
+         "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件."},
+    };
+    // The file as it lies: its bytes, or nothing.
+    const auto lying = [&]() -> std::optional<std::string> {
+        if (!fs::exists(course)) return std::nullopt;
+        return ReadFileBytes(course);
     };
     enum class Command { Save, Close, Backup };
     ProgramDocument program(host, doc);
@@ -951,8 +992,8 @@ TEST_F(FileCommandsTest, AFileThatGoesBadWhileOpenIsOfferedTheWholeSaveAtEveryCo
             host.Clear();
             ASSERT_TRUE(OpenedQuietly(course)) << (Texts().empty() ? "" : Texts()[0]);
             real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
-            ChangeKeepingTime(course, row.damage);
-            const std::string bytes = ReadFileBytes(course);
+            row.damage();
+            const std::optional<std::string> bytes = lying();
             const fs::path saved = dir / ("新" + std::to_string(++round) + ".qh");
             const fs::path backup = dir / "备份.qh";
             host.Clear();
@@ -981,18 +1022,90 @@ TEST_F(FileCommandsTest, AFileThatGoesBadWhileOpenIsOfferedTheWholeSaveAtEveryCo
             failing.reset();
             EXPECT_EQ(Texts(), expected);
             EXPECT_EQ(host.PendingAnswers(), 0u);
-            EXPECT_EQ(ReadFileBytes(course), bytes);
+            EXPECT_EQ(lying(), bytes);
             EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
             EXPECT_EQ(real.FilePath(), saved.string());
             EXPECT_FALSE(real.IsChanged());
-            EXPECT_EQ(FileProblem(saved, dir / "检查.db"), "");
-            ASSERT_EQ(real.CloseCourseFile(), 1);
-            ASSERT_EQ(real.OpenCourseFile(saved.string()), 1);
-            ExpectSampleRows(real, 2, kSubjectInfo);
-            EXPECT_EQ(real.Data().SubjectInfo.stored.GetCount(), 3);
-            ASSERT_EQ(real.CloseCourseFile(), 1);
+            ExpectReopensWithTheSubjectAdded(real, saved, dir / "检查.db");
         }
     }
+}
+
+// A timetable whose disk fills up (a USB stick): 保存 and the save of the program's close say
+// so and offer the whole save. 否 keeps the work; 是 writes the new file in another place,
+// whole with the change, and the file on the full disk is left as it was. A disk full as
+// SQLite meets it, and a small file system filled up (where one can be mounted).
+TEST_F(FileCommandsTest, AFullDiskOffersTheWholeSaveAtSaveAndAtClosing) {
+    UseProgramTemplate();
+    const fs::path sound = dir / "整.qh";
+    CourseFileBuilder(sound).SampleRows(2).Finish();
+    const SmallDiskFolder smallDisk(dir / "小盘", 1024 * 1024);
+    fs::create_directory(dir / "满");
+    std::optional<FullDisk> full;
+    struct Disk {
+        const char* what;
+        fs::path folder;
+        std::function<void()> fill;
+        std::function<void()> empty;
+        bool possible;
+    };
+    const Disk disks[] = {
+        {"full as SQLite meets it", dir / "满", [&] { full.emplace(dir / "满"); }, [&] { full.reset(); }, true},
+        {"a small disk filled up", dir / "小盘", [&] { smallDisk.FillUp(); }, [&] { fs::remove(dir / "小盘" / "填满"); },
+         smallDisk.ok()},
+    };
+    const std::string offer = "课程表文件所在的磁盘已满,这次保存没有写入这个文件(腾出磁盘空间后可以再保存到这个文件)."
+                              "\r\nSQLite的报告:database or disk is full\r\n" +
+                              kSaveWholeQuestion;
+    ProgramDocument program(host, doc);
+    CCourseDoc& real = program.doc;
+    int round = 0;
+    for (const Disk& disk : disks) {
+        if (!disk.possible) continue;
+        for (const bool closing : {false, true}) {
+            SCOPED_TRACE(std::string(disk.what) + (closing ? ", closing" : ", 保存"));
+            const fs::path course = disk.folder / "a.qh";
+            fs::copy_file(sound, course, fs::copy_options::overwrite_existing);
+            host.Clear();
+            ASSERT_TRUE(OpenedQuietly(course)) << (Texts().empty() ? "" : Texts()[0]);
+            real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
+            disk.fill();
+            const std::string bytes = ReadFileBytes(course);
+
+            // 否: the work stays, and so does the program.
+            host.Clear();
+            if (closing) {
+                host.Answer(MsgResult::Ok);
+                host.Answer(MsgResult::Yes);
+            }
+            host.Answer(MsgResult::No);
+            if (closing) EXPECT_FALSE(commands.CanClose());
+            else commands.OnSaveCourse();
+            EXPECT_EQ(Texts().back(), offer);
+            EXPECT_TRUE(real.IsChanged());
+            EXPECT_EQ(ReadFileBytes(course), bytes);
+
+            const fs::path saved = dir / ("新" + std::to_string(++round) + ".qh");
+            host.Clear();
+            if (closing) {
+                host.Answer(MsgResult::Ok);
+                host.Answer(MsgResult::Yes);
+            }
+            host.Answer(MsgResult::Yes);
+            host.AnswerFile(saved.string());
+            if (closing) EXPECT_TRUE(commands.CanClose());
+            else commands.OnSaveCourse();
+            EXPECT_EQ(Texts().back(), offer);
+            EXPECT_EQ(host.PendingAnswers(), 0u);
+            EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
+            EXPECT_FALSE(real.IsChanged());
+            disk.empty();
+            EXPECT_EQ(ReadFileBytes(course), bytes);
+            EXPECT_EQ(FileProblem(course, dir / "检查.db"), "");
+            ExpectReopensWithTheSubjectAdded(real, saved, dir / "检查.db");
+        }
+    }
+    if (!smallDisk.ok()) GTEST_SKIP() << "a small disk filled up not tried: no file system can be mounted here";
 }
 
 TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -27,6 +28,7 @@
 #include "support/child_process.h"
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
+#include "support/failing_disk.h"
 #include "support/file_bytes.h"
 #include "support/large_timetable.h"
 #include "support/non_regular_files.h"
@@ -1068,8 +1070,10 @@ TEST_F(CourseSaveTest, AFileReplacedWhileOpenIsNeverWrittenInto) {
         host.Clear();
         host.Answer(r.answer);
         if (r.path) host.AnswerFile(*r.path);
+        // A place that cannot take the file asks for another: cancelled.
+        if (r.reason) host.AnswerFile("");
         EXPECT_EQ(doc.SaveCourseFile(), 0);
-        EXPECT_EQ(doc.SaveDeclined(), !r.reason);
+        EXPECT_TRUE(doc.SaveDeclined());
         ASSERT_EQ(host.messages.size(), r.reason ? 2u : 1u);
         EXPECT_EQ(host.messages[0].text,
                   "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n"
@@ -1160,10 +1164,12 @@ protected:
         return ReadFileBytes(file);
     }
     // Yes to the new-file question and `path` in the dialog.
-    int SaveWholeTo(const fs::path& path) {
+    int SaveWholeTo(const fs::path& path) { return SaveWholeTo(std::vector<fs::path>{path}); }
+    // The same with `paths` in the dialog, one each time it comes ("" to cancel).
+    int SaveWholeTo(const std::vector<fs::path>& paths) {
         host.Clear();
         host.Answer(MsgResult::Yes);
-        host.AnswerFile(path.string());
+        for (const fs::path& path : paths) host.AnswerFile(path.string());
         return doc.SaveCourseFile();
     }
     std::vector<std::string> Texts() const {
@@ -1222,19 +1228,16 @@ TEST_F(WholeSaveTest, TheWaitCursorCoversEveryWaitOnTheFileAndNoQuestion) {
     EXPECT_EQ(host.waitDepth, 0);
 }
 
-// Each place the whole save cannot write says why; nothing is written anywhere (every
-// name of the folder leads to what it led to), and the changes stay for another try.
+// Each place the whole save cannot write says why, and the dialog comes again (here
+// cancelled); nothing is written anywhere (every name of the folder leads to what it led
+// to), and the changes stay for another try.
 TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
     OpenChanged(dir / "甲.qh");
     const std::string replacement = ReplaceOpenFile();
     const ReadOnlyCopy readOnly(Template(), dir / "ro", "只读.qh");
     const SmallDiskFolder smallDisk(dir / "small", 64 * 1024);
-    fs::path lockedFolder = dir / "ro";
-    if (::geteuid() != 0) {
-        lockedFolder = dir / "locked";
-        fs::create_directory(lockedFolder);
-        fs::permissions(lockedFolder, fs::perms(0555));
-    }
+    const fs::path lockedFolder = dir / "locked";
+    const ReadOnlyFolder locked(lockedFolder);
     struct Case {
         const char* name;
         fs::path path;
@@ -1245,7 +1248,7 @@ TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
         {"the program's template", Template(), "不能保存到程序的模板文件,请选择其他位置.", true},
         {"a read-only file", readOnly.path(), "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.", readOnly.ok()},
         {"a folder that cannot be written", lockedFolder / "新.qh",
-         "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.", readOnly.ok()},
+         "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.", locked.ok()},
         {"a full disk", dir / "small" / "新.qh", "磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置.",
          smallDisk.ok()},
     };
@@ -1269,10 +1272,12 @@ TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
         SCOPED_TRACE(c.name);
         const fs::path folder = c.path.parent_path();
         const auto before = nodesIn(folder);
-        EXPECT_EQ(SaveWholeTo(c.path), 0);
+        EXPECT_EQ(SaveWholeTo({c.path, ""}), 0);
         ASSERT_EQ(Texts(), (std::vector<std::string>{kChangedQuestion, c.reason}));
         EXPECT_EQ(host.messages.back().caption, "错误提示");
-        EXPECT_FALSE(doc.SaveDeclined());
+        EXPECT_EQ(std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::ChooseFile), 2);
+        EXPECT_EQ(host.PendingAnswers(), 0u);
+        EXPECT_TRUE(doc.SaveDeclined());
         EXPECT_EQ(nodesIn(folder), before);
         EXPECT_EQ(ReadFileBytes(file), replacement);
         EXPECT_EQ(doc.FilePath(), file.string());
@@ -1280,7 +1285,6 @@ TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
         EXPECT_TRUE(host.movedTo.empty());
     }
     EXPECT_EQ(ReadFileBytes(Template()), ReadFileBytes(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh"));
-    if (::geteuid() != 0) fs::permissions(lockedFolder, fs::perms(0755));
     if (!notTried.empty())
         GTEST_SKIP() << "not tried, as no read-only folder or small disk could be mounted here: " << notTried;
 }
@@ -1439,6 +1443,97 @@ TEST_F(WholeSaveTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {
     file = saved;
     ExpectFileHoldsWorkingRows();
     EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
+}
+
+// The whole save's dialog answered with a folder that cannot be written, then with one on a
+// full disk: each says why and the dialog comes again, until a place that takes the file.
+// One save, the new file written and open; nothing left in the other two folders.
+TEST_F(WholeSaveTest, APlaceThatCannotTakeTheFileAsksForAnother) {
+    OpenChanged(dir / "甲.qh");
+    ReplaceOpenFile();
+    const fs::path lockedFolder = dir / "只读";
+    const ReadOnlyFolder locked(lockedFolder);
+    fs::create_directory(dir / "满");
+    const FullDisk full(dir / "满");
+    const fs::path saved = dir / "新.qh";
+    std::vector<fs::path> places;
+    std::vector<std::string> said = {kChangedQuestion};
+    // Root where no read-only mount can be made writes any folder.
+    if (locked.ok()) {
+        places.push_back(lockedFolder / "新.qh");
+        said.push_back("不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.");
+    }
+    places.push_back(dir / "满" / "新.qh");
+    said.push_back("磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置.");
+    places.push_back(saved);
+    ASSERT_EQ(SaveWholeTo(places), 1);
+    EXPECT_EQ(Texts(), said);
+    EXPECT_EQ(std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::ChooseFile),
+              static_cast<std::ptrdiff_t>(places.size()));
+    EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
+    EXPECT_TRUE(NamesIn(lockedFolder).empty());
+    EXPECT_TRUE(NamesIn(dir / "满").empty());
+    EXPECT_EQ(doc.FilePath(), saved.string());
+    file = saved;
+    ExpectFileHoldsWorkingRows();
+}
+
+// A subject whose row the key index lacks (an interrupted tool or a disk error leaves it;
+// SQLite's quick check finds nothing): its delete or change, which the save finds through
+// the index, meets no row. The save is not reported done: nothing goes into the file, the
+// user is told what SQLite's full check finds, and the whole save is offered, whose file
+// lacks the subject deleted or holds it changed.
+TEST_F(WholeSaveTest, ADeleteOrChangeThatMissesItsRowIsNotReportedSaved) {
+    const std::vector<CellValue> missing = {"099", "书法", "书", 1};
+    const std::string said = std::string(kCourseFileCheckFaultText) +
+                             "\r\nSQLite的检查结果:row 3 missing from index SubjectInfo_key\r\n" + kSaveWholeQuestion;
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "changed");
+        file = dir / (deleted ? "删.qh" : "改.qh");
+        CourseFileBuilder(file).SampleRows(2).RowMissingFromKeyIndex(kSubjectInfo, "quancheng", missing).Finish();
+        EXPECT_EQ(QueryTexts(file, "PRAGMA quick_check", appDir.path()), std::vector<std::string>{"ok"});
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        const jgSubjectInfo subject = doc.Data().SubjectInfo.working.GetById("099");
+        if (deleted) doc.DeleteSubjectInfo(subject, 0);
+        else doc.UpdateSubjectInfo(jgSubjectInfo{"099", "书法课", "书", 1}, 0);
+        const std::string before = ReadFileBytes(file);
+
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        EXPECT_EQ(Texts(), std::vector<std::string>{said});
+        EXPECT_EQ(doc.IsChanged(), 1);
+        EXPECT_EQ(ReadFileBytes(file), before);
+
+        const fs::path saved = dir / (deleted ? "删-新.qh" : "改-新.qh");
+        ASSERT_EQ(SaveWholeTo(saved), 1);
+        EXPECT_EQ(ReadFileBytes(file), before);
+        file = saved;
+        ExpectFileHoldsWorkingRows();
+        EXPECT_EQ(QueryTexts(file, "SELECT quancheng FROM SubjectInfo WHERE ID='099'", appDir.path()),
+                  deleted ? std::vector<std::string>{} : std::vector<std::string>{"书法课"});
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    }
+}
+
+// A timetable whose only damage is pages that lie in no table, index or free-page list (a
+// write cut short leaves them; SQLite's check says "Page N is never used"): no record is
+// lost, and the save goes into the file in place, without a word.
+TEST_F(CourseSaveTest, AFileWhoseOnlyFindingIsPagesNeverUsedIsSavedInPlace) {
+    file = dir / "t.qh";
+    CourseFileBuilder(file).SampleRows(2).FreePages(3).Finish();
+    ForgetFreePages(file);
+    const std::string neverUsed = "\\*\\*\\* in database main \\*\\*\\*(\nPage [0-9]+ is never used)+";
+    EXPECT_THAT(QueryTexts(file, "PRAGMA quick_check", appDir.path()),
+                ::testing::ElementsAre(::testing::MatchesRegex(neverUsed)));
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    doc.AddTeacherInfo(jgTeacherInfo{"T999", "新来的老师", "新", "", ""}, 0);
+    host.Clear();
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(doc.FilePath(), file.string());
+    ExpectFileHoldsWorkingRows();
+    EXPECT_EQ(Count("TeacherInfo WHERE ID='T999'"), 1);
 }
 
 // Another program's write between the save's first look at the file and its write lock is

@@ -106,19 +106,37 @@ CourseFileBuilder& CourseFileBuilder::DropKeyIndexes() {
 
 CourseFileBuilder& CourseFileBuilder::StaleKeyIndex(CourseTable table, std::string_view column) {
     const TableDef& def = CourseTableDef(table);
-    const std::string name(def.name);
-    if (def.ColumnIndex(column) < 0) throw std::invalid_argument("no column " + std::string(column) + " in " + name);
+    if (def.ColumnIndex(column) < 0)
+        throw std::invalid_argument("no column " + std::string(column) + " in " + std::string(def.name));
+    RedefineKeyIndex(table, QuoteIdentifier(column));
+    return *this;
+}
+
+CourseFileBuilder& CourseFileBuilder::RowMissingFromKeyIndex(CourseTable table, std::string_view column,
+                                                             const std::vector<CellValue>& values) {
+    StaleKeyIndex(table, column);
+    Values(table, values);
+    std::string key;
+    for (std::string_view k : CourseTableDef(table).rowKey) key += (key.empty() ? "" : ", ") + QuoteIdentifier(k);
+    RedefineKeyIndex(table, key);
+    return *this;
+}
+
+void CourseFileBuilder::RedefineKeyIndex(CourseTable table, const std::string& columns) {
+    const std::string name(CourseTableDef(table).name);
     // The program's connections may not write the schema table; this one may, for this change.
     sqlite3_db_config(db_.Handle(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
     Exec("PRAGMA writable_schema = ON");
-    DbStatement s = db_.Prepare("UPDATE sqlite_schema SET sql = ?1 WHERE type = 'index' AND name = ?2");
-    s.Bind(1, "CREATE INDEX " + QuoteIdentifier(name + "_key") + " ON " + QuoteIdentifier(name) + " (" +
-                  QuoteIdentifier(column) + ")");
-    s.Bind(2, name + "_key");
-    s.Run();
-    Exec("PRAGMA writable_schema = OFF");
+    {
+        DbStatement s = db_.Prepare("UPDATE sqlite_schema SET sql = ?1 WHERE type = 'index' AND name = ?2");
+        s.Bind(1,
+               "CREATE INDEX " + QuoteIdentifier(name + "_key") + " ON " + QuoteIdentifier(name) + " (" + columns + ")");
+        s.Bind(2, name + "_key");
+        s.Run();
+    }
+    // Off, and the schema read again: the rows written next follow the index as now defined.
+    Exec("PRAGMA writable_schema = RESET");
     sqlite3_db_config(db_.Handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    return *this;
 }
 
 CourseFileBuilder& CourseFileBuilder::DropColumn(CourseTable table, std::string_view column) {

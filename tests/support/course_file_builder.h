@@ -45,6 +45,13 @@ public:
     // they are: an index that no longer matches its table (what an interrupted tool or a
     // disk error leaves). SQLite's integrity check reports it; every record still reads.
     CourseFileBuilder& StaleKeyIndex(CourseTable table, std::string_view column);
+    // A row (in the table's column order) that the table's key index lacks: written while the
+    // index was defined on `column`, then defined back, so that its entry holds the row's
+    // `column` in place of its key (what an interrupted tool or a disk error leaves). A search
+    // of the key through the index misses the row; SQLite's quick check finds nothing, its
+    // integrity check the row missing from the index; every record still reads.
+    CourseFileBuilder& RowMissingFromKeyIndex(CourseTable table, std::string_view column,
+                                              const std::vector<CellValue>& values);
     CourseFileBuilder& DropColumn(CourseTable table, std::string_view column);
     CourseFileBuilder& RenameColumn(CourseTable table, std::string_view from, std::string_view to);
     // Columns named rowid, _rowid_ and oid, so that the table's rowid has no name left and
@@ -62,6 +69,10 @@ public:
     const std::filesystem::path& Finish();
 
 private:
+    // The table's key index defined on `columns`, its entries left as they are; the
+    // connection reads the schema again.
+    void RedefineKeyIndex(CourseTable table, const std::string& columns);
+
     std::filesystem::path file_;
     Db db_;
     bool finished_ = false;

@@ -44,6 +44,24 @@ private:
     bool ok_ = false;
 };
 
+// A folder (made here) in which this user cannot make a file: for root bound read-only over
+// itself, for anyone else with its write bits cleared. Undone with the object.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::filesystem::path& folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    // False when none could be made (root where no mount can be made): skip the test.
+    bool ok() const { return ok_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string mountedAt_;
+    bool ok_ = false;
+};
+
 // A folder (made here) on a file system of `bytes` bytes, for root a tmpfs mounted there:
 // a disk that is full once the bytes are written. Unmounted with the object.
 class SmallDiskFolder {
@@ -55,6 +73,8 @@ public:
 
     // False when none could be mounted (not root): skip the test.
     bool ok() const { return !mountedAt_.empty(); }
+    // Takes the room left with a file of its own, "填满", to the last byte it can.
+    void FillUp() const;
 
 private:
     std::string mountedAt_;

@@ -1,4 +1,4 @@
-#include "support/failing_reads.h"
+#include "support/failing_disk.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -9,37 +9,51 @@
 
 namespace {
 
-struct Armed {
+// A node told by its device and inode, under any name.
+struct Node {
     bool on = false;
     dev_t device = 0;
     ino_t inode = 0;
-    std::int64_t from = 0;
+
+    static Node Of(const std::filesystem::path& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) throw std::runtime_error("nothing at " + path.string());
+        return {true, st.st_dev, st.st_ino};
+    }
+    bool Is(const std::filesystem::path& path) const {
+        struct stat st {};
+        return on && ::stat(path.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
+    }
 };
-Armed g_armed;
 
-bool IsArmedFile(const char* path) {
-    struct stat st {};
-    return g_armed.on && path && ::stat(path, &st) == 0 && st.st_dev == g_armed.device && st.st_ino == g_armed.inode;
-}
+Node g_failingFile;
+std::int64_t g_failingFrom = 0;
+Node g_fullFolder;
 
-bool ReachesPastFrom(std::int64_t at, std::int64_t size) { return at + size > g_armed.from; }
+bool ReachesPastFrom(std::int64_t at, std::int64_t size) { return at + size > g_failingFrom; }
 
-// A file of the shim: its methods and mark, then the default VFS's own file.
+// A file of the shim: its methods and marks, then the default VFS's own file.
 struct ShimFile {
     sqlite3_file base;
-    bool failing;
+    bool failing;  // the main file whose reads fail
+    bool full;     // a file on the full disk
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
-sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->Real(); }
+ShimFile& Shim(sqlite3_file* f) { return *reinterpret_cast<ShimFile*>(f); }
+sqlite3_file* Real(sqlite3_file* f) { return Shim(f).Real(); }
 const sqlite3_io_methods& Methods(sqlite3_file* f) { return *Real(f)->pMethods; }
 
 int Close(sqlite3_file* f) { return Methods(f).xClose(Real(f)); }
 int Read(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
-    if (reinterpret_cast<ShimFile*>(f)->failing && g_armed.on && ReachesPastFrom(at, amount)) return SQLITE_IOERR_READ;
+    if (Shim(f).failing && g_failingFile.on && ReachesPastFrom(at, amount)) return SQLITE_IOERR_READ;
     return Methods(f).xRead(Real(f), into, amount, at);
 }
 int Write(sqlite3_file* f, const void* from, int amount, sqlite3_int64 at) {
+    if (Shim(f).full && g_fullFolder.on) {
+        sqlite3_int64 size = 0;
+        if (Methods(f).xFileSize(Real(f), &size) != SQLITE_OK || at + amount > size) return SQLITE_FULL;
+    }
     return Methods(f).xWrite(Real(f), from, amount, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Methods(f).xTruncate(Real(f), size); }
@@ -59,7 +73,7 @@ void ShmBarrier(sqlite3_file* f) { Methods(f).xShmBarrier(Real(f)); }
 int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Methods(f).xShmUnmap(Real(f), deleteFlag); }
 // A failing file is never mapped: every page goes through Read.
 int Fetch(sqlite3_file* f, sqlite3_int64 at, int amount, void** p) {
-    if (reinterpret_cast<ShimFile*>(f)->failing) {
+    if (Shim(f).failing) {
         *p = nullptr;
         return SQLITE_OK;
     }
@@ -72,45 +86,69 @@ const sqlite3_io_methods kMethods = {3,        Close,     Read,      Write,     
                                      DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch};
 
 sqlite3_vfs g_shim;
+int g_shimUsers = 0;
 
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    auto* shim = reinterpret_cast<ShimFile*>(f);
+    ShimFile& shim = Shim(f);
     auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
-    shim->failing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && IsArmedFile(name);
-    shim->Real()->pMethods = nullptr;
-    const int rc = real->xOpen(real, name, shim->Real(), flags, outFlags);
+    shim.failing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_failingFile.Is(name);
+    shim.full = name && g_fullFolder.Is(std::filesystem::path(name).parent_path());
+    shim.Real()->pMethods = nullptr;
+    const int rc = real->xOpen(real, name, shim.Real(), flags, outFlags);
     // SQLite closes a file whose open failed only where it has methods.
-    f->pMethods = shim->Real()->pMethods ? &kMethods : nullptr;
+    f->pMethods = shim.Real()->pMethods ? &kMethods : nullptr;
     return rc;
 }
 
-}  // namespace
-
-FailingReads::FailingReads(const std::filesystem::path& file, std::int64_t from) {
-    if (g_armed.on) throw std::logic_error("reads of one file fail at a time");
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) throw std::runtime_error("no file " + file.string());
+// The shim as the default VFS while a user lives. Connections opened meanwhile keep it after,
+// and it lives on.
+void UseShim() {
     sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
     if (!real || real->iVersion < 3) throw std::runtime_error("no default VFS to put a shim over");
     if (real->xOpen != Open) {
         g_shim = *real;
         g_shim.pNext = nullptr;
-        g_shim.zName = "qh-failing-reads";
+        g_shim.zName = "qh-failing-disk";
         g_shim.pAppData = real;
         g_shim.szOsFile = static_cast<int>(sizeof(ShimFile)) + real->szOsFile;
         g_shim.xOpen = Open;
     }
     if (sqlite3_vfs_register(&g_shim, 1) != SQLITE_OK) throw std::runtime_error("cannot register the VFS shim");
-    g_armed = {true, st.st_dev, st.st_ino, from};
-    SetCopyReadForTesting([](const std::filesystem::path& source, std::int64_t at, std::size_t size) {
-        return IsArmedFile(source.c_str()) && ReachesPastFrom(at, static_cast<std::int64_t>(size));
+    ++g_shimUsers;
+}
+
+void LeaveShim() {
+    // The default VFS is the one below the shim again.
+    if (--g_shimUsers == 0) sqlite3_vfs_unregister(&g_shim);
+}
+
+}  // namespace
+
+FailingReads::FailingReads(const std::filesystem::path& file, std::int64_t from) {
+    if (g_failingFile.on) throw std::logic_error("reads of one file fail at a time");
+    const Node node = Node::Of(file);
+    UseShim();
+    g_failingFile = node;
+    g_failingFrom = from;
+    SetFileReadForTesting([](const std::filesystem::path& read, std::int64_t at, std::size_t size) {
+        return g_failingFile.Is(read) && ReachesPastFrom(at, static_cast<std::int64_t>(size));
     });
 }
 
 FailingReads::~FailingReads() {
-    SetCopyReadForTesting(nullptr);
-    g_armed = {};
-    // The default VFS is the one below the shim again. Connections opened meanwhile keep the
-    // shim, which lives on.
-    sqlite3_vfs_unregister(&g_shim);
+    SetFileReadForTesting(nullptr);
+    g_failingFile = {};
+    LeaveShim();
+}
+
+FullDisk::FullDisk(const std::filesystem::path& folder) {
+    if (g_fullFolder.on) throw std::logic_error("one disk is full at a time");
+    const Node node = Node::Of(folder);
+    UseShim();
+    g_fullFolder = node;
+}
+
+FullDisk::~FullDisk() {
+    g_fullFolder = {};
+    LeaveShim();
 }

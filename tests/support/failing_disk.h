@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+
+// A disk that fails under a timetable, for tests: SQLite's reads and writes go through a
+// shim over the default VFS, registered as the default while one of these lives, and the
+// program's own reads of a file's bytes through ReadFileAt's hook.
+
+// Reads of one file fail as a failing disk's or a USB stick's do (EIO), for the scope. Only
+// reads that reach past the first `from` bytes fail (0: every read, as of a dead stick); the
+// file is told by its device and inode, under any name.
+class FailingReads {
+public:
+    explicit FailingReads(const std::filesystem::path& file, std::int64_t from = 4096);
+    ~FailingReads();
+    FailingReads(const FailingReads&) = delete;
+    FailingReads& operator=(const FailingReads&) = delete;
+};
+
+// The disk of a folder full, for the scope: a write through SQLite that would grow a file of
+// the folder (a new journal's every write) fails as on a full disk (SQLITE_FULL); one over
+// bytes the file holds takes no room and goes through.
+class FullDisk {
+public:
+    explicit FullDisk(const std::filesystem::path& folder);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+};
