@@ -1,7 +1,6 @@
 // Edit operations of the course assignments: grade courses, teacher assignments,
 // combined-class and odd/even-week lessons, head teachers.
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
