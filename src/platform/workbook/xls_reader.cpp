@@ -117,7 +117,7 @@ struct Record {
 
 class BiffReader {
 public:
-    explicit BiffReader(std::string& stream) : bytes_(stream), stream_(stream) {}
+    explicit BiffReader(std::string& stream) : stream_(stream) {}
 
     // The first worksheet, or nothing with `encrypted` or a reason set.
     std::optional<WorkbookSheet> Read() {
@@ -142,7 +142,7 @@ private:
         const auto* head = reinterpret_cast<const unsigned char*>(stream_.data()) + pos;
         const std::size_t size = Le16(head + 2);
         if (stream_.size() - pos - 4 < size) return false;
-        r = Record{Le16(head), stream_.substr(pos + 4, size)};
+        r = Record{Le16(head), std::string_view(stream_).substr(pos + 4, size)};
         return true;
     }
 
@@ -176,7 +176,7 @@ private:
             case kBof: return Damaged("工作簿的记录结构无效");
             case kFilePass:
                 if (decrypted_) return Damaged("工作簿的记录结构无效");
-                if (!DecryptXlsWithBuiltInPassword(bytes_, After(pos, r), r.data)) {
+                if (!DecryptXlsWithBuiltInPassword(stream_, After(pos, r), r.data)) {
                     encrypted = true;
                     return false;
                 }
@@ -347,8 +347,7 @@ private:
         return InSheet(col) && (sheet_.Put(Row(row), Col(col), std::move(value)) || Damaged(sheet_.reason));
     }
 
-    std::string& bytes_;       // decrypted in place
-    std::string_view stream_;  // the same bytes
+    std::string& stream_;  // decrypted in place: a record's data stay where they are
     bool decrypted_ = false;
     bool date1904_ = false;
     std::optional<std::uint32_t> firstSheet_;              // where the first worksheet's records start
