@@ -196,6 +196,7 @@ TEST_F(TeacherXuanke, DeleteAllAsksOnAnEmptyTableAndSendsNoHint) {
     EXPECT_TRUE(host.HintCodes().empty());
 
     doc.Xuanke("0000", "00101", "000", 4).Xuanke("0001", "00101", "004", 5).Xuanke("0000", "00102", "001", 2);
+    doc.Xuanke("0000", "00102", "001", 2);  // a row the file holds twice goes with its key
     doc.Hebanke(jgHebankeT{"000", "0001", "004", 1, 2, ""}, {"00101", "00102"});
     EXPECT_EQ(Subjects("00101"), (Texts{"Chinese (早读)"}));
     host.Clear();
