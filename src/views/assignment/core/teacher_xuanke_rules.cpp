@@ -102,12 +102,12 @@ std::string BanjiFullName(const CourseDocData& d, const std::string& banji) {
 }
 
 std::string TeacherXuankeTeacherLabel(const CourseDocData& d, const std::string& teacher) {
-    if (!Known(d.TeacherInfo.working, teacher)) return {};
+    if (!Known(d.TeacherInfo.working, teacher)) return "教师:";
     return "教师:" + TeacherFullName(d, teacher) + "  " + teacher;
 }
 
 std::string TeacherXuankeBanjiLabel(const CourseDocData& d, const std::string& banji) {
-    if (!Known(d.BanjiInfo.working, banji)) return {};
+    if (!Known(d.BanjiInfo.working, banji)) return "班级:";
     return "班级:" + BanjiFullName(d, banji) + "  " + banji;
 }
 

@@ -139,7 +139,10 @@ TEST_F(TeacherXuanke, ClassListShowsSelfStudyAndTeachersInIdOrder) {
 
     EXPECT_EQ(TeacherXuankeTeacherLabel(D(), "0001"), "教师:Bob  0001");
     EXPECT_EQ(TeacherXuankeBanjiLabel(D(), "00102"), "班级:一(2)  00102");
-    EXPECT_EQ(TeacherXuankeTeacherLabel(D(), "0009"), "");
+    // Without a teacher or class, or one gone, the caption stands alone.
+    EXPECT_EQ(TeacherXuankeTeacherLabel(D(), "0009"), "教师:");
+    EXPECT_EQ(TeacherXuankeTeacherLabel(D(), ""), "教师:");
+    EXPECT_EQ(TeacherXuankeBanjiLabel(D(), "00109"), "班级:");
     EXPECT_TRUE(TeacherXuankeRowsOfTeacher(D(), "0009").empty());
 }
 
