@@ -124,4 +124,20 @@ TEST(AssignmentViewsFlow, ADeletedTeacherIsForgottenAndDeleteAllTakesRowsHeldTwi
     EXPECT_EQ(data.TeacherInfo.working.GetAt(0).ID, "0000");
 }
 
+// The first dialogs of an export and of an import start in the timetable's folder.
+TEST(AssignmentViewsFlow, ExportAndImportDialogsStartInTheTimetablesFolder) {
+    ProgramFixture program;
+    SchoolDoc school;
+    school.Week(5, 0, 4, 2, 0);
+    school.Grade("001", 1, "初一").Class("00101", 40, "初一(1)");
+    ASSERT_TRUE(program.Start(school, "课表/2025秋.qh"));
+    auto* xuanke = program.OpenView<CTeacherXuankeView>(IDM_TEACHERXUANKE);
+    ASSERT_NE(xuanke, nullptr);
+    program.dialogFolders.clear();
+    xuanke->Button(QStringLiteral("导入选课1"))->click();  // both cancelled
+    xuanke->Button(QStringLiteral("导出选课1"))->click();
+    EXPECT_EQ(program.dialogFolders, std::vector<std::string>(2, program.File().parent_path().string()));
+    EXPECT_TRUE(program.host.messages.empty());
+}
+
 }  // namespace

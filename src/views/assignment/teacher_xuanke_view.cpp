@@ -367,7 +367,7 @@ void CTeacherXuankeView::OnBnClickedImport(XuankeGridMode mode) {
     CCourseFileDlg dlg(true, kXlsxDefaultExt, kTeacherXuankeWorkbookName, kWorkbookImportFilter, this);
     dlg.m_strCaption = kTeacherXuankeImportCaption;
     dlg.m_strOkButton = kTeacherXuankeImportOkText;
-    if (dlg.DoModal() != CCourseFileDlg::OK) return;
+    if (!RunImportDialog(dlg)) return;
     ImportTeacherXuankeFile(*m_pDoc, dlg.GetPathName(), mode);
 }
 
