@@ -133,7 +133,7 @@ TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& shee
     const TeacherInfoIndex& stored = doc.Data().TeacherInfo.stored;
     // The rows to add, in sheet order; each later row sees them as the working table would.
     std::vector<jgTeacherInfo> adds;
-    std::set<std::string> namesTaken;  // by a row added, or one that found no ID
+    std::set<std::string> namesAdded;
     std::set<std::string> addedIds;
     const auto taken = [&](const std::string& id) {
         return working.FindById(id) >= 0 || stored.FindById(id) >= 0 || addedIds.contains(id);
@@ -144,14 +144,13 @@ TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& shee
         const auto cell = [&](int c) { return RemoveBlanks(VariantToString(sheet.at(r, c))); };
         const std::string name = cell(1);
         if (name.empty()) continue;
-        if (working.FindFirstByQuancheng(name) >= 0 || namesTaken.contains(name)) {
+        if (working.FindFirstByQuancheng(name) >= 0 || namesAdded.contains(name)) {
             ++counts.present;
             continue;
         }
         const std::string groupName = cell(3);
         const int g = groupName.empty() ? -1 : groups.FindFirstByQuancheng(groupName);
         if (g < 0) continue;
-        namesTaken.insert(name);
         const std::optional<std::string> id = idsLeft ? FirstFreeIdWhere(4, taken, from) : std::nullopt;
         idsLeft = id.has_value();
         if (!id) {
@@ -161,6 +160,7 @@ TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& shee
         from = std::stoi(*id) + 1;
         adds.push_back(jgTeacherInfo{*id, name, cell(2), groups.GetAtByQuancheng(g).ID, cell(4)});
         addedIds.insert(*id);
+        namesAdded.insert(name);
         ++counts.added;
     }
     for (int i = 0; counts.noId > 0 && !counts.idsHeldByDeleted && i < stored.GetCount(); ++i)

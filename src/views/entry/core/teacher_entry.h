@@ -66,10 +66,10 @@ struct TeacherImportCounts {
     bool idsHeldByDeleted = false;  // some IDs are taken only by teachers deleted since the save
 };
 // Rows 2.. of the sheet, each cell's text without blanks: an empty name or an unknown (or
-// empty) group skips the row uncounted; a name already in the working table or on an
+// empty) group skips the row uncounted; a name already in the working table or added by an
 // earlier row counts as present; otherwise the teacher gets the first free ID (working and
 // stored table) and is added with notify 0. Once no ID is free, a row to add is counted in
-// noId.
+// noId, a name the sheet repeats included.
 TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& sheet);
 // "共导入成功%d位教师\r\n有%d位教师已有", then, when IDs ran out,
 // "\r\n有%d位教师未导入:教师编号0000-0999已用完" and, when some are taken only by teachers

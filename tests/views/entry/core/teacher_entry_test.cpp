@@ -249,6 +249,23 @@ TEST_F(TeacherEntryTest, ImportPastTheLastFreeIdSaysWhatWasNotImported) {
     EXPECT_EQ(Messages(), Texts{"共导入成功1位教师\r\n有999位教师已有\r\n有1位教师未导入:教师编号0000-0999已用完"});
 }
 
+// With every ID taken, a name the sheet gives twice is not imported either time: no
+// teacher of that name exists to count it as present.
+TEST_F(TeacherEntryTest, ANameRepeatedPastTheLastFreeIdIsNotPresent) {
+    for (int n = 2; n <= 999; ++n) doc.Teacher(FormatZeroPadded(n, 4), "教师" + FormatInt(n), "000");
+    doc.MarkSaved();
+    Workbook wb = Workbook::create();
+    wb.setText(1, 1, "教师全称");
+    for (int r = 2; r <= 3; ++r) {
+        wb.setText(r, 1, "重名");
+        wb.setText(r, 3, "语文组");
+    }
+    host.Clear();
+    ImportTeacherFile(doc, Save(wb, "教师信息.xlsx"));
+    EXPECT_EQ(doc.GetTeacherInfoList().GetCount(), 1000);
+    EXPECT_EQ(Messages(), Texts{"共导入成功0位教师\r\n有0位教师已有\r\n有2位教师未导入:教师编号0000-0999已用完"});
+}
+
 TEST_F(TeacherEntryTest, ExportThenImportAddsNothing) {
     const std::string path = Save(BuildTeacherWorkbook(doc.GetTeacherInfoList(), doc.GetJiaoyanzuInfoList()), "t.xlsx");
     host.Clear();
