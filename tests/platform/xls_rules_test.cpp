@@ -47,6 +47,8 @@ enum : std::uint16_t {
     kSharedFormula = 0x04BC,
     kString = 0x0207,
     kDrawing = 0x00EC,
+    kFormula3 = 0x0206,  // BIFF3's and BIFF4's numbers of the formula record
+    kFormula4 = 0x0406,
 };
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;  // of a sector chain
@@ -101,8 +103,8 @@ std::string DoubleBytes(double v) {
 }
 
 // A formula cell with the result `value` (8 bytes) and an empty expression.
-BiffRecord Formula(unsigned row, unsigned col, const std::string& value) {
-    return Cell(kFormula, row, col, 15, value + std::string(8, '\0'));
+BiffRecord Formula(unsigned row, unsigned col, const std::string& value, unsigned xf = 15) {
+    return Cell(kFormula, row, col, xf, value + std::string(8, '\0'));
 }
 
 // A formula's result that is no number: text (0), boolean (1), error (2) or empty text (3).
@@ -639,6 +641,26 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
         {"a formula record cut short", with([](Records& r) {
              BiffRecord f = Formula(0, 2, DoubleBytes(1));
              f.data.resize(21);
+             AppendToFirstSheet(r, {f});
+         }),
+         Refused("单元格记录不完整")},
+        // Formula records under BIFF4's and BIFF3's numbers: a number whose fixed fields are
+        // 18 bytes, as BIFF4 lays them out, then "=3"; a text; a date.
+        {"formulas under the older record numbers", with([](Records& r) {
+             const unsigned dateXf = Get16(r[CellIndex(r, 1, 1)].data, 4);
+             BiffRecord number = Cell(kFormula4, 3, 0, 15, DoubleBytes(3) + Le16Bytes(0) + Le16Bytes(3) + "\x1E\x03");
+             number.data += '\0';
+             BiffRecord text = Formula(3, 1, ResultOfType(0));
+             text.type = kFormula3;
+             BiffRecord date = Formula(3, 2, DoubleBytes(39815), dateXf);
+             date.type = kFormula4;
+             AppendToFirstSheet(r, {number, text, {kString, Head(1, 0) + "2"}, date});
+         }),
+         {"origin 1,1 size 4x3", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
+          "3,2 d:45000.00000000", "4,1 n:3.000000", "4,2 s:2", "4,3 d:" + Day(2009, 1, 2)}},
+        {"a formula record under BIFF4's number cut short", with([](Records& r) {
+             BiffRecord f = Cell(kFormula4, 0, 2, 15, DoubleBytes(1) + Le16Bytes(0) + Le16Bytes(0));
+             f.data.resize(17);
              AppendToFirstSheet(r, {f});
          }),
          Refused("单元格记录不完整")},

@@ -53,6 +53,8 @@ enum RecordType : std::uint16_t {
     kBlank = 0x0201,
     kMulBlank = 0x00BE,
     kFormula = 0x0006,
+    kFormula3 = 0x0206,  // the numbers BIFF3 and BIFF4 gave the record, which some writers kept
+    kFormula4 = 0x0406,
     kString = 0x0207,
 };
 
@@ -79,7 +81,9 @@ bool IsCellRecord(std::uint16_t type) {
     case kBoolErr:
     case kBlank:
     case kMulBlank:
-    case kFormula: return true;
+    case kFormula:
+    case kFormula3:
+    case kFormula4: return true;
     default: return false;
     }
 }
@@ -288,7 +292,9 @@ private:
                 if (!Number(row, col + static_cast<std::uint32_t>(i), Le16(d + at), RkValue(Le32(d + at + 2))))
                     return false;
             return true;
-        case kFormula: return Formula(row, col, r);
+        case kFormula:
+        case kFormula3:
+        case kFormula4: return Formula(row, col, r);
         case kString:
             // The text of the formula before it; one that no formula awaits is passed over.
             if (textCell_) textResult_.push_back(r.data);
@@ -309,10 +315,11 @@ private:
     }
 
     // The value a formula last computed: a number, or, where its top two bytes are 0xFFFF, a
-    // text (in the STRING record after it), a boolean, an error or an empty text.
+    // text (in the STRING record after it), a boolean, an error or an empty text. The fixed
+    // fields before the expression are 22 bytes, 18 under the older record numbers.
     bool Formula(std::uint32_t row, std::uint32_t col, const Record& r) {
         const unsigned char* d = r.bytes();
-        if (r.size() < 22) return Damaged("单元格记录不完整");
+        if (r.size() < (r.type == kFormula ? 22u : 18u)) return Damaged("单元格记录不完整");
         if (Le16(d + 12) != 0xFFFF) return Number(row, col, Le16(d + 4), LeDouble(d + 6));
         switch (d[6]) {
         case 0: textCell_.emplace(row, col); return true;
