@@ -72,6 +72,16 @@ std::size_t CellIndex(const Records& records, unsigned row, unsigned col) {
     return 0;
 }
 
+// The FORMAT record of the number format ("m/d") of the date at (1, 1).
+std::size_t DateFormatIndex(const Records& records) {
+    const unsigned xf = Get16(records[CellIndex(records, 1, 1)].data, 4);
+    const unsigned format = Get16(records[IndexOf(records, kXf, static_cast<int>(xf))].data, 2);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].type == kFormat && Get16(records[i].data, 0) == format) return i;
+    ADD_FAILURE() << "no number format " << format;
+    return 0;
+}
+
 BiffRecord Cell(std::uint16_t type, unsigned row, unsigned col, unsigned xf, const std::string& value) {
     return {type, Le16Bytes(row) + Le16Bytes(col) + Le16Bytes(xf) + value};
 }
@@ -290,6 +300,17 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
             return c.bytes;
         };
     };
+    // The FORMAT record of the date cell's number format ("m/d"), changed.
+    const auto dateFormat = [&](const std::function<void(BiffRecord&)>& change) {
+        return with([change](Records& r) {
+            BiffRecord& format = r[DateFormatIndex(r)];
+            ASSERT_EQ(format.data.substr(2), Head(3, 0) + "m/d");
+            change(format);
+        });
+    };
+    const std::vector<std::string> dateAsNumber = {"origin 1,1 size 3x2", "1,1 s:甲",
+                                                   "1,2 n:2.500000",      "2,1 s:乙",
+                                                   "2,2 n:45356.000000",  "3,2 d:45000.00000000"};
 
     const std::vector<Row> rows = {
         // The first worksheet alone, whatever the other sheet holds at the same places; "m…d"
@@ -601,16 +622,21 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          {"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2028, 3, 6),
           "3,2 d:46462.00000000"}},
         {"a number format defined twice: the later definition", with([](Records& r) {
-             const unsigned xf = Get16(r[CellIndex(r, 1, 1)].data, 4);
-             const unsigned format = Get16(r[IndexOf(r, kXf, static_cast<int>(xf))].data, 2);
-             std::size_t at = 0;
-             while (at < r.size() && !(r[at].type == kFormat && Get16(r[at].data, 0) == format)) ++at;
-             ASSERT_LT(at, r.size());
+             const std::size_t at = DateFormatIndex(r);
              r.insert(r.begin() + static_cast<std::ptrdiff_t>(at) + 1,
-                      BiffRecord{kFormat, Le16Bytes(format) + Head(4, 0) + "0.00"});
+                      BiffRecord{kFormat, r[at].data.substr(0, 2) + Head(4, 0) + "0.00"});
          }),
-         {"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 n:45356.000000",
-          "3,2 d:45000.00000000"}},
+         dateAsNumber},
+        // A number format whose character count is off (older writers wrote such) is read from
+        // the characters its record holds.
+        {"a number format that declares a character more than it holds",
+         dateFormat([](BiffRecord& f) { Put16(f.data, 2, 4); }), baseCells_},
+        {"a number format that declares no character",
+         dateFormat([](BiffRecord& f) { Put16(f.data, 2, 0); }), baseCells_},
+        {"a number format without its characters' flags: no date",
+         dateFormat([](BiffRecord& f) { f.data.resize(4); }), dateAsNumber},
+        {"a number format cut inside its number: passed over",
+         dateFormat([](BiffRecord& f) { f.data.resize(1); }), dateAsNumber},
         // Formulas: the value each last computed (the teacher list saved by LibreOffice holds
         // every kind); a text in the STRING record after the formula and its shared formula.
         {"a formula's text over a CONTINUE record", with([](Records& r) {

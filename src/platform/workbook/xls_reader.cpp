@@ -199,12 +199,11 @@ private:
                 if (!firstSheet_ && r.bytes()[5] == 0) firstSheet_ = offset;
                 break;
             }
-            case kFormat: {
-                std::string code;
-                if (r.size() < 2 || !xls::ReadRecordString(r.data, 2, code)) return Damaged("单元格格式记录不完整");
-                dateFormats_[Le16(r.bytes())] = IsDateFormatCode(code);
+            case kFormat:
+                // A code whose count is off, as older writers wrote some, is read from the
+                // characters its record holds; one not there at all shows no date.
+                if (r.size() >= 2) dateFormats_[Le16(r.bytes())] = IsDateFormatCode(xls::ReadHeldString(r.data, 2));
                 break;
-            }
             case kXf:
                 if (r.size() < 4) return Damaged("单元格格式记录不完整");
                 if (cellFormats_.size() == kMaxCellFormats) return Damaged("单元格格式过多");
