@@ -300,6 +300,23 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
             return c.bytes;
         };
     };
+    // The small-stream container's sector that holds the workbook's last byte moved to the end
+    // of the file and cut after the workbook's bytes, less `missing` of them; the container is
+    // still declared whole.
+    const auto containerShort = [&](std::size_t missing) {
+        return inSmallStream([missing](std::string& b, const SmallStreamParts& p) {
+            const std::size_t length = Get32(b, p.workbook + 120);
+            const std::size_t fat = (Get32(b, 76) + 1) * 512;
+            std::vector<std::uint32_t> chain = {Get32(b, p.root + 116)};
+            while (chain.size() <= (length - 1) / 512) chain.push_back(Get32(b, fat + 4 * chain.back()));
+            ASSERT_GE(chain.size(), 2u);
+            ASSERT_EQ(b.size() % 512, 0u);
+            const auto moved = static_cast<std::uint32_t>(b.size() / 512 - 1);
+            Put32(b, fat + 4 * chain[chain.size() - 2], moved);
+            Put32(b, fat + 4 * moved, kEndOfChain);
+            b += b.substr((chain.back() + 1) * 512, (length - 1) % 512 + 1 - missing);
+        });
+    };
     // The FORMAT record of the date cell's number format ("m/d"), changed.
     const auto dateFormat = [&](const std::function<void(BiffRecord&)>& change) {
         return with([change](Records& r) {
@@ -442,6 +459,11 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              Put32(b, p.table + 4 * (last - 1), Get32(b, p.root + 120) / 64);
          }),
          Refused("工作簿数据的小扇区链无效(文件不完整或已损坏)")},
+        // A file that ends right after the stream's bytes, inside the container's last sector.
+        {"a small-stream container declared past the file's end, which ends after the stream's bytes",
+         containerShort(0), libreOfficeTwin},
+        {"a small-stream container declared past the file's end, which ends inside the stream's bytes",
+         containerShort(1), Refused("工作簿数据超出文件末尾(文件不完整)")},
         // A small-stream cut-off other than 4096 (every writer writes 4096): a stream of any
         // length might be declared to lie in the container.
         {"a small stream of 256 MB whose one piece leads to itself, under a cut-off of 4 GB",
