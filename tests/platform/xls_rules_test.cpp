@@ -328,6 +328,14 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
     const std::vector<std::string> dateAsNumber = {"origin 1,1 size 3x2", "1,1 s:甲",
                                                    "1,2 n:2.500000",      "2,1 s:乙",
                                                    "2,2 n:45356.000000",  "3,2 d:45000.00000000"};
+    // A bare stream of an older Excel: its BOF record (`type`, `bof`), a number, the end.
+    const auto oldExcel = [](std::uint16_t type, const std::string& bof) {
+        return [type, bof] {
+            return BiffStreamOf({{type, bof}, Cell(kNumber, 0, 0, 0, DoubleBytes(1)), {kEof, ""}});
+        };
+    };
+    const std::vector<std::string> oldExcelRefused =
+        Refused("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入");
 
     const std::vector<Row> rows = {
         // The first worksheet alone, whatever the other sheet holds at the same places; "m…d"
@@ -500,8 +508,14 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          Refused("工作簿的记录长度无效")},
         {"a shared-string table whose own record is longer than BIFF8 allows",
          with([](Records& r) { r[IndexOf(r, kSst)].data.resize(8225); }), Refused("工作簿的记录长度无效")},
-        {"an Excel 95 workbook", with([](Records& r) { Put16(r[0].data, 0, 0x0500); }),
-         Refused("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入")},
+        {"an Excel 95 workbook", with([](Records& r) { Put16(r[0].data, 0, 0x0500); }), oldExcelRefused},
+        // Excel 2.x to 4.0 saved a sheet as a bare stream, with no compound file.
+        {"an Excel 2.x worksheet", oldExcel(0x0009, Le16Bytes(2) + Le16Bytes(0x0010)), oldExcelRefused},
+        {"an Excel 3.0 chart", oldExcel(0x0209, Le16Bytes(0) + Le16Bytes(0x0020) + Le16Bytes(0)), oldExcelRefused},
+        {"an Excel 4.0 worksheet", oldExcel(0x0409, Le16Bytes(0) + Le16Bytes(0x0010) + Le16Bytes(0)),
+         oldExcelRefused},
+        {"an Excel 4.0 workbook", oldExcel(0x0409, Le16Bytes(0) + Le16Bytes(0x0100) + Le16Bytes(0)),
+         oldExcelRefused},
         {"the workbook's records without their end",
          with([](Records& r) { r.erase(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kEof))); }),
          Refused("工作簿的记录结构无效")},

@@ -61,6 +61,7 @@ enum RecordType : std::uint16_t {
 // What a BOF record's substream holds.
 enum SubstreamKind : std::uint16_t { kGlobals = 0x0005, kWorksheet = 0x0010, kChart = 0x0020 };
 
+const char* const kOldExcel = "不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入";
 const char* const kCutShort = "工作簿数据意外结束(文件不完整或已损坏)";
 const char* const kNoTextResult = "公式单元格缺少文字结果";
 const char* const kTooLong = "工作簿的记录长度无效";
@@ -163,7 +164,7 @@ private:
         Record r;
         if (!Peek(0, r) || r.type != kBof || r.size() < 4) return Damaged("不是Excel工作簿数据");
         if (Le16(r.bytes()) != kBiff8)
-            return Damaged("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入");
+            return Damaged(kOldExcel);
         if (Le16(r.bytes() + 2) != kGlobals) return Damaged("不是Excel工作簿数据");
         std::unordered_set<std::uint32_t> sheetOffsets;
         std::vector<std::string_view> sharedStrings;  // the SST record's data, then its CONTINUE records'
@@ -367,7 +368,22 @@ private:
 
 }  // namespace
 
+bool IsOldExcelStream(std::string_view head) {
+    if (head.size() < 8) return false;
+    const auto* h = reinterpret_cast<const unsigned char*>(head.data());
+    const std::uint16_t type = Le16(h);
+    const std::uint16_t size = Le16(h + 2);
+    const std::uint16_t substream = Le16(h + 6);
+    // BOF records of BIFF2, 3 and 4; a worksheet, chart, macro sheet or (BIFF4) workbook.
+    return (type == 0x0009 || type == 0x0209 || type == 0x0409) && size >= 4 && size <= 20 &&
+           (substream == 0x0010 || substream == 0x0020 || substream == 0x0040 || substream == 0x0100);
+}
+
 std::optional<WorkbookSheet> ReadXlsFirstSheet(std::string_view file, const std::string& path, WorkbookError& error) {
+    if (IsOldExcelStream(file)) {
+        error = {kWorkbookReadSource, "文件内容无效:" + path, kOldExcel};
+        return std::nullopt;
+    }
     XlsStream stream = ReadXlsWorkbookStream(file);
     switch (stream.outcome) {
     case XlsStream::Outcome::Encrypted:
