@@ -260,8 +260,8 @@ std::string XlsFilePassOf(const XlsEncryption& how, std::u16string_view password
     const bool rc4 = how.scheme == XlsEncryption::Rc4;
     const std::string hash = rc4 ? Md5(verifier) : Sha1(verifier);
     const std::string sealed = Xored(verifier + hash, Rc4KeyStream(keyOf(0), verifier.size() + hash.size()));
-    const std::string filePass = Le16Bytes(1);  // RC4, not XOR obfuscation
-    if (rc4) return filePass + Le16Bytes(1) + Le16Bytes(1) + keyOf.salt() + sealed;
+    const std::string encryption = Le16Bytes(1);  // RC4, not XOR obfuscation
+    if (rc4) return encryption + Le16Bytes(1) + Le16Bytes(1) + keyOf.salt() + sealed;
     // CryptoAPI, RC4, SHA-1, the key's bits, the provider.
     const bool base = how.keyBits == 40;
     const std::string header =
@@ -269,7 +269,7 @@ std::string XlsFilePassOf(const XlsEncryption& how, std::u16string_view password
         Le32Bytes(1) + Le32Bytes(0) + Le32Bytes(0) +
         Utf16Bytes(base ? u"Microsoft Base Cryptographic Provider v1.0" : u"Microsoft Enhanced Cryptographic Provider v1.0") +
         Le16Bytes(0);
-    return filePass + Le16Bytes(4) + Le16Bytes(2) + Le32Bytes(0x04) +
+    return encryption + Le16Bytes(4) + Le16Bytes(2) + Le32Bytes(0x04) +
            Le32Bytes(static_cast<std::uint32_t>(header.size())) + header + Le32Bytes(16) + keyOf.salt() +
            sealed.substr(0, 16) + Le32Bytes(20) + sealed.substr(16);
 }
