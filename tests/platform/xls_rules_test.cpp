@@ -4,15 +4,18 @@
 // exhausting its memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "platform/date_time.h"
 #include "platform/format.h"
+#include "platform/workbook/xls_decrypt.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/openpyxl_check.h"
@@ -47,6 +50,9 @@ enum : std::uint16_t {
     kSharedFormula = 0x04BC,
     kString = 0x0207,
     kDrawing = 0x00EC,
+    kFilePass = 0x002F,
+    kFormula3 = 0x0206,  // BIFF3's and BIFF4's numbers of the formula record
+    kFormula4 = 0x0406,
 };
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;  // of a sector chain
@@ -67,6 +73,16 @@ std::size_t CellIndex(const Records& records, unsigned row, unsigned col) {
             Get16(records[i].data, 0) == row && Get16(records[i].data, 2) == col)
             return i;
     ADD_FAILURE() << "no cell " << row << "," << col;
+    return 0;
+}
+
+// The FORMAT record of the number format ("m/d") of the date at (1, 1).
+std::size_t DateFormatIndex(const Records& records) {
+    const unsigned xf = Get16(records[CellIndex(records, 1, 1)].data, 4);
+    const unsigned format = Get16(records[IndexOf(records, kXf, static_cast<int>(xf))].data, 2);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].type == kFormat && Get16(records[i].data, 0) == format) return i;
+    ADD_FAILURE() << "no number format " << format;
     return 0;
 }
 
@@ -101,8 +117,8 @@ std::string DoubleBytes(double v) {
 }
 
 // A formula cell with the result `value` (8 bytes) and an empty expression.
-BiffRecord Formula(unsigned row, unsigned col, const std::string& value) {
-    return Cell(kFormula, row, col, 15, value + std::string(8, '\0'));
+BiffRecord Formula(unsigned row, unsigned col, const std::string& value, unsigned xf = 15) {
+    return Cell(kFormula, row, col, xf, value + std::string(8, '\0'));
 }
 
 // A formula's result that is no number: text (0), boolean (1), error (2) or empty text (3).
@@ -288,6 +304,42 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
             return c.bytes;
         };
     };
+    // The small-stream container's sector that holds the workbook's last byte moved to the end
+    // of the file and cut after the workbook's bytes, less `missing` of them; the container is
+    // still declared whole.
+    const auto containerShort = [&](std::size_t missing) {
+        return inSmallStream([missing](std::string& b, const SmallStreamParts& p) {
+            const std::size_t length = Get32(b, p.workbook + 120);
+            const std::size_t fat = (Get32(b, 76) + 1) * 512;
+            std::vector<std::uint32_t> chain = {Get32(b, p.root + 116)};
+            while (chain.size() <= (length - 1) / 512) chain.push_back(Get32(b, fat + 4 * chain.back()));
+            ASSERT_GE(chain.size(), 2u);
+            ASSERT_EQ(b.size() % 512, 0u);
+            const auto moved = static_cast<std::uint32_t>(b.size() / 512 - 1);
+            Put32(b, fat + 4 * chain[chain.size() - 2], moved);
+            Put32(b, fat + 4 * moved, kEndOfChain);
+            b += b.substr((chain.back() + 1) * 512, (length - 1) % 512 + 1 - missing);
+        });
+    };
+    // The FORMAT record of the date cell's number format ("m/d"), changed.
+    const auto dateFormat = [&](const std::function<void(BiffRecord&)>& change) {
+        return with([change](Records& r) {
+            BiffRecord& format = r[DateFormatIndex(r)];
+            ASSERT_EQ(format.data.substr(2), Head(3, 0) + "m/d");
+            change(format);
+        });
+    };
+    const std::vector<std::string> dateAsNumber = {"origin 1,1 size 3x2", "1,1 s:甲",
+                                                   "1,2 n:2.500000",      "2,1 s:乙",
+                                                   "2,2 n:45356.000000",  "3,2 d:45000.00000000"};
+    // A bare stream of an older Excel: its BOF record (`type`, `bof`), a number, the end.
+    const auto oldExcel = [](std::uint16_t type, const std::string& bof) {
+        return [type, bof] {
+            return BiffStreamOf({{type, bof}, Cell(kNumber, 0, 0, 0, DoubleBytes(1)), {kEof, ""}});
+        };
+    };
+    const std::vector<std::string> oldExcelRefused =
+        Refused("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入");
 
     const std::vector<Row> rows = {
         // The first worksheet alone, whatever the other sheet holds at the same places; "m…d"
@@ -419,6 +471,11 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              Put32(b, p.table + 4 * (last - 1), Get32(b, p.root + 120) / 64);
          }),
          Refused("工作簿数据的小扇区链无效(文件不完整或已损坏)")},
+        // A file that ends right after the stream's bytes, inside the container's last sector.
+        {"a small-stream container declared past the file's end, which ends after the stream's bytes",
+         containerShort(0), libreOfficeTwin},
+        {"a small-stream container declared past the file's end, which ends inside the stream's bytes",
+         containerShort(1), Refused("工作簿数据超出文件末尾(文件不完整)")},
         // A small-stream cut-off other than 4096 (every writer writes 4096): a stream of any
         // length might be declared to lie in the container.
         {"a small stream of 256 MB whose one piece leads to itself, under a cut-off of 4 GB",
@@ -455,8 +512,14 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          Refused("工作簿的记录长度无效")},
         {"a shared-string table whose own record is longer than BIFF8 allows",
          with([](Records& r) { r[IndexOf(r, kSst)].data.resize(8225); }), Refused("工作簿的记录长度无效")},
-        {"an Excel 95 workbook", with([](Records& r) { Put16(r[0].data, 0, 0x0500); }),
-         Refused("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入")},
+        {"an Excel 95 workbook", with([](Records& r) { Put16(r[0].data, 0, 0x0500); }), oldExcelRefused},
+        // Excel 2.x to 4.0 saved a sheet as a bare stream, with no compound file.
+        {"an Excel 2.x worksheet", oldExcel(0x0009, Le16Bytes(2) + Le16Bytes(0x0010)), oldExcelRefused},
+        {"an Excel 3.0 chart", oldExcel(0x0209, Le16Bytes(0) + Le16Bytes(0x0020) + Le16Bytes(0)), oldExcelRefused},
+        {"an Excel 4.0 worksheet", oldExcel(0x0409, Le16Bytes(0) + Le16Bytes(0x0010) + Le16Bytes(0)),
+         oldExcelRefused},
+        {"an Excel 4.0 workbook", oldExcel(0x0409, Le16Bytes(0) + Le16Bytes(0x0100) + Le16Bytes(0)),
+         oldExcelRefused},
         {"the workbook's records without their end",
          with([](Records& r) { r.erase(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kEof))); }),
          Refused("工作簿的记录结构无效")},
@@ -599,16 +662,21 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          {"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2028, 3, 6),
           "3,2 d:46462.00000000"}},
         {"a number format defined twice: the later definition", with([](Records& r) {
-             const unsigned xf = Get16(r[CellIndex(r, 1, 1)].data, 4);
-             const unsigned format = Get16(r[IndexOf(r, kXf, static_cast<int>(xf))].data, 2);
-             std::size_t at = 0;
-             while (at < r.size() && !(r[at].type == kFormat && Get16(r[at].data, 0) == format)) ++at;
-             ASSERT_LT(at, r.size());
+             const std::size_t at = DateFormatIndex(r);
              r.insert(r.begin() + static_cast<std::ptrdiff_t>(at) + 1,
-                      BiffRecord{kFormat, Le16Bytes(format) + Head(4, 0) + "0.00"});
+                      BiffRecord{kFormat, r[at].data.substr(0, 2) + Head(4, 0) + "0.00"});
          }),
-         {"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 n:45356.000000",
-          "3,2 d:45000.00000000"}},
+         dateAsNumber},
+        // A number format whose character count is off (older writers wrote such) is read from
+        // the characters its record holds.
+        {"a number format that declares a character more than it holds",
+         dateFormat([](BiffRecord& f) { Put16(f.data, 2, 4); }), baseCells_},
+        {"a number format that declares no character",
+         dateFormat([](BiffRecord& f) { Put16(f.data, 2, 0); }), baseCells_},
+        {"a number format without its characters' flags: no date",
+         dateFormat([](BiffRecord& f) { f.data.resize(4); }), dateAsNumber},
+        {"a number format cut inside its number: passed over",
+         dateFormat([](BiffRecord& f) { f.data.resize(1); }), dateAsNumber},
         // Formulas: the value each last computed (the teacher list saved by LibreOffice holds
         // every kind); a text in the STRING record after the formula and its shared formula.
         {"a formula's text over a CONTINUE record", with([](Records& r) {
@@ -639,6 +707,26 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
         {"a formula record cut short", with([](Records& r) {
              BiffRecord f = Formula(0, 2, DoubleBytes(1));
              f.data.resize(21);
+             AppendToFirstSheet(r, {f});
+         }),
+         Refused("单元格记录不完整")},
+        // Formula records under BIFF4's and BIFF3's numbers: a number whose fixed fields are
+        // 18 bytes, as BIFF4 lays them out, then "=3"; a text; a date.
+        {"formulas under the older record numbers", with([](Records& r) {
+             const unsigned dateXf = Get16(r[CellIndex(r, 1, 1)].data, 4);
+             BiffRecord number = Cell(kFormula4, 3, 0, 15, DoubleBytes(3) + Le16Bytes(0) + Le16Bytes(3) + "\x1E\x03");
+             number.data += '\0';
+             BiffRecord text = Formula(3, 1, ResultOfType(0));
+             text.type = kFormula3;
+             BiffRecord date = Formula(3, 2, DoubleBytes(39815), dateXf);
+             date.type = kFormula4;
+             AppendToFirstSheet(r, {number, text, {kString, Head(1, 0) + "2"}, date});
+         }),
+         {"origin 1,1 size 4x3", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
+          "3,2 d:45000.00000000", "4,1 n:3.000000", "4,2 s:2", "4,3 d:" + Day(2009, 1, 2)}},
+        {"a formula record under BIFF4's number cut short", with([](Records& r) {
+             BiffRecord f = Cell(kFormula4, 0, 2, 15, DoubleBytes(1) + Le16Bytes(0) + Le16Bytes(0));
+             f.data.resize(17);
              AppendToFirstSheet(r, {f});
          }),
          Refused("单元格记录不完整")},
@@ -689,22 +777,161 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
 }
 
 // A workbook that Excel saved encrypted under its built-in password (as it does for a workbook
-// whose structure is protected) reads as its clear twin, in each scheme; under any other
-// password it is refused as encrypted. Records of filler carry the stream over several blocks
-// of the key stream, with records across the blocks' boundaries.
+// whose structure is protected) reads as its clear twin, in each scheme and key size; under
+// any other password it is refused as encrypted, and a second FILEPASS record is refused.
+// Records of filler carry the stream over several blocks of the key stream, with records
+// across the blocks' boundaries.
 TEST_F(XlsRules, AWorkbookUnderExcelsBuiltInPasswordReadsAsItsClearTwin) {
     Records r = base_;
     r.insert(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kWriteAccess)), 5,
              BiffRecord{0x0099, std::string(1000, 'x')});
     const std::vector<std::string> clear = Outcome(File(r));
     EXPECT_EQ(clear, baseCells_);
-    for (const XlsEncryption how : {XlsEncryption::Rc4, XlsEncryption::CryptoApi40, XlsEncryption::CryptoApi128}) {
-        SCOPED_TRACE(static_cast<int>(how));
+    for (const XlsEncryption how : {XlsEncryption{}, XlsEncryption{XlsEncryption::CryptoApi, 40},
+                                    XlsEncryption{XlsEncryption::CryptoApi, 56},
+                                    XlsEncryption{XlsEncryption::CryptoApi, 128}}) {
+        SCOPED_TRACE(how.scheme == XlsEncryption::Rc4 ? "RC4" : "CryptoAPI of " + FormatInt(how.keyBits) + " bits");
         const std::string stream = EncryptedBiffStreamOf(r, how, kXlsBuiltInPassword);
         EXPECT_GT(stream.size(), 4u * 1024);
         EXPECT_EQ(Outcome(CompoundFileOf(stream).bytes), clear);
         EXPECT_EQ(Outcome(CompoundFileOf(EncryptedBiffStreamOf(r, how, u"another")).bytes),
                   Refused(kWorkbookEncryptedText));
+        // The same record again after the writer's name, which it verifies as the first does.
+        Records twice = r;
+        twice.insert(twice.begin() + static_cast<std::ptrdiff_t>(IndexOf(twice, kWriteAccess)) + 1,
+                     BiffRecord{kFilePass, XlsFilePassOf(how, kXlsBuiltInPassword)});
+        EXPECT_EQ(Outcome(CompoundFileOf(EncryptedBiffStreamOf(twice, how, kXlsBuiltInPassword)).bytes),
+                  Refused("工作簿的记录结构无效"));
+    }
+}
+
+// The key of each block as an independent implementation made it (checked against
+// msoffcrypto-tool's): a FILEPASS record of RC4 CryptoAPI whose salt is A0..AF and whose
+// verifier, "Known verifier!!", and its SHA-1 hash are sealed under the key of 40, 56 or 128
+// bits; then a record whose data, "known answer", lie in the first block, and one whose data,
+// "second block", open the second, with a record kept clear between them. A key of 40 bits is
+// padded with zeros to 128; one of 56 bits is not.
+TEST(XlsDecryption, KeysOfEachSizeDecryptKnownAnswers) {
+    struct Row {
+        unsigned bits;
+        const char* sealed;  // the verifier and its hash
+        const char* first;   // "known answer", encrypted
+        const char* second;  // "second block", encrypted
+    };
+    const Row rows[] = {
+        {40, "a958a365632284ee5d59f6b94087cb52e24f3e5dff27679f95f2d8ce0b3ddfc62ecd8b0a", "666c9dfc4110f1be56828f01",
+         "35a3f6a64f3890e72398d447"},
+        {56, "cebdddf0ae96c96bf692008f774bba8afca5ea6cc71a46d3dcf7f5a8e694550d116f5c34", "abd8d079eadb0788614efed9",
+         "f25b0674bb879c7c89bae603"},
+        {128, "24cb0f4859a5e390ee3f56aa40f4b346f37f91b1f0750dfd85550e35d281e063e537c781", "5cebfa82f27651ad56f1f715",
+         "dde1b6b7a0e2b1a7f4f0a81e"},
+    };
+    const auto bytes = [](std::string_view hex) {
+        std::string out;
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+        return out;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bits);
+        std::string salt;
+        for (int i = 0; i < 16; ++i) salt += static_cast<char>(0xA0 + i);
+        const std::string header = Le32Bytes(0x04) + Le32Bytes(0) + Le32Bytes(0x6801) + Le32Bytes(0x8004) +
+                                   Le32Bytes(row.bits) + Le32Bytes(1) + Le32Bytes(0) + Le32Bytes(0) + Le16Bytes(0);
+        const std::string sealed = bytes(row.sealed);
+        const std::string filePass = Le16Bytes(1) + Le16Bytes(4) + Le16Bytes(2) + Le32Bytes(0x04) +
+                                     Le32Bytes(static_cast<std::uint32_t>(header.size())) + header + Le32Bytes(16) +
+                                     salt + sealed.substr(0, 16) + Le32Bytes(20) + sealed.substr(16);
+        // InterfaceHdr, a record kept clear, fills the first block up to the second record's header.
+        std::string stream = BiffStreamOf({{0x0099, bytes(row.first)},
+                                           {0x00E1, std::string(1024 - 16 - 8, 'x')},
+                                           {0x0099, bytes(row.second)}});
+        ASSERT_EQ(BiffRecordAt(stream, 0x0099, 1), 1020u);
+        ASSERT_TRUE(DecryptXlsWithBuiltInPassword(stream, 0, filePass));
+        EXPECT_EQ(BiffRecordsOf(stream)[0].data, "known answer");
+        EXPECT_EQ(BiffRecordsOf(stream)[2].data, "second block");
+    }
+}
+
+// A workbook that LibreOffice encrypted under Excel's built-in password, as it does for one
+// whose structure is protected, with a stream of 375 KB: blocks of the key stream numbered past
+// 255. Written by openpyxl, row i of 2,400 under a header: "教师" and i in four digits, "师"
+// and i, the (i % 7)th of seven groups, "138" and i in eight digits, i / 2, and 2024-01-01
+// plus i days as a date; then saved as .ods by LibreOffice, its structure protected there, and
+// saved as .xls by LibreOffice (which msoffcrypto-tool decrypts and xlrd then reads as written).
+TEST(XlsDecryption, ALargeWorkbookThatLibreOfficeProtectedReadsToItsLastCell) {
+    const std::string path = (kData / "teachers_protected_libreoffice.xls").string();
+    const std::vector<BiffRecord> records = BiffRecordsOf(XlsWorkbookStreamOf(ReadFileBytes(path)));
+    ASSERT_GT(records.size(), 2u);
+    EXPECT_EQ(records[1].type, kFilePass);
+    std::size_t streamSize = 0;
+    for (const BiffRecord& r : records) streamSize += 4 + r.data.size();
+    EXPECT_GT(streamSize, 300u * 1024);
+
+    std::vector<std::string> want = {"origin 1,1 size 2401x6", "1,1 s:教师全称", "1,2 s:简称", "1,3 s:教研组",
+                                     "1,4 s:电话",            "1,5 s:课时",     "1,6 s:日期"};
+    const char* const groups[] = {"语文组", "数学组", "英语组", "物理组", "化学组", "生物组", "政治组"};
+    const double day = DateTime::FromFields(2024, 1, 1).GetDays();
+    for (int i = 1; i <= 2400; ++i) {
+        const std::string row = FormatInt(i + 1) + ",";
+        const std::string number = FormatInt(i);
+        want.push_back(row + "1 s:教师" + std::string(4 - number.size(), '0') + number);
+        want.push_back(row + "2 s:师" + number);
+        want.push_back(row + "3 s:" + groups[i % 7]);
+        want.push_back(row + "4 s:138" + std::string(8 - number.size(), '0') + number);
+        want.push_back(row + "5 n:" + FormatFixed(i * 0.5, 6));
+        want.push_back(row + "6 d:" + FormatFixed(day + i, 8));
+    }
+    const std::vector<std::string> got = ReadOutcomeInChild(path);
+    const auto [differs, wanted] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+    EXPECT_TRUE(differs == got.end() && wanted == want.end())
+        << "line " << (differs - got.begin()) << ": " << (differs == got.end() ? "(none)" : *differs) << ", not "
+        << (wanted == want.end() ? "(none)" : *wanted);
+}
+
+// Hostile FILEPASS records, each refused, the stream left as it was. Where bytes follow the
+// record, they are those that complete it into one that verifies: read past its end, the
+// record would be taken.
+TEST(XlsDecryption, HostileFilePassRecordsAreRefusedWithinTheirRecord) {
+    const std::string rc4 = XlsFilePassOf({}, kXlsBuiltInPassword);
+    const std::string cryptoApi = XlsFilePassOf({XlsEncryption::CryptoApi, 128}, kXlsBuiltInPassword);
+    const std::size_t header = Get32(cryptoApi, 10);  // its size; it starts at 14
+    const std::size_t salt = 14 + header;             // the salt's size, then the salt
+    const auto changed = [](std::string b, std::size_t at, std::uint32_t v) {
+        Put32(b, at, v);
+        return b;
+    };
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::size_t record = std::string::npos;  // the record's length, of `bytes`; all of them by default
+    };
+    const std::string longerHeader = changed(cryptoApi.substr(0, salt), 10, static_cast<std::uint32_t>(header + 4)) +
+                                     "head" + cryptoApi.substr(salt);
+    const std::string shortHeader = changed(cryptoApi.substr(0, 14), 10, 20) + cryptoApi.substr(14, 20) +
+                                    cryptoApi.substr(salt);
+    const std::vector<Row> rows = {
+        {"RC4, one byte short of its verifier's hash", rc4, rc4.size() - 1},
+        {"CryptoAPI, one byte short of its verifier's hash", cryptoApi, cryptoApi.size() - 1},
+        {"CryptoAPI, cut inside the size of its header", cryptoApi, 13},
+        {"CryptoAPI, a header longer than the record", longerHeader, salt},
+        {"CryptoAPI, a header shorter than its fixed fields", shortHeader},
+        {"CryptoAPI, a key of 32 bits", XlsFilePassOf({XlsEncryption::CryptoApi, 32}, kXlsBuiltInPassword)},
+        {"CryptoAPI, a key of 44 bits", XlsFilePassOf({XlsEncryption::CryptoApi, 44}, kXlsBuiltInPassword)},
+        {"CryptoAPI, a key of 160 bits", XlsFilePassOf({XlsEncryption::CryptoApi, 160}, kXlsBuiltInPassword)},
+        {"CryptoAPI, a salt of 20 bytes declared", changed(cryptoApi, salt, 20)},
+        {"CryptoAPI, a verifier's hash of 16 bytes declared", changed(cryptoApi, salt + 36, 16)},
+    };
+    const std::string clear = BiffStreamOf({{0x0099, "clear text of a record"}});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t record = std::min(row.record, row.bytes.size());
+        std::string stream = clear;
+        EXPECT_FALSE(DecryptXlsWithBuiltInPassword(stream, 0, std::string_view(row.bytes).substr(0, record)));
+        EXPECT_EQ(stream, clear);
+        if (record < row.bytes.size()) {
+            EXPECT_TRUE(DecryptXlsWithBuiltInPassword(stream, 0, row.bytes));
+        }
     }
 }
 

@@ -52,6 +52,31 @@ std::string Utf16Bytes(std::u16string_view text) {
     return out;
 }
 
+// The key of each block of the stream under `password`, as the format describes it.
+class BlockKey {
+public:
+    BlockKey(const XlsEncryption& how, std::u16string_view password) : how_(how), secret_(Utf16Bytes(password)) {
+        for (int i = 0; i < 16; ++i) salt_ += static_cast<char>(0x35 + 11 * i);
+    }
+
+    const std::string& salt() const { return salt_; }
+
+    std::string operator()(std::uint32_t block) const {
+        if (how_.scheme == XlsEncryption::Rc4) {
+            std::string spread;
+            for (int i = 0; i < 16; ++i) spread += Md5(secret_).substr(0, 5) + salt_;
+            return Md5(Md5(spread).substr(0, 5) + Le32Bytes(block));
+        }
+        const std::string hash = Sha1(Sha1(salt_ + secret_) + Le32Bytes(block));
+        return how_.keyBits == 40 ? hash.substr(0, 5) + std::string(11, '\0') : hash.substr(0, how_.keyBits / 8);
+    }
+
+private:
+    XlsEncryption how_;
+    std::string secret_;
+    std::string salt_;
+};
+
 }  // namespace
 
 std::uint16_t Get16(const std::string& b, std::size_t at) {
@@ -229,40 +254,30 @@ XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout) {
     return c;
 }
 
-std::string EncryptedBiffStreamOf(std::vector<BiffRecord> records, XlsEncryption how, std::u16string_view password) {
-    const std::string secret = Utf16Bytes(password);
-    std::string salt;
-    for (int i = 0; i < 16; ++i) salt += static_cast<char>(0x35 + 11 * i);
-    const auto keyOf = [&](std::uint32_t block) {
-        if (how == XlsEncryption::Rc4) {
-            std::string spread;
-            for (int i = 0; i < 16; ++i) spread += Md5(secret).substr(0, 5) + salt;
-            return Md5(Md5(spread).substr(0, 5) + Le32Bytes(block));
-        }
-        const std::string hash = Sha1(Sha1(salt + secret) + Le32Bytes(block));
-        return how == XlsEncryption::CryptoApi40 ? hash.substr(0, 5) + std::string(11, '\0') : hash.substr(0, 16);
-    };
-
-    // The verifier and its hash, encrypted together under the first block's key.
+std::string XlsFilePassOf(const XlsEncryption& how, std::u16string_view password) {
+    const BlockKey keyOf(how, password);
     const std::string verifier = "sixteen bytes!!!";
-    const std::string hash = how == XlsEncryption::Rc4 ? Md5(verifier) : Sha1(verifier);
+    const bool rc4 = how.scheme == XlsEncryption::Rc4;
+    const std::string hash = rc4 ? Md5(verifier) : Sha1(verifier);
     const std::string sealed = Xored(verifier + hash, Rc4KeyStream(keyOf(0), verifier.size() + hash.size()));
-    std::string filePass = Le16Bytes(1);  // RC4, not XOR obfuscation
-    if (how == XlsEncryption::Rc4) {
-        filePass += Le16Bytes(1) + Le16Bytes(1) + salt + sealed;
-    } else {
-        // CryptoAPI, RC4, SHA-1, the key's bits, the provider.
-        const bool base = how == XlsEncryption::CryptoApi40;
-        const std::string header =
-            Le32Bytes(0x04) + Le32Bytes(0) + Le32Bytes(0x6801) + Le32Bytes(0x8004) + Le32Bytes(base ? 40 : 128) +
-            Le32Bytes(1) + Le32Bytes(0) + Le32Bytes(0) +
-            Utf16Bytes(base ? u"Microsoft Base Cryptographic Provider v1.0" : u"Microsoft Enhanced Cryptographic Provider v1.0") +
-            Le16Bytes(0);
-        filePass += Le16Bytes(4) + Le16Bytes(2) + Le32Bytes(0x04) +
-                    Le32Bytes(static_cast<std::uint32_t>(header.size())) + header + Le32Bytes(16) + salt +
-                    sealed.substr(0, 16) + Le32Bytes(20) + sealed.substr(16);
-    }
-    records.insert(records.begin() + 1, BiffRecord{kFilePass, filePass});
+    const std::string encryption = Le16Bytes(1);  // RC4, not XOR obfuscation
+    if (rc4) return encryption + Le16Bytes(1) + Le16Bytes(1) + keyOf.salt() + sealed;
+    // CryptoAPI, RC4, SHA-1, the key's bits, the provider.
+    const bool base = how.keyBits == 40;
+    const std::string header =
+        Le32Bytes(0x04) + Le32Bytes(0) + Le32Bytes(0x6801) + Le32Bytes(0x8004) + Le32Bytes(how.keyBits) +
+        Le32Bytes(1) + Le32Bytes(0) + Le32Bytes(0) +
+        Utf16Bytes(base ? u"Microsoft Base Cryptographic Provider v1.0" : u"Microsoft Enhanced Cryptographic Provider v1.0") +
+        Le16Bytes(0);
+    return encryption + Le16Bytes(4) + Le16Bytes(2) + Le32Bytes(0x04) +
+           Le32Bytes(static_cast<std::uint32_t>(header.size())) + header + Le32Bytes(16) + keyOf.salt() +
+           sealed.substr(0, 16) + Le32Bytes(20) + sealed.substr(16);
+}
+
+std::string EncryptedBiffStreamOf(std::vector<BiffRecord> records, const XlsEncryption& how,
+                                  std::u16string_view password) {
+    const BlockKey keyOf(how, password);
+    records.insert(records.begin() + 1, BiffRecord{kFilePass, XlsFilePassOf(how, password)});
 
     std::string stream = BiffStreamOf(records);
     std::string keyStream;

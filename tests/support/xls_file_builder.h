@@ -61,12 +61,22 @@ struct XlsCompound {
 XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout = {});
 
 // How Excel encrypts a workbook: RC4 with a key made by MD5, or RC4 CryptoAPI with a key made
-// by SHA-1, of 40 or of 128 bits.
-enum class XlsEncryption { Rc4, CryptoApi40, CryptoApi128 };
+// by SHA-1 of `keyBits`: 40 (padded with zeros to 128 bits) to 128 in steps of 8 as Excel
+// writes it, any other as a hostile file declares it.
+struct XlsEncryption {
+    enum Scheme { Rc4, CryptoApi } scheme = Rc4;
+    unsigned keyBits = 40;  // of a CryptoAPI key
+};
 // The password Excel encrypts a workbook under when only its structure or windows are protected.
 inline constexpr char16_t kXlsBuiltInPassword[] = u"VelvetSweatshop";
+// The data of the FILEPASS record that encrypts under `password`: the scheme, a salt, and a
+// verifier with its hash, encrypted together under the first block's key. For CryptoAPI, the
+// record's flags, its header's size, the header (its algorithms, the key's bits and the
+// provider's name), the salt's size and the hash's size come between them.
+std::string XlsFilePassOf(const XlsEncryption& how, std::u16string_view password);
 // The stream of `records` as Excel writes it encrypted under `password`: a FILEPASS record
 // after the first record (the workbook's BOF), then the data of every record after it
 // encrypted by its offset in the stream, in blocks of 1024 bytes each under a key of its own;
 // the records Excel keeps clear and a sheet record's offset of its sheet stay clear.
-std::string EncryptedBiffStreamOf(std::vector<BiffRecord> records, XlsEncryption how, std::u16string_view password);
+std::string EncryptedBiffStreamOf(std::vector<BiffRecord> records, const XlsEncryption& how,
+                                  std::u16string_view password);

@@ -716,10 +716,13 @@ bool ReadWhole(int fd, const std::string& path, std::string& out, WorkbookError&
 
 enum class FileKind { Xlsx, Xls, Other };
 
-// A zip archive (.xlsx) or a compound file (.xls, or an encrypted workbook of either kind).
+// A zip archive (.xlsx) or a compound file (.xls, or an encrypted workbook of either kind),
+// or the bare stream of an older Excel, which the .xls reader refuses.
 FileKind KindOf(const FileHead& head, int length) {
     static const unsigned char kOle2[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (length >= 8 && std::memcmp(head.data(), kOle2, sizeof kOle2) == 0) return FileKind::Xls;
+    if (IsOldExcelStream({reinterpret_cast<const char*>(head.data()), static_cast<std::size_t>(length)}))
+        return FileKind::Xls;
     if (length >= 4 && head[0] == 'P' && head[1] == 'K' &&
         ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6) || (head[2] == 7 && head[3] == 8)))
         return FileKind::Xlsx;

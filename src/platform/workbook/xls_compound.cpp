@@ -108,8 +108,9 @@ private:
     // The `length` bytes of the chain from `start`, read by the length: a chain that runs on
     // past them is followed no further, and the file's last sector may end after the bytes
     // it holds. False for a chain that ends early, leaves the file or the table, or comes
-    // back to a sector of its own.
-    bool Gather(std::uint32_t start, std::uint32_t length, std::string& out) const {
+    // back to a sector of its own. With `toFileEnd`, the file's last sector may also end
+    // before them: the bytes end there, fewer than `length`.
+    bool Gather(std::uint32_t start, std::uint32_t length, std::string& out, bool toFileEnd = false) const {
         if (!Holds(length)) return false;
         out.clear();
         out.reserve(length);
@@ -118,8 +119,13 @@ private:
         for (std::size_t left = length; left > 0; id = fat_[id]) {
             if (id >= sectors_ || id >= fat_.size() || seen[id]) return false;
             seen[id] = true;
+            const std::size_t held = size_ - SectorAt(id);
             const std::size_t take = std::min(left, sectorSize_);
-            if (size_ - SectorAt(id) < take) return false;
+            if (held < take) {
+                if (!toFileEnd) return false;
+                out.append(reinterpret_cast<const char*>(file_ + SectorAt(id)), held);
+                return true;
+            }
             out.append(reinterpret_cast<const char*>(file_ + SectorAt(id)), take);
             left -= take;
         }
@@ -194,12 +200,15 @@ private:
         return ReadSmallStream(start, length);
     }
 
+    // The container may be declared longer than the file holds (a writer that ends the file
+    // right after the last stream in it): the stream's own bytes must be there.
     bool ReadSmallStream(std::uint32_t start, std::uint32_t length) {
         std::string container;
-        if (!Gather(Le32(root_ + 116), Le32(root_ + 120), container))
+        const std::uint32_t declared = Le32(root_ + 120);
+        if (!Gather(Le32(root_ + 116), declared, container, true))
             return Damaged("小数据流容器的扇区链无效(文件不完整或已损坏)");
         // The stream's pieces, counted before anything is followed or reserved.
-        const std::size_t pieces = container.size() / kMiniSector;
+        const std::size_t pieces = declared / kMiniSector;
         const std::size_t needed = (static_cast<std::size_t>(length) + kMiniSector - 1) / kMiniSector;
         if (needed > pieces) return Damaged("工作簿数据超出小数据流容器(文件不完整或已损坏)");
         const std::size_t perSector = sectorSize_ / 4;
@@ -221,10 +230,12 @@ private:
             if (id >= pieces || id >= miniFat.size() || seen[id])
                 return Damaged("工作簿数据的小扇区链无效(文件不完整或已损坏)");
             seen[id] = true;
-            out.append(container, static_cast<std::size_t>(id) * kMiniSector, kMiniSector);
+            const std::size_t at = static_cast<std::size_t>(id) * kMiniSector;
+            const std::size_t take = std::min(kMiniSector, length - i * kMiniSector);
+            if (container.size() < at + take) return Damaged("工作簿数据超出文件末尾(文件不完整)");
+            out.append(container, at, take);
             id = miniFat[id];
         }
-        out.resize(length);
         return true;
     }
 

@@ -53,12 +53,15 @@ enum RecordType : std::uint16_t {
     kBlank = 0x0201,
     kMulBlank = 0x00BE,
     kFormula = 0x0006,
+    kFormula3 = 0x0206,  // the numbers BIFF3 and BIFF4 gave the record, which some writers kept
+    kFormula4 = 0x0406,
     kString = 0x0207,
 };
 
 // What a BOF record's substream holds.
 enum SubstreamKind : std::uint16_t { kGlobals = 0x0005, kWorksheet = 0x0010, kChart = 0x0020 };
 
+const char* const kOldExcel = "不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入";
 const char* const kCutShort = "工作簿数据意外结束(文件不完整或已损坏)";
 const char* const kNoTextResult = "公式单元格缺少文字结果";
 const char* const kTooLong = "工作簿的记录长度无效";
@@ -79,7 +82,9 @@ bool IsCellRecord(std::uint16_t type) {
     case kBoolErr:
     case kBlank:
     case kMulBlank:
-    case kFormula: return true;
+    case kFormula:
+    case kFormula3:
+    case kFormula4: return true;
     default: return false;
     }
 }
@@ -159,7 +164,7 @@ private:
         Record r;
         if (!Peek(0, r) || r.type != kBof || r.size() < 4) return Damaged("不是Excel工作簿数据");
         if (Le16(r.bytes()) != kBiff8)
-            return Damaged("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入");
+            return Damaged(kOldExcel);
         if (Le16(r.bytes() + 2) != kGlobals) return Damaged("不是Excel工作簿数据");
         std::unordered_set<std::uint32_t> sheetOffsets;
         std::vector<std::string_view> sharedStrings;  // the SST record's data, then its CONTINUE records'
@@ -195,12 +200,11 @@ private:
                 if (!firstSheet_ && r.bytes()[5] == 0) firstSheet_ = offset;
                 break;
             }
-            case kFormat: {
-                std::string code;
-                if (r.size() < 2 || !xls::ReadRecordString(r.data, 2, code)) return Damaged("单元格格式记录不完整");
-                dateFormats_[Le16(r.bytes())] = IsDateFormatCode(code);
+            case kFormat:
+                // A code whose count is off, as older writers wrote some, is read from the
+                // characters its record holds; one not there at all shows no date.
+                if (r.size() >= 2) dateFormats_[Le16(r.bytes())] = IsDateFormatCode(xls::ReadHeldString(r.data, 2));
                 break;
-            }
             case kXf:
                 if (r.size() < 4) return Damaged("单元格格式记录不完整");
                 if (cellFormats_.size() == kMaxCellFormats) return Damaged("单元格格式过多");
@@ -288,7 +292,9 @@ private:
                 if (!Number(row, col + static_cast<std::uint32_t>(i), Le16(d + at), RkValue(Le32(d + at + 2))))
                     return false;
             return true;
-        case kFormula: return Formula(row, col, r);
+        case kFormula:
+        case kFormula3:
+        case kFormula4: return Formula(row, col, r);
         case kString:
             // The text of the formula before it; one that no formula awaits is passed over.
             if (textCell_) textResult_.push_back(r.data);
@@ -309,10 +315,11 @@ private:
     }
 
     // The value a formula last computed: a number, or, where its top two bytes are 0xFFFF, a
-    // text (in the STRING record after it), a boolean, an error or an empty text.
+    // text (in the STRING record after it), a boolean, an error or an empty text. The fixed
+    // fields before the expression are 22 bytes, 18 under the older record numbers.
     bool Formula(std::uint32_t row, std::uint32_t col, const Record& r) {
         const unsigned char* d = r.bytes();
-        if (r.size() < 22) return Damaged("单元格记录不完整");
+        if (r.size() < (r.type == kFormula ? 22u : 18u)) return Damaged("单元格记录不完整");
         if (Le16(d + 12) != 0xFFFF) return Number(row, col, Le16(d + 4), LeDouble(d + 6));
         switch (d[6]) {
         case 0: textCell_.emplace(row, col); return true;
@@ -361,7 +368,22 @@ private:
 
 }  // namespace
 
+bool IsOldExcelStream(std::string_view head) {
+    if (head.size() < 8) return false;
+    const auto* h = reinterpret_cast<const unsigned char*>(head.data());
+    const std::uint16_t type = Le16(h);
+    const std::uint16_t size = Le16(h + 2);
+    const std::uint16_t substream = Le16(h + 6);
+    // BOF records of BIFF2, 3 and 4; a worksheet, chart, macro sheet or (BIFF4) workbook.
+    return (type == 0x0009 || type == 0x0209 || type == 0x0409) && size >= 4 && size <= 20 &&
+           (substream == 0x0010 || substream == 0x0020 || substream == 0x0040 || substream == 0x0100);
+}
+
 std::optional<WorkbookSheet> ReadXlsFirstSheet(std::string_view file, const std::string& path, WorkbookError& error) {
+    if (IsOldExcelStream(file)) {
+        error = {kWorkbookReadSource, "文件内容无效:" + path, kOldExcel};
+        return std::nullopt;
+    }
     XlsStream stream = ReadXlsWorkbookStream(file);
     switch (stream.outcome) {
     case XlsStream::Outcome::Encrypted:

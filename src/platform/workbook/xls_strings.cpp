@@ -141,4 +141,15 @@ bool ReadRecordString(std::string_view data, std::size_t at, std::string& out) {
     return at <= data.size() && ReadContinuedString({data.substr(at)}, out);
 }
 
+std::string ReadHeldString(std::string_view data, std::size_t at) {
+    if (at > data.size() || data.size() - at < 3) return "";
+    const bool wide = (data[at + 2] & 0x01) != 0;
+    const auto* chars = reinterpret_cast<const unsigned char*>(data.data()) + at + 3;
+    const std::size_t count = (data.size() - at - 3) / (wide ? 2 : 1);
+    std::u16string units;
+    units.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) units.push_back(wide ? Le16(chars + 2 * i) : chars[i]);
+    return Utf16ToUtf8(units);
+}
+
 }  // namespace xls

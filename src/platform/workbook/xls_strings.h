@@ -23,6 +23,12 @@ bool DecodeSharedStrings(const std::vector<std::string_view>& parts, std::uint32
 // as UTF-8; false when its characters run past the record.
 bool ReadRecordString(std::string_view data, std::size_t at, std::string& out);
 
+// The characters that the string at `at` of one record's `data` holds, as UTF-8: all those
+// after its flags to the record's end, whatever its count declares (a string that fills its
+// record, as a FORMAT record's does, written by a writer whose count is off). "" where not
+// even its flags are there.
+std::string ReadHeldString(std::string_view data, std::size_t at);
+
 // The text of the string that opens `parts[0]` and runs on into the records after it (a
 // formula's text result: its STRING record, then CONTINUE records); false when its
 // characters run past the last record.
