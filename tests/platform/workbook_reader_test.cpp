@@ -236,6 +236,52 @@ TEST_F(WorkbookReader, UsedRangeIsTheBoundingBoxOfCellsWithValues) {
     EXPECT_TRUE(empty->at(1, 1).IsNull());
 }
 
+// The bounds are on what a sheet holds, not on the box around it: a few values far apart (a
+// stray entry far below a table) are read, and walking the rows and columns that hold a value
+// passes over the empty ones between them.
+TEST_F(WorkbookReader, AFewValuesFarApartAreRead) {
+    const auto cell = [](const std::string& ref, const std::string& value) {
+        return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
+    };
+    std::string spread;  // 64 numbers from D10 on to DZ32770
+    for (int i = 0; i < 64; ++i)
+        spread += "<row r=\"" + std::to_string(10 + i * 520) + "\"><c r=\"" + CellName(10 + i * 520, 4 + i * 2) +
+                  "\"><v>" + std::to_string(i) + "</v></c></row>";
+    struct Case {
+        const char* name;
+        std::string sheet;
+        int rows, cols;
+        std::vector<std::pair<int, int>> held;  // in row order, then column order
+    } cases[] = {
+        {"A1 to IV65536",
+         "<row r=\"1\">" + cell("A1", "a") + cell("B1", "b") + "</row><row r=\"65536\">" + cell("IU65536", "c") +
+             cell("IV65536", "d") + "</row>",
+         65536, 256, {{1, 1}, {1, 2}, {65536, 255}, {65536, 256}}},
+        {"A1 to XFD1048576",
+         "<row r=\"1\">" + cell("A1", "a") + "</row><row r=\"1048576\">" + cell("XFD1048576", "z") + "</row>", 1048576,
+         16384, {{1, 1}, {1048576, 16384}}},
+        {"64 numbers to row 32,770", spread, 32761, 127, {}},
+    };
+    for (int i = 0; i < 64; ++i) cases[2].held.emplace_back(1 + i * 520, 1 + i * 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<WorkbookSheet> s = Read(Package(Sheet(c.sheet)));
+        ASSERT_TRUE(s) << WorkbookErrorText(error_);
+        EXPECT_EQ(s->rowCount(), c.rows);
+        EXPECT_EQ(s->colCount(), c.cols);
+        EXPECT_EQ(s->storedCells(), c.held.size());
+        std::vector<std::pair<int, int>> walked;
+        for (int r = s->nextRow(1); r <= s->rowCount(); r = s->nextRow(r + 1))
+            for (int col = s->nextCol(r, 1); col <= s->colCount(); col = s->nextCol(r, col + 1)) {
+                walked.emplace_back(r, col);
+                EXPECT_FALSE(s->at(r, col).IsNull());
+            }
+        EXPECT_EQ(walked, c.held);
+        EXPECT_EQ(s->nextRow(c.rows + 5), c.rows + 1);
+        EXPECT_EQ(s->nextCol(2, 1), c.cols + 1);  // row 2 holds nothing
+    }
+}
+
 TEST_F(WorkbookReader, DateFormats) {
     const std::string styles =
         "<numFmts count=\"5\">"
@@ -404,9 +450,6 @@ TEST_F(WorkbookReader, DamagedPackagesEndInAnError) {
         {"row zero", "<row><c r=\"A0\"><v>1</v></c></row>", "单元格引用无效"},
         {"bad number", "<row><c><v>1,5</v></c></row>", "数值无效"},
         {"unclosed", "<row><c><v>1</v></row>", "sheet1.xml 第1行"},
-        {"huge used range",
-         "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>",
-         "使用区域过大"},
         {"entity bomb",
          "</sheetData></worksheet>",  // replaced below
          "DOCTYPE"},

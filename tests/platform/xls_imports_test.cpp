@@ -12,6 +12,7 @@
 #include "exams/core/xiangmu_kaochang_entry.h"
 #include "exams/core/xiangmu_teacher_entry.h"
 #include "substitute/core/daike_reports.h"
+#include "support/child_process.h"
 #include "support/course_doc_rows.h"
 #include "support/file_bytes.h"
 #include "support/openpyxl_check.h"
@@ -173,5 +174,47 @@ TEST(XlsImports, EachImportReadsTheXlsAsTheXlsx) {
             << host.messages[0].text;
         EXPECT_EQ(c.rows(doc), 0);
         EXPECT_EQ(doc.IsChanged(), 0);
+    }
+}
+
+// A stray value far below and right of a table (at the sheet's last cell) changes no import:
+// each reads the table as without it, passing over the empty rows and columns between. Run in
+// a bounded child, so that an import that walks every empty cell fails instead of hanging.
+TEST(XlsImports, AStrayValueAtTheSheetsLastCellChangesNoImport) {
+    TempDir dir;
+    ScriptedHost host;
+    host.Install();
+    for (const ImportCase& c : Imports()) {
+        SCOPED_TRACE(c.name);
+        SchoolDoc source;
+        BuildSchool(source);
+        const std::string plain = (dir / (std::string(c.name) + ".xlsx")).string();
+        const std::string stray = (dir / (std::string(c.name) + " stray.xlsx")).string();
+        Workbook wb = c.exportOf(source);
+        ASSERT_FALSE(wb.save(plain));
+        wb.setText(kWorkbookMaxRow, kWorkbookMaxCol, "备注");
+        ASSERT_FALSE(wb.save(stray));
+        const auto imported = [&](const std::string& path) {
+            SchoolDoc doc;
+            BuildSchool(doc);
+            doc.SetHost(&host);
+            c.clear(doc);
+            host.Clear();
+            c.import(doc, path);
+            std::string out;
+            for (const auto& m : host.messages) out += "said " + m.text + "\n";
+            for (const std::string& row : DocumentTexts(doc)) out += row + "\n";
+            return out;
+        };
+        const std::string want = imported(plain);
+        // The first line that differs, or nothing.
+        EXPECT_EQ(RunInChild([&] {
+                      const std::string got = imported(stray);
+                      std::size_t at = 0;
+                      while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+                      const std::size_t line = got.rfind('\n', at) == std::string::npos ? 0 : got.rfind('\n', at) + 1;
+                      return got == want ? std::string() : got.substr(line, got.find('\n', at) - line);
+                  }),
+                  "");
     }
 }

@@ -90,7 +90,7 @@ Workbook BuildJiankaoCishuWorkbook(const CourseDocData& d) {
 
 ExamImportCounts ImportJiankaoCishu(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts;
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
         if (name.empty()) continue;
         const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;

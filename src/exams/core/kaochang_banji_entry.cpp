@@ -118,10 +118,10 @@ Workbook BuildRoomClassWorkbook(const CourseDocData& d) {
 
 ExamImportCounts ImportRoomClasses(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts;
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string room = IdFromHeader(VariantToString(sheet.at(r, 1)), false);
         if (room.empty() || doc.Data().KaochangInfo.working.FindById(room) < 0) continue;
-        for (int c = 2; c <= sheet.colCount(); ++c) {
+        for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string name = RemoveBlanks(VariantToString(sheet.at(r, c)));
             if (name.empty()) continue;
             const BanjiInfoIndex& classes = doc.Data().BanjiInfo.working;

@@ -89,7 +89,7 @@ int DeleteKaochangs(CCourseDoc& doc, const std::vector<std::string>& ids) {
 ExamImportCounts ImportKaochangRows(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts;
     const KaochangInfoIndex stored = doc.GetStoredKaochangInfoList();
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string name = RemoveBlanks(VariantToString(sheet.at(r, 1)));
         if (name.empty()) continue;
         const KaochangInfoIndex working = doc.GetKaochangInfoList();

@@ -166,14 +166,14 @@ ExamImportCounts ImportItemRoomGrid(CCourseDoc& doc, const WorkbookSheet& sheet)
     const XiangmuInfoIndex items = doc.GetXiangmuInfoList();
     // The item of each column, or empty for a column to skip.
     std::vector<std::string> columnItem(static_cast<std::size_t>(sheet.colCount()) + 1);
-    for (int c = 2; c <= sheet.colCount(); ++c) {
+    for (int c = sheet.nextCol(1, 2); c <= sheet.colCount(); c = sheet.nextCol(1, c + 1)) {
         const std::string id = IdFromHeader(VariantToString(sheet.at(1, c)), false);
         if (!id.empty() && items.FindById(id) >= 0) columnItem[static_cast<std::size_t>(c)] = id;
     }
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string room = IdFromHeader(VariantToString(sheet.at(r, 1)), false);
         if (room.empty() || rooms.FindById(room) < 0) continue;
-        for (int c = 2; c <= sheet.colCount(); ++c) {
+        for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string& item = columnItem[static_cast<std::size_t>(c)];
             if (item.empty()) continue;
             const int number = VariantToInt(sheet.at(r, c));

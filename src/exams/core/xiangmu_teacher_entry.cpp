@@ -185,10 +185,10 @@ Workbook BuildItemTeacherLists(const CourseDocData& d) {
 
 ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts;
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string teacher = TeacherByName(doc.Data(), RemoveAsciiBlanks(VariantToString(sheet.at(r, 1))));
         if (teacher.empty()) continue;
-        for (int c = 2; c <= sheet.colCount(); ++c) {
+        for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string item = ItemByHeading(doc.Data(), sheet.at(1, c), false);
             if (item.empty()) continue;
             if (VariantToInt(sheet.at(r, c)) <= 0) continue;
@@ -200,8 +200,8 @@ ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& s
 
 ExamImportCounts ImportItemTeacherLists(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts;
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
-        for (int c = 1; c <= sheet.colCount(); ++c) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        for (int c = sheet.nextCol(r, 1); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string item = ItemByHeading(doc.Data(), sheet.at(1, c), true);
             if (item.empty()) continue;
             const std::string teacher = TeacherByName(doc.Data(), RemoveBlanks(VariantToString(sheet.at(r, c))));

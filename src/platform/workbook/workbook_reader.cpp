@@ -723,10 +723,32 @@ FileKind KindOf(const FileHead& head, int length) {
 
 }  // namespace
 
+std::vector<WorkbookSheet::Cell>::const_iterator WorkbookSheet::From(int row, int col) const {
+    const std::uint64_t key = UsedBox::Key(row, col);
+    return std::lower_bound(cells_.begin(), cells_.end(), key,
+                            [](const Cell& cell, std::uint64_t k) { return cell.first < k; });
+}
+
 CellValue WorkbookSheet::at(int row, int col) const {
     if (row < 1 || col < 1 || row > rowCount_ || col > colCount_) return CellValue();
-    auto it = cells_.find(UsedBox::Key(originRow_ + row - 1, originCol_ + col - 1));
-    return it == cells_.end() ? CellValue() : it->second;
+    const int absRow = originRow_ + row - 1;
+    const int absCol = originCol_ + col - 1;
+    const auto it = From(absRow, absCol);
+    return it != cells_.end() && it->first == UsedBox::Key(absRow, absCol) ? it->second : CellValue();
+}
+
+int WorkbookSheet::nextRow(int row) const {
+    if (row > rowCount_) return rowCount_ + 1;
+    const auto it = From(originRow_ + std::max(row, 1) - 1, 0);
+    return it == cells_.end() ? rowCount_ + 1 : UsedBox::RowOf(it->first) - originRow_ + 1;
+}
+
+int WorkbookSheet::nextCol(int row, int col) const {
+    if (row < 1 || row > rowCount_ || col > colCount_) return colCount_ + 1;
+    const int absRow = originRow_ + row - 1;
+    const auto it = From(absRow, originCol_ + std::max(col, 1) - 1);
+    return it == cells_.end() || UsedBox::RowOf(it->first) != absRow ? colCount_ + 1
+                                                                      : UsedBox::ColOf(it->first) - originCol_ + 1;
 }
 
 std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookError* error) {
@@ -800,12 +822,7 @@ std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookErr
     const std::vector<bool> dateStyles = styles.DateStyles();
     SheetHandler sheet(strings.strings, dateStyles, wb.date1904);
     if (!pkg.Parse(sheetPart, sheet)) return fail();
-    std::optional<WorkbookSheet> read = sheet.cells.Build();
-    if (!read) {
-        pkg.Fail("文件内容无效:" + path, sheet.cells.reason);
-        return fail();
-    }
-    return read;
+    return sheet.cells.Build();
 }
 
 std::string DecodeXlsxEscapes(std::string_view s) {

@@ -41,7 +41,7 @@ BanzhurenImportPlan PlanBanzhurenImport(const WorkbookSheet& sheet, const Course
     const BanzhurenIndex& pairs = d.Banzhuren.working;
     std::set<std::string> plannedClasses;
     std::set<std::string> plannedTeachers;
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string classText = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
         if (classText.empty()) continue;
         const std::string banji = LastCharacters(classText, 5);

@@ -60,15 +60,15 @@ GradeXuankeImportPlan PlanGradeXuankeImport(const WorkbookSheet& sheet, const Gr
     GradeXuankeImportPlan plan;
     // Subject of every column, read once; empty where the column names none.
     std::vector<std::string> columnSubject(static_cast<std::size_t>(sheet.colCount()) + 1);
-    for (int c = 2; c <= sheet.colCount(); ++c) {
+    for (int c = sheet.nextCol(1, 2); c <= sheet.colCount(); c = sheet.nextCol(1, c + 1)) {
         std::string id = HeaderId(sheet.at(1, c));
         if (!id.empty() && subjects.FindById(id) >= 0) columnSubject[static_cast<std::size_t>(c)] = std::move(id);
     }
     std::set<std::pair<std::string, std::string>> planned;
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string grade = HeaderId(sheet.at(r, 1));
         if (grade.empty() || grades.FindById(grade) < 0) continue;
-        for (int c = 2; c <= sheet.colCount(); ++c) {
+        for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string& subject = columnSubject[static_cast<std::size_t>(c)];
             if (subject.empty()) continue;
             const int count = VariantToInt(sheet.at(r, c));

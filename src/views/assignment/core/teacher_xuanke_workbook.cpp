@@ -161,9 +161,9 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
     const TeacherInfoIndex& teachers = d.TeacherInfo.working;
     // Subject of every subject column, read once; empty where the header names none.
     std::vector<std::string> columnSubject(static_cast<std::size_t>(sheet.colCount()) + 1);
-    for (int c = 2; c <= sheet.colCount(); c += step) {
+    for (int c = sheet.nextCol(1, 2); c <= sheet.colCount(); c = sheet.nextCol(1, c + 1)) {
         const std::string text = RemoveAllBlanks(VariantToString(sheet.at(1, c)));
-        if (text.empty()) continue;
+        if ((c - 2) % step != 0 || text.empty()) continue;
         std::string id = LastCharacters(text, 3);
         if (d.SubjectInfo.working.FindById(id) >= 0) columnSubject[static_cast<std::size_t>(c)] = std::move(id);
     }
@@ -171,12 +171,12 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
     TeacherXuankeIndex planned = d.TeacherXuanke.working;
     const FreeLessonTables tables{d.GradeXuanke.working, planned, d.Hebanke.working, d.Danshuangke.working};
     TeacherXuankeImportPlan plan;
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string classText = RemoveAllBlanks(VariantToString(sheet.at(r, 1)));
         if (classText.empty()) continue;
         const std::string banji = LastCharacters(classText, 5);
         if (d.BanjiInfo.working.FindById(banji) < 0) continue;
-        for (int c = 2; c <= sheet.colCount(); c += step) {
+        for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string& subject = columnSubject[static_cast<std::size_t>(c)];
             if (subject.empty()) continue;
             const std::string name = RemoveAllBlanks(VariantToString(sheet.at(r, c)));
