@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -433,6 +434,42 @@ TEST_F(WorkbookReader, PackageVariants) {
     auto moved = Read(p);
     ASSERT_TRUE(moved) << WorkbookErrorText(error_);
     EXPECT_EQ(moved->at(1, 1).Get<double>(), 42.0);
+}
+
+// Some Windows tools name entries with `\` for `/` ("xl\workbook.xml"): such a name is the
+// part's. Of two entries that name one part, in whatever form and case, the first is read.
+TEST_F(WorkbookReader, AnEntryNamedWithBackslashesIsThePart) {
+    const auto withBackslashes = [](std::string name) {
+        std::replace(name.begin(), name.end(), '/', '\\');
+        return name;
+    };
+    const std::string first = Sheet("<row><c r=\"A1\"><v>1</v></c></row>");
+    const std::string second = Sheet("<row><c r=\"A1\"><v>2</v></c></row>");
+    const std::string sheetPart = "xl/worksheets/sheet1.xml";
+    struct Case {
+        const char* name;
+        std::function<void(Parts&)> rename;
+        double read;
+    } cases[] = {
+        {"every name",
+         [&](Parts& p) {
+             Parts renamed;
+             for (auto& [name, data] : p) renamed[withBackslashes(name)] = std::move(data);
+             p = std::move(renamed);
+         },
+         1},
+        {"the sheet's name", [&](Parts& p) { p[withBackslashes(sheetPart)] = p.extract(sheetPart).mapped(); }, 1},
+        {"the sheet's, after the sheet", [&](Parts& p) { p[withBackslashes(sheetPart)] = second; }, 1},
+        {"the sheet's, before the sheet", [&](Parts& p) { p["XL\\worksheets\\sheet1.xml"] = second; }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parts p = Package(first);
+        c.rename(p);
+        const std::optional<WorkbookSheet> s = Read(p);
+        ASSERT_TRUE(s) << WorkbookErrorText(error_);
+        EXPECT_EQ(s->at(1, 1).Get<double>(), c.read);
+    }
 }
 
 TEST_F(WorkbookReader, DamagedPackagesEndInAnError) {

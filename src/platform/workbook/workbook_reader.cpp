@@ -214,13 +214,13 @@ public:
         return Fail(path_, ZipReason(code));
     }
 
-    bool Has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
+    bool Has(const std::string& part) const { return Locate(part) >= 0; }
 
     // Streams `part` through expat into `handler`.
     bool Parse(const std::string& part, XmlHandler& handler) {
         const std::string name = ReasonQuote(part);  // a relationship's target, as the file gives it
-        const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
-        if (index < 0) return Fail("找不到部件 " + name + ":" + path_, ZipReason(zip_get_error(zip_)));
+        const zip_int64_t index = Locate(part);
+        if (index < 0) return Fail("找不到部件 " + name + ":" + path_, ZipReason(ZIP_ER_NOENT));
         zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
         if (!file) return Fail("无法打开部件 " + name + ":" + path_, ZipReason(zip_get_error(zip_)));
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
@@ -320,6 +320,25 @@ public:
     const WorkbookError& error() const { return error_; }
 
 private:
+    // The entry of `part`, its name compared with letters in either case and `\\` taken as `/`
+    // (as some Windows tools write names); of entries that name one part, the first. -1 for none.
+    zip_int64_t Locate(const std::string& part) const {
+        const auto folded = [](char c) {
+            return c == '\\' ? '/' : c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        };
+        const auto same = [&](const char* name) {
+            std::size_t i = 0;
+            while (name[i] && i < part.size() && folded(name[i]) == folded(part[i])) ++i;
+            return !name[i] && i == part.size();
+        };
+        const zip_int64_t entries = zip_get_num_entries(zip_, 0);
+        for (zip_int64_t i = 0; i < entries; ++i) {
+            const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), 0);
+            if (name && same(name)) return i;
+        }
+        return -1;
+    }
+
     std::string path_;
     zip_t* zip_ = nullptr;
     std::uint64_t total_ = 0;
