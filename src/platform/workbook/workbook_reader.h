@@ -45,8 +45,9 @@ private:
 };
 
 // Reads the first worksheet of an .xlsx or .xls file (read-only), as its first bytes say
-// it is. On failure returns nothing and fills `error`: a file of neither kind, and an
-// encrypted workbook of either, are refused as a whole.
+// it is. On failure returns nothing and fills `error`: a file of neither kind, and a workbook
+// of either saved with an open password, are refused as a whole (one that Excel encrypted
+// under its built-in password is decrypted and read).
 std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookError* error);
 
 // The first sheet of a workbook chosen for an import, read under the wait cursor. Nothing
