@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/workbook/builtin_password.h"
+#include "platform/workbook/excel_crypto.h"
 #include "support/xls_file_builder.h"
 
 namespace {

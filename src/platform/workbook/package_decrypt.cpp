@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/workbook/builtin_password.h"
+#include "platform/workbook/excel_crypto.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/xls_bytes.h"
 

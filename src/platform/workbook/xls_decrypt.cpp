@@ -10,7 +10,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/workbook/builtin_password.h"
+#include "platform/workbook/excel_crypto.h"
 #include "platform/workbook/xls_bytes.h"
 
 namespace {
