@@ -1,5 +1,6 @@
 // The teacher course-assignment view on a school of realistic size (150 classes): planning
-// a whole grid import, and what one "assignment deleted" hint makes the view recompute.
+// a whole grid import (and one of the grid with a stray value far from it), and what one
+// "assignment deleted" hint makes the view recompute.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,6 +72,39 @@ void BM_PlanMode1GridImport(benchmark::State& state) {
     state.counters["adds"] = static_cast<double>(adds);
 }
 BENCHMARK(BM_PlanMode1GridImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same grid with a stray value far below and right of it, at (row, column) of the
+// arguments, planned against the school's own assignments: the import walks the rows and
+// columns that hold a value, not the empty cells between.
+void BM_PlanMode1GridImportWithAStrayValue(benchmark::State& state) {
+    const CourseDocData* school = LargeSchool();
+    if (!school) {
+        state.SkipWithError("large timetable not opened");
+        return;
+    }
+    TempDir dir;
+    const std::string path = (dir / "grid.xlsx").string();
+    Workbook wb = BuildTeacherXuankeGrid(*school, XuankeGridMode::WithCounts);
+    wb.setText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), "备注");
+    if (wb.save(path)) {
+        state.SkipWithError("grid not saved");
+        return;
+    }
+    WorkbookError error;
+    const std::optional<WorkbookSheet> sheet = ReadFirstSheet(path, &error);
+    if (!sheet) {
+        state.SkipWithError("grid not read");
+        return;
+    }
+    for (auto _ : state) {
+        const TeacherXuankeImportPlan plan = PlanTeacherXuankeImport(*sheet, *school, XuankeGridMode::WithCounts);
+        benchmark::DoNotOptimize(plan.present);
+    }
+}
+BENCHMARK(BM_PlanMode1GridImportWithAStrayValue)
+    ->Args({2000, 2000})
+    ->Args({kWorkbookMaxRow, kWorkbookMaxCol})
+    ->Unit(benchmark::kMillisecond);
 
 // Hint 0x52: a class's offered subjects, both assignment lists, the totals text, the
 // workload rows and the total-course grid.

@@ -1,6 +1,6 @@
 # Workbook layer: .xlsx writing (libxlsxwriter) and reading (libzip + expat); .xls is read by the
 # project's own reader, with Nettle's RC4, MD5 and SHA-1 for a workbook under Excel's built-in
-# password.
+# password, and its AES, SHA-1 and SHA-2 for an .xlsx package under it.
 pkg_check_modules(QH_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 # Rich-text cells: the in-memory writer (platform/workbook/rich_string_writer.cpp) uses the
 # internals of the release it was checked against; any other release, or the switch below,

@@ -86,8 +86,8 @@ TEST(PassedOver, BlankCellsRowsAndCounts) {
     const WorkbookSheet sheet = SaveAndRead(GridOf(grid), dir, "blank.xlsx");
     EXPECT_TRUE(RowIsBlank(sheet, 2, 1, 3));
     EXPECT_FALSE(RowIsBlank(sheet, 3, 1, 3));
-    EXPECT_TRUE(ColumnIsBlank(sheet, 1, 2, 4));
-    EXPECT_FALSE(ColumnIsBlank(sheet, 2, 2, 4));
+    EXPECT_EQ(ColumnsNotBlank(sheet, 2), (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(ColumnsNotBlank(sheet, 4), (std::vector<bool>{false, false, false, true}));
     const struct {
         CellValue value;
         bool blank;

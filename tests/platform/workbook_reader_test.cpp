@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -16,11 +17,14 @@
 #include "platform/text.h"
 #include "platform/workbook/workbook_reader.h"
 #include "support/child_process.h"
+#include "support/encrypted_package.h"
+#include "support/file_bytes.h"
 #include "support/scripted_host.h"
 #include "support/non_regular_files.h"
 #include "support/process_memory.h"
 #include "support/temp_dir.h"
 #include "support/workbook_outcome.h"
+#include "support/xls_file_builder.h"
 
 // What the reader hands expat, counted on its way there. libexpat scans a token it has not
 // seen the end of again from its start at each call (releases with reparse deferral have it
@@ -236,6 +240,52 @@ TEST_F(WorkbookReader, UsedRangeIsTheBoundingBoxOfCellsWithValues) {
     EXPECT_TRUE(empty->at(1, 1).IsNull());
 }
 
+// The bounds are on what a sheet holds, not on the box around it: a few values far apart (a
+// stray entry far below a table) are read, and walking the rows and columns that hold a value
+// passes over the empty ones between them.
+TEST_F(WorkbookReader, AFewValuesFarApartAreRead) {
+    const auto cell = [](const std::string& ref, const std::string& value) {
+        return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
+    };
+    std::string spread;  // 64 numbers from D10 on to DZ32770
+    for (int i = 0; i < 64; ++i)
+        spread += "<row r=\"" + std::to_string(10 + i * 520) + "\"><c r=\"" + CellName(10 + i * 520, 4 + i * 2) +
+                  "\"><v>" + std::to_string(i) + "</v></c></row>";
+    struct Case {
+        const char* name;
+        std::string sheet;
+        int rows, cols;
+        std::vector<std::pair<int, int>> held;  // in row order, then column order
+    } cases[] = {
+        {"A1 to IV65536",
+         "<row r=\"1\">" + cell("A1", "a") + cell("B1", "b") + "</row><row r=\"65536\">" + cell("IU65536", "c") +
+             cell("IV65536", "d") + "</row>",
+         65536, 256, {{1, 1}, {1, 2}, {65536, 255}, {65536, 256}}},
+        {"A1 to XFD1048576",
+         "<row r=\"1\">" + cell("A1", "a") + "</row><row r=\"1048576\">" + cell("XFD1048576", "z") + "</row>", 1048576,
+         16384, {{1, 1}, {1048576, 16384}}},
+        {"64 numbers to row 32,770", spread, 32761, 127, {}},
+    };
+    for (int i = 0; i < 64; ++i) cases[2].held.emplace_back(1 + i * 520, 1 + i * 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<WorkbookSheet> s = Read(Package(Sheet(c.sheet)));
+        ASSERT_TRUE(s) << WorkbookErrorText(error_);
+        EXPECT_EQ(s->rowCount(), c.rows);
+        EXPECT_EQ(s->colCount(), c.cols);
+        EXPECT_EQ(s->storedCells(), c.held.size());
+        std::vector<std::pair<int, int>> walked;
+        for (int r = s->nextRow(1); r <= s->rowCount(); r = s->nextRow(r + 1))
+            for (int col = s->nextCol(r, 1); col <= s->colCount(); col = s->nextCol(r, col + 1)) {
+                walked.emplace_back(r, col);
+                EXPECT_FALSE(s->at(r, col).IsNull());
+            }
+        EXPECT_EQ(walked, c.held);
+        EXPECT_EQ(s->nextRow(c.rows + 5), c.rows + 1);
+        EXPECT_EQ(s->nextCol(2, 1), c.cols + 1);  // row 2 holds nothing
+    }
+}
+
 TEST_F(WorkbookReader, DateFormats) {
     const std::string styles =
         "<numFmts count=\"5\">"
@@ -389,6 +439,42 @@ TEST_F(WorkbookReader, PackageVariants) {
     EXPECT_EQ(moved->at(1, 1).Get<double>(), 42.0);
 }
 
+// Some Windows tools name entries with `\` for `/` ("xl\workbook.xml"): such a name is the
+// part's. Of two entries that name one part, in whatever form and case, the first is read.
+TEST_F(WorkbookReader, AnEntryNamedWithBackslashesIsThePart) {
+    const auto withBackslashes = [](std::string name) {
+        std::replace(name.begin(), name.end(), '/', '\\');
+        return name;
+    };
+    const std::string first = Sheet("<row><c r=\"A1\"><v>1</v></c></row>");
+    const std::string second = Sheet("<row><c r=\"A1\"><v>2</v></c></row>");
+    const std::string sheetPart = "xl/worksheets/sheet1.xml";
+    struct Case {
+        const char* name;
+        std::function<void(Parts&)> rename;
+        double read;
+    } cases[] = {
+        {"every name",
+         [&](Parts& p) {
+             Parts renamed;
+             for (auto& [name, data] : p) renamed[withBackslashes(name)] = std::move(data);
+             p = std::move(renamed);
+         },
+         1},
+        {"the sheet's name", [&](Parts& p) { p[withBackslashes(sheetPart)] = p.extract(sheetPart).mapped(); }, 1},
+        {"the sheet's, after the sheet", [&](Parts& p) { p[withBackslashes(sheetPart)] = second; }, 1},
+        {"the sheet's, before the sheet", [&](Parts& p) { p["XL\\worksheets\\sheet1.xml"] = second; }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parts p = Package(first);
+        c.rename(p);
+        const std::optional<WorkbookSheet> s = Read(p);
+        ASSERT_TRUE(s) << WorkbookErrorText(error_);
+        EXPECT_EQ(s->at(1, 1).Get<double>(), c.read);
+    }
+}
+
 TEST_F(WorkbookReader, DamagedPackagesEndInAnError) {
     struct Case {
         const char* name;
@@ -404,9 +490,6 @@ TEST_F(WorkbookReader, DamagedPackagesEndInAnError) {
         {"row zero", "<row><c r=\"A0\"><v>1</v></c></row>", "单元格引用无效"},
         {"bad number", "<row><c><v>1,5</v></c></row>", "数值无效"},
         {"unclosed", "<row><c><v>1</v></row>", "sheet1.xml 第1行"},
-        {"huge used range",
-         "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>",
-         "使用区域过大"},
         {"entity bomb",
          "</sheetData></worksheet>",  // replaced below
          "DOCTYPE"},
@@ -471,6 +554,106 @@ TEST_F(WorkbookReader, AReasonQuotesTheFirstCharactersOfAValueOnly) {
     p[name] = "<worksheet";
     EXPECT_TRUE(Fails(p).starts_with(Utf8Left(name, kReasonQuoteChars) + "… 第1行")) << Utf8Left(error_.systemText, 200);
     EXPECT_LT(Utf8Length(WorkbookErrorText(error_)), Utf8Length(path_) + 160);
+}
+
+// Excel saves some workbooks encrypted under its built-in password and opens them without
+// asking: such a package reads as its clear twin, in each scheme (a package of several of the
+// Agile scheme's segments, the last one short); under any other password it is refused as
+// encrypted.
+TEST_F(WorkbookReader, APackageUnderExcelsBuiltInPasswordReadsAsItsClearTwin) {
+    Parts p = Package(Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>2.5</v></c></row>"
+                            "<row r=\"3\"><c r=\"C3\" t=\"inlineStr\"><is><t>乙</t></is></c></row>"),
+                      "<si><t>甲</t></si>");
+    p["xl/media/noise.bin"] = NoiseBytes(10'000, 1);  // stored as it is, whatever the compression
+    WriteZip(path_, p);
+    const std::string clearBytes = ReadFileBytes(path_);
+    ASSERT_GT(clearBytes.size(), 2u * 4096);
+    const std::vector<std::string> clear = ReadOutcomeInChild(path_);
+    ASSERT_EQ(clear, (std::vector<std::string>{"origin 1,1 size 3x3", "1,1 s:甲", "1,2 n:2.500000", "3,3 s:乙"}));
+    for (const PackageEncryption how : {PackageEncryption::Standard128, PackageEncryption::Standard256,
+                                        PackageEncryption::AgileSha512, PackageEncryption::AgileSha1}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        WriteFileBytes(path_, EncryptedPackageFileOf(EncryptPackage(clearBytes, how, kXlsBuiltInPassword)));
+        EXPECT_EQ(ReadOutcomeInChild(path_), clear);
+        WriteFileBytes(path_, EncryptedPackageFileOf(EncryptPackage(clearBytes, how, u"another")));
+        EXPECT_EQ(ReadOutcomeInChild(path_), Refused(kWorkbookEncryptedText));
+    }
+}
+
+// What an encrypted package's streams give is checked before anything is made from it: one
+// damaged or crafted is refused with what is wrong, never read past its bytes or without
+// bound; a scheme that is not read is refused as encrypted.
+TEST_F(WorkbookReader, AnEncryptedPackageIsCheckedBeforeItIsDecrypted) {
+    WriteZip(path_, Package(Sheet("<row><c r=\"A1\"><v>1</v></c></row>")));
+    const std::string clearBytes = ReadFileBytes(path_);
+    const auto replaced = [](std::string& info, const std::string& from, const std::string& to) {
+        for (std::size_t at = 0; (at = info.find(from, at)) != std::string::npos; at += to.size())
+            info.replace(at, from.size(), to);
+    };
+    const std::vector<std::string> damaged = Refused("工作簿的加密信息无效(文件已损坏)");
+    const std::vector<std::string> encrypted = Refused(kWorkbookEncryptedText);
+    struct Row {
+        const char* name;
+        PackageEncryption how;
+        std::function<void(EncryptedPackageStreams&)> change;
+        std::vector<std::string> outcome;
+    } rows[] = {
+        {"a header longer than its stream", PackageEncryption::Standard128,
+         [](EncryptedPackageStreams& s) { Put32(s.info, 8, 0xFFFFFFF0); }, damaged},
+        {"a header shorter than its fields", PackageEncryption::Standard128,
+         [](EncryptedPackageStreams& s) { Put32(s.info, 8, 31); }, damaged},
+        {"a verifier cut short", PackageEncryption::Standard128,
+         [](EncryptedPackageStreams& s) { s.info.resize(s.info.size() - 1); }, damaged},
+        {"a salt of another size", PackageEncryption::Standard256,
+         [](EncryptedPackageStreams& s) { Put32(s.info, 12 + Get32(s.info, 8), 32); }, damaged},
+        {"RC4, not AES", PackageEncryption::Standard128,
+         [](EncryptedPackageStreams& s) { Put32(s.info, 4, 0x04); }, encrypted},
+        {"a key held outside the file", PackageEncryption::Standard128,
+         [](EncryptedPackageStreams& s) { Put32(s.info, 4, 0x34); }, encrypted},
+        {"a key size that is not the algorithm's", PackageEncryption::Standard256,
+         [](EncryptedPackageStreams& s) { Put32(s.info, 12 + 16, 192); }, encrypted},
+        {"extensible encryption", PackageEncryption::Standard128,
+         [](EncryptedPackageStreams& s) { Put16(s.info, 2, 3); }, encrypted},
+        {"a package larger than a workbook may be", PackageEncryption::Standard128,
+         [](EncryptedPackageStreams& s) { Put32(s.package, 4, 1); },
+         {"refused", "named 文件内容过大:" + path_, "EncryptedPackage 解密后超过上限"}},
+        {"a package longer than its stream", PackageEncryption::AgileSha512,
+         [](EncryptedPackageStreams& s) { Put32(s.package, 0, static_cast<std::uint32_t>(kWorkbookMaxXlsBytes)); },
+         Refused("加密的工作簿数据不完整(文件不完整或已损坏)")},
+        {"a spin count past the bound", PackageEncryption::AgileSha1,
+         [&](EncryptedPackageStreams& s) { replaced(s.info, "spinCount=\"100000\"", "spinCount=\"4294967295\""); },
+         damaged},
+        {"no spin count", PackageEncryption::AgileSha1,
+         [&](EncryptedPackageStreams& s) { replaced(s.info, "spinCount=\"100000\"", ""); }, damaged},
+        {"a salt that is no base64", PackageEncryption::AgileSha1,
+         [&](EncryptedPackageStreams& s) { replaced(s.info, "saltValue=\"", "saltValue=\"*"); }, damaged},
+        {"a key value of no whole block", PackageEncryption::AgileSha1,
+         [&](EncryptedPackageStreams& s) { replaced(s.info, "encryptedKeyValue=\"", "encryptedKeyValue=\"AAAA"); },
+         damaged},
+        {"a verifier's hash shorter than the hash", PackageEncryption::AgileSha512,
+         [&](EncryptedPackageStreams& s) {
+             const std::size_t at = s.info.find("encryptedVerifierHashValue=\"") + 28;
+             s.info.erase(at, s.info.find('"', at) - at);
+             s.info.insert(at, "AAAAAAAAAAAAAAAAAAAAAA==");
+         },
+         damaged},
+        {"a key of a size AES does not take", PackageEncryption::AgileSha512,
+         [&](EncryptedPackageStreams& s) { replaced(s.info, "keyBits=\"256\"", "keyBits=\"512\""); }, encrypted},
+        {"cipher feedback", PackageEncryption::AgileSha512,
+         [&](EncryptedPackageStreams& s) { replaced(s.info, "ChainingModeCBC", "ChainingModeCFB"); }, encrypted},
+        {"a hash that is not read", PackageEncryption::AgileSha512,
+         [&](EncryptedPackageStreams& s) { replaced(s.info, "SHA512", "MD5"); }, encrypted},
+        {"a descriptor with a document type", PackageEncryption::AgileSha512,
+         [&](EncryptedPackageStreams& s) { replaced(s.info, "?>\r\n", "?><!DOCTYPE encryption>"); },
+         Refused("EncryptionInfo 第1行第76列: 不支持文档类型声明 (DOCTYPE)")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EncryptedPackageStreams streams = EncryptPackage(clearBytes, row.how, kXlsBuiltInPassword);
+        row.change(streams);
+        WriteFileBytes(path_, EncryptedPackageFileOf(streams));
+        EXPECT_EQ(ReadOutcomeInChild(path_), row.outcome);
+    }
 }
 
 // Files that are no workbook are refused as such; a damaged one gets a Chinese reason,

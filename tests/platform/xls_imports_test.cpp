@@ -12,6 +12,7 @@
 #include "exams/core/xiangmu_kaochang_entry.h"
 #include "exams/core/xiangmu_teacher_entry.h"
 #include "substitute/core/daike_reports.h"
+#include "support/child_process.h"
 #include "support/course_doc_rows.h"
 #include "support/file_bytes.h"
 #include "support/openpyxl_check.h"
@@ -173,5 +174,57 @@ TEST(XlsImports, EachImportReadsTheXlsAsTheXlsx) {
             << host.messages[0].text;
         EXPECT_EQ(c.rows(doc), 0);
         EXPECT_EQ(doc.IsChanged(), 0);
+    }
+}
+
+// A stray value far below and right of a table (at the sheet's last cell) changes no import:
+// each reads the table as without it, passing over the empty rows and columns between, and
+// at most tells that it passed the far cell over. Run in a bounded child, so that an import
+// that walks every empty cell fails instead of hanging.
+TEST(XlsImports, AStrayValueAtTheSheetsLastCellChangesNoImport) {
+    TempDir dir;
+    ScriptedHost host;
+    host.Install();
+    for (const ImportCase& c : Imports()) {
+        SCOPED_TRACE(c.name);
+        SchoolDoc source;
+        BuildSchool(source);
+        const std::string plain = (dir / (std::string(c.name) + ".xlsx")).string();
+        const std::string stray = (dir / (std::string(c.name) + " stray.xlsx")).string();
+        Workbook wb = c.exportOf(source);
+        ASSERT_FALSE(wb.save(plain));
+        wb.setText(kWorkbookMaxRow, kWorkbookMaxCol, "备注");
+        ASSERT_FALSE(wb.save(stray));
+        const auto imported = [&](const std::string& path) {
+            SchoolDoc doc;
+            BuildSchool(doc);
+            doc.SetHost(&host);
+            c.clear(doc);
+            host.Clear();
+            c.import(doc, path);
+            std::string out;
+            for (const auto& m : host.messages) out += "said " + m.text + "\n";
+            for (const std::string& row : DocumentTexts(doc)) out += row + "\n";
+            return out;
+        };
+        const std::string want = imported(plain);
+        // The first line that differs, or nothing.
+        EXPECT_EQ(RunInChild([&] {
+                      std::string got = imported(stray);
+                      // The line telling what was passed over, where it names only the far cell.
+                      if (const std::size_t told = got.find("未导入:"); told != std::string::npos) {
+                          const std::size_t start = got.rfind("\r\n", told);
+                          const std::size_t end = got.find('\n', told);
+                          const std::string line = got.substr(start, end - start);
+                          if (line.starts_with("\r\n有2处未导入:XFD列 ") && line.find(";第1048576行 ") != std::string::npos &&
+                              line.find(';') == line.rfind(';'))
+                              got.erase(start, end - start);
+                      }
+                      std::size_t at = 0;
+                      while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+                      const std::size_t line = got.rfind('\n', at) == std::string::npos ? 0 : got.rfind('\n', at) + 1;
+                      return got == want ? std::string() : got.substr(line, got.find('\n', at) - line);
+                  }),
+                  "");
     }
 }

@@ -736,11 +736,12 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              cell = {kNumber, cell.data.substr(0, 6) + DoubleBytes(std::numeric_limits<double>::quiet_NaN())};
          }),
          Refused("数值无效")},
-        {"a used range past the bound", with([](Records& r) {
+        {"a value at the sheet's last cell, far from the others", with([](Records& r) {
              r.insert(r.begin() + static_cast<std::ptrdiff_t>(FirstSheetEnd(r)),
                       Cell(kLabelSst, 65535, 255, 0, Le32Bytes(0)));
          }),
-         Refused("使用区域过大 (16777216 个单元格)")},
+         {"origin 1,1 size 65536x256", "1,1 s:甲", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
+          "3,2 d:45000.00000000", "65536,256 s:甲"}},
         {"more cell formats than the bound", with([](Records& r) {
              const std::size_t at = IndexOf(r, kXf);
              const BiffRecord format = r[at];
@@ -763,7 +764,7 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          Refused("单元格中的文字过多")},
         {"more cells than the bound",
          [&] {
-             // 7,813 rows of 256 numbers: 2,000,128 cells in an area below the used-range bound.
+             // 7,813 rows of 256 numbers: 2,000,128 cells.
              Records r = base_;
              ReplaceFirstSheetCells(r, NumberRows(7813, 256));
              return CompoundFileOf(BiffStreamOf(r), {.bigSectors = true}).bytes;

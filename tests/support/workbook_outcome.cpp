@@ -21,9 +21,9 @@ std::string CellText(const CellValue& v) {
 std::vector<std::string> SheetTexts(const WorkbookSheet& s) {
     std::vector<std::string> out = {"origin " + FormatInt(s.originRow()) + "," + FormatInt(s.originCol()) + " size " +
                                     FormatInt(s.rowCount()) + "x" + FormatInt(s.colCount())};
-    for (int r = 1; r <= s.rowCount(); ++r)
-        for (int c = 1; c <= s.colCount(); ++c)
-            if (!s.at(r, c).IsNull()) out.push_back(FormatInt(r) + "," + FormatInt(c) + " " + CellText(s.at(r, c)));
+    for (int r = s.nextRow(1); r <= s.rowCount(); r = s.nextRow(r + 1))
+        for (int c = s.nextCol(r, 1); c <= s.colCount(); c = s.nextCol(r, c + 1))
+            out.push_back(FormatInt(r) + "," + FormatInt(c) + " " + CellText(s.at(r, c)));
     return out;
 }
 

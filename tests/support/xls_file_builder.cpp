@@ -46,11 +46,15 @@ std::string Xored(std::string data, const std::string& keyStream) {
     return data;
 }
 
+}  // namespace
+
 std::string Utf16Bytes(std::u16string_view text) {
     std::string out;
     for (char16_t unit : text) out += Le16Bytes(unit);
     return out;
 }
+
+namespace {
 
 // The key of each block of the stream under `password`, as the format describes it.
 class BlockKey {
@@ -180,8 +184,18 @@ XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout) {
     const std::size_t perSector = c.sectorSize / 4;
     const std::size_t length = stream.size();
     stream.resize(std::max<std::size_t>((length + c.sectorSize - 1) / c.sectorSize * c.sectorSize, 4096), '\0');
+    // Each stream's first sector and its count of sectors, the first stream's first.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sectorsOf = {
+        {0, static_cast<std::uint32_t>(stream.size() / c.sectorSize)}};
+    for (const auto& [name, bytes] : layout.moreStreams) {
+        sectorsOf.emplace_back(static_cast<std::uint32_t>(stream.size() / c.sectorSize),
+                               static_cast<std::uint32_t>((bytes.size() + c.sectorSize - 1) / c.sectorSize));
+        stream += bytes;
+        stream.resize(stream.size() + (c.sectorSize - bytes.size() % c.sectorSize) % c.sectorSize, '\0');
+    }
     c.streamSectors = static_cast<std::uint32_t>(stream.size() / c.sectorSize);
-    const auto directorySectors = static_cast<std::uint32_t>((workbookEntry + 1) * 128 / c.sectorSize + 1);
+    const std::size_t lastEntry = workbookEntry + layout.moreStreams.size();
+    const auto directorySectors = static_cast<std::uint32_t>((lastEntry + 1) * 128 / c.sectorSize + 1);
     c.fatSectors = 1;
     const auto indexSectorsFor = [&](std::uint32_t fatSectors) {
         return static_cast<std::uint32_t>(fatSectors <= 109 ? 0 : (fatSectors - 109 + perSector - 2) / (perSector - 1));
@@ -226,8 +240,9 @@ XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout) {
               s + 1 == c.indexSectors ? kEndOfChain : c.streamSectors + c.fatSectors + s + 1);
 
     std::string fat(c.fatSectors * c.sectorSize, '\xFF');
-    for (std::uint32_t s = 0; s < c.streamSectors; ++s)
-        Put32(fat, 4 * s, s + 1 == c.streamSectors ? kEndOfChain : s + 1);
+    for (const auto& [first, count] : sectorsOf)
+        for (std::uint32_t s = first; s < first + count; ++s)
+            Put32(fat, 4 * s, s + 1 == first + count ? kEndOfChain : s + 1);
     for (std::uint32_t s = 0; s < c.fatSectors; ++s) Put32(fat, 4 * (c.streamSectors + s), kFatSector);
     for (std::uint32_t s = 0; s < c.indexSectors; ++s)
         Put32(fat, 4 * (c.streamSectors + c.fatSectors + s), kIndexSector);
@@ -238,18 +253,26 @@ XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout) {
     for (std::size_t e = 0; e < directory.size() / 128; ++e)
         for (std::size_t link = 68; link <= 76; link += 4) Put32(directory, 128 * e + link, kFree);
     auto entry = [&](std::size_t index, const std::u16string& name, unsigned char type, std::uint32_t child,
-                     std::uint32_t start, std::uint32_t size) {
+                     std::uint32_t start, std::uint32_t size, std::uint32_t right = kFree) {
         const std::size_t e = 128 * index;
         for (std::size_t i = 0; i < name.size(); ++i) Put16(directory, e + 2 * i, name[i]);
         Put16(directory, e + 64, static_cast<unsigned>(2 * name.size() + 2));
         directory[e + 66] = static_cast<char>(type);
         directory[e + 67] = 1;  // black
+        Put32(directory, e + 72, right);
         Put32(directory, e + 76, child);
         Put32(directory, e + 116, start);
         Put32(directory, e + 120, size);
     };
+    const auto rightOf = [&](std::size_t index) {
+        return index < lastEntry ? static_cast<std::uint32_t>(index + 1) : kFree;
+    };
     entry(0, u"Root Entry", 5, workbookEntry, kEndOfChain, 0);
-    entry(workbookEntry, layout.streamName, 2, kFree, 0, static_cast<std::uint32_t>(stream.size()));
+    entry(workbookEntry, layout.streamName, 2, kFree, 0, sectorsOf[0].second * static_cast<std::uint32_t>(c.sectorSize),
+          rightOf(workbookEntry));
+    for (std::size_t i = 0; i < layout.moreStreams.size(); ++i)
+        entry(workbookEntry + 1 + i, layout.moreStreams[i].first, 2, kFree, sectorsOf[i + 1].first,
+              static_cast<std::uint32_t>(layout.moreStreams[i].second.size()), rightOf(workbookEntry + 1 + i));
     c.bytes = header + stream + fat + index + directory;
     return c;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct BiffRecord {
@@ -18,6 +19,8 @@ void Put16(std::string& b, std::size_t at, unsigned v);
 void Put32(std::string& b, std::size_t at, std::uint32_t v);
 std::string Le16Bytes(unsigned v);
 std::string Le32Bytes(std::uint32_t v);
+// UTF-16 code units, little-endian.
+std::string Utf16Bytes(std::u16string_view text);
 
 // The workbook stream of a compound file whose workbook lies in whole sectors (as xlwt
 // writes it); "" when there is none.
@@ -36,13 +39,17 @@ struct XlsLayout {
     std::uint32_t workbookEntry = 1;    // the stream's directory entry
     std::uint32_t spareFatSectors = 0;  // allocation-table sectors listed past those the file needs, free
     std::u16string streamName = u"Workbook";
+    // Streams after it, each named, at its own length, in sectors of its own (one below 4096
+    // bytes too: the file has no table of small pieces, so that readers take it from there).
+    std::vector<std::pair<std::u16string, std::string>> moreStreams;
 };
 
 // A compound file holding `stream` under its layout's name, padded to 4096 bytes so that it
-// needs no small-stream container: the stream's sectors from sector 0 on, then the
-// allocation table's sectors, then its index sectors past the 109 the header lists (a
-// stream over 7 MB in sectors of 512 bytes), then the directory's sectors (the root, the
-// stream as entry `workbookEntry`, unused entries between).
+// needs no small-stream container: the stream's sectors from sector 0 on (then those of the
+// layout's further streams), then the allocation table's sectors, then its index sectors past
+// the 109 the header lists (a stream over 7 MB in sectors of 512 bytes), then the directory's
+// sectors (the root, the stream as entry `workbookEntry`, unused entries between, then the
+// further streams, each the right sibling of the one before).
 struct XlsCompound {
     std::string bytes;
     std::size_t sectorSize = 512;

@@ -46,12 +46,13 @@ std::vector<std::string> ColumnHeadingIds(const WorkbookSheet& sheet, int first,
                                           const KnownId& known, std::string_view what, bool noneAtAll,
                                           PassedOver& passed) {
     std::vector<std::string> ids(static_cast<std::size_t>(std::max(sheet.colCount(), first - 1)) + 1);
+    const std::vector<bool> notBlank = ColumnsNotBlank(sheet, 2);
     for (int c = first; c <= sheet.colCount(); ++c) {
         const std::string heading = HeadingText(VariantToString(sheet.at(1, c)), alsoIdeographic);
         std::string id = IdFromHeader(heading, alsoIdeographic);
         if (!id.empty() && known(id))
             ids[static_cast<std::size_t>(c)] = std::move(id);
-        else if (!ColumnIsBlank(sheet, c, 2, sheet.rowCount()))
+        else if (notBlank[static_cast<std::size_t>(c)])
             passed.Column(c, HeadingCause(heading, what, noneAtAll));
     }
     return ids;

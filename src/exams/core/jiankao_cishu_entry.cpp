@@ -91,7 +91,7 @@ Workbook BuildJiankaoCishuWorkbook(const CourseDocData& d) {
 ExamImportCounts ImportJiankaoCishu(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts{.passed = PassedOver(sheet)};
     const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
         const CellValue mostCell = sheet.at(r, 2);
         // A teacher without counts, as the export writes one, names nothing to import.

@@ -121,10 +121,10 @@ ExamImportCounts ImportRoomClasses(CCourseDoc& doc, const WorkbookSheet& sheet) 
     const KaochangInfoIndex& rooms = doc.Data().KaochangInfo.working;
     const BanjiInfoIndex& classes = doc.Data().BanjiInfo.working;
     const KnownId knownRoom = [&](const std::string& id) { return rooms.FindById(id) >= 0; };
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string room = RowHeadingId(sheet, r, knownRoom, "考场", rooms.GetCount() == 0, counts.passed);
         if (room.empty()) continue;
-        for (int c = 2; c <= sheet.colCount(); ++c) {
+        for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string name = RemoveBlanks(VariantToString(sheet.at(r, c)));
             if (name.empty()) continue;
             const int b = classes.FindFirstByQuancheng(name);

@@ -91,7 +91,7 @@ ExamImportCounts ImportKaochangRows(CCourseDoc& doc, const WorkbookSheet& sheet)
     const KaochangInfoIndex& working = doc.Data().KaochangInfo.working;
     const KaochangInfoIndex& stored = doc.Data().KaochangInfo.stored;
     std::optional<PassCause> noFreeId;  // once every ID is taken
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string name = RemoveBlanks(VariantToString(sheet.at(r, 1)));
         if (name.empty()) continue;
         if (working.FindFirstName(name) >= 0) {

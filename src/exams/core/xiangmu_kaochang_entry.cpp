@@ -169,10 +169,10 @@ ExamImportCounts ImportItemRoomGrid(CCourseDoc& doc, const WorkbookSheet& sheet)
     // The item of each column, or empty for a column to skip.
     const std::vector<std::string> columnItem =
         ColumnHeadingIds(sheet, 2, false, knownItem, "项目", items.GetCount() == 0, counts.passed);
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string room = RowHeadingId(sheet, r, knownRoom, "考场", rooms.GetCount() == 0, counts.passed);
         if (room.empty()) continue;
-        for (int c = 2; c <= sheet.colCount(); ++c) {
+        for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string& item = columnItem[static_cast<std::size_t>(c)];
             if (item.empty()) continue;
             const CellValue cell = sheet.at(r, c);

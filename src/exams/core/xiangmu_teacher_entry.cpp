@@ -189,7 +189,7 @@ ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& s
     ExamImportCounts counts{.passed = PassedOver(sheet)};
     const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
     const std::vector<std::string> columnItem = ItemColumns(doc.Data(), sheet, 2, false, counts.passed);
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
         const std::string teacher = TeacherByName(doc.Data(), name);
         if (teacher.empty()) {
@@ -198,7 +198,7 @@ ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& s
                                                   : UnknownCause("教师", name, teachers.GetCount() == 0));
             continue;
         }
-        for (int c = 2; c <= sheet.colCount(); ++c) {
+        for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string& item = columnItem[static_cast<std::size_t>(c)];
             if (item.empty()) continue;
             const CellValue mark = sheet.at(r, c);
@@ -216,8 +216,8 @@ ExamImportCounts ImportItemTeacherLists(CCourseDoc& doc, const WorkbookSheet& sh
     ExamImportCounts counts{.passed = PassedOver(sheet)};
     const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
     const std::vector<std::string> columnItem = ItemColumns(doc.Data(), sheet, 1, true, counts.passed);
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
-        for (int c = 1; c <= sheet.colCount(); ++c) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        for (int c = sheet.nextCol(r, 1); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string& item = columnItem[static_cast<std::size_t>(c)];
             if (item.empty()) continue;
             const std::string name = RemoveBlanks(VariantToString(sheet.at(r, c)));

@@ -97,15 +97,17 @@ bool CellIsBlank(const CellValue& v) {
 }
 
 bool RowIsBlank(const WorkbookSheet& sheet, int r, int first, int last) {
-    for (int c = first; c <= last; ++c)
+    for (int c = sheet.nextCol(r, first); c <= last; c = sheet.nextCol(r, c + 1))
         if (!CellIsBlank(sheet.at(r, c))) return false;
     return true;
 }
 
-bool ColumnIsBlank(const WorkbookSheet& sheet, int c, int first, int last) {
-    for (int r = first; r <= last; ++r)
-        if (!CellIsBlank(sheet.at(r, c))) return false;
-    return true;
+std::vector<bool> ColumnsNotBlank(const WorkbookSheet& sheet, int firstRow) {
+    std::vector<bool> notBlank(static_cast<std::size_t>(std::max(sheet.colCount(), 0)) + 1);
+    for (int r = sheet.nextRow(firstRow); r <= sheet.rowCount(); r = sheet.nextRow(r + 1))
+        for (int c = sheet.nextCol(r, 1); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1))
+            if (!CellIsBlank(sheet.at(r, c))) notBlank[static_cast<std::size_t>(c)] = true;
+    return notBlank;
 }
 
 bool CountSaysNone(const CellValue& v) {

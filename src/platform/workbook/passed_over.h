@@ -68,9 +68,10 @@ private:
 
 // No value, or a text of blanks only.
 bool CellIsBlank(const CellValue& v);
-// Cells (r, first..last) of the used range all blank.
+// Cells (r, first..last) of the used range all blank; walks only the cells the row holds.
 bool RowIsBlank(const WorkbookSheet& sheet, int r, int first, int last);
-// Cells (first..last, c) of the used range all blank.
-bool ColumnIsBlank(const WorkbookSheet& sheet, int c, int first, int last);
+// For each column 0..colCount(), whether it holds a cell that is not blank in a row from
+// `firstRow` on; one walk over the cells the sheet holds, however many columns lie between.
+std::vector<bool> ColumnsNotBlank(const WorkbookSheet& sheet, int firstRow);
 // A count cell that says "none": blank, the number 0, or the text "0".
 bool CountSaysNone(const CellValue& v);

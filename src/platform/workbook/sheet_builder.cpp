@@ -1,9 +1,9 @@
 #include "platform/workbook/sheet_builder.h"
 
-#include "platform/format.h"
+#include <algorithm>
 
 bool SheetBuilder::Admit(int row, int col, std::size_t textBytes) {
-    if (cells_.size() >= kWorkbookMaxStoredCells && cells_.count(UsedBox::Key(row, col)) == 0) {
+    if (cells_.size() >= kWorkbookMaxStoredCells && !index_.contains(UsedBox::Key(row, col))) {
         reason = "单元格过多";
         return false;
     }
@@ -16,7 +16,10 @@ bool SheetBuilder::Admit(int row, int col, std::size_t textBytes) {
 }
 
 void SheetBuilder::Store(int row, int col, CellValue value) {
-    cells_[UsedBox::Key(row, col)] = std::move(value);
+    const std::uint64_t key = UsedBox::Key(row, col);
+    const auto [at, added] = index_.try_emplace(key, cells_.size());
+    if (added) cells_.emplace_back(key, std::move(value));
+    else cells_[at->second].second = std::move(value);
     used_.Add(row, col);
 }
 
@@ -32,12 +35,7 @@ bool SheetBuilder::PutText(int row, int col, const std::string& text) {
     return true;
 }
 
-std::optional<WorkbookSheet> SheetBuilder::Build() {
-    const std::uint64_t area = used_.Area();
-    if (area > kWorkbookMaxUsedArea) {
-        reason = "使用区域过大 (" + FormatInt(static_cast<long long>(area)) + " 个单元格)";
-        return std::nullopt;
-    }
+WorkbookSheet SheetBuilder::Build() {
     WorkbookSheet s;
     if (!used_.empty()) {
         s.originRow_ = used_.firstRow;
@@ -45,6 +43,8 @@ std::optional<WorkbookSheet> SheetBuilder::Build() {
         s.rowCount_ = used_.lastRow - used_.firstRow + 1;
         s.colCount_ = used_.lastCol - used_.firstCol + 1;
     }
+    index_ = {};
+    std::sort(cells_.begin(), cells_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     s.cells_ = std::move(cells_);
     return s;
 }

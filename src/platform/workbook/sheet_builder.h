@@ -1,12 +1,13 @@
 #pragma once
 // The one place of the bounds every workbook is read within, whichever reader reads it: the
-// cells stored, the text of all cells and the used range. A text counts in every cell that
-// shows it (each cell holds a copy, however many show one shared string), and a text that
-// a later cell replaces still counts, so that the copying is bounded too.
+// cells stored and the text of all cells, not the box around them (a few values far apart
+// take no more than a few close together). A text counts in every cell that shows it (each
+// cell holds a copy, however many show one shared string), and a text that a later cell
+// replaces still counts, so that the copying is bounded too.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/cell_value.h"
 #include "platform/workbook/used_box.h"
@@ -19,9 +20,8 @@ public:
     bool Put(int row, int col, CellValue value);
     // As Put, for a text that many cells may show (a shared string): copied once counted.
     bool PutText(int row, int col, const std::string& text);
-    // Once, at the end: the sheet of the cells put, or nothing, with `reason` set, for a used
-    // range past the bound.
-    std::optional<WorkbookSheet> Build();
+    // Once, at the end: the sheet of the cells put, in row order.
+    WorkbookSheet Build();
 
     std::string reason;  // in Chinese
 
@@ -31,6 +31,7 @@ private:
     void Store(int row, int col, CellValue value);
 
     UsedBox used_;
-    std::unordered_map<std::uint64_t, CellValue> cells_;  // by UsedBox::Key
+    std::vector<WorkbookSheet::Cell> cells_;               // in the order first put
+    std::unordered_map<std::uint64_t, std::size_t> index_;  // of each cell in cells_, by UsedBox::Key
     std::uint64_t textBytes_ = 0;
 };

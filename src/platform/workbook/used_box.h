@@ -21,13 +21,11 @@ struct UsedBox {
         firstCol = std::min(firstCol, col);
         lastCol = std::max(lastCol, col);
     }
-    std::uint64_t Area() const {
-        return empty() ? 0
-                       : static_cast<std::uint64_t>(lastRow - firstRow + 1) *
-                             static_cast<std::uint64_t>(lastCol - firstCol + 1);
-    }
-    // A cell's key in a sheet's cell map (columns stay below 65536).
+    // A cell's key in a sheet's cell map (columns stay below 65536): keys order cells by row,
+    // then by column.
     static std::uint64_t Key(int row, int col) {
         return (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint64_t>(col);
     }
+    static int RowOf(std::uint64_t key) { return static_cast<int>(key >> 16); }
+    static int ColOf(std::uint64_t key) { return static_cast<int>(key & 0xFFFF); }
 };

@@ -1,6 +1,8 @@
 // Reads the first worksheet of a workbook. An .xlsx: libzip for the package, expat (with
 // namespace processing, no DTDs) for the parts, every size capped; an .xls goes to the
-// .xls reader. Which one is decided by the file's first bytes, not by its name.
+// .xls reader, and an .xlsx package that Excel encrypted under its built-in password is
+// decrypted from its compound file first. Which one is decided by the file's first bytes, not
+// by its name.
 #include "platform/workbook/workbook_reader.h"
 
 #include <expat.h>
@@ -24,7 +26,9 @@
 #include "platform/file_head.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "platform/workbook/package_decrypt.h"
 #include "platform/workbook/sheet_builder.h"
+#include "platform/workbook/xls_compound.h"
 #include "platform/workbook/xls_reader.h"
 
 namespace {
@@ -193,8 +197,8 @@ public:
     virtual void End(std::string_view name) = 0;
     virtual void Text(std::string_view) {}
     std::string error;
-    int depth = 0;  // of the element started or ended, the root's 1: kept by Package::Parse
-    std::string_view nameSpace;  // of the element started, while Start runs: kept by Package::Parse
+    int depth = 0;  // of the element started or ended, the root's 1: kept by Package::Feed
+    std::string_view nameSpace;  // of the element started, while Start runs: kept by Package::Feed
 };
 
 class Package {
@@ -214,17 +218,57 @@ public:
         return Fail(path_, ZipReason(code));
     }
 
-    bool Has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
+    // Reads the package held in `bytes` (a package decrypted), which it keeps.
+    bool Open(std::string bytes) {
+        bytes_ = std::move(bytes);
+        zip_error_t ze;
+        zip_error_init(&ze);
+        zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &ze);
+        if (source && !(zip_ = zip_open_from_source(source, ZIP_RDONLY, &ze))) zip_source_free(source);
+        const bool opened = zip_ != nullptr || Fail(path_, ZipReason(&ze));
+        zip_error_fini(&ze);
+        return opened;
+    }
+
+    bool Has(const std::string& part) const { return Locate(part) >= 0; }
 
     // Streams `part` through expat into `handler`.
     bool Parse(const std::string& part, XmlHandler& handler) {
         const std::string name = ReasonQuote(part);  // a relationship's target, as the file gives it
-        const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
-        if (index < 0) return Fail("找不到部件 " + name + ":" + path_, ZipReason(zip_get_error(zip_)));
+        const zip_int64_t index = Locate(part);
+        if (index < 0) return Fail("找不到部件 " + name + ":" + path_, ZipReason(ZIP_ER_NOENT));
         zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
         if (!file) return Fail("无法打开部件 " + name + ":" + path_, ZipReason(zip_get_error(zip_)));
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+        return Feed(name, handler, [&](void* piece, std::uint64_t want) {
+            const zip_int64_t n = zip_fread(file, piece, want);
+            if (n < 0) Fail("无法读取部件 " + name + ":" + path_, ZipReason(zip_file_get_error(file)));
+            return n;
+        });
+    }
 
+    // Streams `xml`, which the reason names `name`, through expat into `handler`.
+    bool Parse(const std::string& name, std::string_view xml, XmlHandler& handler) {
+        return Feed(name, handler, [&](void* piece, std::uint64_t want) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(want, xml.size()));
+            std::memcpy(piece, xml.data(), n);
+            xml.remove_prefix(n);
+            return static_cast<zip_int64_t>(n);
+        });
+    }
+
+    bool Fail(std::string description, std::string system) {
+        if (error_.source.empty()) error_ = {kWorkbookReadSource, std::move(description), std::move(system)};
+        return false;
+    }
+
+    const WorkbookError& error() const { return error_; }
+
+private:
+    // Streams what `read` gives into `handler`: `read` puts up to `want` bytes at `piece` and
+    // says how many (none at the end), or -1, having failed with the reason.
+    bool Feed(const std::string& name, XmlHandler& handler,
+              const std::function<zip_int64_t(void* piece, std::uint64_t want)>& read) {
         std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
             XML_ParserCreateNS(nullptr, '\x01'), XML_ParserFree);
         if (!parser) return Fail(path_, "内存不足");
@@ -303,8 +347,8 @@ public:
                 std::min({std::max(kFirstXmlPiece, held), kWorkbookMaxXmlMarkupBytes - held, room + 1});
             void* piece = XML_GetBuffer(ctx.parser, static_cast<int>(want));
             if (!piece) return Fail(path_, "内存不足");
-            const zip_int64_t n = zip_fread(file, piece, want);
-            if (n < 0) return Fail("无法读取部件 " + name + ":" + path_, ZipReason(zip_file_get_error(file)));
+            const zip_int64_t n = read(piece, want);
+            if (n < 0) return false;
             partBytes += static_cast<std::uint64_t>(n);
             total_ += static_cast<std::uint64_t>(n);
             if (partBytes > kWorkbookPartInflateCap || total_ > kWorkbookTotalInflateCap)
@@ -317,15 +361,27 @@ public:
         return true;
     }
 
-    bool Fail(std::string description, std::string system) {
-        if (error_.source.empty()) error_ = {kWorkbookReadSource, std::move(description), std::move(system)};
-        return false;
+    // The entry of `part`, its name compared with letters in either case and `\\` taken as `/`
+    // (as some Windows tools write names); of entries that name one part, the first. -1 for none.
+    zip_int64_t Locate(const std::string& part) const {
+        const auto folded = [](char c) {
+            return c == '\\' ? '/' : c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        };
+        const auto same = [&](const char* name) {
+            std::size_t i = 0;
+            while (name[i] && i < part.size() && folded(name[i]) == folded(part[i])) ++i;
+            return !name[i] && i == part.size();
+        };
+        const zip_int64_t entries = zip_get_num_entries(zip_, 0);
+        for (zip_int64_t i = 0; i < entries; ++i) {
+            const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), 0);
+            if (name && same(name)) return i;
+        }
+        return -1;
     }
 
-    const WorkbookError& error() const { return error_; }
-
-private:
     std::string path_;
+    std::string bytes_;  // of a package decrypted
     zip_t* zip_ = nullptr;
     std::uint64_t total_ = 0;
     WorkbookError error_;
@@ -729,48 +785,12 @@ FileKind KindOf(const FileHead& head, int length) {
     return FileKind::Other;
 }
 
-}  // namespace
-
-CellValue WorkbookSheet::at(int row, int col) const {
-    if (row < 1 || col < 1 || row > rowCount_ || col > colCount_) return CellValue();
-    auto it = cells_.find(UsedBox::Key(originRow_ + row - 1, originCol_ + col - 1));
-    return it == cells_.end() ? CellValue() : it->second;
-}
-
-std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookError* error) {
-    WorkbookError scratch;
-    if (!error) error = &scratch;
-    *error = {};
-    UniqueFd fd = OpenRegularFile(path, O_RDONLY);
-    if (!fd.valid()) {
-        // A FIFO, socket, device or folder is no workbook, and is not waited for.
-        *error = errno == EINVAL ? WorkbookError{kWorkbookReadSource, path, "", WorkbookRefusal::NotWorkbook}
-                                 : WorkbookError{kWorkbookReadSource, path, ReadFailureText(errno)};
-        return std::nullopt;
-    }
-    FileHead head{};
-    const int headLength = ReadFileHead(fd.get(), head);
-    if (headLength < 0) {
-        *error = {kWorkbookReadSource, path, ReadFailureText(errno)};
-        return std::nullopt;
-    }
-    switch (KindOf(head, headLength)) {
-    case FileKind::Xls: {
-        std::string file;
-        if (!ReadWhole(fd.get(), path, file, *error)) return std::nullopt;
-        return ReadXlsFirstSheet(file, path, *error);
-    }
-    case FileKind::Other: *error = {kWorkbookReadSource, path, "", WorkbookRefusal::NotWorkbook}; return std::nullopt;
-    case FileKind::Xlsx: break;
-    }
-
-    Package pkg(path);
+// The first sheet of the package `pkg` opened, or nothing with `error` set.
+std::optional<WorkbookSheet> ReadPackage(Package& pkg, const std::string& path, WorkbookError& error) {
     auto fail = [&]() {
-        *error = pkg.error();
+        error = pkg.error();
         return std::nullopt;
     };
-    if (!pkg.Open(std::move(fd))) return fail();
-
     // The main part through the package relationships, else the usual name.
     std::string workbookPart = "xl/workbook.xml";
     if (pkg.Has("_rels/.rels")) {
@@ -808,12 +828,135 @@ std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookErr
     const std::vector<bool> dateStyles = styles.DateStyles();
     SheetHandler sheet(strings.strings, dateStyles, wb.date1904);
     if (!pkg.Parse(sheetPart, sheet)) return fail();
-    std::optional<WorkbookSheet> read = sheet.cells.Build();
-    if (!read) {
-        pkg.Fail("文件内容无效:" + path, sheet.cells.reason);
-        return fail();
+    return sheet.cells.Build();
+}
+
+// The attributes of an Agile descriptor's first key data and its first password key.
+class DescriptorHandler : public XmlHandler {
+public:
+    static constexpr std::string_view kEncryptionNs = "http://schemas.microsoft.com/office/2006/encryption";
+    static constexpr std::string_view kPasswordKeyNs = "http://schemas.microsoft.com/office/2006/keyEncryptor/password";
+
+    explicit DescriptorHandler(AgileDescriptor& descriptor) : descriptor_(descriptor) {}
+    void Start(std::string_view name, const char** attrs) override {
+        auto* into = name == "keyData" && nameSpace == kEncryptionNs             ? &descriptor_.keyData
+                     : name == "encryptedKey" && nameSpace == kPasswordKeyNs ? &descriptor_.passwordKey
+                                                                             : nullptr;
+        if (!into || !into->empty()) return;
+        for (int i = 0; attrs[i]; i += 2) into->emplace(LocalName(attrs[i]), attrs[i + 1]);
     }
-    return read;
+    void End(std::string_view) override {}
+
+private:
+    AgileDescriptor& descriptor_;
+};
+
+// A compound file that the .xls reader found encrypted: an .xlsx package under Excel's built-in
+// password is decrypted and read; under any other password `error` stays as it is.
+std::optional<WorkbookSheet> ReadEncryptedPackage(std::string_view file, const std::string& path,
+                                                  WorkbookError& error) {
+    XlsStream info = ReadXlsTopLevelStream(file, u"EncryptionInfo");
+    XlsStream sealed = ReadXlsTopLevelStream(file, u"EncryptedPackage");
+    for (XlsStream* stream : {&info, &sealed}) {
+        if (stream->outcome == XlsStream::Outcome::Damaged) {
+            error = {kWorkbookReadSource, "文件内容无效:" + path, std::move(stream->reason)};
+            return std::nullopt;
+        }
+    }
+    if (info.outcome != XlsStream::Outcome::Found || sealed.outcome != XlsStream::Outcome::Found) return std::nullopt;
+    Package pkg(path);
+    AgileDescriptor agile;
+    if (const std::optional<std::string_view> xml = AgileDescriptorXml(info.bytes)) {
+        DescriptorHandler descriptor(agile);
+        if (!pkg.Parse("EncryptionInfo", *xml, descriptor)) {
+            error = pkg.error();
+            return std::nullopt;
+        }
+    }
+    DecryptedPackage decrypted = DecryptPackageWithBuiltInPassword(info.bytes, agile, sealed.bytes);
+    switch (decrypted.outcome) {
+    case DecryptedPackage::Outcome::OtherPassword: return std::nullopt;
+    case DecryptedPackage::Outcome::TooLarge:
+        error = {kWorkbookReadSource, "文件内容过大:" + path, "EncryptedPackage 解密后超过上限"};
+        return std::nullopt;
+    case DecryptedPackage::Outcome::Damaged:
+        error = {kWorkbookReadSource, "文件内容无效:" + path, std::move(decrypted.reason)};
+        return std::nullopt;
+    case DecryptedPackage::Outcome::Decrypted: break;
+    }
+    if (!pkg.Open(std::move(decrypted.package))) {
+        error = pkg.error();
+        return std::nullopt;
+    }
+    return ReadPackage(pkg, path, error);
+}
+
+}  // namespace
+
+std::vector<WorkbookSheet::Cell>::const_iterator WorkbookSheet::From(int row, int col) const {
+    const std::uint64_t key = UsedBox::Key(row, col);
+    return std::lower_bound(cells_.begin(), cells_.end(), key,
+                            [](const Cell& cell, std::uint64_t k) { return cell.first < k; });
+}
+
+CellValue WorkbookSheet::at(int row, int col) const {
+    if (row < 1 || col < 1 || row > rowCount_ || col > colCount_) return CellValue();
+    const int absRow = originRow_ + row - 1;
+    const int absCol = originCol_ + col - 1;
+    const auto it = From(absRow, absCol);
+    return it != cells_.end() && it->first == UsedBox::Key(absRow, absCol) ? it->second : CellValue();
+}
+
+int WorkbookSheet::nextRow(int row) const {
+    if (row > rowCount_) return rowCount_ + 1;
+    const auto it = From(originRow_ + std::max(row, 1) - 1, 0);
+    return it == cells_.end() ? rowCount_ + 1 : UsedBox::RowOf(it->first) - originRow_ + 1;
+}
+
+int WorkbookSheet::nextCol(int row, int col) const {
+    if (row < 1 || row > rowCount_ || col > colCount_) return colCount_ + 1;
+    const int absRow = originRow_ + row - 1;
+    const auto it = From(absRow, originCol_ + std::max(col, 1) - 1);
+    return it == cells_.end() || UsedBox::RowOf(it->first) != absRow ? colCount_ + 1
+                                                                      : UsedBox::ColOf(it->first) - originCol_ + 1;
+}
+
+std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookError* error) {
+    WorkbookError scratch;
+    if (!error) error = &scratch;
+    *error = {};
+    UniqueFd fd = OpenRegularFile(path, O_RDONLY);
+    if (!fd.valid()) {
+        // A FIFO, socket, device or folder is no workbook, and is not waited for.
+        *error = errno == EINVAL ? WorkbookError{kWorkbookReadSource, path, "", WorkbookRefusal::NotWorkbook}
+                                 : WorkbookError{kWorkbookReadSource, path, ReadFailureText(errno)};
+        return std::nullopt;
+    }
+    FileHead head{};
+    const int headLength = ReadFileHead(fd.get(), head);
+    if (headLength < 0) {
+        *error = {kWorkbookReadSource, path, ReadFailureText(errno)};
+        return std::nullopt;
+    }
+    switch (KindOf(head, headLength)) {
+    case FileKind::Xls: {
+        std::string file;
+        if (!ReadWhole(fd.get(), path, file, *error)) return std::nullopt;
+        std::optional<WorkbookSheet> sheet = ReadXlsFirstSheet(file, path, *error);
+        // A compound file also holds an .xlsx package saved with a password.
+        if (!sheet && error->refusal == WorkbookRefusal::Encrypted) return ReadEncryptedPackage(file, path, *error);
+        return sheet;
+    }
+    case FileKind::Other: *error = {kWorkbookReadSource, path, "", WorkbookRefusal::NotWorkbook}; return std::nullopt;
+    case FileKind::Xlsx: break;
+    }
+
+    Package pkg(path);
+    if (!pkg.Open(std::move(fd))) {
+        *error = pkg.error();
+        return std::nullopt;
+    }
+    return ReadPackage(pkg, path, *error);
 }
 
 std::string DecodeXlsxEscapes(std::string_view s) {

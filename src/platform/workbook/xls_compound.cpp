@@ -32,6 +32,15 @@ public:
         return std::move(result_);
     }
 
+    XlsStream Read(std::u16string_view name) {
+        if (ReadHeader() && ReadAllocationTable() && ReadDirectory()) {
+            const unsigned char* entry = TopLevelStream(name);
+            if (!entry) Fail(XlsStream::Outcome::NotWorkbook);
+            else if (ReadStream(entry)) result_.outcome = XlsStream::Outcome::Found;
+        }
+        return std::move(result_);
+    }
+
 private:
     bool Fail(XlsStream::Outcome outcome, std::string reason = {}) {
         result_.outcome = outcome;
@@ -188,8 +197,12 @@ private:
                 return Fail(XlsStream::Outcome::Encrypted);
             return Fail(XlsStream::Outcome::NotWorkbook);
         }
-        const std::uint32_t start = Le32(workbook + 116);
-        const std::uint32_t length = Le32(workbook + 120);
+        return ReadStream(workbook);
+    }
+
+    bool ReadStream(const unsigned char* entry) {
+        const std::uint32_t start = Le32(entry + 116);
+        const std::uint32_t length = Le32(entry + 120);
         // A stream below the cut-off size lies in the small-stream container, when the file
         // has a table of small pieces at all.
         if (length >= kSmallStreamCutOff || Le32(file_ + 64) == 0) {
@@ -254,3 +267,7 @@ private:
 }  // namespace
 
 XlsStream ReadXlsWorkbookStream(std::string_view file) { return CompoundFile(file).Read(); }
+
+XlsStream ReadXlsTopLevelStream(std::string_view file, std::u16string_view name) {
+    return CompoundFile(file).Read(name);
+}

@@ -18,3 +18,7 @@ struct XlsStream {
 // top-level one named "Workbook", else "Book" (an Excel 95 workbook); a file with neither
 // is an encrypted workbook (its "EncryptedPackage") or another kind of document.
 XlsStream ReadXlsWorkbookStream(std::string_view file);
+
+// The top-level stream `name` (letters in either case) of the compound file `file`, read as the
+// workbook stream is; NotWorkbook when the file has no such stream.
+XlsStream ReadXlsTopLevelStream(std::string_view file, std::u16string_view name);

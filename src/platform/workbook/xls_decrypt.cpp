@@ -2,7 +2,6 @@
 
 #include <nettle/arcfour.h>
 #include <nettle/md5.h>
-#include <nettle/nettle-meta.h>
 #include <nettle/sha1.h>
 
 #include <algorithm>
@@ -10,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <vector>
 
+#include "platform/workbook/excel_crypto.h"
 #include "platform/workbook/xls_bytes.h"
 
 namespace {
@@ -23,16 +22,6 @@ constexpr std::size_t kBlock = 1024;  // bytes of the stream under one key
 constexpr std::size_t kSalt = 16;
 constexpr std::size_t kVerifier = 16;
 constexpr std::uint16_t kSheetRecord = 0x0085;  // the sheet's offset, its first four bytes, stays clear
-
-// The password's UTF-16 code units, little-endian, as the key is made from them.
-std::string BuiltInPassword() {
-    std::string bytes;
-    for (char16_t unit : std::u16string_view(u"VelvetSweatshop")) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
 
 const std::uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
@@ -49,25 +38,6 @@ bool StaysClear(std::uint16_t type) {
     default: return false;
     }
 }
-
-// One hash over the bytes added in turn.
-class Hasher {
-public:
-    explicit Hasher(const nettle_hash& hash)
-        : hash_(hash), context_((hash.context_size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)) {
-        hash_.init(context_.data());
-    }
-    Hasher& Add(const std::uint8_t* bytes, std::size_t size) {
-        hash_.update(context_.data(), size, bytes);
-        return *this;
-    }
-    // `out` takes the hash's digest_size bytes.
-    void Digest(std::uint8_t* out) { hash_.digest(context_.data(), hash_.digest_size, out); }
-
-private:
-    const nettle_hash& hash_;
-    std::vector<std::max_align_t> context_;  // context_size bytes, aligned
-};
 
 constexpr std::size_t kLongestDigest = SHA1_DIGEST_SIZE;
 

@@ -127,9 +127,7 @@ public:
     // The first worksheet, or nothing with `encrypted` or a reason set.
     std::optional<WorkbookSheet> Read() {
         if (!ReadGlobals() || !ReadFirstWorksheet()) return std::nullopt;
-        std::optional<WorkbookSheet> sheet = sheet_.Build();
-        if (!sheet) Damaged(sheet_.reason);
-        return sheet;
+        return sheet_.Build();
     }
 
     bool encrypted = false;

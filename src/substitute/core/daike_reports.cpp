@@ -167,8 +167,7 @@ DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhi
     // Planned records by absent teacher, date in whole seconds and slot code: the reader's
     // dates carry no fraction of a second, so equal seconds are dates within half a second.
     std::set<std::tuple<std::string, std::int64_t, int>> planned;
-    plan.records.reserve(static_cast<std::size_t>(std::max(0, sheet.rowCount() - 1)));
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         if (RowIsBlank(sheet, r, 1, 10)) continue;
         const auto text = [&](int c) { return VariantToString(sheet.at(r, c)); };
         jgDaike rec;

@@ -42,7 +42,7 @@ BanzhurenImportPlan PlanBanzhurenImport(const WorkbookSheet& sheet, const Course
     const BanzhurenIndex& pairs = d.Banzhuren.working;
     std::set<std::string> plannedClasses;
     std::set<std::string> plannedTeachers;
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string classText = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 2)));
         // A class without a teacher names no pair: nothing of it is passed over.

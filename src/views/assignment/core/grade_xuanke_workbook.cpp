@@ -56,17 +56,18 @@ GradeXuankeImportPlan PlanGradeXuankeImport(const WorkbookSheet& sheet, const Gr
     GradeXuankeImportPlan plan{.passed = PassedOver(sheet)};
     // Subject of every column, read once; empty where the column names none.
     std::vector<std::string> columnSubject(static_cast<std::size_t>(sheet.colCount()) + 1);
+    const std::vector<bool> notBlank = ColumnsNotBlank(sheet, 2);
     for (int c = 2; c <= sheet.colCount(); ++c) {
         const std::string text = HeaderText(sheet.at(1, c));
         std::string id = LastCharacters(text, 3);
         if (!id.empty() && subjects.FindById(id) >= 0)
             columnSubject[static_cast<std::size_t>(c)] = std::move(id);
-        else if (!ColumnIsBlank(sheet, c, 2, sheet.rowCount()))
+        else if (notBlank[static_cast<std::size_t>(c)])
             plan.passed.Column(c, text.empty() ? EmptyCause("科目")
                                               : UnknownCause("科目", text, subjects.GetCount() == 0));
     }
     std::set<std::pair<std::string, std::string>> planned;
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string gradeText = HeaderText(sheet.at(r, 1));
         const std::string grade = LastCharacters(gradeText, 3);
         if (grade.empty() || grades.FindById(grade) < 0) {
@@ -75,7 +76,7 @@ GradeXuankeImportPlan PlanGradeXuankeImport(const WorkbookSheet& sheet, const Gr
                                                      : UnknownCause("年级", gradeText, grades.GetCount() == 0));
             continue;
         }
-        for (int c = 2; c <= sheet.colCount(); ++c) {
+        for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string& subject = columnSubject[static_cast<std::size_t>(c)];
             if (subject.empty()) continue;
             const CellValue cell = sheet.at(r, c);

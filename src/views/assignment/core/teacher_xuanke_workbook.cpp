@@ -173,13 +173,14 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
     // Subject of every subject column, read once; empty where the header names none, and
     // such a column is passed over when its cells (and counts) hold something.
     std::vector<std::string> columnSubject(static_cast<std::size_t>(sheet.colCount()) + 1);
+    const std::vector<bool> notBlank = ColumnsNotBlank(sheet, 2);
     for (int c = 2; c <= sheet.colCount(); c += step) {
         const std::string text = RemoveAllBlanks(VariantToString(sheet.at(1, c)));
         std::string id = LastCharacters(text, 3);
         if (!text.empty() && subjects.FindById(id) >= 0) {
             columnSubject[static_cast<std::size_t>(c)] = std::move(id);
-        } else if (!ColumnIsBlank(sheet, c, 2, sheet.rowCount()) ||
-                   (counts && !ColumnIsBlank(sheet, c + 1, 2, sheet.rowCount()))) {
+        } else if (notBlank[static_cast<std::size_t>(c)] ||
+                   (counts && c < sheet.colCount() && notBlank[static_cast<std::size_t>(c) + 1])) {
             plan.passed.Column(c, text.empty() ? EmptyCause("科目")
                                               : UnknownCause("科目", text, subjects.GetCount() == 0));
         }
@@ -187,7 +188,7 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
     // One growing copy: the rows planned so far take free lessons from later cells.
     TeacherXuankeIndex planned = d.TeacherXuanke.working;
     const FreeLessonTables tables{d.GradeXuanke.working, planned, d.Hebanke.working, d.Danshuangke.working};
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const std::string classText = RemoveAllBlanks(VariantToString(sheet.at(r, 1)));
         const std::string banji = LastCharacters(classText, 5);
         if (classText.empty() || d.BanjiInfo.working.FindById(banji) < 0) {
@@ -197,7 +198,12 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
                                        : UnknownCause("班级", classText, d.BanjiInfo.working.GetCount() == 0));
             continue;
         }
-        for (int c = 2; c <= sheet.colCount(); c += step) {
+        // The subject columns whose name or count cell holds a value, each once.
+        int last = 0;
+        for (int held = sheet.nextCol(r, 2); held <= sheet.colCount(); held = sheet.nextCol(r, held + 1)) {
+            const int c = held - (held - 2) % step;
+            if (c == last) continue;
+            last = c;
             const std::string& subject = columnSubject[static_cast<std::size_t>(c)];
             if (subject.empty()) continue;
             const std::string name = RemoveAllBlanks(VariantToString(sheet.at(r, c)));

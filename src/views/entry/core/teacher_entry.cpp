@@ -140,7 +140,7 @@ TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& shee
     };
     int from = 0;  // IDs below it are taken: each row takes the first free one
     std::optional<PassCause> noFreeId;  // once every ID is taken
-    for (int r = 2; r <= sheet.rowCount(); ++r) {
+    for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         const auto cell = [&](int c) { return RemoveBlanks(VariantToString(sheet.at(r, c))); };
         const std::string name = cell(1);
         if (name.empty()) {
