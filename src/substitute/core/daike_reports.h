@@ -50,7 +50,7 @@ Workbook BuildDaikeTotalsReport(const DaikeIndex& shown, bool byAbsent, const Qi
 Workbook BuildDaikeExchangeSheet(const DaikeIndex& shown, const QingjiaXingzhiIndex& leaveTypes);
 
 struct DaikeImportPlan {
-    std::vector<jgDaike> records;  // to add, in row order
+    std::vector<jgDaike> records{};  // to add, in row order
     int added = 0;
     int present = 0;  // rows whose record is in `existing` or planned before
     PassedOver passed;

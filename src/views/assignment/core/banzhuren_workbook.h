@@ -22,7 +22,7 @@ Workbook BuildBanzhurenWorkbook(const CourseDocData& data);
 // without a class, an unknown class or an unknown teacher. A row without a teacher names no
 // pair and is left alone.
 struct BanzhurenImportPlan {
-    std::vector<jgBanzhuren> adds;
+    std::vector<jgBanzhuren> adds{};
     int present = 0;
     PassedOver passed;
 };

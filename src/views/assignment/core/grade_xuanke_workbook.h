@@ -28,7 +28,7 @@ Workbook BuildGradeXuankeWorkbook(const CourseDocData& data);
 // whose grade is unknown (both only when they hold something), and a count that is not a
 // whole number above 0 (a blank cell and 0 say "no course").
 struct GradeXuankeImportPlan {
-    std::vector<jgGradeXuanke> adds;
+    std::vector<jgGradeXuanke> adds{};
     int present = 0;
     PassedOver passed;
 };

@@ -44,7 +44,7 @@ Workbook BuildWorkloadWorkbookReporting(const CourseDocData& data);
 // 1), a count below 1 (mode 1), a grade without the subject, too few free lessons (mode 1)
 // or none (mode 2). Free lessons count the rows planned earlier.
 struct TeacherXuankeImportPlan {
-    std::vector<jgTeacherXuanke> adds;
+    std::vector<jgTeacherXuanke> adds{};
     int present = 0;
     PassedOver passed;
 };
