@@ -15,6 +15,7 @@
 #include "document/course_doc.h"
 #include "document/course_row_sql.h"
 #include "document/course_rows.h"
+#include "document/course_save_row_check.h"
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
 #include "document/values.h"
@@ -445,60 +446,6 @@ void Bind(DbStatement& s, const jgTeacherJiankaoCishu& r) {
     else BindAll(s, r.zuiduo_num, r.zhishao_num, r.teacher);
 }
 
-// ---- rows of a block ---------------------------------------------------------------
-
-template <class Table, class Fn>
-void ForEachRow(const Table& t, Fn&& fn) {
-    if constexpr (std::is_same_v<Table, TimesliceList>) {
-        for (const Timeslice& ts : t) fn(ts);
-    } else if constexpr (std::is_same_v<Table, CourseAllIndex>) {
-        for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAtById(i));
-    } else if constexpr (std::is_same_v<Table, ZhengkeZaoduIndex>) {
-        for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAtByZhengke(i));
-    } else {
-        for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAt(i));
-    }
-}
-
-// The values of a record's key columns, as one text.
-template <CourseTable T, class Rec>
-std::string KeyText(const Rec& r) {
-    const TableDef& def = CourseTableDef(T);
-    std::string key;
-    course_rows_detail::ForEachField(r, [&](std::size_t i, const auto& field) {
-        for (std::string_view k : def.rowKey) {
-            if (!AsciiEqualNoCase(k, def.columns[i].name)) continue;
-            key += VariantToString(course_rows_detail::FieldValue(field));
-            key += '\x1f';
-        }
-    });
-    return key;
-}
-
-// A DELETE or UPDATE of the save met fewer rows than the stored copy holds of its key: the
-// file lacks a row it held when read (an index that lost the row's entry finds nothing).
-struct RowsMissed {};
-
-// The rows the statements of each key of a pass mean to meet: as many as the stored copy
-// holds of that key for the first, none for a later one (the first met them all).
-class RowsMeant {
-public:
-    void Want(std::string key) { counts_.emplace(std::move(key), 0); }
-    void Count(const std::string& key) {
-        if (const auto it = counts_.find(key); it != counts_.end()) ++it->second;
-    }
-    bool Empty() const { return counts_.empty(); }
-    // Throws RowsMissed where `met` falls short of the rows meant for `key`.
-    void Expect(const std::string& key, int met) {
-        const auto it = counts_.find(key);
-        if (it == counts_.end()) return;
-        if (met < std::exchange(it->second, 0)) throw RowsMissed{};
-    }
-
-private:
-    std::unordered_map<std::string, int> counts_;
-};
-
 // Every statement of one save, each prepared once and reused row after row.
 class SaveWriter {
 public:
@@ -554,11 +501,7 @@ public:
     // that `stored` holds (else RowsMissed).
     template <Kind K, CourseTable T, class Table>
     void CheckedPass(const char* sql, const Table& block, const Table& stored) {
-        RowsMeant meant;
-        ForEachRow(block, [&](const auto& r) { meant.Want(KeyText<T>(r)); });
-        if (meant.Empty()) return;
-        ForEachRow(stored, [&](const auto& r) { meant.Count(KeyText<T>(r)); });
-        ForEachRow(block, [&](const auto& r) { meant.Expect(KeyText<T>(r), Run<K>(sql, r)); });
+        course_save::CheckedPass<T>(block, stored, [&](const auto& r) { return Run<K>(sql, r); });
     }
 
     // The statements of a table found by number, key or date, as this file names its rows.
@@ -873,7 +816,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
                 } else {
                     try {
                         WriteChanges(db, data_, keys);
-                    } catch (const RowsMissed&) {
+                    } catch (const course_save::RowsMissed&) {
                         missed = true;
                         course_save::RollbackQuietly(db);
                     }
