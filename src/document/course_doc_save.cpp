@@ -499,9 +499,9 @@ public:
 
     // A pass of DELETE or UPDATE statements of table T, each to meet every row of its key
     // that `stored` holds (else RowsMissed).
-    template <Kind K, CourseTable T, class Table>
+    template <Kind K, class Table>
     void CheckedPass(const char* sql, const Table& block, const Table& stored) {
-        course_save::CheckedPass<T>(block, stored, [&](const auto& r) { return Run<K>(sql, r); });
+        course_save::CheckedPass(block, stored, [&](const auto& r) { return Run<K>(sql, r); });
     }
 
     // The statements of a table found by number, key or date, as this file names its rows.
@@ -558,7 +558,7 @@ void WriteCombinedLessons(SaveWriter& w, const TableBlocks<Index>& g, const Tabl
     using R = CombinedRows<Index>;
     for (int i = 0; i < R::Heads(g.inserts); ++i) w.Run<Kind::Insert>(head.insert, R::Head(g.inserts, i));
     for (int i = 0; i < R::Members(g.inserts); ++i) w.Run<Kind::Insert>(member.insert, R::Member(g.inserts, i));
-    RowsMeant heads, members;
+    RowsMeant<std::string> heads, members;
     for (const Index* pending : {&g.deletes, &g.updates}) {
         for (int i = 0; i < R::Heads(*pending); ++i) {
             heads.Want(R::Head(*pending, i).id);
@@ -614,12 +614,12 @@ void WriteTable(SaveWriter& w, const CourseDocData& d) {
     } else {
         const auto& g = CourseGroup<T>(d);
         if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice) {
-            w.CheckedPass<Kind::Delete, T>(sql.del, g.deletes, g.stored);
+            w.CheckedPass<Kind::Delete>(sql.del, g.deletes, g.stored);
             w.Pass<Kind::Insert>(sql.insert, g.inserts);
         } else {
             w.Pass<Kind::Insert>(sql.insert, g.inserts);
-            w.CheckedPass<Kind::Delete, T>(sql.del, g.deletes, g.stored);
-            if (sql.update) w.CheckedPass<Kind::Update, T>(sql.update, g.updates, g.stored);
+            w.CheckedPass<Kind::Delete>(sql.del, g.deletes, g.stored);
+            if (sql.update) w.CheckedPass<Kind::Update>(sql.update, g.updates, g.stored);
         }
     }
 }
