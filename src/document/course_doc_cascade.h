@@ -12,8 +12,9 @@
 // each row of a key). Then the hints go out. A delete of many records gathers them all into
 // one set, so that it costs time linear in the rows it touches.
 //
-// Every delete that cascades, of one record or of many, goes through DeleteGathered: a
-// record that the working rows lack, or one given twice, is refused before anything changes.
+// Every delete that cascades, of one record or of many (the classes or rooms that a lowered
+// count drops among them), goes through DeleteGathered: a record that the working rows
+// lack, or one given twice, is refused before anything changes.
 #include <algorithm>
 #include <set>
 #include <span>

@@ -32,16 +32,15 @@ void CCourseDoc::UpdateJiaoshiInfo(const jgJiaoshiInfo& type, int notify) {
     RecordUpdate(data_.JiaoshiInfo, type);
     const int newCount = type.num;
     if (oldCount > newCount) {
-        CascadeSet s;
+        // The rooms numbered past the new count, each once, as UpdateGradeInfo drops classes.
+        Gathered<JiaoshiBanjiInfoIndex> dropped;
         const JiaoshiBanjiInfoIndex& w = data_.JiaoshiBanjiInfo.working;
         const int first = w.FindFirstOfJiaoshi(type.ID);
         if (first >= 0)
-            for (int i = w.FindLastOfJiaoshi(type.ID); i >= first; --i) {
-                const jgJiaoshiBanjiInfo r = w.GetAt(i);
-                if (GetIdSerial(r.ID) > newCount) GatherJiaoshiBanjiInfo(s, r, 0);
-            }
-        s.Hint(HINT_JIAOSHIBANJIINFO_DELETE);
-        ApplyCascade(s, false);
+            for (int i = w.FindLastOfJiaoshi(type.ID); i >= first; --i)
+                if (GetIdSerial(w.GetAt(i).ID) > newCount) dropped.Take(w.GetAt(i));
+        DeleteGathered<kJiaoshiBanjiInfo>(dropped.Rows(), &CCourseDoc::GatherJiaoshiBanjiInfo, 0, false);
+        Hint(HINT_JIAOSHIBANJIINFO_DELETE);
     } else if (oldCount < newCount) {
         for (int n = std::max(oldCount, 0) + 1; n <= newCount; ++n) {
             const jgJiaoshiBanjiInfo r = MakeRoom(type, n);

@@ -96,16 +96,16 @@ void CCourseDoc::UpdateGradeInfo(const jgGradeInfo& grade, int notify) {
     RecordUpdate(data_.GradeInfo, grade);
     const int newCount = grade.banjinum;
     if (oldCount > newCount) {
-        CascadeSet s;
+        // The classes numbered past the new count, each once (a file may hold a row twice),
+        // deleted as a delete of many would.
+        Gathered<BanjiInfoIndex> dropped;
         const BanjiInfoIndex& w = data_.BanjiInfo.working;
         const int first = w.FindFirstOfGrade(grade.ID);
         if (first >= 0)
-            for (int i = w.FindLastOfGrade(grade.ID); i >= first; --i) {
-                const jgBanjiInfo c = w.GetAt(i);
-                if (GetIdSerial(c.ID) > newCount) GatherBanjiInfo(s, c, 0);
-            }
-        s.Hint(HINT_BANJIINFO_DELETE);
-        ApplyCascade(s, false);
+            for (int i = w.FindLastOfGrade(grade.ID); i >= first; --i)
+                if (GetIdSerial(w.GetAt(i).ID) > newCount) dropped.Take(w.GetAt(i));
+        DeleteGathered<kBanjiInfo>(dropped.Rows(), &CCourseDoc::GatherBanjiInfo, 0, false);
+        Hint(HINT_BANJIINFO_DELETE);
     } else if (oldCount < newCount) {
         for (int n = std::max(oldCount, 0) + 1; n <= newCount; ++n) {
             const jgBanjiInfo c = MakeClass(grade, n);

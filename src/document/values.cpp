@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "platform/format.h"
 
@@ -33,15 +34,26 @@ bool ReadNumber(const std::string& s, std::size_t& pos, int maxDigits, int& out)
     return n > 0 && !(pos < s.size() && s[pos] >= '0' && s[pos] <= '9');
 }
 
-// Changes nothing unless a whole date is read.
+// Changes nothing unless a whole date is read: year, month and day joined by one of "-",
+// "/" and "." (the same twice), or written 2024年10月15日.
 bool ReadDate(const std::string& s, std::size_t& pos, int& y, int& m, int& d) {
+    static constexpr std::string_view kYear = "年", kMonth = "月", kDay = "日";
     std::size_t p = pos;
     int year = 0, month = 0, day = 0;
-    if (!ReadNumber(s, p, 4, year) || p >= s.size() || (s[p] != '-' && s[p] != '/')) return false;
-    const char sep = s[p++];
-    if (!ReadNumber(s, p, 2, month) || p >= s.size() || s[p] != sep) return false;
-    ++p;
-    if (!ReadNumber(s, p, 2, day)) return false;
+    if (!ReadNumber(s, p, 4, year) || p >= s.size()) return false;
+    if (s.compare(p, kYear.size(), kYear) == 0) {
+        p += kYear.size();
+        if (!ReadNumber(s, p, 2, month) || s.compare(p, kMonth.size(), kMonth) != 0) return false;
+        p += kMonth.size();
+        if (!ReadNumber(s, p, 2, day) || s.compare(p, kDay.size(), kDay) != 0) return false;
+        p += kDay.size();
+    } else {
+        const char sep = s[p++];
+        if (sep != '-' && sep != '/' && sep != '.') return false;
+        if (!ReadNumber(s, p, 2, month) || p >= s.size() || s[p] != sep) return false;
+        ++p;
+        if (!ReadNumber(s, p, 2, day)) return false;
+    }
     pos = p;
     y = year;
     m = month;

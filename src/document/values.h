@@ -13,8 +13,9 @@ int VariantToInt(const CellValue& v);
 // Integers "%d" of the low 32 bits; whole reals their integer text, other reals "%.8f";
 // dates "%Y-%m-%d    %H:%M:%S"; booleans "TRUE"/"FALSE"; blobs "[BLOB]"; errors "UN_KNOW".
 std::string VariantToString(const CellValue& v);
-// Numbers are automation dates; text "YYYY-MM-DD" or "YYYY/M/D", optionally followed
-// (or replaced) by "HH:MM[:SS]". The result is rebuilt from its fields, so it carries
+// Numbers are automation dates; text is read year first: "2024-10-15", "2024/10/15",
+// "2024.10.15" or "2024年10月15日", with or without leading zeros, optionally followed (or
+// replaced) by "HH:MM[:SS]" after a blank. The result is rebuilt from its fields, so it carries
 // no fraction of a second; anything else gives an invalid date.
 DateTime VariantToDate(const CellValue& v);
 

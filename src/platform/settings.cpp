@@ -59,6 +59,8 @@ int SettingsStore::ApplicationLook() const { return GetInt("Workspace", "Applica
 
 void SettingsStore::SetApplicationLook(int themeId) const { WriteInt("Workspace", "ApplicationLook", themeId); }
 
-std::string SettingsStore::LastExportFolder() const { return GetString("Export", "LastFolder"); }
+std::string SettingsStore::LastExportImportFolder() const { return GetString("Export", "LastFolder"); }
 
-void SettingsStore::SetLastExportFolder(std::string_view folder) const { WriteString("Export", "LastFolder", folder); }
+void SettingsStore::SetLastExportImportFolder(std::string_view folder) const {
+    WriteString("Export", "LastFolder", folder);
+}

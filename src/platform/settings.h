@@ -31,9 +31,10 @@ public:
     int ApplicationLook() const;
     void SetApplicationLook(int themeId) const;
 
-    // [Export] LastFolder: the folder the last export or printed PDF file was saved in.
-    std::string LastExportFolder() const;
-    void SetLastExportFolder(std::string_view folder) const;
+    // [Export] LastFolder: the folder of the file chosen last in the dialog of an export, a
+    // printed PDF file or an import.
+    std::string LastExportImportFolder() const;
+    void SetLastExportImportFolder(std::string_view folder) const;
 
 private:
     std::optional<std::filesystem::path> file_;

@@ -86,7 +86,7 @@ void CDaikeView::OnBnClickedDaoru() {
     CCourseFileDlg dlg(true, kXlsxDefaultExt, "", kWorkbookImportFilterWithAll, this);
     dlg.m_strCaption = "导入代课";
     dlg.m_strOkButton = "导入";
-    if (dlg.DoModal() != CCourseFileDlg::OK) return;
+    if (!RunImportDialog(dlg)) return;
     // The whole sheet is read before anything changes; a failure is told and ends here.
     // The sheet and the planned records are let go before the views take the hint.
     std::string summary;

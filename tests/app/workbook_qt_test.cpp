@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/qt/course_file_dlg.h"
 #include "platform/qt/workbook_qt.h"
@@ -102,7 +103,7 @@ TEST_F(WorkbookQt, SaveDialogsListFilesInChineseWhereTheUserSavedLast) {
     EXPECT_EQ(seen.folder, school);
     EXPECT_EQ(seen.selected, QStringList{QString::fromStdString((school / "课程表.xlsx").string())});
     expectRows(seen, {{"总课表.xlsx", "Excel 工作簿"}, {"资料", "文件夹"}});
-    EXPECT_EQ(settings.LastExportFolder(), other.string());
+    EXPECT_EQ(settings.LastExportImportFolder(), other.string());
 
     // The PDF's dialog, as after a restart: the folder saved into last; a cancel keeps it.
     Record(seen, 1, std::nullopt);
@@ -112,12 +113,53 @@ TEST_F(WorkbookQt, SaveDialogsListFilesInChineseWhereTheUserSavedLast) {
     EXPECT_EQ(seen.suffix, QStringLiteral("pdf"));
     EXPECT_EQ(seen.folder, other);
     expectRows(seen, {{"合并打印代课通知.pdf", "PDF 文件"}});
-    EXPECT_EQ(settings.LastExportFolder(), other.string());
+    EXPECT_EQ(settings.LastExportImportFolder(), other.string());
 
     // That folder gone: the timetable's again.
     fs::remove_all(other);
     Record(seen, 2, std::nullopt);
     SaveDialogTargetChooser(nullptr, kXlsxFilter, kXlsxDefaultExt, settings).chooseTarget("课程表.xlsx");
+    EXPECT_EQ(seen.folder, school);
+}
+
+// An import's open dialog starts in the open timetable's folder, then where the last import
+// or export chose its file, also after a restart, until that folder is gone; an export then
+// starts where the import was read from.
+TEST_F(WorkbookQt, ImportDialogsStartWhereTheTimetableIsThenWhereTheLastFileWasChosen) {
+    TempDir dir;
+    const fs::path school = dir / "课表", other = dir / "同事";
+    fs::create_directories(school);
+    fs::create_directories(other);
+    WriteFileBytes(school / "总课表.xlsx", "x");
+    WriteFileBytes(other / "教师信息.xlsx", "x");
+    const SettingsStore settings(dir / "settings.ini");
+    settings.SetCourseFilePath((school / "2025秋.qh").string());
+    const auto run = [&](const SettingsStore& with) {
+        CCourseFileDlg dlg(true, kXlsxDefaultExt, "教师信息.xlsx", kWorkbookImportFilterWithAll);
+        return RunImportDialog(dlg, with) ? std::optional<std::string>(dlg.GetPathName()) : std::nullopt;
+    };
+
+    Seen seen;
+    Record(seen, 1, (other / "教师信息.xlsx").string());
+    EXPECT_EQ(run(settings), (other / "教师信息.xlsx").string());
+    EXPECT_EQ(seen.folder, school);
+    ASSERT_EQ(seen.rows.size(), 1u);
+    EXPECT_EQ(seen.rows[0].name, QStringLiteral("总课表.xlsx"));
+    EXPECT_EQ(settings.LastExportImportFolder(), other.string());
+
+    // As after a restart: the folder read from last; a cancel keeps it, for an export too.
+    Record(seen, 1, std::nullopt);
+    EXPECT_EQ(run(SettingsStore(dir / "settings.ini")), std::nullopt);
+    EXPECT_EQ(seen.folder, other);
+    ASSERT_EQ(seen.rows.size(), 1u);
+    EXPECT_EQ(seen.rows[0].name, QStringLiteral("教师信息.xlsx"));
+    SaveDialogTargetChooser(nullptr, kXlsxFilter, kXlsxDefaultExt, settings).chooseTarget("课程表.xlsx");
+    EXPECT_EQ(seen.folder, other);
+    EXPECT_EQ(settings.LastExportImportFolder(), other.string());
+
+    fs::remove_all(other);
+    Record(seen, 1, std::nullopt);
+    run(settings);
     EXPECT_EQ(seen.folder, school);
 }
 

@@ -736,6 +736,64 @@ TEST_F(CourseSaveTest, ADeleteTakesEveryRowThatNamesTheRecord) {
     }
 }
 
+// A lowered class or room count drops a class or room that the file holds twice as the
+// delete of that class or room alone does: the same hints (each once, and the count's own
+// at the end), and no row naming it, in the document or in the saved file.
+TEST_F(CourseSaveTest, ALoweredCountDropsARowHeldTwiceAsItsOwnDeleteDoes) {
+    const auto write = [&] {
+        CourseFileBuilder b(file);
+        b.Add<kSubjectInfo>({"101", "语文", "语文", 1});
+        b.Add<kGradeInfo>({"007", "高一", "高一", 3});
+        b.Add<kJiaoshiInfo>({"005", "机房", "机房", 3});
+        b.Add<kTeacherInfo>({"0001", "张三", "张三", "", ""});
+        for (const char* id : {"00701", "00702", "00703", "00703"}) b.Add<kBanjiInfo>({id, id, id, "", 40});
+        for (const char* id : {"00501", "00502", "00503", "00503"}) b.Add<kJiaoshiBanjiInfo>({id, id, id, 50});
+        b.Add<kGradeXuanke>({"007", "101", 4, ""});
+        b.Add<kTeacherXuanke>({"0001", "00703", "101", 4});
+        b.Add<kBanzhuren>({"00703", "0001"});
+        for (int day : {1, 2}) {
+            jgCourseAll l;
+            l.id = "9000" + std::to_string(day), l.banji = "00703", l.subject = "101", l.teacher = "0001";
+            l.ts = Timeslice{day, 1, 1}, l.type = 1, l.JiaoshiBanji = "00503";
+            b.Add<kCourseAll>(l);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> single, lowered;
+        int countHint;
+        const char* gone;
+    } const cases[] = {
+        {"a class", [&] { doc.DeleteBanjiInfo(doc.Data().BanjiInfo.working.GetById("00703"), 0); },
+         [&] { doc.UpdateGradeInfo({"007", "高一", "高一", 2}, 0); }, HINT_BANJIINFO_DELETE, "00703"},
+        {"a room", [&] { doc.DeleteJiaoshiBanjiInfo(doc.Data().JiaoshiBanjiInfo.working.GetById("00503"), 0); },
+         [&] { doc.UpdateJiaoshiInfo({"005", "机房", "机房", 2}, 0); }, HINT_JIAOSHIBANJIINFO_DELETE, "00503"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> hints;
+        for (const bool lowered : {false, true}) {
+            file = dir / ("held" + std::to_string(round++) + ".qh");
+            write();
+            ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+            host.Clear();
+            (lowered ? c.lowered : c.single)();
+            if (!lowered) {
+                hints = host.HintCodes();
+                hints.push_back(c.countHint);
+            } else {
+                EXPECT_EQ(host.HintCodes(), hints);
+            }
+            EXPECT_TRUE(host.messages.empty());
+            EXPECT_EQ(RowsNaming(doc.Data(), {c.gone}), std::vector<std::string>{});
+            ASSERT_EQ(doc.SaveCourseFile(), 1);
+            ExpectFileHoldsWorkingRows();
+            ASSERT_EQ(doc.CloseCourseFile(), 1);
+        }
+    }
+}
+
 // Each change the document makes to substitute records and holidays reaches the row that
 // its record's number names, whichever way it comes: the file then holds what the lists show.
 TEST_F(CourseSaveTest, EachChangeReachesTheRowItsNumberNames) {

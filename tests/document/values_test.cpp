@@ -82,6 +82,38 @@ TEST(Values, ConversionTable) {
     }
 }
 
+// Text dates as other programs write them: year first, with "-", "/", "." or 年月日, with
+// or without leading zeros, a time after them or not. Anything else reads as no date.
+TEST(Values, TextDatesInTheYearFirstSpellings) {
+    const struct {
+        const char* text;
+        const char* date;
+    } cases[] = {
+        {"2024-10-15", "2024-10-15 00:00:00"},
+        {"2024/10/15", "2024-10-15 00:00:00"},
+        {"2024.10.15", "2024-10-15 00:00:00"},
+        {"2024年10月15日", "2024-10-15 00:00:00"},
+        {"2024-9-3", "2024-09-03 00:00:00"},
+        {"2024/09/03", "2024-09-03 00:00:00"},
+        {"2024.9.03", "2024-09-03 00:00:00"},
+        {"2024年9月3日", "2024-09-03 00:00:00"},
+        {"2024年09月03日", "2024-09-03 00:00:00"},
+        {" 2024.11.05 ", "2024-11-05 00:00:00"},
+        {"2024.11.05 8:30", "2024-11-05 08:30:00"},
+        {"2024年10月15日 14:05:09", "2024-10-15 14:05:09"},
+        {"3/1/2025", kInvalid},
+        {"15.10.2024", kInvalid},
+        {"2024.10/15", kInvalid},
+        {"2024年10月15", kInvalid},
+        {"2024年10-15日", kInvalid},
+        {"2024.13.01", kInvalid},
+        {"2024.10.15.", kInvalid},
+        {"明天", kInvalid},
+        {"2024年", kInvalid},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DateText(VariantToDate(CellValue(c.text))), c.date) << c.text;
+}
+
 TEST(Values, DatesAreRebuiltFromWholeSeconds) {
     // Six-decimal numbers as the store writes them come back on the exact second.
     EXPECT_EQ(VariantToDate(CellValue(40265.561111)).GetDays(),

@@ -22,10 +22,10 @@
 #include "support/temp_dir.h"
 #include "support/workbook_outcome.h"
 
-// What the reader hands expat, counted on its way there. libexpat 2.5 scans a token it has
-// not seen the end of again from its start at each call, so that the bytes a parser has been
-// handed up to a call, summed over its calls, bound what it scans; for a part of one long
-// token that bound is what it scans.
+// What the reader hands expat, counted on its way there. libexpat scans a token it has not
+// seen the end of again from its start at each call (releases with reparse deferral have it
+// turned off by the reader), so that the bytes a parser has been handed up to a call, summed
+// over its calls, bound what it scans; for a part of one long token that bound is what it scans.
 namespace {
 
 struct ExpatFeed {

@@ -164,10 +164,10 @@ TEST(WorkbookShow, SavedFileGetsTheUsualMode) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
-// The save dialogs of exports start in the folder saved into last, else in the open
-// timetable's folder, else at home; a folder that is gone, is no folder or cannot be
-// written is passed over.
-TEST(WorkbookShow, ExportDialogFolderPassesOverFoldersThatCannotTakeTheFile) {
+// The dialogs of exports and of imports start in the folder their kind chose in last, else
+// in the open timetable's folder, else at home; a folder that is gone or is no folder is
+// passed over.
+TEST(WorkbookShow, WorkbookDialogFolderPassesOverFoldersThatAreGone) {
     TempDir dir;
     const fs::path last = dir / "导出", school = dir / "课表", linked = dir / "链接";
     fs::create_directories(last);
@@ -187,11 +187,15 @@ TEST(WorkbookShow, ExportDialogFolderPassesOverFoldersThatCannotTakeTheFile) {
         {"", "", "/home/u"},
         {"", "a.qh", "/home/u"},  // a bare name has no folder
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ExportDialogFolder(c.last, c.timetable, "/home/u"), c.want) << c.last << " | " << c.timetable;
+    for (const DialogFile file : {DialogFile::Written, DialogFile::Read})
+        for (const auto& c : cases)
+            EXPECT_EQ(WorkbookDialogFolder(c.last, c.timetable, "/home/u", file), c.want)
+                << c.last << " | " << c.timetable << " | " << static_cast<int>(file);
 }
 
-TEST(WorkbookShow, ExportDialogFolderPassesOverAFolderThatCannotBeWritten) {
+// A folder that cannot be written is passed over by an export, and not by an import, which
+// only reads there.
+TEST(WorkbookShow, WorkbookDialogFolderPassesOverAFolderThatCannotBeWrittenOnlyForAnExport) {
     TempDir dir;
     WriteFileBytes(dir / "a.qh", "x");
     const fs::path locked = dir / "只读";
@@ -205,7 +209,10 @@ TEST(WorkbookShow, ExportDialogFolderPassesOverAFolderThatCannotBeWritten) {
         fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     }
-    EXPECT_EQ(ExportDialogFolder(locked.string(), (dir / "a.qh").string(), "/home/u"), dir.path().string());
-    EXPECT_EQ(ExportDialogFolder("", (locked / "a.qh").string(), "/home/u"), "/home/u");
+    const std::string timetable = (dir / "a.qh").string(), lockedTimetable = (locked / "a.qh").string();
+    EXPECT_EQ(WorkbookDialogFolder(locked.string(), timetable, "/home/u", DialogFile::Written), dir.path().string());
+    EXPECT_EQ(WorkbookDialogFolder("", lockedTimetable, "/home/u", DialogFile::Written), "/home/u");
+    EXPECT_EQ(WorkbookDialogFolder(locked.string(), timetable, "/home/u", DialogFile::Read), locked.string());
+    EXPECT_EQ(WorkbookDialogFolder("", lockedTimetable, "/home/u", DialogFile::Read), locked.string());
     if (!mounted) fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
 }

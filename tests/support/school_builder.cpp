@@ -89,9 +89,9 @@ SchoolDoc& SchoolDoc::MarkSaved() {
     return *this;
 }
 
-SchoolDoc& SchoolDoc::RoomType(const std::string& id, const std::string& name) {
+SchoolDoc& SchoolDoc::RoomType(const std::string& id, const std::string& name, int rooms) {
     const std::string n = name.empty() ? id : name;
-    InsertBoth(data_.JiaoshiInfo, jgJiaoshiInfo{id, n, n, 0});
+    InsertBoth(data_.JiaoshiInfo, jgJiaoshiInfo{id, n, n, rooms});
     return *this;
 }
 

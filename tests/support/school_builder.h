@@ -24,7 +24,8 @@ public:
     SchoolDoc& Group(const std::string& id, const std::string& name = {});
     // As after a save: the stored tables become the working ones, nothing pending.
     SchoolDoc& MarkSaved();
-    SchoolDoc& RoomType(const std::string& id, const std::string& name = {});
+    // A classroom type whose count says it has `rooms` rooms (the rooms are added apart).
+    SchoolDoc& RoomType(const std::string& id, const std::string& name = {}, int rooms = 0);
     SchoolDoc& Room(const std::string& id, int seats = 50, const std::string& name = {});
     SchoolDoc& GradeCourse(const std::string& grade, const std::string& subject, int num,
                            const std::string& roomType = {});

@@ -8,12 +8,14 @@
 #include "app/command_table.h"
 #include "controls/qor_button.h"
 #include "controls/qor_list_ctrl.h"
+#include "controls/qor_small_controls.h"
 #include "document/course_doc.h"
 #include "support/course_doc_rows.h"
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"
 #include "views/assignment/banzhuren_view.h"
 #include "views/assignment/teacher_xuanke_view.h"
+#include "views/entry/teacher_info_view.h"
 
 namespace {
 
@@ -74,6 +76,68 @@ TEST(AssignmentViewsFlow, AssignmentsAndHeadTeachersReachTheFile) {
     ASSERT_EQ(data.Banzhuren.working.GetCount(), 1);
     EXPECT_EQ(data.Banzhuren.working.GetAt(0).banji, "00102");
     EXPECT_EQ(data.Banzhuren.working.GetAt(0).teacher, "0001");
+}
+
+// A teacher deleted in 教师信息 leaves 教师选课 with neither the teacher's rows nor the
+// teacher's caption; 删除所有任课 then takes an assignment that the file holds twice.
+TEST(AssignmentViewsFlow, ADeletedTeacherIsForgottenAndDeleteAllTakesRowsHeldTwice) {
+    ProgramFixture program;
+    SchoolDoc school;
+    school.Week(5, 0, 4, 2, 0);
+    school.Grade("001", 2, "初一").Class("00101", 40, "初一(1)").Class("00102", 40, "初一(2)");
+    school.Subject("001", 1, "语文").Subject("002", 1, "数学");
+    school.GradeCourse("001", "001", 5).GradeCourse("001", "002", 4);
+    school.Group("000", "语文组");
+    school.Teacher("0000", "张三", "000").Teacher("0001", "李四", "000");
+    school.Xuanke("0000", "00101", "001", 5).Xuanke("0000", "00101", "001", 5);
+    school.Xuanke("0001", "00102", "002", 4);
+    ASSERT_TRUE(program.Start(school));
+
+    auto* xuanke = program.OpenView<CTeacherXuankeView>(IDM_TEACHERXUANKE);
+    ASSERT_NE(xuanke, nullptr);
+    Pick(*xuanke->TeacherBox(), QStringLiteral("李四"));
+    EXPECT_EQ(xuanke->TeacherLabel()->text(), QStringLiteral("教师:李四  0001"));
+    EXPECT_EQ(xuanke->TeacherRows()->GetItemCount(), 1);
+
+    auto* teachers = program.OpenView<CTeacherInfoView>(IDM_TEACHERINFO);
+    ASSERT_NE(teachers, nullptr);
+    CQorListCtrl& list = *teachers->List();
+    for (int r = 0; r < list.GetItemCount(); ++r)
+        if (list.GetItemData(r).toString() == QStringLiteral("0001")) list.SelectRow(r);
+    program.host.Answer(MsgResult::Yes);
+    Button(*teachers, QStringLiteral("删除"))->click();
+    EXPECT_EQ(program.host.PendingAnswers(), 0u);
+    EXPECT_EQ(xuanke->TeacherLabel()->text(), QStringLiteral("教师:"));
+    EXPECT_EQ(xuanke->TeacherRows()->GetItemCount(), 0);
+
+    EXPECT_EQ(program.OpenView<CTeacherXuankeView>(IDM_TEACHERXUANKE), xuanke);
+    program.host.Clear();
+    program.host.Answer(MsgResult::Yes);
+    xuanke->Button(QStringLiteral("删除所有任课"))->click();
+    ASSERT_EQ(program.host.messages.size(), 1u);  // the question, and no error after it
+    EXPECT_EQ(program.host.messages[0].text, kTeacherXuankeDeleteAllQuestion);
+
+    ASSERT_TRUE(program.SaveAndReopen());
+    const CourseDocData& data = g_pCourseDoc->Data();
+    EXPECT_EQ(data.TeacherXuanke.working.GetCount(), 0);
+    ASSERT_EQ(data.TeacherInfo.working.GetCount(), 1);
+    EXPECT_EQ(data.TeacherInfo.working.GetAt(0).ID, "0000");
+}
+
+// The first dialogs of an export and of an import start in the timetable's folder.
+TEST(AssignmentViewsFlow, ExportAndImportDialogsStartInTheTimetablesFolder) {
+    ProgramFixture program;
+    SchoolDoc school;
+    school.Week(5, 0, 4, 2, 0);
+    school.Grade("001", 1, "初一").Class("00101", 40, "初一(1)");
+    ASSERT_TRUE(program.Start(school, "课表/2025秋.qh"));
+    auto* xuanke = program.OpenView<CTeacherXuankeView>(IDM_TEACHERXUANKE);
+    ASSERT_NE(xuanke, nullptr);
+    program.dialogFolders.clear();
+    xuanke->Button(QStringLiteral("导入选课1"))->click();  // both cancelled
+    xuanke->Button(QStringLiteral("导出选课1"))->click();
+    EXPECT_EQ(program.dialogFolders, std::vector<std::string>(2, program.File().parent_path().string()));
+    EXPECT_TRUE(program.host.messages.empty());
 }
 
 }  // namespace

@@ -134,4 +134,52 @@ TEST(EntryListsFlow, SubjectsAndImportedTeachersReachTheFile) {
               (Texts{"0000|张三|张|000|111|", "0001|李四|李|001|13900000000|"}));
 }
 
+// A file may hold a record twice. Deleting both listed rows of a teacher, and lowering the
+// counts past a class and a room held twice, take every row of them: nothing is refused,
+// and the reopened file holds none of them.
+TEST(EntryListsFlow, RecordsTheFileHoldsTwiceGoWhole) {
+    ProgramFixture program;
+    SchoolDoc school;
+    school.Week(5, 0, 4, 2, 0);
+    school.Group("000", "语文组");
+    school.Teacher("0000", "张三", "000").Teacher("0001", "李四", "000").Teacher("0001", "李四", "000");
+    school.Grade("000", 2, "高一").Class("00001", 40, "高一(1)").Class("00002", 40, "高一(2)");
+    school.Class("00002", 40, "高一(2)");
+    school.RoomType("000", "机房", 2).Room("00001").Room("00002").Room("00002");
+    ASSERT_TRUE(program.Start(school));
+
+    auto* teachers = program.OpenView<CTeacherInfoView>(IDM_TEACHERINFO);
+    ASSERT_NE(teachers, nullptr);
+    CQorListCtrl& list = *teachers->List();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    for (int r = 0; r < list.GetItemCount(); ++r)
+        if (list.GetItemData(r).toString() == QStringLiteral("0001")) list.SelectRow(r, false);
+    program.host.Answer(MsgResult::Yes);
+    Click(*teachers, QStringLiteral("删除"));
+    EXPECT_EQ(list.GetItemCount(), 1);
+
+    auto* grades = program.OpenView<CGradeInfoView>(IDM_GRADEINFO);
+    ASSERT_NE(grades, nullptr);
+    grades->List()->SelectRow(0);
+    grades->CountEdit()->SetValue(1);
+    program.host.Answer(MsgResult::Yes);  // the lowered count
+    Click(*grades, QStringLiteral("修改"));
+    auto* types = program.OpenView<CJiaoshiInfoView>(IDM_JIAOSHIINFO);
+    ASSERT_NE(types, nullptr);
+    types->List()->SelectRow(0);
+    types->CountEdit()->SetValue(1);
+    program.host.Answer(MsgResult::Yes);
+    Click(*types, QStringLiteral("修改"));
+    EXPECT_EQ(program.host.PendingAnswers(), 0u);
+    EXPECT_EQ(program.host.messages.size(), 3u);  // the three questions, and no error
+
+    ASSERT_TRUE(program.SaveAndReopen());
+    const CourseDocData& d = g_pCourseDoc->Data();
+    EXPECT_EQ(BlockTexts<kTeacherInfo>(d.TeacherInfo.working), Texts{"0000|张三|张三|000||"});
+    EXPECT_EQ(BlockTexts<kGradeInfo>(d.GradeInfo.working), Texts{"000|高一|高一|1|"});
+    EXPECT_EQ(BlockTexts<kBanjiInfo>(d.BanjiInfo.working), Texts{"00001|高一(1)|高一(1)||40|"});
+    EXPECT_EQ(BlockTexts<kJiaoshiInfo>(d.JiaoshiInfo.working), Texts{"000|机房|机房|1|"});
+    EXPECT_EQ(BlockTexts<kJiaoshiBanjiInfo>(d.JiaoshiBanjiInfo.working), Texts{"00001|00001|00001|50|"});
+}
+
 }  // namespace

@@ -16,5 +16,6 @@ std::pair<std::string, std::string> SplitPairKey(std::string_view key) {
 }
 
 std::string ExamRowsCountText(const ExamImportCounts& counts) {
-    return "共导入成功" + FormatInt(counts.imported) + " 条,\r\n有" + FormatInt(counts.already) + "条已有";
+    return counts.passed.After("共导入成功" + FormatInt(counts.imported) + " 条,\r\n有" + FormatInt(counts.already) +
+                               "条已有");
 }

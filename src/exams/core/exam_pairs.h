@@ -12,5 +12,5 @@ std::string PairKey(std::string_view first, std::string_view second);
 // The two IDs of a key; a key without "\n" gives the whole text and an empty second.
 std::pair<std::string, std::string> SplitPairKey(std::string_view key);
 
-// "共导入成功%d 条,\r\n有%d条已有"
+// "共导入成功%d 条,\r\n有%d条已有", then the places passed over.
 std::string ExamRowsCountText(const ExamImportCounts& counts);

@@ -89,17 +89,27 @@ Workbook BuildJiankaoCishuWorkbook(const CourseDocData& d) {
 }
 
 ExamImportCounts ImportJiankaoCishu(CCourseDoc& doc, const WorkbookSheet& sheet) {
-    ExamImportCounts counts;
+    ExamImportCounts counts{.passed = PassedOver(sheet)};
+    const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
     for (int r = 2; r <= sheet.rowCount(); ++r) {
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
-        if (name.empty()) continue;
-        const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
-        const int t = teachers.FindFirstByQuancheng(name);
-        if (t < 0) continue;
+        const CellValue mostCell = sheet.at(r, 2);
+        // A teacher without counts, as the export writes one, names nothing to import.
+        if (CountSaysNone(mostCell) && CountSaysNone(sheet.at(r, 3))) continue;
+        const int t = name.empty() ? -1 : teachers.FindFirstByQuancheng(name);
+        if (t < 0) {
+            counts.passed.Row(r, name.empty() ? EmptyCause("教师")
+                                              : UnknownCause("教师", name, teachers.GetCount() == 0));
+            continue;
+        }
         const std::string teacher = teachers.GetAtByQuancheng(t).ID;
-        const int most = VariantToInt(sheet.at(r, 2));
+        const int most = VariantToInt(mostCell);
         const int fewest = VariantToInt(sheet.at(r, 3));
-        if (most < 1) continue;
+        if (most < 1) {
+            counts.passed.Row(r, CellIsBlank(mostCell) ? EmptyCause("最多场次数")
+                                                       : NotPositiveCause("最多场次数", VariantToString(mostCell)));
+            continue;
+        }
         if (doc.Data().Teacher_JiankaoCishu.working.Contains(teacher)) {
             ++counts.already;
             continue;
@@ -111,5 +121,5 @@ ExamImportCounts ImportJiankaoCishu(CCourseDoc& doc, const WorkbookSheet& sheet)
 }
 
 std::string JiankaoCishuCountText(const ExamImportCounts& c) {
-    return "共导入成功" + FormatInt(c.imported) + "位教师\r\n有" + FormatInt(c.already) + "位教师已有";
+    return c.passed.After("共导入成功" + FormatInt(c.imported) + "位教师\r\n有" + FormatInt(c.already) + "位教师已有");
 }

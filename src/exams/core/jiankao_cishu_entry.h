@@ -31,10 +31,11 @@ bool DeleteJiankaoCishu(CCourseDoc& doc, const std::vector<std::string>& teacher
 // counts of their row (empty without one); A1:B(last) centred, top, dark-blue borders.
 Workbook BuildJiankaoCishuWorkbook(const CourseDocData& data);
 
-// Rows from 2: the teacher by full name (U+0020 removed), the most count from column 2
-// (below 1 skips the row), the fewest from column 3; a teacher with a row counts as
-// already there, else the row is added with notify 0.
+// Rows from 2: the teacher by full name (U+0020 removed), the most count from column 2, the
+// fewest from column 3; a teacher with a row counts as already there, else the row is added
+// with notify 0. A row without counts names nothing; an unknown or missing teacher, or a
+// most count below 1, passes the row over.
 ExamImportCounts ImportJiankaoCishu(CCourseDoc& doc, const WorkbookSheet& sheet);
 
-// "共导入成功%d位教师\r\n有%d位教师已有"
+// "共导入成功%d位教师\r\n有%d位教师已有", then the rows passed over.
 std::string JiankaoCishuCountText(const ExamImportCounts& counts);

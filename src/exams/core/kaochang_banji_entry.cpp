@@ -117,16 +117,21 @@ Workbook BuildRoomClassWorkbook(const CourseDocData& d) {
 }
 
 ExamImportCounts ImportRoomClasses(CCourseDoc& doc, const WorkbookSheet& sheet) {
-    ExamImportCounts counts;
+    ExamImportCounts counts{.passed = PassedOver(sheet)};
+    const KaochangInfoIndex& rooms = doc.Data().KaochangInfo.working;
+    const BanjiInfoIndex& classes = doc.Data().BanjiInfo.working;
+    const KnownId knownRoom = [&](const std::string& id) { return rooms.FindById(id) >= 0; };
     for (int r = 2; r <= sheet.rowCount(); ++r) {
-        const std::string room = IdFromHeader(VariantToString(sheet.at(r, 1)), false);
-        if (room.empty() || doc.Data().KaochangInfo.working.FindById(room) < 0) continue;
+        const std::string room = RowHeadingId(sheet, r, knownRoom, "考场", rooms.GetCount() == 0, counts.passed);
+        if (room.empty()) continue;
         for (int c = 2; c <= sheet.colCount(); ++c) {
             const std::string name = RemoveBlanks(VariantToString(sheet.at(r, c)));
             if (name.empty()) continue;
-            const BanjiInfoIndex& classes = doc.Data().BanjiInfo.working;
             const int b = classes.FindFirstByQuancheng(name);
-            if (b < 0) continue;
+            if (b < 0) {
+                counts.passed.Cell(r, c, UnknownCause("班级", name, classes.GetCount() == 0));
+                continue;
+            }
             const std::string banji = classes.GetAtByQuancheng(b).ID;
             if (doc.Data().Kaochang_Banji.working.Find(room, banji) >= 0) {
                 ++counts.already;

@@ -36,7 +36,7 @@ bool DeleteRoomClasses(CCourseDoc& doc, const std::vector<std::string>& keys);
 // column used (A1:B1 without rooms).
 Workbook BuildRoomClassWorkbook(const CourseDocData& data);
 
-// Rows from 2: the room from the heading in column 1 (unknown skips the row); columns
-// from 2: the class by full name with both blanks removed (unknown skips the cell); the
-// pair is already there or added with renshu 0 and notify 0.
+// Rows from 2: the room from the heading in column 1 (unknown passes the row over); columns
+// from 2: the class by full name with both blanks removed (unknown passes the cell over);
+// the pair is already there or added with renshu 0 and notify 0.
 ExamImportCounts ImportRoomClasses(CCourseDoc& doc, const WorkbookSheet& sheet);

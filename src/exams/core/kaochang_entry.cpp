@@ -87,18 +87,23 @@ int DeleteKaochangs(CCourseDoc& doc, const std::vector<std::string>& ids) {
 }
 
 ExamImportCounts ImportKaochangRows(CCourseDoc& doc, const WorkbookSheet& sheet) {
-    ExamImportCounts counts;
-    const KaochangInfoIndex stored = doc.GetStoredKaochangInfoList();
+    ExamImportCounts counts{.passed = PassedOver(sheet)};
+    const KaochangInfoIndex& working = doc.Data().KaochangInfo.working;
+    const KaochangInfoIndex& stored = doc.Data().KaochangInfo.stored;
+    std::optional<PassCause> noFreeId;  // once every ID is taken
     for (int r = 2; r <= sheet.rowCount(); ++r) {
         const std::string name = RemoveBlanks(VariantToString(sheet.at(r, 1)));
         if (name.empty()) continue;
-        const KaochangInfoIndex working = doc.GetKaochangInfoList();
         if (working.FindFirstName(name) >= 0) {
             ++counts.already;
             continue;
         }
-        const std::optional<std::string> id = FirstFreeId(3, working, stored);
-        if (!id) break;
+        const std::optional<std::string> id = noFreeId ? std::nullopt : FirstFreeId(3, working, stored);
+        if (!id) {
+            if (!noFreeId) noFreeId = NoFreeIdCause("考场", 3, working, stored);
+            counts.passed.Row(r, *noFreeId);
+            continue;
+        }
         doc.AddKaochangInfo(jgKaochangInfo{*id, name, 0}, 0);
         ++counts.imported;
     }
@@ -106,7 +111,8 @@ ExamImportCounts ImportKaochangRows(CCourseDoc& doc, const WorkbookSheet& sheet)
 }
 
 std::string KaochangImportText(const ExamImportCounts& counts) {
-    return "共导入成功" + FormatInt(counts.imported) + "位考场\r\n有" + FormatInt(counts.already) + "位考场已有";
+    return counts.passed.After("共导入成功" + FormatInt(counts.imported) + "位考场\r\n有" + FormatInt(counts.already) +
+                               "位考场已有");
 }
 
 Workbook BuildKaochangWorkbook(const KaochangInfoIndex& rooms) {

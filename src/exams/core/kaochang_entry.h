@@ -27,9 +27,9 @@ int DeleteKaochangs(CCourseDoc& doc, const std::vector<std::string>& ids);
 
 // Room names from column 1, rows 2 on, blanks removed: an empty cell is skipped, a name the
 // working table has counts as already there, any other is added (notify 0) under an ID free
-// in the working and stored tables; no free ID ends the import.
+// in the working and stored tables; once none is free, each room to add is passed over.
 ExamImportCounts ImportKaochangRows(CCourseDoc& doc, const WorkbookSheet& sheet);
-// "共导入成功%d位考场\r\n有%d位考场已有"
+// "共导入成功%d位考场\r\n有%d位考场已有", then the rows passed over.
 std::string KaochangImportText(const ExamImportCounts& counts);
 
 // A1 "考场名称" (width 12), the names from A2 in ID order as text; frozen at B2; the

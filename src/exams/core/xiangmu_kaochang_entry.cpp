@@ -161,23 +161,26 @@ Workbook BuildItemRoomWorkbook(const CourseDocData& data) {
 }
 
 ExamImportCounts ImportItemRoomGrid(CCourseDoc& doc, const WorkbookSheet& sheet) {
-    ExamImportCounts counts;
+    ExamImportCounts counts{.passed = PassedOver(sheet)};
     const KaochangInfoIndex rooms = doc.GetKaochangInfoList();
     const XiangmuInfoIndex items = doc.GetXiangmuInfoList();
+    const KnownId knownRoom = [&](const std::string& id) { return rooms.FindById(id) >= 0; };
+    const KnownId knownItem = [&](const std::string& id) { return items.FindById(id) >= 0; };
     // The item of each column, or empty for a column to skip.
-    std::vector<std::string> columnItem(static_cast<std::size_t>(sheet.colCount()) + 1);
-    for (int c = 2; c <= sheet.colCount(); ++c) {
-        const std::string id = IdFromHeader(VariantToString(sheet.at(1, c)), false);
-        if (!id.empty() && items.FindById(id) >= 0) columnItem[static_cast<std::size_t>(c)] = id;
-    }
+    const std::vector<std::string> columnItem =
+        ColumnHeadingIds(sheet, 2, false, knownItem, "项目", items.GetCount() == 0, counts.passed);
     for (int r = 2; r <= sheet.rowCount(); ++r) {
-        const std::string room = IdFromHeader(VariantToString(sheet.at(r, 1)), false);
-        if (room.empty() || rooms.FindById(room) < 0) continue;
+        const std::string room = RowHeadingId(sheet, r, knownRoom, "考场", rooms.GetCount() == 0, counts.passed);
+        if (room.empty()) continue;
         for (int c = 2; c <= sheet.colCount(); ++c) {
             const std::string& item = columnItem[static_cast<std::size_t>(c)];
             if (item.empty()) continue;
-            const int number = VariantToInt(sheet.at(r, c));
-            if (number < 1) continue;
+            const CellValue cell = sheet.at(r, c);
+            const int number = VariantToInt(cell);
+            if (number < 1) {
+                if (!CountSaysNone(cell)) counts.passed.Cell(r, c, NotPositiveCause("监考人数", VariantToString(cell)));
+                continue;
+            }
             const std::string changci = items.GetById(item).changci;
             if (doc.Data().Xiangmu_Kaochang.working.Find(changci, room) >= 0) {
                 ++counts.already;

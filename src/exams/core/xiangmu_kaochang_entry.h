@@ -53,7 +53,7 @@ int DeleteItemRooms(CCourseDoc& doc, const std::vector<ItemRoomKey>& keys);
 // over the whole block.
 Workbook BuildItemRoomWorkbook(const CourseDocData& data);
 
-// Reads the grid: IDs from the headings (blanks removed), unknown IDs skip their row or
-// column, a number below 1 skips the cell; a room the item's session already uses counts
-// as already there, any other cell is added (notify 0).
+// Reads the grid: IDs from the headings (blanks removed), unknown IDs pass their row or
+// column over, a number below 1 its cell (blank or 0 says none); a room the item's session
+// already uses counts as already there, any other cell is added (notify 0).
 ExamImportCounts ImportItemRoomGrid(CCourseDoc& doc, const WorkbookSheet& sheet);

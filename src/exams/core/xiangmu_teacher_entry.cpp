@@ -33,11 +33,13 @@ std::string TeacherByName(const CourseDocData& d, const std::string& name) {
     return t < 0 ? std::string() : teachers.GetAtByQuancheng(t).ID;
 }
 
-// The item named by a heading, or empty.
-std::string ItemByHeading(const CourseDocData& d, const CellValue& heading, bool alsoIdeographic) {
-    std::string id = IdFromHeader(VariantToString(heading), alsoIdeographic);
-    if (id.empty() || d.XiangmuInfo.working.FindById(id) < 0) return {};
-    return id;
+// The item each heading of row 1 names from column `first` on, read once (see ColumnHeadingIds).
+std::vector<std::string> ItemColumns(const CourseDocData& d, const WorkbookSheet& sheet, int first,
+                                     bool alsoIdeographic, PassedOver& passed) {
+    const XiangmuInfoIndex& items = d.XiangmuInfo.working;
+    return ColumnHeadingIds(
+        sheet, first, alsoIdeographic, [&](const std::string& id) { return items.FindById(id) >= 0; }, "项目",
+        items.GetCount() == 0, passed);
 }
 
 }  // namespace
@@ -184,14 +186,26 @@ Workbook BuildItemTeacherLists(const CourseDocData& d) {
 }
 
 ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& sheet) {
-    ExamImportCounts counts;
+    ExamImportCounts counts{.passed = PassedOver(sheet)};
+    const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
+    const std::vector<std::string> columnItem = ItemColumns(doc.Data(), sheet, 2, false, counts.passed);
     for (int r = 2; r <= sheet.rowCount(); ++r) {
-        const std::string teacher = TeacherByName(doc.Data(), RemoveAsciiBlanks(VariantToString(sheet.at(r, 1))));
-        if (teacher.empty()) continue;
+        const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
+        const std::string teacher = TeacherByName(doc.Data(), name);
+        if (teacher.empty()) {
+            if (!RowIsBlank(sheet, r, 2, sheet.colCount()))
+                counts.passed.Row(r, name.empty() ? EmptyCause("教师")
+                                                  : UnknownCause("教师", name, teachers.GetCount() == 0));
+            continue;
+        }
         for (int c = 2; c <= sheet.colCount(); ++c) {
-            const std::string item = ItemByHeading(doc.Data(), sheet.at(1, c), false);
+            const std::string& item = columnItem[static_cast<std::size_t>(c)];
             if (item.empty()) continue;
-            if (VariantToInt(sheet.at(r, c)) <= 0) continue;
+            const CellValue mark = sheet.at(r, c);
+            if (VariantToInt(mark) <= 0) {
+                if (!CountSaysNone(mark)) counts.passed.Cell(r, c, NotPositiveCause("标记", VariantToString(mark)));
+                continue;
+            }
             CountOrAdd(doc, item, teacher, counts);
         }
     }
@@ -199,13 +213,20 @@ ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& s
 }
 
 ExamImportCounts ImportItemTeacherLists(CCourseDoc& doc, const WorkbookSheet& sheet) {
-    ExamImportCounts counts;
+    ExamImportCounts counts{.passed = PassedOver(sheet)};
+    const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
+    const std::vector<std::string> columnItem = ItemColumns(doc.Data(), sheet, 1, true, counts.passed);
     for (int r = 2; r <= sheet.rowCount(); ++r) {
         for (int c = 1; c <= sheet.colCount(); ++c) {
-            const std::string item = ItemByHeading(doc.Data(), sheet.at(1, c), true);
+            const std::string& item = columnItem[static_cast<std::size_t>(c)];
             if (item.empty()) continue;
-            const std::string teacher = TeacherByName(doc.Data(), RemoveBlanks(VariantToString(sheet.at(r, c))));
-            if (teacher.empty()) continue;
+            const std::string name = RemoveBlanks(VariantToString(sheet.at(r, c)));
+            if (name.empty()) continue;
+            const std::string teacher = TeacherByName(doc.Data(), name);
+            if (teacher.empty()) {
+                counts.passed.Cell(r, c, UnknownCause("教师", name, teachers.GetCount() == 0));
+                continue;
+            }
             CountOrAdd(doc, item, teacher, counts);
         }
     }

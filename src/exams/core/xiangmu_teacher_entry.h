@@ -44,8 +44,10 @@ Workbook BuildItemTeacherMatrix(const CourseDocData& data);
 Workbook BuildItemTeacherLists(const CourseDocData& data);
 
 // Layout 1: the teacher by the name in column 1 (U+0020 removed), the item by the
-// heading of the column; a cell whose whole number is above 0 names the pair.
+// heading of the column; a cell whose whole number is above 0 names the pair. An unknown
+// teacher or item passes its row or column over, a mark below 1 its cell (blank or 0 says
+// none).
 ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& sheet);
 // Layout 2: every cell below row 1 names a teacher of the item of its column's heading
-// (both blanks removed from both).
+// (both blanks removed from both); an unknown item or teacher passes its column or cell over.
 ExamImportCounts ImportItemTeacherLists(CCourseDoc& doc, const WorkbookSheet& sheet);

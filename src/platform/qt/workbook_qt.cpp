@@ -15,12 +15,20 @@ SaveDialogTargetChooser::SaveDialogTargetChooser(QWidget* parent, std::string fi
 
 std::optional<std::string> SaveDialogTargetChooser::chooseTarget(const std::string& defaultName) {
     CCourseFileDlg dialog(false, defaultExt_, defaultName, filter_, parent_);
-    dialog.m_strInitialDir =
-        ExportDialogFolder(settings_.LastExportFolder(), settings_.CourseFilePath(), ToStdString(QDir::homePath()));
+    dialog.m_strInitialDir = WorkbookDialogFolder(settings_.LastExportImportFolder(), settings_.CourseFilePath(),
+                                                  ToStdString(QDir::homePath()), DialogFile::Written);
     if (dialog.DoModal() != CCourseFileDlg::OK) return std::nullopt;
     const std::string path = dialog.GetPathName();
-    settings_.SetLastExportFolder(std::filesystem::path(path).parent_path().string());
+    settings_.SetLastExportImportFolder(std::filesystem::path(path).parent_path().string());
     return path;
+}
+
+bool RunImportDialog(CCourseFileDlg& dialog, SettingsStore settings) {
+    dialog.m_strInitialDir = WorkbookDialogFolder(settings.LastExportImportFolder(), settings.CourseFilePath(),
+                                                  ToStdString(QDir::homePath()), DialogFile::Read);
+    if (dialog.DoModal() != CCourseFileDlg::OK) return false;
+    settings.SetLastExportImportFolder(std::filesystem::path(dialog.GetPathName()).parent_path().string());
+    return true;
 }
 
 bool DesktopOpener::open(const std::string& path) {

@@ -9,9 +9,10 @@ class QWidget;
 
 // The program's save dialog ("另存为") for an exported file: its filter and default
 // extension ("*.xlsx" for workbooks), overwrite confirmation, the program's file list. It
-// starts in the folder last saved into, else in the open timetable's folder (the settings
-// name the timetable open last, which is the open one while any is), else in the home
-// folder; the folder chosen is remembered for the next time.
+// starts in the folder of the file chosen last in an export's or an import's dialog, else in
+// the open timetable's folder (the settings name the timetable open last, which is the open
+// one while any is), else in the home folder (WorkbookDialogFolder); the folder chosen is
+// remembered for the next time.
 class SaveDialogTargetChooser : public WorkbookTargetChooser {
 public:
     explicit SaveDialogTargetChooser(QWidget* parent, std::string filter = kXlsxFilter,
@@ -24,6 +25,12 @@ private:
     std::string defaultExt_;
     SettingsStore settings_;
 };
+
+class CCourseFileDlg;
+// Runs the open dialog of an import, as the caller set it up, where the save dialogs of
+// exports start (a folder that can be read will do); the folder of the file chosen is
+// remembered for the next export or import. True when a file was chosen.
+bool RunImportDialog(CCourseFileDlg& dialog, SettingsStore settings = {});
 
 // Opens a file with the desktop's default program.
 class DesktopOpener : public WorkbookOpener {

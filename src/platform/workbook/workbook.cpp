@@ -229,11 +229,13 @@ std::optional<double> Workbook::rowHeight(int row) const {
 
 std::string ReasonQuote(std::string_view value) { return Utf8Abbreviated(value, kReasonQuoteChars); }
 
-std::string CellName(int row, int col) {
+std::string ColumnName(int col) {
     std::string name;
     for (int c = col; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return name + FormatInt(row);
+    return name;
 }
+
+std::string CellName(int row, int col) { return ColumnName(col) + FormatInt(row); }
 
 std::string WorkbookErrorText(const WorkbookError& e) {
     if (e.refusal == WorkbookRefusal::NotWorkbook) return kWorkbookNotWorkbookText;

@@ -41,6 +41,8 @@ inline constexpr std::size_t kReasonQuoteChars = 32;
 std::string ReasonQuote(std::string_view value);
 // A cell as a reason names it: "B12".
 std::string CellName(int row, int col);
+// A column as Excel heads it: "A", "Z", "AA".
+std::string ColumnName(int col);
 
 // Between the path and the reason of a workbook that could not be written.
 inline constexpr const char* kWorkbookNotWrittenText = "\r\n保存工作簿失败!\r\n";

@@ -240,6 +240,11 @@ public:
         } ctx{&handler, parser.get()};
         XML_SetUserData(ctx.parser, &ctx);
         XML_SetParamEntityParsing(ctx.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+#if QH_EXPAT_HAS_REPARSE_DEFERRAL
+        // The pieces below bound the rescans of a long token; deferred rescans would leave a
+        // token that ends within the bound unreported until later pieces came, and so refused.
+        XML_SetReparseDeferralEnabled(ctx.parser, XML_FALSE);
+#endif
         XML_SetElementHandler(
             ctx.parser,
             [](void* ud, const XML_Char* name, const XML_Char** attrs) {

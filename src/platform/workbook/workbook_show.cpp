@@ -52,14 +52,15 @@ std::optional<std::string> HeadlessExportFolder() {
     return std::string(v);
 }
 
-std::string ExportDialogFolder(const std::string& lastExportFolder, const std::string& openCourseFile,
-                               const std::string& home) {
+std::string WorkbookDialogFolder(const std::string& lastFolder, const std::string& openCourseFile,
+                                 const std::string& home, DialogFile file) {
     namespace fs = std::filesystem;
-    const auto usable = [](const fs::path& folder) {
+    const int mode = (file == DialogFile::Written ? W_OK : R_OK) | X_OK;
+    const auto usable = [mode](const fs::path& folder) {
         std::error_code ec;
-        return !folder.empty() && fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+        return !folder.empty() && fs::is_directory(folder, ec) && ::access(folder.c_str(), mode) == 0;
     };
-    if (usable(lastExportFolder)) return lastExportFolder;
+    if (usable(lastFolder)) return lastFolder;
     if (!openCourseFile.empty()) {
         const fs::path folder = fs::path(openCourseFile).parent_path();
         if (usable(folder)) return folder.string();

@@ -62,8 +62,11 @@ std::optional<std::string> HeadlessExportFolder();
 inline constexpr const char* kPdfFilter = "PDF文件(*.pdf)|*.pdf|";
 inline constexpr const char* kPdfDefaultExt = "*.pdf";
 
-// Where the save dialog of an export or a printed PDF file starts: the folder last saved
-// into, else the open timetable's folder, else `home`. A folder that is gone or that this
-// user cannot make files in is passed over.
-std::string ExportDialogFolder(const std::string& lastExportFolder, const std::string& openCourseFile,
-                               const std::string& home);
+// What the file chosen in a dialog is for: written (an export, a printed PDF file) or read
+// (an import).
+enum class DialogFile { Written, Read };
+// Where the dialog of an export or an import starts: the folder of the file chosen last in
+// one of them, else the open timetable's folder, else `home`. A folder that is gone, or that
+// this user cannot make files in (Written) or list and read (Read), is passed over.
+std::string WorkbookDialogFolder(const std::string& lastFolder, const std::string& openCourseFile,
+                                 const std::string& home, DialogFile file);

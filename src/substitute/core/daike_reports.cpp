@@ -163,12 +163,13 @@ Workbook BuildDaikeExchangeSheet(const DaikeIndex& shown, const QingjiaXingzhiIn
 
 DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhiIndex& leaveTypes,
                                 const DaikeIndex& existing) {
-    DaikeImportPlan plan;
+    DaikeImportPlan plan{.passed = PassedOver(sheet)};
     // Planned records by absent teacher, date in whole seconds and slot code: the reader's
     // dates carry no fraction of a second, so equal seconds are dates within half a second.
     std::set<std::tuple<std::string, std::int64_t, int>> planned;
     plan.records.reserve(static_cast<std::size_t>(std::max(0, sheet.rowCount() - 1)));
     for (int r = 2; r <= sheet.rowCount(); ++r) {
+        if (RowIsBlank(sheet, r, 1, 10)) continue;
         const auto text = [&](int c) { return VariantToString(sheet.at(r, c)); };
         jgDaike rec;
         rec.DTeacher = text(1);
@@ -181,15 +182,31 @@ DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhi
         rec.subject = text(5);
         rec.yuanyin = text(6);
         rec.riqi = VariantToDate(sheet.at(r, 7));
-        const int type = leaveTypes.FindFirstByQuancheng(text(8));
-        if (type < 0) continue;
+        const std::string typeName = text(8);
+        const int type = leaveTypes.FindFirstByQuancheng(typeName);
+        if (type < 0) {
+            plan.passed.Row(r, leaveTypes.GetCount() == 0 ? NoneYetCause("请假性质")
+                               : typeName.empty()         ? EmptyCause("代课性质")
+                                                          : UnknownCause("代课性质", typeName, false));
+            continue;
+        }
         rec.xingzhi = leaveTypes.GetAtByQuancheng(type).ID;
         rec.zhouci = VariantToInt(sheet.at(r, 9));
         rec.beizhu = text(10);
         rec.banjiNum = rec.banji.empty()
                            ? 0
                            : 1 + static_cast<int>(std::count(rec.banji.begin(), rec.banji.end(), ','));
-        if (rec.banjiNum < 1 || !rec.riqi.IsValid()) continue;
+        if (rec.banjiNum < 1) {
+            plan.passed.Row(r, EmptyCause("班级"));
+            continue;
+        }
+        if (!rec.riqi.IsValid()) {
+            const CellValue date = sheet.at(r, 7);
+            plan.passed.Row(r, CellIsBlank(date) ? EmptyCause("代课日期")
+                                                 : PassCause{"代课日期\"" + CauseQuote(VariantToString(date)) +
+                                                             "\"不是有效日期"});
+            continue;
+        }
         auto key = std::make_tuple(rec.qTeacher, static_cast<std::int64_t>(std::llround(rec.riqi.GetDays() * 86400.0)),
                                    rec.ts.GetCode());
         if (existing.Contains(rec) || planned.count(key) > 0) {
@@ -204,5 +221,6 @@ DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhi
 }
 
 std::string DaikeImportSummary(const DaikeImportPlan& plan) {
-    return "共导入成功" + FormatInt(plan.added) + "门代课\r\n有" + FormatInt(plan.present) + "门代课已有";
+    return plan.passed.After("共导入成功" + FormatInt(plan.added) + "门代课\r\n有" + FormatInt(plan.present) +
+                             "门代课已有");
 }

@@ -7,6 +7,7 @@
 #include "model/daike_tables.h"
 #include "model/name_tables.h"
 #include "model/school_structure.h"
+#include "platform/workbook/passed_over.h"
 #include "platform/workbook/workbook.h"
 #include "substitute/core/daike_tongji_canshu.h"
 
@@ -52,12 +53,14 @@ struct DaikeImportPlan {
     std::vector<jgDaike> records;  // to add, in row order
     int added = 0;
     int present = 0;  // rows whose record is in `existing` or planned before
+    PassedOver passed;
 };
 
 // The records of an exchange sheet (rows 2.. of the used range). A row with an unknown
-// leave type, an empty class text or no valid date is passed over and counted nowhere.
+// (or no) leave type, an empty class text or no valid date is passed over; a blank row is
+// left alone.
 DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhiIndex& leaveTypes,
                                 const DaikeIndex& existing);
 
-// "共导入成功%d门代课\r\n有%d门代课已有"
+// "共导入成功%d门代课\r\n有%d门代课已有", then the rows passed over.
 std::string DaikeImportSummary(const DaikeImportPlan& plan);

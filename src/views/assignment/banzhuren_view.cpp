@@ -102,7 +102,7 @@ void CBanzhurenView::OnBnClickedImport() {
     CCourseFileDlg dlg(true, kXlsxDefaultExt, kBanzhurenWorkbookName, kWorkbookImportFilterWithAll, this);
     dlg.m_strCaption = kBanzhurenImportCaption;
     dlg.m_strOkButton = kBanzhurenImportOkText;
-    if (dlg.DoModal() != CCourseFileDlg::OK) return;
+    if (!RunImportDialog(dlg)) return;
     ImportBanzhurenFile(*Document(), dlg.GetPathName());
 }
 

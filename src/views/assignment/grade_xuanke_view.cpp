@@ -234,7 +234,7 @@ void CGradeXuankeView::OnBnClickedImport() {
     CCourseFileDlg dlg(true, kXlsxDefaultExt, kGradeXuankeWorkbookName, kWorkbookImportFilterWithAll, this);
     dlg.m_strCaption = kGradeXuankeImportCaption;
     dlg.m_strOkButton = kGradeXuankeImportOkText;
-    if (dlg.DoModal() != CCourseFileDlg::OK) return;
+    if (!RunImportDialog(dlg)) return;
     ImportGradeXuankeFile(*Document(), dlg.GetPathName());
 }
 

@@ -231,18 +231,17 @@ void CTeacherXuankeView::FillTeacherXuankeList() {
     m_teacherRows = teacher.empty() ? std::vector<TeacherXuankeListRow>{}
                                     : TeacherXuankeRowsOfTeacher(m_pDoc->Data(), teacher);
     FillRows(*m_teacherList, m_teacherRows);
-    if (teacher.empty()) return;
-    m_gongzuoliang->SelectTeacher(TeacherFullName(m_pDoc->Data(), teacher));
+    // A teacher no longer chosen, or gone, leaves the bare caption.
     m_teacherLabel->SetText(ToQString(TeacherXuankeTeacherLabel(m_pDoc->Data(), teacher)));
+    if (!teacher.empty()) m_gongzuoliang->SelectTeacher(TeacherFullName(m_pDoc->Data(), teacher));
 }
 
 void CTeacherXuankeView::FillBanjiXuankeList() {
     const std::string banji = SelectedBoxId(*m_banji);
     m_banjiRows = banji.empty() ? std::vector<TeacherXuankeListRow>{} : TeacherXuankeRowsOfBanji(m_pDoc->Data(), banji);
     FillRows(*m_banjiList, m_banjiRows);
-    if (banji.empty()) return;
     m_banjiLabel->SetText(ToQString(TeacherXuankeBanjiLabel(m_pDoc->Data(), banji)));
-    m_allKecheng->SelectBanji(BanjiFullName(m_pDoc->Data(), banji));
+    if (!banji.empty()) m_allKecheng->SelectBanji(BanjiFullName(m_pDoc->Data(), banji));
 }
 
 void CTeacherXuankeView::ShowTotals() {
@@ -368,7 +367,7 @@ void CTeacherXuankeView::OnBnClickedImport(XuankeGridMode mode) {
     CCourseFileDlg dlg(true, kXlsxDefaultExt, kTeacherXuankeWorkbookName, kWorkbookImportFilter, this);
     dlg.m_strCaption = kTeacherXuankeImportCaption;
     dlg.m_strOkButton = kTeacherXuankeImportOkText;
-    if (dlg.DoModal() != CCourseFileDlg::OK) return;
+    if (!RunImportDialog(dlg)) return;
     ImportTeacherXuankeFile(*m_pDoc, dlg.GetPathName(), mode);
 }
 

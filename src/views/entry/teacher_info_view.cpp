@@ -100,7 +100,7 @@ void CTeacherInfoView::OnBnClickedImport() {
     CCourseFileDlg dlg(true, kXlsxDefaultExt, kTeacherWorkbookName, kWorkbookImportFilterWithAll, this);
     dlg.m_strCaption = kTeacherImportCaption;
     dlg.m_strOkButton = kTeacherImportOkText;
-    if (dlg.DoModal() != CCourseFileDlg::OK) return;
+    if (!RunImportDialog(dlg)) return;
     ImportTeacherFile(*Document(), dlg.GetPathName());
 }
 

@@ -180,7 +180,9 @@ TEST_F(ExamRoomsTest, ImportCasesAndTheDeletedUnsavedId) {
     EXPECT_TRUE(host.HintCodes().empty());  // notify 0: the runner sends the hint
 }
 
-TEST_F(ExamRoomsTest, ImportStopsWhenNoIdIsFree) {
+// Once no ID is free, the rooms left to add are passed over and told; rows after them are
+// still read.
+TEST_F(ExamRoomsTest, ImportTellsTheRoomsLeftWhenNoIdIsFree) {
     for (int n = 0; n < 999; ++n) doc.Kaochang(FormatZeroPadded(n, 3), "r" + std::to_string(n));
     Workbook wb = Workbook::create();
     wb.setText(1, 1, "考场名称");
@@ -189,7 +191,8 @@ TEST_F(ExamRoomsTest, ImportStopsWhenNoIdIsFree) {
     wb.setText(4, 1, "r5");
     const ExamImportCounts counts = ImportKaochangRows(doc, SaveAndRead(wb));
     EXPECT_EQ(counts.imported, 1);
-    EXPECT_EQ(counts.already, 0);  // nothing after the last free ID is read
+    EXPECT_EQ(counts.already, 1);
+    EXPECT_EQ(KaochangImportText(counts), "共导入成功1位考场\r\n有1位考场已有\r\n有1行未导入:考场编号000-999已用完");
     EXPECT_EQ(doc.GetKaochangInfoList().GetById("999").name, "x1");
 }
 
@@ -365,7 +368,8 @@ TEST_F(ExamRoomsTest, GridImportCases) {
     const ExamImportCounts counts = ImportItemRoomGrid(doc, SaveAndRead(wb));
     EXPECT_EQ(counts.imported, 2);
     EXPECT_EQ(counts.already, 2);
-    EXPECT_EQ(ExamRowsCountText(counts), "共导入成功2 条,\r\n有2条已有");
+    EXPECT_EQ(ExamRowsCountText(counts), "共导入成功2 条,\r\n有2条已有\r\n有3处未导入:D列 项目\"英语\"不存在;"
+                                         "第2行B列 监考人数\"0.40000000\"不是正整数;第5行 考场\"109\"不存在");
     EXPECT_EQ(ItemRooms(), (Texts{"P/010 102 2", "P/011 101 1", "Q/012 103 4"}));
     EXPECT_TRUE(host.HintCodes().empty());
 }

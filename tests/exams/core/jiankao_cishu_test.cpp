@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "document/course_doc_hint.h"
-#include "exams/core/exam_sheet_support.h"
+#include "support/test_sheets.h"
 #include "exams/core/jiankao_cishu_entry.h"
 #include "support/openpyxl_check.h"
 #include "support/school_builder.h"
@@ -123,7 +123,8 @@ TEST_F(JiankaoCishu, ImportCases) {
     EXPECT_EQ(Limits().GetAt(Limits().Find("0001")).zuiduo_num, 4);
     EXPECT_LT(Limits().Find("0003"), 0);
     EXPECT_TRUE(host.hints.empty());  // the runner sends the one hint
-    EXPECT_EQ(JiankaoCishuCountText(c), "共导入成功2位教师\r\n有2位教师已有");
+    EXPECT_EQ(JiankaoCishuCountText(c), "共导入成功2位教师\r\n有2位教师已有\r\n有2行未导入:第7行 教师\"Dee\xE3\x80\x80Lee\"不存在;"
+                                        "第8行 教师\"Nobody\"不存在");
 }
 
 TEST_F(JiankaoCishu, ExportReadBackAddsNothing) {

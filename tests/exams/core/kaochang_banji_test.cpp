@@ -3,7 +3,7 @@
 
 #include "document/course_doc_hint.h"
 #include "exams/core/exam_pairs.h"
-#include "exams/core/exam_sheet_support.h"
+#include "support/test_sheets.h"
 #include "exams/core/kaochang_banji_entry.h"
 #include "support/openpyxl_check.h"
 #include "support/school_builder.h"
@@ -146,7 +146,8 @@ TEST_F(KaochangBanji, ImportCasesAndReadBack) {
     EXPECT_EQ(c.already, 2);
     EXPECT_EQ(Pairs(), (Strings{"101|00101|0", "101|00102|0", "102|00101|0", "102|00201|30"}));
     EXPECT_TRUE(host.hints.empty());
-    EXPECT_EQ(ExamRowsCountText(c), "共导入成功3 条,\r\n有2条已有");
+    EXPECT_EQ(ExamRowsCountText(c), "共导入成功3 条,\r\n有2条已有\r\n有2处未导入:第2行E列 班级\"初三(9)\"不存在;"
+                                    "第4行 考场\"二号\"不存在");
 
     const WorkbookSheet back = SaveAndRead(BuildRoomClassWorkbook(doc.Data()), dir, "back.xlsx");
     const ExamImportCounts again = ImportRoomClasses(doc, back);

@@ -4,7 +4,7 @@
 
 #include "document/course_doc_hint.h"
 #include "exams/core/exam_pairs.h"
-#include "exams/core/exam_sheet_support.h"
+#include "support/test_sheets.h"
 #include "exams/core/xiangmu_teacher_entry.h"
 #include "support/openpyxl_check.h"
 #include "support/school_builder.h"

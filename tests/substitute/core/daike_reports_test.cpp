@@ -274,6 +274,47 @@ check("merges", list(ws.merged_cells.ranges), [])
     }
 }
 
+// Dates another program wrote as text, year first, are read as those dates; an ambiguous
+// or a nonsense text passes its row over, told after the counts.
+TEST(DaikeExchange, TextDatesInTheYearFirstSpellings) {
+    TempDir dir;
+    const char* const spellings[] = {
+        "2024-10-15", "2024/10/15", "2024.10.15", "2024年10月15日", "2024-9-3", "2024/09/03",
+        "2024.9.03",  "2024年9月3日", "2024.11.05 08:30", "2024年11月5日 8:30:15",
+    };
+    const char* const days[] = {
+        "2024-10-15 00:00:00", "2024-10-15 00:00:00", "2024-10-15 00:00:00", "2024-10-15 00:00:00",
+        "2024-09-03 00:00:00", "2024-09-03 00:00:00", "2024-09-03 00:00:00", "2024-09-03 00:00:00",
+        "2024-11-05 08:30:00", "2024-11-05 08:30:15",
+    };
+    Workbook wb = Workbook::create();
+    wb.setText(1, 1, "代课教师");
+    int r = 2;
+    const auto row = [&](int code, const std::string& date) {
+        wb.setText(r, 1, "C");
+        wb.setText(r, 2, "A");
+        wb.setText(r, 3, "一班");
+        wb.setNumber(r, 4, code);
+        wb.setText(r, 7, date);
+        wb.setText(r, 8, "病假");
+        ++r;
+    };
+    for (int k = 0; k < 10; ++k) row(111 + k, spellings[k]);
+    row(211, "3/1/2025");
+    row(212, "2024年13月1日");
+    const std::string path = (dir / "dates.xlsx").string();
+    ASSERT_FALSE(wb.save(path));
+    const auto sheet = ReadFirstSheet(path, nullptr);
+    ASSERT_TRUE(sheet);
+    const DaikeImportPlan plan = PlanDaikeImport(*sheet, Types(), DaikeIndex{});
+    ASSERT_EQ(plan.records.size(), 10u);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(plan.records[static_cast<std::size_t>(k)].riqi.Format("%Y-%m-%d %H:%M:%S"), days[k]) << spellings[k];
+    EXPECT_EQ(DaikeImportSummary(plan),
+              "共导入成功10门代课\r\n有0门代课已有\r\n有2行未导入:第12行 代课日期\"3/1/2025\"不是有效日期;"
+              "第13行 代课日期\"2024年13月1日\"不是有效日期");
+}
+
 // A sheet written cell by cell, starting at (top, left), as a user may prepare one.
 struct SheetCase {
     const char* name;

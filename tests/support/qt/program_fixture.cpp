@@ -58,7 +58,8 @@ ProgramFixture::ProgramFixture() : host(App()->AppHost()), app_(App()) {
                           QString::fromStdString((dir_ / "app.sock").string())});
     app_->SetStartHost(&host);
     SettingsStore().SetCourseFilePath("");
-    CCourseFileDlg::SetSeam([this](QFileDialog&) -> std::optional<std::string> {
+    CCourseFileDlg::SetSeam([this](QFileDialog& dialog) -> std::optional<std::string> {
+        dialogFolders.push_back(dialog.directory().absolutePath().toStdString());
         if (files_.empty()) return std::nullopt;
         std::optional<std::string> f = files_.front();
         files_.pop_front();
@@ -89,6 +90,7 @@ bool ProgramFixture::Start(const CCourseDoc& school, const std::string& fileName
 
 bool ProgramFixture::Open(const CCourseDoc& school, const std::string& fileName) {
     file_ = dir_ / fileName;
+    fs::create_directories(file_.parent_path());
     WriteSchoolFile(file_, school);
     if (g_pCourseDoc && g_pCourseDoc->IsOpen()) {
         host.Answer(MsgResult::Yes);  // close the open timetable

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
@@ -49,7 +50,8 @@ public:
     ProgramFixture(const ProgramFixture&) = delete;
     ProgramFixture& operator=(const ProgramFixture&) = delete;
 
-    // Writes `school` to a timetable file, starts the program and opens the file.
+    // Writes `school` to a timetable file (a name in the program's folder, or a path below
+    // it), starts the program and opens the file.
     bool Start(const CCourseDoc& school, const std::string& fileName = "fixture.qh");
     // Writes `school` to a timetable file of a new name and opens it in the running program,
     // the open timetable closed without saving.
@@ -64,6 +66,8 @@ public:
     }
     // Queues the answer of the next file dialog (nothing: Cancel).
     void AnswerFileDialog(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+    // The folder each file dialog started in, in order.
+    std::vector<std::string> dialogFolders;
     // Saves the timetable, closes it and opens the saved file again into the document.
     bool SaveAndReopen();
     const std::filesystem::path& File() const { return file_; }

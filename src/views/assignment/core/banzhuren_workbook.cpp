@@ -36,19 +36,28 @@ Workbook BuildBanzhurenWorkbook(const CourseDocData& d) {
 }
 
 BanzhurenImportPlan PlanBanzhurenImport(const WorkbookSheet& sheet, const CourseDocData& d) {
-    BanzhurenImportPlan plan;
+    BanzhurenImportPlan plan{.passed = PassedOver(sheet)};
     const TeacherInfoIndex& teachers = d.TeacherInfo.working;
+    const BanjiInfoIndex& classes = d.BanjiInfo.working;
     const BanzhurenIndex& pairs = d.Banzhuren.working;
     std::set<std::string> plannedClasses;
     std::set<std::string> plannedTeachers;
     for (int r = 2; r <= sheet.rowCount(); ++r) {
         const std::string classText = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
-        if (classText.empty()) continue;
-        const std::string banji = LastCharacters(classText, 5);
-        if (d.BanjiInfo.working.FindById(banji) < 0) continue;
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 2)));
-        const int t = name.empty() ? -1 : teachers.FindFirstByQuancheng(name);
-        if (t < 0) continue;
+        // A class without a teacher names no pair: nothing of it is passed over.
+        if (name.empty()) continue;
+        const std::string banji = LastCharacters(classText, 5);
+        if (classText.empty() || classes.FindById(banji) < 0) {
+            plan.passed.Row(r, classText.empty() ? EmptyCause("班级")
+                                                 : UnknownCause("班级", classText, classes.GetCount() == 0));
+            continue;
+        }
+        const int t = teachers.FindFirstByQuancheng(name);
+        if (t < 0) {
+            plan.passed.Row(r, UnknownCause("教师", name, teachers.GetCount() == 0));
+            continue;
+        }
         const std::string& teacher = teachers.GetAtByQuancheng(t).ID;
         if (pairs.FindByBanji(banji) >= 0 || pairs.FindByTeacher(teacher) >= 0 || plannedClasses.count(banji) ||
             plannedTeachers.count(teacher)) {
@@ -66,11 +75,15 @@ std::string BanzhurenImportResultText(int added, int present) {
     return "共导入成功" + FormatInt(added) + "位教师\r\n有" + FormatInt(present) + "位教师已有";
 }
 
+std::string BanzhurenImportResultText(const BanzhurenImportPlan& plan) {
+    return plan.passed.After(BanzhurenImportResultText(static_cast<int>(plan.adds.size()), plan.present));
+}
+
 void ImportBanzhurenFile(CCourseDoc& doc, const std::string& path) {
     const std::optional<WorkbookSheet> sheet = ReadSheetToImport(path);
     if (!sheet) return;
     const BanzhurenImportPlan plan = PlanBanzhurenImport(*sheet, doc.Data());
     doc.AddMany(plan.adds);
     if (!plan.adds.empty()) doc.UpdateAllViews(HINT_BANZHUREN_ADD);
-    HostMessage(BanzhurenImportResultText(static_cast<int>(plan.adds.size()), plan.present));
+    HostMessage(BanzhurenImportResultText(plan));
 }

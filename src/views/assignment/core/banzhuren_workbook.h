@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/course_doc.h"
+#include "platform/workbook/passed_over.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbook_reader.h"
 
@@ -16,20 +17,24 @@ inline constexpr const char* kBanzhurenImportOkText = "导入";
 
 Workbook BuildBanzhurenWorkbook(const CourseDocData& data);
 
-// The pairs an import adds, in the order met, and how many rows named a class or a
-// teacher already paired (by the table or an earlier row). Rows of an unknown class or
-// teacher (an empty cell included) are skipped uncounted.
+// The pairs an import adds, in the order met, how many rows named a class or a teacher
+// already paired (by the table or an earlier row), and the rows passed over: a teacher
+// without a class, an unknown class or an unknown teacher. A row without a teacher names no
+// pair and is left alone.
 struct BanzhurenImportPlan {
     std::vector<jgBanzhuren> adds;
     int present = 0;
+    PassedOver passed;
 };
 BanzhurenImportPlan PlanBanzhurenImport(const WorkbookSheet& sheet, const CourseDocData& data);
 
 // "共导入成功%d位教师\r\n有%d位教师已有"
 std::string BanzhurenImportResultText(int added, int present);
+// The same for a plan, then the rows it passed over.
+std::string BanzhurenImportResultText(const BanzhurenImportPlan& plan);
 
 // The import once the user has chosen a file: a missing file gives path + " 不存在!", an
 // unreadable one the workbook error, and both change nothing. Otherwise the sheet is
 // planned whole, the pairs added (notify 0), HINT_BANZHUREN_ADD sent once when one was
-// added, and the counts shown.
+// added, and the counts shown with the rows passed over.
 void ImportBanzhurenFile(CCourseDoc& doc, const std::string& path);

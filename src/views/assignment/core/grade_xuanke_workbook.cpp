@@ -8,18 +8,14 @@
 #include "document/values.h"
 #include "platform/host.h"
 #include "platform/format.h"
-#include "platform/text.h"
 #include "views/assignment/core/course_assignment_rules.h"
 #include "views/assignment/core/subject_type_text.h"
+#include "views/assignment/core/teacher_xuanke_workbook.h"
 
 namespace {
 
-// The identifier a header cell names: its last three characters once ASCII blanks are gone.
-std::string HeaderId(const CellValue& v) {
-    const std::string text = RemoveAsciiBlanks(VariantToString(v));
-    const std::size_t n = Utf8Length(text);
-    return n <= 3 ? text : Utf8Mid(text, n - 3);
-}
+// A header cell's text once ASCII blanks are gone; its last three characters name the record.
+std::string HeaderText(const CellValue& v) { return RemoveAsciiBlanks(VariantToString(v)); }
 
 }  // namespace
 
@@ -57,22 +53,37 @@ Workbook BuildGradeXuankeWorkbook(const CourseDocData& d) {
 
 GradeXuankeImportPlan PlanGradeXuankeImport(const WorkbookSheet& sheet, const GradeInfoIndex& grades,
                                             const SubjectInfoIndex& subjects, const GradeXuankeIndex& table) {
-    GradeXuankeImportPlan plan;
+    GradeXuankeImportPlan plan{.passed = PassedOver(sheet)};
     // Subject of every column, read once; empty where the column names none.
     std::vector<std::string> columnSubject(static_cast<std::size_t>(sheet.colCount()) + 1);
     for (int c = 2; c <= sheet.colCount(); ++c) {
-        std::string id = HeaderId(sheet.at(1, c));
-        if (!id.empty() && subjects.FindById(id) >= 0) columnSubject[static_cast<std::size_t>(c)] = std::move(id);
+        const std::string text = HeaderText(sheet.at(1, c));
+        std::string id = LastCharacters(text, 3);
+        if (!id.empty() && subjects.FindById(id) >= 0)
+            columnSubject[static_cast<std::size_t>(c)] = std::move(id);
+        else if (!ColumnIsBlank(sheet, c, 2, sheet.rowCount()))
+            plan.passed.Column(c, text.empty() ? EmptyCause("科目")
+                                              : UnknownCause("科目", text, subjects.GetCount() == 0));
     }
     std::set<std::pair<std::string, std::string>> planned;
     for (int r = 2; r <= sheet.rowCount(); ++r) {
-        const std::string grade = HeaderId(sheet.at(r, 1));
-        if (grade.empty() || grades.FindById(grade) < 0) continue;
+        const std::string gradeText = HeaderText(sheet.at(r, 1));
+        const std::string grade = LastCharacters(gradeText, 3);
+        if (grade.empty() || grades.FindById(grade) < 0) {
+            if (!RowIsBlank(sheet, r, 2, sheet.colCount()))
+                plan.passed.Row(r, gradeText.empty() ? EmptyCause("年级")
+                                                     : UnknownCause("年级", gradeText, grades.GetCount() == 0));
+            continue;
+        }
         for (int c = 2; c <= sheet.colCount(); ++c) {
             const std::string& subject = columnSubject[static_cast<std::size_t>(c)];
             if (subject.empty()) continue;
-            const int count = VariantToInt(sheet.at(r, c));
-            if (count <= 0) continue;
+            const CellValue cell = sheet.at(r, c);
+            const int count = VariantToInt(cell);
+            if (count <= 0) {
+                if (!CountSaysNone(cell)) plan.passed.Cell(r, c, NotPositiveCause("节数", VariantToString(cell)));
+                continue;
+            }
             if (table.Find(grade, subject) >= 0 || planned.count({grade, subject})) {
                 ++plan.present;
                 continue;
@@ -84,8 +95,9 @@ GradeXuankeImportPlan PlanGradeXuankeImport(const WorkbookSheet& sheet, const Gr
     return plan;
 }
 
-std::string GradeXuankeImportResultText(int added, int present) {
-    return "共导入成功" + FormatInt(added) + "门任课\r\n有" + FormatInt(present) + "门任课已有";
+std::string GradeXuankeImportResultText(const GradeXuankeImportPlan& plan) {
+    return plan.passed.After("共导入成功" + FormatInt(static_cast<int>(plan.adds.size())) + "门任课\r\n有" +
+                             FormatInt(plan.present) + "门任课已有");
 }
 
 void ImportGradeXuankeFile(CCourseDoc& doc, const std::string& path) {
@@ -96,5 +108,5 @@ void ImportGradeXuankeFile(CCourseDoc& doc, const std::string& path) {
         PlanGradeXuankeImport(*sheet, d.GradeInfo.working, d.SubjectInfo.working, d.GradeXuanke.working);
     doc.AddMany(plan.adds);
     if (!plan.adds.empty()) doc.UpdateAllViews(HINT_GRADEXUANKE_ADD);
-    HostMessage(GradeXuankeImportResultText(static_cast<int>(plan.adds.size()), plan.present));
+    HostMessage(GradeXuankeImportResultText(plan));
 }

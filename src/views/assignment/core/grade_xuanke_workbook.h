@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/course_doc.h"
+#include "platform/workbook/passed_over.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbook_reader.h"
 
@@ -21,19 +22,21 @@ inline constexpr const char* kGradeXuankeImportOkText = "导入";
 // courses; counts as numbers where the grade has a course of the subject.
 Workbook BuildGradeXuankeWorkbook(const CourseDocData& data);
 
-// What an import adds: the new courses (empty classroom type) in the order met, and how
-// many courses of the sheet were there already (the existing row keeps its count and
-// classroom type). Rows of unknown grades, columns of unknown subjects and counts below 1
-// are skipped uncounted.
+// What an import adds: the new courses (empty classroom type) in the order met, how many
+// courses of the sheet were there already (the existing row keeps its count and classroom
+// type), and the places passed over: a column whose header names no subject and a row
+// whose grade is unknown (both only when they hold something), and a count that is not a
+// whole number above 0 (a blank cell and 0 say "no course").
 struct GradeXuankeImportPlan {
     std::vector<jgGradeXuanke> adds;
     int present = 0;
+    PassedOver passed;
 };
 GradeXuankeImportPlan PlanGradeXuankeImport(const WorkbookSheet& sheet, const GradeInfoIndex& grades,
                                             const SubjectInfoIndex& subjects, const GradeXuankeIndex& table);
 
-// "共导入成功%d门任课\r\n有%d门任课已有"
-std::string GradeXuankeImportResultText(int added, int present);
+// "共导入成功%d门任课\r\n有%d门任课已有", then the places passed over.
+std::string GradeXuankeImportResultText(const GradeXuankeImportPlan& plan);
 
 // The import once the user has chosen a file: a missing file gives path + " 不存在!", an
 // unreadable one the workbook error, and both change nothing. Otherwise the planned

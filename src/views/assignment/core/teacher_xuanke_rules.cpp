@@ -1,5 +1,6 @@
 #include "views/assignment/core/teacher_xuanke_rules.h"
 
+#include <ranges>
 #include <string>
 #include <unordered_set>
 
@@ -101,12 +102,12 @@ std::string BanjiFullName(const CourseDocData& d, const std::string& banji) {
 }
 
 std::string TeacherXuankeTeacherLabel(const CourseDocData& d, const std::string& teacher) {
-    if (!Known(d.TeacherInfo.working, teacher)) return {};
+    if (!Known(d.TeacherInfo.working, teacher)) return "教师:";
     return "教师:" + TeacherFullName(d, teacher) + "  " + teacher;
 }
 
 std::string TeacherXuankeBanjiLabel(const CourseDocData& d, const std::string& banji) {
-    if (!Known(d.BanjiInfo.working, banji)) return {};
+    if (!Known(d.BanjiInfo.working, banji)) return "班级:";
     return "班级:" + BanjiFullName(d, banji) + "  " + banji;
 }
 
@@ -150,6 +151,19 @@ bool AskDelete(const char* question) {
            MsgResult::Yes;
 }
 
+// The records the table holds, in their order, each key once: a record the table lost
+// meanwhile is passed over, and so is a key met again (a row selected twice, a key that the
+// file holds twice).
+template <class Records>
+std::vector<jgTeacherXuanke> HeldOnce(const TeacherXuankeIndex& table, const Records& records) {
+    std::vector<jgTeacherXuanke> held;
+    std::unordered_set<std::string> seen;
+    seen.reserve(records.size());
+    for (const jgTeacherXuanke& r : records)
+        if (table.Contains(r) && seen.insert(r.teacher + '\n' + r.banji + '\n' + r.subject).second) held.push_back(r);
+    return held;
+}
+
 }  // namespace
 
 bool DeleteTeacherXuankeRecords(CCourseDoc& doc, const std::vector<jgTeacherXuanke>& records,
@@ -159,15 +173,9 @@ bool DeleteTeacherXuankeRecords(CCourseDoc& doc, const std::vector<jgTeacherXuan
         return false;
     }
     if (!AskDelete(kTeacherXuankeDeleteQuestion)) return false;
-    // Bottom row first; a record the table lost meanwhile, or a row selected twice, is
-    // passed over.
-    const TeacherXuankeIndex& table = doc.Data().TeacherXuanke.working;
-    std::vector<jgTeacherXuanke> present;
-    std::unordered_set<std::string> seen;
-    seen.reserve(records.size());
-    for (auto it = records.rbegin(); it != records.rend(); ++it)
-        if (table.Contains(*it) && seen.insert(it->teacher + '\n' + it->banji + '\n' + it->subject).second)
-            present.push_back(*it);
+    // Bottom row first.
+    const std::vector<jgTeacherXuanke> present =
+        HeldOnce(doc.Data().TeacherXuanke.working, std::views::reverse(records));
     doc.InHintBatch([&] {
         doc.DeleteTeacherXuankeMany(present, 0);
         doc.UpdateAllViews(HINT_TEACHERXUANKE_DELETE);
@@ -178,9 +186,10 @@ bool DeleteTeacherXuankeRecords(CCourseDoc& doc, const std::vector<jgTeacherXuan
 bool DeleteAllTeacherXuanke(CCourseDoc& doc) {
     const TeacherXuankeIndex copy = doc.Data().TeacherXuanke.working;
     if (!AskDelete(kTeacherXuankeDeleteAllQuestion)) return false;
-    std::vector<jgTeacherXuanke> all;
-    all.reserve(static_cast<std::size_t>(copy.GetCount()));
-    for (int i = copy.GetCount() - 1; i >= 0; --i) all.push_back(copy.GetAt(i));
+    std::vector<jgTeacherXuanke> rows;
+    rows.reserve(static_cast<std::size_t>(copy.GetCount()));
+    for (int i = copy.GetCount() - 1; i >= 0; --i) rows.push_back(copy.GetAt(i));
+    const std::vector<jgTeacherXuanke> all = HeldOnce(doc.Data().TeacherXuanke.working, rows);
     doc.InHintBatch([&] {
         doc.DeleteTeacherXuankeMany(all, 0);
         if (copy.GetCount() > 0) doc.UpdateAllViews(HINT_TEACHERXUANKE_DELETE);

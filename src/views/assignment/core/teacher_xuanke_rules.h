@@ -64,9 +64,10 @@ std::vector<TeacherXuankeListRow> TeacherXuankeRowsOfTeacher(const CourseDocData
 // teacher order. Empty when the class is not in the table.
 std::vector<TeacherXuankeListRow> TeacherXuankeRowsOfBanji(const CourseDocData& data, const std::string& banji);
 
-// "教师:" + full name + two blanks + identifier; empty when the teacher is gone.
+// "教师:" + full name + two blanks + identifier; "教师:" alone without a teacher or when
+// the teacher is gone.
 std::string TeacherXuankeTeacherLabel(const CourseDocData& data, const std::string& teacher);
-// "班级:" + full name + two blanks + identifier; empty when the class is gone.
+// "班级:" + full name + two blanks + identifier; "班级:" alone as for the teacher.
 std::string TeacherXuankeBanjiLabel(const CourseDocData& data, const std::string& banji);
 // The full name of a teacher or class, empty when it is gone (what the dialogs select).
 std::string TeacherFullName(const CourseDocData& data, const std::string& teacher);

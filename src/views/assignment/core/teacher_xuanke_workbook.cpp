@@ -1,5 +1,6 @@
 #include "views/assignment/core/teacher_xuanke_workbook.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "document/course_doc_hint.h"
@@ -42,6 +43,14 @@ std::vector<const jgSubjectInfo*> GridSubjects(const SubjectInfoIndex& subjects)
         if (s.type != 4) out.push_back(&s);
     }
     return out;
+}
+
+// A cell whose class's grade has no course of the subject.
+PassCause NoGradeCourseCause(const CourseDocData& d, const std::string& grade, const std::string& subject) {
+    const int g = d.GradeInfo.working.FindById(grade);
+    const int s = d.SubjectInfo.working.FindById(subject);
+    return {"年级选课中\"" + CauseQuote(g >= 0 ? d.GradeInfo.working.GetAt(g).quancheng : grade) + "\"没有\"" +
+            CauseQuote(s >= 0 ? d.SubjectInfo.working.GetAt(s).quancheng : subject) + "\""};
 }
 
 constexpr long kBlack = 0;
@@ -159,44 +168,79 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
     const bool counts = mode == XuankeGridMode::WithCounts;
     const int step = counts ? 2 : 1;
     const TeacherInfoIndex& teachers = d.TeacherInfo.working;
-    // Subject of every subject column, read once; empty where the header names none.
+    const SubjectInfoIndex& subjects = d.SubjectInfo.working;
+    TeacherXuankeImportPlan plan{.passed = PassedOver(sheet)};
+    // Subject of every subject column, read once; empty where the header names none, and
+    // such a column is passed over when its cells (and counts) hold something.
     std::vector<std::string> columnSubject(static_cast<std::size_t>(sheet.colCount()) + 1);
     for (int c = 2; c <= sheet.colCount(); c += step) {
         const std::string text = RemoveAllBlanks(VariantToString(sheet.at(1, c)));
-        if (text.empty()) continue;
         std::string id = LastCharacters(text, 3);
-        if (d.SubjectInfo.working.FindById(id) >= 0) columnSubject[static_cast<std::size_t>(c)] = std::move(id);
+        if (!text.empty() && subjects.FindById(id) >= 0) {
+            columnSubject[static_cast<std::size_t>(c)] = std::move(id);
+        } else if (!ColumnIsBlank(sheet, c, 2, sheet.rowCount()) ||
+                   (counts && !ColumnIsBlank(sheet, c + 1, 2, sheet.rowCount()))) {
+            plan.passed.Column(c, text.empty() ? EmptyCause("科目")
+                                              : UnknownCause("科目", text, subjects.GetCount() == 0));
+        }
     }
     // One growing copy: the rows planned so far take free lessons from later cells.
     TeacherXuankeIndex planned = d.TeacherXuanke.working;
     const FreeLessonTables tables{d.GradeXuanke.working, planned, d.Hebanke.working, d.Danshuangke.working};
-    TeacherXuankeImportPlan plan;
     for (int r = 2; r <= sheet.rowCount(); ++r) {
         const std::string classText = RemoveAllBlanks(VariantToString(sheet.at(r, 1)));
-        if (classText.empty()) continue;
         const std::string banji = LastCharacters(classText, 5);
-        if (d.BanjiInfo.working.FindById(banji) < 0) continue;
+        if (classText.empty() || d.BanjiInfo.working.FindById(banji) < 0) {
+            if (!RowIsBlank(sheet, r, 2, sheet.colCount()))
+                plan.passed.Row(r, classText.empty()
+                                       ? EmptyCause("班级")
+                                       : UnknownCause("班级", classText, d.BanjiInfo.working.GetCount() == 0));
+            continue;
+        }
         for (int c = 2; c <= sheet.colCount(); c += step) {
             const std::string& subject = columnSubject[static_cast<std::size_t>(c)];
             if (subject.empty()) continue;
             const std::string name = RemoveAllBlanks(VariantToString(sheet.at(r, c)));
-            if (name.empty()) continue;
+            const CellValue countCell = counts ? sheet.at(r, c + 1) : CellValue();
+            if (name.empty()) {
+                if (!CountSaysNone(countCell)) plan.passed.Cell(r, c, EmptyCause("教师"));
+                continue;
+            }
             const int t = teachers.FindFirstByQuancheng(name);
-            if (t < 0) continue;
+            if (t < 0) {
+                plan.passed.Cell(r, c, UnknownCause("教师", name, teachers.GetCount() == 0));
+                continue;
+            }
             int n = 0;
             if (counts) {
-                n = VariantToInt(sheet.at(r, c + 1));
-                if (n <= 0) continue;
+                n = VariantToInt(countCell);
+                if (n <= 0) {
+                    plan.passed.Cell(r, c + 1, CellIsBlank(countCell)
+                                                   ? EmptyCause("节数")
+                                                   : NotPositiveCause("节数", VariantToString(countCell)));
+                    continue;
+                }
             }
-            if (d.GradeXuanke.working.Find(GetParentId(banji), subject) < 0) continue;
-            const int free = RemainingLessons(tables, banji, subject);
-            if (counts ? n > free : free <= 0) continue;
-            if (!counts) n = free;
-            const jgTeacherXuanke rec{teachers.GetAtByQuancheng(t).ID, banji, subject, n};
+            jgTeacherXuanke rec{teachers.GetAtByQuancheng(t).ID, banji, subject, n};
+            // An assignment already there counts as such, whatever lessons are left.
             if (planned.Contains(rec)) {
                 ++plan.present;
                 continue;
             }
+            const std::string grade = GetParentId(banji);
+            if (d.GradeXuanke.working.Find(grade, subject) < 0) {
+                plan.passed.Cell(r, c, NoGradeCourseCause(d, grade, subject));
+                continue;
+            }
+            const int free = RemainingLessons(tables, banji, subject);
+            if (counts ? n > free : free <= 0) {
+                if (counts)
+                    plan.passed.Cell(r, c + 1, {"节数" + FormatInt(n) + "多于空余的" + FormatInt(std::max(free, 0)) + "节"});
+                else
+                    plan.passed.Cell(r, c, {"没有空余的节数"});
+                continue;
+            }
+            if (!counts) rec.num = free;
             planned.Insert(rec);
             plan.adds.push_back(rec);
         }
@@ -204,8 +248,9 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
     return plan;
 }
 
-std::string TeacherXuankeImportResultText(int added, int present) {
-    return "共导入成功" + FormatInt(added) + "门任课\r\n有" + FormatInt(present) + "门任课已有";
+std::string TeacherXuankeImportResultText(const TeacherXuankeImportPlan& plan) {
+    return plan.passed.After("共导入成功" + FormatInt(static_cast<int>(plan.adds.size())) + "门任课\r\n有" +
+                             FormatInt(plan.present) + "门任课已有");
 }
 
 void ImportTeacherXuankeFile(CCourseDoc& doc, const std::string& path, XuankeGridMode mode) {
@@ -231,5 +276,5 @@ void ImportTeacherXuankeFile(CCourseDoc& doc, const std::string& path, XuankeGri
         return;
     }
     if (!plan.adds.empty()) doc.UpdateAllViews(HINT_TEACHERXUANKE_ADD);
-    HostMessage(TeacherXuankeImportResultText(static_cast<int>(plan.adds.size()), plan.present));
+    HostMessage(TeacherXuankeImportResultText(plan));
 }

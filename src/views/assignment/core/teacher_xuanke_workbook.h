@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/course_doc.h"
+#include "platform/workbook/passed_over.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbook_reader.h"
 
@@ -36,20 +37,22 @@ Workbook BuildWorkloadWorkbook(const CourseDocData& data, int* unsupported = nul
 // The workload workbook with "不支持的科目类型!" shown once per such assignment.
 Workbook BuildWorkloadWorkbookReporting(const CourseDocData& data);
 
-// What an import adds, in the order met, and how many cells named an assignment already
-// there (or planned by an earlier cell). Cells are skipped uncounted for an unknown class
-// or subject, an unknown or empty teacher, a count below 1 (mode 1), a grade without the
-// subject, too few free lessons (mode 1) or none (mode 2). Free lessons count the rows
-// planned earlier.
+// What an import adds, in the order met, how many cells named an assignment already there
+// (or planned by an earlier cell), whatever lessons are left, and the places passed over:
+// a column whose header names no subject, a row whose class is unknown (both only when
+// they hold something), and a cell with an unknown teacher, a count and no teacher (mode
+// 1), a count below 1 (mode 1), a grade without the subject, too few free lessons (mode 1)
+// or none (mode 2). Free lessons count the rows planned earlier.
 struct TeacherXuankeImportPlan {
     std::vector<jgTeacherXuanke> adds;
     int present = 0;
+    PassedOver passed;
 };
 TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, const CourseDocData& data,
                                                 XuankeGridMode mode);
 
-// "共导入成功%d门任课\r\n有%d门任课已有"
-std::string TeacherXuankeImportResultText(int added, int present);
+// "共导入成功%d门任课\r\n有%d门任课已有", then the places passed over.
+std::string TeacherXuankeImportResultText(const TeacherXuankeImportPlan& plan);
 
 // The import once the user has chosen a file: a missing file gives path + " 不存在!", an
 // unreadable one the workbook error, and both change nothing. Otherwise, under the wait

@@ -7,6 +7,7 @@
 // itself rather than copying them.
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -174,13 +175,15 @@ std::optional<typename EntryOps<Table>::Record> ModifyEntry(const EntryOps<Table
     return draft;
 }
 
-// The records of the selected IDs, in their order, from a fresh copy; gone IDs are skipped.
+// The records of the selected IDs, in their order, from a fresh copy, each ID once (a file
+// may hold a record twice, and the list then shows it twice); gone IDs are skipped.
 template <class Table>
 std::vector<typename EntryOps<Table>::Record> CollectRecords(const Table& table, const std::vector<std::string>& ids) {
     std::vector<typename EntryOps<Table>::Record> out;
+    std::set<std::string> taken;
     for (const std::string& id : ids) {
         const int i = table.FindById(id);
-        if (i >= 0) out.push_back(table.GetAt(i));
+        if (i >= 0 && taken.insert(id).second) out.push_back(table.GetAt(i));
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/format.h"
+#include "platform/workbook/passed_over.h"
 
 // Item data of an entry that stands for all ("全部", "全校", "全周").
 inline constexpr int kAllEntriesData = -100;
@@ -49,6 +50,21 @@ std::optional<std::string> FirstFreeIdWhere(int width, Taken taken, int from = 0
 template <class... Tables>
 std::optional<std::string> FirstFreeId(int width, const Tables&... tables) {
     return FirstFreeIdWhere(width, [&](const std::string& id) { return ((tables.FindById(id) >= 0) || ...); });
+}
+
+// Why an import passes over a record to add once every ID of `width` is taken:
+// "<noun>编号0000-0999已用完", and when records deleted since the save still hold some,
+// ",已删除<noun>的编号在保存课程表后才能再用". Said once, whatever the rows.
+template <class Table>
+PassCause NoFreeIdCause(std::string_view noun, int width, const Table& working, const Table& stored) {
+    std::string text = std::string(noun) + "编号" + FormatZeroPadded(0, width) + "-" + FormatZeroPadded(999, width) +
+                       "已用完";
+    for (int i = 0; i < stored.GetCount(); ++i) {
+        if (working.FindById(stored.GetAt(i).ID) >= 0) continue;
+        text += ",已删除" + std::string(noun) + "的编号在保存课程表后才能再用";
+        break;
+    }
+    return WholeTimetableCause(std::move(text));
 }
 
 // Where a new entry goes among entries shown in `texts` (utf16_compare order): after

@@ -127,55 +127,55 @@ Workbook BuildTeacherWorkbook(const TeacherInfoIndex& teachers, const JiaoyanInf
 }
 
 TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& sheet) {
-    TeacherImportCounts counts;
+    TeacherImportCounts counts{.passed = PassedOver(sheet)};
     const JiaoyanInfoIndex groups = doc.GetJiaoyanzuInfoList();
     const TeacherInfoIndex& working = doc.Data().TeacherInfo.working;
     const TeacherInfoIndex& stored = doc.Data().TeacherInfo.stored;
     // The rows to add, in sheet order; each later row sees them as the working table would.
     std::vector<jgTeacherInfo> adds;
-    std::set<std::string> namesTaken;  // by a row added, or one that found no ID
+    std::set<std::string> namesAdded;
     std::set<std::string> addedIds;
     const auto taken = [&](const std::string& id) {
         return working.FindById(id) >= 0 || stored.FindById(id) >= 0 || addedIds.contains(id);
     };
     int from = 0;  // IDs below it are taken: each row takes the first free one
-    bool idsLeft = true;
+    std::optional<PassCause> noFreeId;  // once every ID is taken
     for (int r = 2; r <= sheet.rowCount(); ++r) {
         const auto cell = [&](int c) { return RemoveBlanks(VariantToString(sheet.at(r, c))); };
         const std::string name = cell(1);
-        if (name.empty()) continue;
-        if (working.FindFirstByQuancheng(name) >= 0 || namesTaken.contains(name)) {
+        if (name.empty()) {
+            if (!RowIsBlank(sheet, r, 1, 4)) counts.passed.Row(r, EmptyCause("教师全称"));
+            continue;
+        }
+        if (working.FindFirstByQuancheng(name) >= 0 || namesAdded.contains(name)) {
             ++counts.present;
             continue;
         }
         const std::string groupName = cell(3);
         const int g = groupName.empty() ? -1 : groups.FindFirstByQuancheng(groupName);
-        if (g < 0) continue;
-        namesTaken.insert(name);
-        const std::optional<std::string> id = idsLeft ? FirstFreeIdWhere(4, taken, from) : std::nullopt;
-        idsLeft = id.has_value();
+        if (g < 0) {
+            counts.passed.Row(r, groupName.empty() ? EmptyCause("教研组")
+                                                   : UnknownCause("教研组", groupName, groups.GetCount() == 0));
+            continue;
+        }
+        const std::optional<std::string> id = noFreeId ? std::nullopt : FirstFreeIdWhere(4, taken, from);
         if (!id) {
-            ++counts.noId;
+            if (!noFreeId) noFreeId = NoFreeIdCause("教师", 4, working, stored);
+            counts.passed.Row(r, *noFreeId);
             continue;
         }
         from = std::stoi(*id) + 1;
         adds.push_back(jgTeacherInfo{*id, name, cell(2), groups.GetAtByQuancheng(g).ID, cell(4)});
         addedIds.insert(*id);
+        namesAdded.insert(name);
         ++counts.added;
     }
-    for (int i = 0; counts.noId > 0 && !counts.idsHeldByDeleted && i < stored.GetCount(); ++i)
-        counts.idsHeldByDeleted = working.FindById(stored.GetAt(i).ID) < 0;
     doc.AddMany(adds);
     return counts;
 }
 
 std::string TeacherImportResultText(const TeacherImportCounts& counts) {
-    std::string text = BanzhurenImportResultText(counts.added, counts.present);
-    if (counts.noId > 0) {
-        text += "\r\n有" + FormatInt(counts.noId) + "位教师未导入:教师编号0000-0999已用完";
-        if (counts.idsHeldByDeleted) text += "\r\n已删除教师的编号在保存课程表后才能再用";
-    }
-    return text;
+    return counts.passed.After(BanzhurenImportResultText(counts.added, counts.present));
 }
 
 void ImportTeacherFile(CCourseDoc& doc, const std::string& path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/name_tables.h"
+#include "platform/workbook/passed_over.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbook_reader.h"
 #include "views/entry/core/entry_flow.h"
@@ -62,18 +63,15 @@ Workbook BuildTeacherWorkbook(const TeacherInfoIndex& teachers, const JiaoyanInf
 struct TeacherImportCounts {
     int added = 0;
     int present = 0;
-    int noId = 0;                   // rows to add once every ID was taken
-    bool idsHeldByDeleted = false;  // some IDs are taken only by teachers deleted since the save
+    PassedOver passed;
 };
-// Rows 2.. of the sheet, each cell's text without blanks: an empty name or an unknown (or
-// empty) group skips the row uncounted; a name already in the working table or on an
-// earlier row counts as present; otherwise the teacher gets the first free ID (working and
-// stored table) and is added with notify 0. Once no ID is free, a row to add is counted in
-// noId.
+// Rows 2.. of the sheet, each cell's text without blanks: a name already in the working
+// table or added by an earlier row counts as present; otherwise the teacher gets the first
+// free ID (working and stored table) and is added with notify 0. Passed over: a row without
+// a name (unless blank), without a group or with an unknown one, and, once every ID is
+// taken, each row to add, a name the sheet repeats as well.
 TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& sheet);
-// "共导入成功%d位教师\r\n有%d位教师已有", then, when IDs ran out,
-// "\r\n有%d位教师未导入:教师编号0000-0999已用完" and, when some are taken only by teachers
-// deleted since the save, "\r\n已删除教师的编号在保存课程表后才能再用".
+// "共导入成功%d位教师\r\n有%d位教师已有", then the rows passed over.
 std::string TeacherImportResultText(const TeacherImportCounts& counts);
 // The import of a chosen file: a missing or unreadable file is told and changes nothing;
 // otherwise the rows are added, HINT_TEACHERINFO_ADD is sent once when one was, and the

@@ -76,7 +76,7 @@ TEST_F(Cascades, GroupDeleteWithTheLastTeacherSelected) {
     EXPECT_EQ(d.Banzhuren.working.FindByTeacher("0004"), -1);  // no orphan head-teacher row
     EXPECT_EQ(d.Banzhuren.working.GetCount(), 1);
     EXPECT_TRUE(TeacherXuankeRowsOfTeacher(d, "0004").empty());
-    EXPECT_EQ(TeacherXuankeTeacherLabel(d, "0004"), "");
+    EXPECT_EQ(TeacherXuankeTeacherLabel(d, "0004"), "教师:");
     const auto rows = TeacherXuankeRowsOfBanji(d, "00103");
     ASSERT_EQ(rows.size(), 2u);  // T1's Math and the self-study row
     EXPECT_EQ(rows[0].texts[1], "T1");
@@ -96,7 +96,7 @@ TEST_F(Cascades, LoweredClassCountWithTheLastClassSelected) {
     EXPECT_TRUE(TeacherXuankeRowsOfBanji(d, "00103").empty());
     EXPECT_TRUE(TeacherXuankeSubjectEntries(d, "00103").empty());
     EXPECT_EQ(RemainingLessonCount(d, "00103", "000").maximum, 0);
-    EXPECT_EQ(TeacherXuankeBanjiLabel(d, "00103"), "");
+    EXPECT_EQ(TeacherXuankeBanjiLabel(d, "00103"), "班级:");
 }
 
 }  // namespace

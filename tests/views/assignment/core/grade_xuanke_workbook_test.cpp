@@ -93,7 +93,7 @@ TEST_F(GradeWorkbook, UnchangedRoundTripAddsNothing) {
     const GradeXuankeImportPlan plan = Plan(SheetOf(BuildGradeXuankeWorkbook(doc.Data())));
     EXPECT_TRUE(plan.adds.empty());
     EXPECT_EQ(plan.present, 3);
-    EXPECT_EQ(GradeXuankeImportResultText(0, 3), "共导入成功0门任课\r\n有3门任课已有");
+    EXPECT_EQ(GradeXuankeImportResultText(plan), "共导入成功0门任课\r\n有3门任课已有");
 }
 
 TEST_F(GradeWorkbook, RoundTripIntoAnEmptyTimetableAddsEveryCourse) {

@@ -139,7 +139,10 @@ TEST_F(TeacherXuanke, ClassListShowsSelfStudyAndTeachersInIdOrder) {
 
     EXPECT_EQ(TeacherXuankeTeacherLabel(D(), "0001"), "教师:Bob  0001");
     EXPECT_EQ(TeacherXuankeBanjiLabel(D(), "00102"), "班级:一(2)  00102");
-    EXPECT_EQ(TeacherXuankeTeacherLabel(D(), "0009"), "");
+    // Without a teacher or class, or one gone, the caption stands alone.
+    EXPECT_EQ(TeacherXuankeTeacherLabel(D(), "0009"), "教师:");
+    EXPECT_EQ(TeacherXuankeTeacherLabel(D(), ""), "教师:");
+    EXPECT_EQ(TeacherXuankeBanjiLabel(D(), "00109"), "班级:");
     EXPECT_TRUE(TeacherXuankeRowsOfTeacher(D(), "0009").empty());
 }
 
@@ -196,6 +199,7 @@ TEST_F(TeacherXuanke, DeleteAllAsksOnAnEmptyTableAndSendsNoHint) {
     EXPECT_TRUE(host.HintCodes().empty());
 
     doc.Xuanke("0000", "00101", "000", 4).Xuanke("0001", "00101", "004", 5).Xuanke("0000", "00102", "001", 2);
+    doc.Xuanke("0000", "00102", "001", 2);  // a row the file holds twice goes with its key
     doc.Hebanke(jgHebankeT{"000", "0001", "004", 1, 2, ""}, {"00101", "00102"});
     EXPECT_EQ(Subjects("00101"), (Texts{"Chinese (早读)"}));
     host.Clear();

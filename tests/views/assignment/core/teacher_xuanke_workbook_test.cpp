@@ -179,10 +179,10 @@ TEST_F(XuankeWorkbook, Mode1ImportCases) {
     };
     const std::vector<Case> cases = {
         {"header only", {{"", bio, "节数", math, "节数"}}, {}, 0},
-        {"two rows of one class see each other",
+        {"two rows of one class see each other; an assignment there counts with no lesson left",
          {{"", math, "节数"}, {"一(1)\r\n00101", "Ann", 2.0}, {"00101", "Cid", 1.0}, {"00101", "Bob", 1.0}},
          {{"0000", "00101", "000", 2}, {"0002", "00101", "000", 1}},
-         0},
+         1},
         {"blanks anywhere are removed",
          {{"", "M a t h 0 0 0", "节数"}, {"0 0\xE3\x80\x80" "101", " A n n ", "2"}},
          {{"0000", "00101", "000", 2}},
@@ -222,7 +222,7 @@ TEST_F(XuankeWorkbook, Mode2ImportTakesEveryFreeLesson) {
     const Grid grid = {
         {"", "Bio\r\n (正课)\r\n004", "Math\r\n (正课)\r\n000", 1.0},
         {"一(1)\r\n00101", "Cid", "Ann", "Ann"},
-        {"一(2)\r\n00102", "Ann", "Bob", ""},  // Bob present but no free lesson: uncounted
+        {"一(2)\r\n00102", "Ann", "Bob", ""},  // Bob present, though no lesson is free
         {"一(1)\r\n00101", "Bob", "Ann", ""},  // Bob takes Bio's other 4; Math is full now
     };
     const TeacherXuankeImportPlan plan = Plan(grid, XuankeGridMode::TeachersOnly);
@@ -235,7 +235,7 @@ TEST_F(XuankeWorkbook, Mode2ImportTakesEveryFreeLesson) {
     EXPECT_EQ(plan.adds[1].num, 5);
     EXPECT_EQ(plan.adds[2].teacher, "0001");
     EXPECT_EQ(plan.adds[2].num, 4);
-    EXPECT_EQ(plan.present, 1);  // Cid's Bio in 00101
+    EXPECT_EQ(plan.present, 3);  // Cid's Bio in 00101, Bob's Math in 00102, Ann's Math in 00101 again
 }
 
 TEST_F(XuankeWorkbook, RoundTripsAddNothing) {
@@ -244,7 +244,8 @@ TEST_F(XuankeWorkbook, RoundTripsAddNothing) {
     const WorkbookSheet one = SheetOf(BuildTeacherXuankeGrid(D(), XuankeGridMode::WithCounts));
     const TeacherXuankeImportPlan again = PlanTeacherXuankeImport(one, D(), XuankeGridMode::WithCounts);
     EXPECT_TRUE(again.adds.empty());
-    EXPECT_EQ(again.present, 2);  // 00101 Math is full: skipped uncounted
+    EXPECT_EQ(again.present, 3);  // also 00101's Math, though none of its lessons is free
+    EXPECT_EQ(again.passed.Count(), 0);
     const WorkbookSheet two = SheetOf(BuildTeacherXuankeGrid(D(), XuankeGridMode::TeachersOnly));
     EXPECT_TRUE(PlanTeacherXuankeImport(two, D(), XuankeGridMode::WithCounts).adds.empty());
 }
@@ -267,7 +268,8 @@ TEST_F(XuankeWorkbook, BadFilesChangeNothingAndAGoodOneAppliesOnce) {
     EXPECT_EQ(host.messages[0].text, kWorkbookNotWorkbookText);
     EXPECT_EQ(host.messages[2].text.rfind("ADO访问出错:读取工作簿 文件内容无效:" + xls, 0), 0u);
     EXPECT_EQ(host.messages[4].text, missing + " 不存在!");
-    EXPECT_EQ(host.messages[6].text, "共导入成功0门任课\r\n有0门任课已有");
+    EXPECT_EQ(host.messages[6].text, "共导入成功0门任课\r\n有0门任课已有\r\n有2行未导入:第2行 班级\"001 001\"不存在;"
+                                     "第3行 班级\"002 002\"不存在");
     EXPECT_TRUE(host.HintCodes().empty());
     EXPECT_FALSE(doc.IsChanged());
     EXPECT_EQ(host.waitDepth, 0);

@@ -213,12 +213,13 @@ TEST_F(TeacherEntryTest, ImportAddsNewTeachersOfKnownGroupsAndCounts) {
     EXPECT_EQ(t.GetById("0004").jiaoyanzu, "001");
     EXPECT_EQ(t.GetById("0005").phone, "13800000000");
     EXPECT_EQ(host.HintCodes(), std::vector<int>{HINT_TEACHERINFO_ADD});
-    EXPECT_EQ(Messages(), Texts{"共导入成功3位教师\r\n有2位教师已有"});
+    EXPECT_EQ(Messages(), Texts{"共导入成功3位教师\r\n有2位教师已有\r\n有3行未导入:第4行 教研组\"不存在组\"不存在;"
+                                "第5行 没有教师全称;第8行 没有教研组"});
 }
 
 // The teacher IDs run out: the rows left are still counted, those that would have been
-// added as not imported, with the reason, and with the note that the IDs of teachers deleted
-// since the last save come free when it is saved.
+// added as passed over, with the reason said once, and with the note that the IDs of
+// teachers deleted since the last save come free when it is saved.
 TEST_F(TeacherEntryTest, ImportPastTheLastFreeIdSaysWhatWasNotImported) {
     doc.DeleteTeacherInfo(jgTeacherInfo{"0001", "李四", "李", "001", "555"}, 0);  // 0001 stays blocked until a save
     Workbook wb = Workbook::create();
@@ -238,15 +239,33 @@ TEST_F(TeacherEntryTest, ImportPastTheLastFreeIdSaysWhatWasNotImported) {
     ImportTeacherFile(doc, path);
     EXPECT_EQ(doc.GetTeacherInfoList().GetCount(), 999);
     EXPECT_EQ(host.HintCodes(), std::vector<int>{HINT_TEACHERINFO_ADD});
-    EXPECT_EQ(Messages(), Texts{"共导入成功998位教师\r\n有1位教师已有\r\n有2位教师未导入:教师编号0000-0999已用完\r\n"
-                                "已删除教师的编号在保存课程表后才能再用"});
+    EXPECT_EQ(Messages(), Texts{"共导入成功998位教师\r\n有1位教师已有\r\n有3行未导入:教师编号0000-0999已用完,"
+                                "已删除教师的编号在保存课程表后才能再用;第1003行 教研组\"不存在组\"不存在"});
 
     // Saved, the deleted teacher's ID is free again; nothing is left to say about it.
     doc.MarkSaved();
     host.Clear();
     ImportTeacherFile(doc, path);
     EXPECT_EQ(doc.GetTeacherInfoList().GetCount(), 1000);
-    EXPECT_EQ(Messages(), Texts{"共导入成功1位教师\r\n有999位教师已有\r\n有1位教师未导入:教师编号0000-0999已用完"});
+    EXPECT_EQ(Messages(), Texts{"共导入成功1位教师\r\n有999位教师已有\r\n有2行未导入:教师编号0000-0999已用完;"
+                                "第1003行 教研组\"不存在组\"不存在"});
+}
+
+// With every ID taken, a name the sheet gives twice is not imported either time: no
+// teacher of that name exists to count it as present.
+TEST_F(TeacherEntryTest, ANameRepeatedPastTheLastFreeIdIsNotPresent) {
+    for (int n = 2; n <= 999; ++n) doc.Teacher(FormatZeroPadded(n, 4), "教师" + FormatInt(n), "000");
+    doc.MarkSaved();
+    Workbook wb = Workbook::create();
+    wb.setText(1, 1, "教师全称");
+    for (int r = 2; r <= 3; ++r) {
+        wb.setText(r, 1, "重名");
+        wb.setText(r, 3, "语文组");
+    }
+    host.Clear();
+    ImportTeacherFile(doc, Save(wb, "教师信息.xlsx"));
+    EXPECT_EQ(doc.GetTeacherInfoList().GetCount(), 1000);
+    EXPECT_EQ(Messages(), Texts{"共导入成功0位教师\r\n有0位教师已有\r\n有2行未导入:教师编号0000-0999已用完"});
 }
 
 TEST_F(TeacherEntryTest, ExportThenImportAddsNothing) {

@@ -1,5 +1,5 @@
 #pragma once
-// Workbooks of the exam import tests: built on the model, saved and read back whole.
+// Workbooks of the import tests: built on the model, saved and read back whole.
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,4 +40,16 @@ inline Workbook SheetOf(const std::vector<SheetCell>& cells) {
             wb.setNumber(c.row, c.col, c.value.Get<double>());
     }
     return wb;
+}
+
+// A sheet given row by row from A1; an empty text or no value leaves the cell empty.
+inline Workbook GridOf(const std::vector<std::vector<CellValue>>& rows) {
+    std::vector<SheetCell> cells;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const CellValue& v = rows[r][c];
+            if (v.IsNull() || (v.Is<std::string>() && v.Get<std::string>().empty())) continue;
+            cells.push_back({static_cast<int>(r) + 1, static_cast<int>(c) + 1, v});
+        }
+    return SheetOf(cells);
 }

@@ -1,0 +1,76 @@
+#pragma once
+// The rows, columns and cells of a sheet that an import passed over, each with why, and the
+// one line that tells them after the import's counts:
+//   有2行未导入:第3行 教研组"语文"不存在;第4行 没有教研组
+// Places are named as the sheet shows them (the used range's first cell added back). The
+// first kPassedOverListed places are listed in the order told, which every import keeps in
+// sheet order (header columns first), then "…". A cause that the timetable lacks as a whole
+// ("课程表中还没有教研组,请先录入教研组") is said once, ahead of the list, and its places are
+// counted without being listed. The line counts 行, 列 or 格 when every place is of that kind,
+// else 处. Blank rows are the import's to leave out: it tells only places that held something.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CellValue;
+class WorkbookSheet;
+
+inline constexpr std::size_t kPassedOverListed = 10;
+
+// Why a place was passed over.
+struct PassCause {
+    std::string text;
+    bool wholeTimetable = false;  // the timetable lacks something as a whole: said once
+};
+// "没有<what>": a cell the row needs is empty.
+PassCause EmptyCause(std::string_view what);
+// "课程表中还没有<what>,请先录入<what>": said once.
+PassCause NoneYetCause(std::string_view what);
+// <what>"<value>"不存在; with `noneAtAll`, NoneYetCause(what).
+PassCause UnknownCause(std::string_view what, std::string_view value, bool noneAtAll);
+// <what>"<value>"不是正整数
+PassCause NotPositiveCause(std::string_view what, std::string_view value);
+// A cause of the timetable as a whole, said once.
+PassCause WholeTimetableCause(std::string text);
+// A cell's text as a cause quotes it: line breaks as blanks, then cut as ReasonQuote cuts.
+std::string CauseQuote(std::string_view value);
+
+class PassedOver {
+public:
+    PassedOver() = default;
+    // Names places as `sheet` shows them.
+    explicit PassedOver(const WorkbookSheet& sheet);
+
+    // Row r, column c or cell (r, c), 1-based in the used range.
+    void Row(int r, PassCause why);
+    void Column(int c, PassCause why);
+    void Cell(int r, int c, PassCause why);
+
+    int Count() const { return count_; }
+    // Empty without places; else the line above.
+    std::string Line() const;
+    // `counts`, then the line on a line of its own when there is one.
+    std::string After(std::string counts) const;
+
+private:
+    enum Kind : unsigned { kRow = 1, kColumn = 2, kCell = 4 };
+    void Add(Kind kind, std::string place, PassCause why);
+
+    int originRow_ = 1;
+    int originCol_ = 1;
+    int count_ = 0;
+    unsigned kinds_ = 0;
+    std::vector<std::string> wholeCauses_;  // each once, in the order met
+    std::vector<std::string> listed_;       // place and cause, at most kPassedOverListed
+    bool moreThanListed_ = false;
+};
+
+// No value, or a text of blanks only.
+bool CellIsBlank(const CellValue& v);
+// Cells (r, first..last) of the used range all blank.
+bool RowIsBlank(const WorkbookSheet& sheet, int r, int first, int last);
+// Cells (first..last, c) of the used range all blank.
+bool ColumnIsBlank(const WorkbookSheet& sheet, int c, int first, int last);
+// A count cell that says "none": blank, the number 0, or the text "0".
+bool CountSaysNone(const CellValue& v);

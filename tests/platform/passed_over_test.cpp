@@ -1,0 +1,394 @@
+// What every import passed over is told in one more line after its counts: each import
+// with a workbook holding a row, column or cell of each of its causes, and its own export
+// read back, which passes over nothing and says the two lines alone.
+#include "platform/workbook/passed_over.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
+#include "document/values.h"
+#include "exams/core/exam_pairs.h"
+#include "exams/core/jiankao_cishu_entry.h"
+#include "exams/core/kaochang_banji_entry.h"
+#include "exams/core/kaochang_entry.h"
+#include "exams/core/xiangmu_kaochang_entry.h"
+#include "exams/core/xiangmu_teacher_entry.h"
+#include "platform/format.h"
+#include "substitute/core/daike_reports.h"
+#include "support/school_builder.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+#include "support/test_sheets.h"
+#include "views/assignment/core/banzhuren_workbook.h"
+#include "views/assignment/core/grade_xuanke_workbook.h"
+#include "views/assignment/core/teacher_xuanke_workbook.h"
+#include "views/entry/core/teacher_entry.h"
+
+namespace {
+
+using Grid = std::vector<std::vector<CellValue>>;
+
+TEST(PassedOver, NamesPlacesAsTheSheetShowsThemAndListsTheFirstFew) {
+    TempDir dir;
+    // A used range from C3: its row 2 is the sheet's row 4, its column 2 the sheet's D.
+    const WorkbookSheet sheet = SaveAndRead(SheetOf({{3, 3, "x"}, {30, 30, "y"}}), dir, "origin.xlsx");
+    ASSERT_EQ(sheet.originRow(), 3);
+    ASSERT_EQ(sheet.originCol(), 3);
+    const std::string longValue = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四";
+
+    const struct {
+        const char* name;
+        std::function<void(PassedOver&)> tell;
+        std::string line;
+    } cases[] = {
+        {"nothing", [](PassedOver&) {}, ""},
+        {"rows", [](PassedOver& p) { p.Row(2, EmptyCause("教研组")); p.Row(3, UnknownCause("教研组", "数学", false)); },
+         "有2行未导入:第4行 没有教研组;第5行 教研组\"数学\"不存在"},
+        {"columns", [](PassedOver& p) { p.Column(2, EmptyCause("科目")); }, "有1列未导入:D列 没有科目"},
+        {"cells", [](PassedOver& p) { p.Cell(2, 25, NotPositiveCause("节数", "两")); },
+         "有1格未导入:第4行AA列 节数\"两\"不是正整数"},
+        {"rows and cells", [](PassedOver& p) { p.Row(2, EmptyCause("班级")); p.Cell(3, 2, EmptyCause("教师")); },
+         "有2处未导入:第4行 没有班级;第5行D列 没有教师"},
+        {"a long value cut, line breaks as blanks",
+         [&](PassedOver& p) { p.Row(2, UnknownCause("班级", "高一\r\n1班\n" + longValue, false)); },
+         "有1行未导入:第4行 班级\"高一 1班 一二三四五六七八九十一二三四五六七八九十一二三四五…\"不存在"},
+        {"what the timetable lacks, said once ahead of the rows",
+         [](PassedOver& p) {
+             p.Row(2, UnknownCause("教研组", "数学", true));
+             p.Row(3, EmptyCause("教师全称"));
+             p.Row(4, UnknownCause("教研组", "语文", true));
+             p.Row(5, WholeTimetableCause("教师编号0000-0999已用完"));
+         },
+         "有4行未导入:课程表中还没有教研组,请先录入教研组;教师编号0000-0999已用完;第5行 没有教师全称"},
+        {"past the first few",
+         [](PassedOver& p) {
+             for (int r = 2; r <= 13; ++r) p.Row(r, EmptyCause("教师"));
+         },
+         "有12行未导入:第4行 没有教师;第5行 没有教师;第6行 没有教师;第7行 没有教师;第8行 没有教师;第9行 没有教师;"
+         "第10行 没有教师;第11行 没有教师;第12行 没有教师;第13行 没有教师;…"},
+    };
+    for (const auto& c : cases) {
+        PassedOver passed(sheet);
+        c.tell(passed);
+        EXPECT_EQ(passed.Line(), c.line) << c.name;
+        EXPECT_EQ(passed.After("共导入成功0门任课\r\n有0门任课已有"),
+                  c.line.empty() ? "共导入成功0门任课\r\n有0门任课已有" : "共导入成功0门任课\r\n有0门任课已有\r\n" + c.line)
+            << c.name;
+    }
+}
+
+TEST(PassedOver, BlankCellsRowsAndCounts) {
+    TempDir dir;
+    const Grid grid = {{"h", "h", "h"}, {" ", "\xE3\x80\x80", ""}, {"", 0.0, ""}, {"", "", "0"}};
+    const WorkbookSheet sheet = SaveAndRead(GridOf(grid), dir, "blank.xlsx");
+    EXPECT_TRUE(RowIsBlank(sheet, 2, 1, 3));
+    EXPECT_FALSE(RowIsBlank(sheet, 3, 1, 3));
+    EXPECT_TRUE(ColumnIsBlank(sheet, 1, 2, 4));
+    EXPECT_FALSE(ColumnIsBlank(sheet, 2, 2, 4));
+    const struct {
+        CellValue value;
+        bool blank;
+        bool none;
+    } cells[] = {
+        {CellValue(), true, true},        {CellValue(" \r\n"), true, true}, {CellValue(0.0), false, true},
+        {CellValue(" 0 "), false, true},  {CellValue(std::int64_t{0}), false, true},
+        {CellValue(-1.0), false, false},  {CellValue("两"), false, false},  {CellValue("00"), false, false},
+        {CellValue(false), false, false},
+    };
+    for (const auto& c : cells) {
+        EXPECT_EQ(CellIsBlank(c.value), c.blank) << VariantToString(c.value);
+        EXPECT_EQ(CountSaysNone(c.value), c.none) << VariantToString(c.value);
+    }
+}
+
+// Something in every table an import fills or looks in.
+void BuildSchool(SchoolDoc& doc) {
+    doc.Week(5, 1, 4, 4, 0);
+    doc.Group("000", "语文组");
+    doc.Subject("000", 1, "语文").Subject("001", 1, "数学").Subject("002", 1, "英语");
+    doc.Grade("001", 2, "高一").Class("00101", 40, "高一1班").Class("00102", 40, "高一2班");
+    doc.Teacher("0000", "张三", "000").Teacher("0001", "李四", "000").Teacher("0002", "王五", "000");
+    doc.GradeCourse("001", "000", 4).GradeCourse("001", "001", 3);
+    doc.Xuanke("0000", "00102", "001", 3);  // 高一2班 has no 数学 lesson left
+    doc.HeadTeacher("00101", "0000");
+    doc.LeaveType("000", "病假");
+    doc.Daike("0000", "0001", "高一1班", "语文", DateTime::FromFields(2024, 3, 5), Ts(2, 1, 1), "000");
+    doc.Changci("000", "第一场", DateTime::FromFields(2024, 6, 3));
+    doc.Xiangmu("000", "000", "000", "语文");
+    doc.Kaochang("000", "一号").Kaochang("001", "二号");
+    doc.XiangmuKaochang("000", "000", 2);
+    doc.XiangmuTeacher("000", "0000");
+    doc.KaochangBanji("000", "00101");
+    doc.JiankaoCishu("0000", 3, 1);
+    doc.MarkSaved();
+}
+
+// An import's whole run on a sheet, as its command runs it: the rows taken in, the text shown.
+using SheetImport = std::function<std::string(SchoolDoc&, const WorkbookSheet&)>;
+
+std::string TeacherXuankeText(SchoolDoc& doc, const WorkbookSheet& sheet, XuankeGridMode mode) {
+    const TeacherXuankeImportPlan plan = PlanTeacherXuankeImport(sheet, doc.Data(), mode);
+    doc.AddMany(plan.adds);
+    return TeacherXuankeImportResultText(plan);
+}
+
+template <auto Import, auto Text>
+std::string ExamText(SchoolDoc& doc, const WorkbookSheet& sheet) {
+    return Text(Import(doc, sheet));
+}
+
+struct ImportCase {
+    const char* name;
+    SheetImport import;
+    std::function<Workbook(const SchoolDoc&)> exportOf;
+    std::string exportedText;  // the two lines of reading the export back
+};
+
+std::vector<ImportCase> Imports() {
+    return {
+        {"教师信息",
+         [](SchoolDoc& doc, const WorkbookSheet& sheet) {
+             return TeacherImportResultText(ImportTeacherRows(doc, sheet));
+         },
+         [](const SchoolDoc& d) { return BuildTeacherWorkbook(d.GetTeacherInfoList(), d.GetJiaoyanzuInfoList()); },
+         "共导入成功0位教师\r\n有3位教师已有"},
+        {"导入选课1",
+         [](SchoolDoc& doc, const WorkbookSheet& sheet) {
+             return TeacherXuankeText(doc, sheet, XuankeGridMode::WithCounts);
+         },
+         [](const SchoolDoc& d) { return BuildTeacherXuankeGrid(d.Data(), XuankeGridMode::WithCounts); },
+         "共导入成功0门任课\r\n有1门任课已有"},
+        {"导入选课2",
+         [](SchoolDoc& doc, const WorkbookSheet& sheet) {
+             return TeacherXuankeText(doc, sheet, XuankeGridMode::TeachersOnly);
+         },
+         [](const SchoolDoc& d) { return BuildTeacherXuankeGrid(d.Data(), XuankeGridMode::TeachersOnly); },
+         "共导入成功0门任课\r\n有1门任课已有"},
+        {"年级选课",
+         [](SchoolDoc& doc, const WorkbookSheet& sheet) {
+             const CourseDocData& d = doc.Data();
+             const GradeXuankeImportPlan plan =
+                 PlanGradeXuankeImport(sheet, d.GradeInfo.working, d.SubjectInfo.working, d.GradeXuanke.working);
+             doc.AddMany(plan.adds);
+             return GradeXuankeImportResultText(plan);
+         },
+         [](const SchoolDoc& d) { return BuildGradeXuankeWorkbook(d.Data()); }, "共导入成功0门任课\r\n有2门任课已有"},
+        {"班主任",
+         [](SchoolDoc& doc, const WorkbookSheet& sheet) {
+             const BanzhurenImportPlan plan = PlanBanzhurenImport(sheet, doc.Data());
+             doc.AddMany(plan.adds);
+             return BanzhurenImportResultText(plan);
+         },
+         [](const SchoolDoc& d) { return BuildBanzhurenWorkbook(d.Data()); }, "共导入成功0位教师\r\n有1位教师已有"},
+        {"代课",
+         [](SchoolDoc& doc, const WorkbookSheet& sheet) {
+             const DaikeImportPlan plan = PlanDaikeImport(sheet, doc.GetQingjiaXingzhiList(), doc.Data().Daike.working);
+             doc.AddDaikeMany(plan.records);
+             return DaikeImportSummary(plan);
+         },
+         [](const SchoolDoc& d) { return BuildDaikeExchangeSheet(d.Data().Daike.working, d.GetQingjiaXingzhiList()); },
+         "共导入成功0门代课\r\n有1门代课已有"},
+        {"考场", ExamText<ImportKaochangRows, KaochangImportText>,
+         [](const SchoolDoc& d) { return BuildKaochangWorkbook(d.GetKaochangInfoList()); },
+         "共导入成功0位考场\r\n有2位考场已有"},
+        {"考场--班级", ExamText<ImportRoomClasses, ExamRowsCountText>,
+         [](const SchoolDoc& d) { return BuildRoomClassWorkbook(d.Data()); }, "共导入成功0 条,\r\n有1条已有"},
+        {"项目--考场", ExamText<ImportItemRoomGrid, ExamRowsCountText>,
+         [](const SchoolDoc& d) { return BuildItemRoomWorkbook(d.Data()); }, "共导入成功0 条,\r\n有1条已有"},
+        {"项目--教师(方式1)", ExamText<ImportItemTeacherMatrix, ExamRowsCountText>,
+         [](const SchoolDoc& d) { return BuildItemTeacherMatrix(d.Data()); }, "共导入成功0 条,\r\n有1条已有"},
+        {"项目--教师(方式2)", ExamText<ImportItemTeacherLists, ExamRowsCountText>,
+         [](const SchoolDoc& d) { return BuildItemTeacherLists(d.Data()); }, "共导入成功0 条,\r\n有1条已有"},
+        {"监考次数", ExamText<ImportJiankaoCishu, JiankaoCishuCountText>,
+         [](const SchoolDoc& d) { return BuildJiankaoCishuWorkbook(d.Data()); }, "共导入成功0位教师\r\n有1位教师已有"},
+    };
+}
+
+const ImportCase& ImportNamed(const std::vector<ImportCase>& imports, const std::string& name) {
+    for (const ImportCase& c : imports)
+        if (c.name == name) return c;
+    throw std::invalid_argument(name);
+}
+
+TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
+    const std::string forty = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十";
+    const std::string cut = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二…";
+    const struct {
+        const char* import;
+        const char* what;
+        std::function<void(SchoolDoc&)> prepare;
+        Grid grid;
+        std::string said;
+    } cases[] = {
+        {"教师信息", "an unknown group, an empty group or name; a blank row", {},
+         {{"教师全称", "简称", "教研组", "电话"},
+          {"孙九", "孙", "语文组"},
+          {"张三", "", "语文组"},
+          {"赵六", "", "没有这个组"},
+          {"钱七", "", "", "123"},
+          {"", "孙", "语文组"},
+          {},
+          {"周八", "", forty}},
+         "共导入成功1位教师\r\n有1位教师已有\r\n有4行未导入:第4行 教研组\"没有这个组\"不存在;第5行 没有教研组;"
+         "第6行 没有教师全称;第8行 教研组\"" + cut + "\"不存在"},
+        {"教师信息", "no group at all",
+         [](SchoolDoc& doc) {
+             doc.Mut().JiaoyanzuInfo.working = JiaoyanInfoIndex();
+             doc.MarkSaved();
+         },
+         {{"教师全称", "简称", "教研组"}, {"孙九", "", "语文组"}, {"赵六", "", "数学组"}},
+         "共导入成功0位教师\r\n有0位教师已有\r\n有2行未导入:课程表中还没有教研组,请先录入教研组"},
+        {"导入选课1", "every cause of a grid with counts",
+         {},
+         {{"", "语文\r\n(正课)\r\n000", "节数", "英语\r\n002", "节数", "物理\r\n009", "节数", "数学 001", "节数"},
+          {"高一1班\r\n00101", "张三", 2.0, "李四", 1.0, "张三", 1.0},
+          {"00101", "王八", 1.0},
+          {"00101", "李四", 5.0},
+          {"00101", "李四", ""},
+          {"00101", "", 3.0},
+          {"00101", "李四", "两"},
+          {"一班\r\n00199", "张三", 1.0},
+          {"", "张三", 1.0},
+          {"00102", "", "", "", "", "", "", "张三", 3.0}},
+         "共导入成功1门任课\r\n有1门任课已有\r\n有9处未导入:F列 科目\"物理 009\"不存在;"
+         "第2行D列 年级选课中\"高一\"没有\"英语\";第3行B列 教师\"王八\"不存在;第4行C列 节数5多于空余的2节;"
+         "第5行C列 没有节数;第6行B列 没有教师;第7行C列 节数\"两\"不是正整数;第8行 班级\"一班 00199\"不存在;"
+         "第9行 没有班级"},
+        {"导入选课2", "every cause of a grid of teachers",
+         {},
+         {{"", "语文 000", "英语 002", "", "数学 001"},
+          {"00101", "张三", "李四", "王五"},
+          {"00101", "李四"},
+          {"00102", "", "", "", "张三"},
+          {"00101", "无名"},
+          {"00199", "张三"}},
+         "共导入成功1门任课\r\n有1门任课已有\r\n有5处未导入:D列 没有科目;第2行C列 年级选课中\"高一\"没有\"英语\";"
+         "第3行B列 没有空余的节数;第5行B列 教师\"无名\"不存在;第6行 班级\"00199\"不存在"},
+        {"年级选课", "unknown and unnamed subjects and grades, counts that are no lessons",
+         {},
+         {{"", "语文\r\n000", "英语 002", "历史 777", ""},
+          {"高一\r\n001", 4.0, 2.0, 3.0, 5.0},
+          {"高二 002", 2.0},
+          {"", 3.0},
+          {"001", 0.0, -2.0},
+          {"001", "", "abc"}},
+         "共导入成功1门任课\r\n有1门任课已有\r\n有6处未导入:D列 科目\"历史777\"不存在;E列 没有科目;"
+         "第3行 年级\"高二002\"不存在;第4行 没有年级;第5行C列 节数\"-2\"不是正整数;第6行C列 节数\"abc\"不是正整数"},
+        {"班主任", "a teacher without a class, an unknown class or teacher; a class without a teacher",
+         {},
+         {{"班级", "教师"},
+          {"高一2班\r\n00102", "李四"},
+          {"高一1班\r\n00101", "张三"},
+          {"00102", ""},
+          {"", "李四"},
+          {"高三\r\n00301", "李四"},
+          {"00101", "无名"}},
+         "共导入成功1位教师\r\n有1位教师已有\r\n有3行未导入:第5行 没有班级;第6行 班级\"高三 00301\"不存在;"
+         "第7行 教师\"无名\"不存在"},
+        {"代课", "leave type, class and date; a blank row",
+         {},
+         {{"代课教师", "请假教师", "班级", "课节", "科目", "原因", "代课日期", "代课性质", "周次", "备注"},
+          {"李四", "张三", "高一1班", 211.0, "语文", "病", "2024年10月15日", "病假", 3.0},
+          {"李四", "张三", "高一1班", 212.0, "语文", "", "2024.10.15", "事假"},
+          {"李四", "张三", "高一1班", 213.0, "语文", "", "2024.10.15", ""},
+          {"李四", "张三", "", 214.0, "语文", "", "2024.10.15", "病假"},
+          {"李四", "张三", "高一1班", 215.0, "语文", "", "", "病假"},
+          {"李四", "张三", "高一1班", 216.0, "语文", "", "3/1/2025", "病假"},
+          {"李四", "张三", "高一1班", 217.0, "语文", "", "明天", "病假"},
+          {},
+          {"李四", "张三", "高一1班", 211.0, "语文", "", "2024-10-15", "病假"}},
+         "共导入成功1门代课\r\n有1门代课已有\r\n有6行未导入:第3行 代课性质\"事假\"不存在;第4行 没有代课性质;"
+         "第5行 没有班级;第6行 没有代课日期;第7行 代课日期\"3/1/2025\"不是有效日期;第8行 代课日期\"明天\"不是有效日期"},
+        {"代课", "no leave type at all",
+         [](SchoolDoc& doc) {
+             doc.Mut().QingjiaXingzhi.working = QingjiaXingzhiIndex();
+             doc.MarkSaved();
+         },
+         {{"代课教师"}, {"李四", "张三", "高一1班", 211.0, "语文", "", "2024-10-15", "病假"}},
+         "共导入成功0门代课\r\n有0门代课已有\r\n有1行未导入:课程表中还没有请假性质,请先录入请假性质"},
+        {"考场", "no ID left, some held by a room deleted since the save",
+         [](SchoolDoc& doc) {
+             for (int n = 2; n <= 999; ++n) doc.Kaochang(FormatZeroPadded(n, 3), "考场" + FormatInt(n));
+             doc.MarkSaved();
+             doc.DeleteKaochangInfo(doc.GetKaochangInfoList().GetById("999"), 0);
+         },
+         {{"考场名称"}, {"一号"}, {"新考场"}, {}, {"另一个"}},
+         "共导入成功0位考场\r\n有1位考场已有\r\n有2行未导入:考场编号000-999已用完,已删除考场的编号在保存课程表后才能再用"},
+        {"考场--班级", "an unknown class; a room unknown or not named",
+         {},
+         {{"考场", "班级"},
+          {"一号\r\n000", "高一1班", "高一2班", "高九班"},
+          {"", "高一2班"},
+          {"五号\r\n005", "高一2班"},
+          {"五号\r\n005"}},
+         "共导入成功1 条,\r\n有1条已有\r\n有3处未导入:第2行D列 班级\"高九班\"不存在;第3行 没有考场;第4行 考场\"五号 005\"不存在"},
+        {"项目--考场", "an unknown item and room, numbers that are no invigilators",
+         {},
+         {{"", "语文\r\n000", "数学\r\n009"},
+          {"一号\r\n000", 2.0, 1.0},
+          {"二号\r\n001", 1.0},
+          {"二号\r\n001", -1.0},
+          {"二号\r\n001", 0.0},
+          {"九号\r\n009", 1.0},
+          {"二号 001", "x"}},
+         "共导入成功1 条,\r\n有1条已有\r\n有4处未导入:C列 项目\"数学 009\"不存在;第4行B列 监考人数\"-1\"不是正整数;"
+         "第6行 考场\"九号 009\"不存在;第7行B列 监考人数\"x\"不是正整数"},
+        {"项目--教师(方式1)", "an unknown item, an unknown or unnamed teacher, a mark that is no number",
+         {},
+         {{"", "语文\r\n000", "英语\r\n008"},
+          {"张三", 1.0},
+          {"李四", 1.0, 1.0},
+          {"无名", 1.0},
+          {"", 1.0},
+          {"王五", "√"}},
+         "共导入成功1 条,\r\n有1条已有\r\n有4处未导入:C列 项目\"英语 008\"不存在;第4行 教师\"无名\"不存在;"
+         "第5行 没有教师;第6行B列 标记\"√\"不是正整数"},
+        {"项目--教师(方式2)", "unknown and unnamed items, an unknown teacher",
+         {},
+         {{"语文\r\n000", "英语\r\n008", ""}, {"张三", "李四", "王五"}, {"李四"}, {"无名"}},
+         "共导入成功1 条,\r\n有1条已有\r\n有3处未导入:B列 项目\"英语 008\"不存在;C列 没有项目;"
+         "第4行A列 教师\"无名\"不存在"},
+        {"监考次数", "an unknown or unnamed teacher, a most count missing or below 1; a teacher without counts",
+         {},
+         {{"教师", "最多场次数", "最少场次数"},
+          {"张三", 3.0, 1.0},
+          {"李四", 2.0, 0.0},
+          {"无名", 2.0},
+          {"", 2.0},
+          {"王五", "", 1.0},
+          {"王五", -1.0},
+          {"王五"}},
+         "共导入成功1位教师\r\n有1位教师已有\r\n有4行未导入:第4行 教师\"无名\"不存在;第5行 没有教师;"
+         "第6行 没有最多场次数;第7行 最多场次数\"-1\"不是正整数"},
+    };
+    TempDir dir;
+    ScriptedHost host;
+    host.Install();
+    const std::vector<ImportCase> imports = Imports();
+    for (const auto& c : cases) {
+        SchoolDoc doc;
+        doc.SetHost(&host);
+        BuildSchool(doc);
+        if (c.prepare) c.prepare(doc);
+        const WorkbookSheet sheet = SaveAndRead(GridOf(c.grid), dir, "sheet.xlsx");
+        EXPECT_EQ(ImportNamed(imports, c.import).import(doc, sheet), c.said) << c.import << ": " << c.what;
+    }
+}
+
+TEST(PassedOver, AnImportOfItsOwnExportSaysTheTwoLinesAlone) {
+    TempDir dir;
+    ScriptedHost host;
+    host.Install();
+    for (const ImportCase& c : Imports()) {
+        SchoolDoc doc;
+        doc.SetHost(&host);
+        BuildSchool(doc);
+        const WorkbookSheet sheet = SaveAndRead(c.exportOf(doc), dir, "export.xlsx");
+        EXPECT_EQ(c.import(doc, sheet), c.exportedText) << c.name;
+    }
+}
+
+}  // namespace
