@@ -1,10 +1,13 @@
 #pragma once
 // The save's check that each DELETE and UPDATE meets the rows the document means: every
-// row of the statement's key that the stored copy holds. A statement that meets fewer
-// (the file lacks a row it held when read, or holds it where the statement cannot find
-// it) ends the save with RowsMissed, before anything is committed.
+// row of the statement's key that the stored copy holds. The document reads NULL in a key
+// column as "" or 0, which `column=?` never meets: a statement that falls short looks again
+// for such rows (NullKeyStatement). One that still meets fewer (the file holds the key
+// otherwise than it was read) ends the save with RowsMissed, before anything is committed.
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -43,11 +46,15 @@ public:
         if (const auto it = counts_.find(key); it != counts_.end()) ++it->second;
     }
     bool Empty() const { return counts_.empty(); }
-    // Throws RowsMissed where `met` falls short of the rows meant for `key`.
-    void Expect(const Key& key, int met) {
+    // Runs a statement of `key`, `run()`, and where it meets fewer rows than meant, `again()`;
+    // each returns the rows it met. Throws RowsMissed where both fall short together.
+    template <class Run, class Again>
+    void Meet(const Key& key, Run&& run, Again&& again) {
         const auto it = counts_.find(key);
-        if (it == counts_.end()) return;
-        if (met < std::exchange(it->second, 0)) throw RowsMissed{};
+        const int meant = it == counts_.end() ? 0 : std::exchange(it->second, 0);
+        int met = run();
+        if (met < meant) met += again();
+        if (met < meant) throw RowsMissed{};
     }
 
 private:
@@ -63,15 +70,21 @@ struct KeyOrder {
 };
 
 // A pass of DELETE or UPDATE statements over `block`, each to meet every row of its key that
-// `stored` holds (else RowsMissed). `run(record)` runs the record's statement and returns
-// the number of rows it met.
-template <class Table, class Run>
-void CheckedPass(const Table& block, const Table& stored, Run&& run) {
+// `stored` holds (else RowsMissed). `run(record)` runs the record's statement, `again(record)`
+// its NullKeyStatement; each returns the number of rows it met.
+template <class Table, class Run, class Again>
+void CheckedPass(const Table& block, const Table& stored, Run&& run, Again&& again) {
     RowsMeant<TrackedRec<Table>, KeyOrder<Table>> meant;
     ForEachRow(block, [&](const auto& r) { meant.Want(r); });
     if (meant.Empty()) return;
     ForEachRow(stored, [&](const auto& r) { meant.Count(r); });
-    ForEachRow(block, [&](const auto& r) { meant.Expect(r, run(r)); });
+    ForEachRow(block, [&](const auto& r) { meant.Meet(r, [&] { return run(r); }, [&] { return again(r); }); });
 }
+
+// The statement `sql`, a DELETE or UPDATE whose WHERE joins `column=?` terms with AND, for
+// the rows of its key it leaves: those with NULL in a key column where the record holds what
+// NULL reads as ("" or 0), and the record's value in each other key column. It takes the
+// values `sql` takes. std::logic_error for a text of another form.
+std::string NullKeyStatement(std::string_view sql);
 
 }  // namespace course_save

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,9 @@ TEST(SaveRowCheck, EachKeysFirstStatementIsToMeetEveryStoredRowOfTheKey) {
         FakeStatements run{c.meets, {}};
         bool missed = false;
         try {
-            CheckedPass(block, stored, [&](const jgTeacherXuanke& r) { return run(r, keyOf(r)); });
+            CheckedPass(
+                block, stored, [&](const jgTeacherXuanke& r) { return run(r, keyOf(r)); },
+                [](const jgTeacherXuanke&) { return 0; });
         } catch (const RowsMissed&) {
             missed = true;
         }
@@ -63,7 +66,9 @@ TEST(SaveRowCheck, EachKeysFirstStatementIsToMeetEveryStoredRowOfTheKey) {
 
     // Nothing pending: no statement.
     FakeStatements none;
-    CheckedPass(TeacherXuankeIndex{}, stored, [&](const jgTeacherXuanke& r) { return none(r, keyOf(r)); });
+    CheckedPass(
+        TeacherXuankeIndex{}, stored, [&](const jgTeacherXuanke& r) { return none(r, keyOf(r)); },
+        [&](const jgTeacherXuanke& r) { return none(r, keyOf(r)); });
     EXPECT_TRUE(none.ran.empty());
 }
 
@@ -72,7 +77,7 @@ TEST(SaveRowCheck, EachKeysFirstStatementIsToMeetEveryStoredRowOfTheKey) {
 TEST(SaveRowCheck, TheKeyIsTheTrackingsOwnForEveryKindOfTable) {
     const auto missesWithOne = [](const auto& block, const auto& stored) {
         try {
-            CheckedPass(block, stored, [](const auto&) { return 1; });
+            CheckedPass(block, stored, [](const auto&) { return 1; }, [](const auto&) { return 0; });
         } catch (const RowsMissed&) {
             return true;
         }
@@ -112,16 +117,41 @@ TEST(SaveRowCheck, TheKeyIsTheTrackingsOwnForEveryKindOfTable) {
     }
 }
 
-// The combined lessons count their head and member rows by the lesson's id.
-TEST(SaveRowCheck, RowsOfAnIdAreMeantOnceEach) {
+// The combined lessons count their head and member rows by the lesson's id. Where a
+// statement falls short, the second one (for keys held as NULL) runs, and only there; what
+// both meet together counts.
+TEST(SaveRowCheck, RowsOfAnIdAreMeantOnceAndLookedForAgainWhereShort) {
     RowsMeant<std::string> meant;
     meant.Want("H1");
     meant.Want("H2");
-    for (const char* id : {"H1", "H1", "H2", "H3"}) meant.Count(id);
-    EXPECT_THROW(meant.Expect("H1", 1), RowsMissed);
-    EXPECT_NO_THROW(meant.Expect("H1", 0));  // the first statement of H1 was to meet both
-    EXPECT_NO_THROW(meant.Expect("H2", 1));
-    EXPECT_NO_THROW(meant.Expect("H3", 0));  // not wanted
+    meant.Want("H3");
+    for (const char* id : {"H1", "H1", "H2", "H3", "H4"}) meant.Count(id);
+    int again = 0;
+    const auto meets = [&](int first, int second) {
+        return [&again, first, second](RowsMeant<std::string>& m, const std::string& id) {
+            m.Meet(id, [first] { return first; }, [&again, second] { return ++again, second; });
+        };
+    };
+    EXPECT_THROW(meets(1, 0)(meant, "H1"), RowsMissed);
+    EXPECT_EQ(again, 1);
+    EXPECT_NO_THROW(meets(0, 0)(meant, "H1"));  // the first statement of H1 was to meet both
+    EXPECT_NO_THROW(meets(1, 0)(meant, "H2"));
+    EXPECT_NO_THROW(meets(0, 0)(meant, "H4"));  // not wanted
+    EXPECT_EQ(again, 1);
+    EXPECT_NO_THROW(meets(0, 1)(meant, "H3"));
+    EXPECT_EQ(again, 2);
+}
+
+// The second statement of a key: the rows with NULL in a key column where the record holds
+// what NULL reads as, the values bound as for the first.
+TEST(SaveRowCheck, TheStatementForKeysHeldAsNullTakesTheSameValues) {
+    EXPECT_EQ(course_save::NullKeyStatement("DELETE FROM SubjectInfo WHERE id=?"),
+              "DELETE FROM SubjectInfo WHERE (id=?1 OR id IS NULL AND ?1 IN ('',0)) AND (id IS NULL)");
+    EXPECT_EQ(course_save::NullKeyStatement("UPDATE GradeXuanke SET jiaoshi=?,num=? WHERE Grade=? AND subject=?"),
+              "UPDATE GradeXuanke SET jiaoshi=?,num=? WHERE (Grade=?3 OR Grade IS NULL AND ?3 IN ('',0)) AND "
+              "(subject=?4 OR subject IS NULL AND ?4 IN ('',0)) AND (Grade IS NULL OR subject IS NULL)");
+    EXPECT_THROW(course_save::NullKeyStatement("DELETE FROM T"), std::logic_error);
+    EXPECT_THROW(course_save::NullKeyStatement("DELETE FROM T WHERE a>?"), std::logic_error);
 }
 
 }  // namespace
