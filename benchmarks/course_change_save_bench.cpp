@@ -1,12 +1,16 @@
-// The save of one change (a teacher added) into the open file of a school, and SQLite's
-// checks of that file alone: the quick one, which the save runs before it commits, and the
-// full one, which also compares every index with its table. The argument is the number of
-// classes (six grades): the time should grow with the file, no faster.
+// The save of one change into the open file of a school: a teacher added, a teacher's phone
+// changed, a lesson of the timetable changed (its table, the largest, checked with its
+// indexes before the save writes); and SQLite's checks of that file alone: the quick one,
+// which the save runs before it commits, and the full one, which also compares every index
+// with its table. The argument is the number of classes (six grades): the time should grow
+// with the file, no faster.
 //   build/benchmarks/benchmarks --benchmark_filter='ChangeSave|FileCheck'
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "document/course_doc.h"
 #include "document/file_signature.h"
@@ -27,7 +31,10 @@ void WriteSchool(const fs::path& file, int classes) {
     WriteLargeTimetable(file, size);
 }
 
-void BM_ChangeSave(benchmark::State& state) {
+// One change of the open document, made before the save of iteration `n` (from 1).
+using Change = std::function<void(CCourseDoc&, int n)>;
+
+void BM_ChangeSave(benchmark::State& state, const Change& change) {
     static const bool pinyin = LoadHanziKu(fs::path(QH_PROGRAM_DIR) / "HanziKu.dat");
     if (!pinyin) {
         state.SkipWithError("HanziKu.dat missing from the program directory");
@@ -46,12 +53,11 @@ void BM_ChangeSave(benchmark::State& state) {
         g_pCourseDoc = &doc;
         const bool opened = doc.OpenCourseFile(file.string()) != 0;
         if (!opened) state.SkipWithError("open failed");
-        int added = 0;
+        int n = 0;
         for (auto _ : state) {
             if (!opened) break;
             state.PauseTiming();
-            const std::string id = "X" + std::to_string(++added);
-            doc.AddTeacherInfo(jgTeacherInfo{id, "新老师" + id, "新", "", ""}, 0);
+            change(doc, ++n);
             state.ResumeTiming();
             if (!doc.SaveCourseFile()) {
                 state.SkipWithError("save failed");
@@ -64,9 +70,35 @@ void BM_ChangeSave(benchmark::State& state) {
     g_strAppDir = savedAppDir;
     g_pCourseDoc = savedDoc;
 }
-BENCHMARK(BM_ChangeSave)->Arg(72)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_FileCheck(benchmark::State& state, DbCheck check) {
+void AddTeacher(CCourseDoc& doc, int n) {
+    const std::string id = "X" + std::to_string(n);
+    doc.AddTeacherInfo(jgTeacherInfo{id, "新老师" + id, "新", "", ""}, 0);
+}
+
+void ChangeTeacher(CCourseDoc& doc, int n) {
+    jgTeacherInfo teacher = doc.Data().TeacherInfo.working.GetAt(0);
+    teacher.phone = std::to_string(n);
+    doc.UpdateTeacherInfo(teacher, 0);
+}
+
+void ChangeLesson(CCourseDoc& doc, int n) {
+    jgCourseAll lesson = doc.Data().CourseAll.working.GetAtById(0);
+    lesson.lock = n % 2;
+    doc.UpdateCourseAll(lesson, 0);
+}
+
+BENCHMARK_CAPTURE(BM_ChangeSave, TeacherAdded, AddTeacher)
+    ->Arg(72)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChangeSave, TeacherChanged, ChangeTeacher)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChangeSave, LessonChanged, ChangeLesson)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// `table`: the check of that table and its indexes alone, as a save runs it before its first
+// write on each table it finds rows of by key.
+void BM_FileCheck(benchmark::State& state, DbCheck check, std::string_view table) {
     TempDir dir;
     const fs::path file = dir / "school.qh";
     WriteSchool(file, static_cast<int>(state.range(0)));
@@ -77,7 +109,7 @@ void BM_FileCheck(benchmark::State& state, DbCheck check) {
         SignedFileConnection c(file, dir.path(), host);
         Db& db = c.Connect();
         state.ResumeTiming();
-        const bool sound = CheckFindings(db, check).empty();
+        const bool sound = CheckFindings(db, check, table).empty();
         state.PauseTiming();
         c.Disconnect();
         c.Sign();
@@ -89,9 +121,17 @@ void BM_FileCheck(benchmark::State& state, DbCheck check) {
     }
     state.counters["file_MiB"] = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
 }
-BENCHMARK_CAPTURE(BM_FileCheck, Quick, DbCheck::Quick)->Arg(72)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FileCheck, Integrity, DbCheck::Integrity)
+BENCHMARK_CAPTURE(BM_FileCheck, Quick, DbCheck::Quick, "")->Arg(72)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileCheck, Integrity, DbCheck::Integrity, "")
     ->Arg(72)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileCheck, IntegrityOfTeacherInfo, DbCheck::Integrity, "TeacherInfo")
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileCheck, IntegrityOfCourseAll, DbCheck::Integrity, "CourseAll")
     ->Arg(300)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond);

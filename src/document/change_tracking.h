@@ -31,11 +31,13 @@
 //
 // Each table class is adapted by TrackTraits<Table>: the record type, a membership test by
 // key, insert, removal and replacement of the row of a key that the table holds, and
-// whether its class raises for a missing key on delete and on update; optionally the bulk
+// whether its class raises for a missing key on delete and on update; KeyLess, a strict
+// order whose ties are the records of one key (the batches below, and the save's count of
+// the stored rows each DELETE or UPDATE is to meet, go by it); optionally the bulk
 // operations InsertMany and DeleteMany (the rows of Insert, of Remove of each record held,
-// on each record in turn; where W holds a key twice, which of its rows goes may differ)
-// with KeyLess, a strict order whose ties are the records of one key. The two combined lesson tables (Hebanke, Danshuangke) move head and member rows as
-// units and are not adapted here.
+// on each record in turn; where W holds a key twice, which of its rows goes may differ).
+// The two combined lesson tables (Hebanke, Danshuangke) move head and member rows as units
+// and are not adapted here.
 //
 // Substitute lessons and holidays number their rows (RowId), so that a key another program
 // wrote more than once is one key per row: a record with a number stands for the row of
@@ -194,6 +196,7 @@ template <> struct TrackTraits<JiaoshiBanjiInfoIndex> : TrackNameTable<JiaoshiBa
 template <>
 struct TrackTraits<XingqiInfoIndex> {
     using Rec = jgXingqiInfo;
+    static bool KeyLess(const Rec& a, const Rec& b) { return a.tian < b.tian; }
     static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const XingqiInfoIndex& t, const Rec& r) { return t.FindByTian(r.tian) >= 0; }
@@ -206,6 +209,7 @@ struct TrackTraits<XingqiInfoIndex> {
 template <>
 struct TrackTraits<TimesliceList> : track_detail::ReplaceByRemoveInsert<TimesliceList, Timeslice, TrackTraits<TimesliceList>> {
     using Rec = Timeslice;
+    static bool KeyLess(const Rec& a, const Rec& b) { return a.GetCode() < b.GetCode(); }
     static constexpr bool kDeleteMissingRaises = true;
     static constexpr bool kUpdateMissingRaises = true;
     static bool Has(const TimesliceList& t, const Rec& r) { return ContainsTimeslice(t, r); }
@@ -411,6 +415,7 @@ struct TrackTraits<FangjiaIndex> : track_detail::ReplaceByRemoveInsert<FangjiaIn
 template <>
 struct TrackTraits<ZuoxiShijianIndex> {
     using Rec = jgZuoxiShijian;
+    static bool KeyLess(const Rec& a, const Rec& b) { return std::tie(a.wubie, a.xuhao) < std::tie(b.wubie, b.xuhao); }
     static constexpr bool kDeleteMissingRaises = false;
     static constexpr bool kUpdateMissingRaises = false;
     static bool Has(const ZuoxiShijianIndex& t, const Rec& r) { return t.Find(r) >= 0; }

@@ -600,14 +600,15 @@ private:
         DiskError,   // the disk failed to read or write the file, as SQLite says (in `said`)
         CheckFault,  // SQLite's check before the commit found fault (its findings in `said`)
         DiskFull,    // the file's disk is full, as SQLite says (in `said`)
-        RowsMissed,  // a delete or update met fewer rows than the stored copy holds, and
-                     // SQLite's check finds nothing to say why
+        RowsMissed,  // a delete or update met fewer rows than the stored copy holds, in a
+                     // table SQLite's check found sound: the file holds the key otherwise
         DaikeRowsNotNamed,
         FangjiaRowsNotNamed
     };
     // The incremental save into the open file, unless the file changed on disk, can no
     // longer be written or is found damaged, or a record's row of that table cannot be
-    // told from others. The file is checked before the save commits.
+    // told from others. The tables whose rows the save finds by key are checked with their
+    // indexes before its first write, the file before the save commits.
     SaveOutcome SavePendingChanges(std::string& said);
     // Every working row into a fresh copy of the template at `path`, which becomes the
     // open file. On failure, after saying why, the file at `path` is untouched; PlaceRefused

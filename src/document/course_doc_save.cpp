@@ -15,6 +15,7 @@
 #include "document/course_doc.h"
 #include "document/course_row_sql.h"
 #include "document/course_rows.h"
+#include "document/course_save_row_check.h"
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
 #include "document/values.h"
@@ -445,60 +446,6 @@ void Bind(DbStatement& s, const jgTeacherJiankaoCishu& r) {
     else BindAll(s, r.zuiduo_num, r.zhishao_num, r.teacher);
 }
 
-// ---- rows of a block ---------------------------------------------------------------
-
-template <class Table, class Fn>
-void ForEachRow(const Table& t, Fn&& fn) {
-    if constexpr (std::is_same_v<Table, TimesliceList>) {
-        for (const Timeslice& ts : t) fn(ts);
-    } else if constexpr (std::is_same_v<Table, CourseAllIndex>) {
-        for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAtById(i));
-    } else if constexpr (std::is_same_v<Table, ZhengkeZaoduIndex>) {
-        for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAtByZhengke(i));
-    } else {
-        for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAt(i));
-    }
-}
-
-// The values of a record's key columns, as one text.
-template <CourseTable T, class Rec>
-std::string KeyText(const Rec& r) {
-    const TableDef& def = CourseTableDef(T);
-    std::string key;
-    course_rows_detail::ForEachField(r, [&](std::size_t i, const auto& field) {
-        for (std::string_view k : def.rowKey) {
-            if (!AsciiEqualNoCase(k, def.columns[i].name)) continue;
-            key += VariantToString(course_rows_detail::FieldValue(field));
-            key += '\x1f';
-        }
-    });
-    return key;
-}
-
-// A DELETE or UPDATE of the save met fewer rows than the stored copy holds of its key: the
-// file lacks a row it held when read (an index that lost the row's entry finds nothing).
-struct RowsMissed {};
-
-// The rows the statements of each key of a pass mean to meet: as many as the stored copy
-// holds of that key for the first, none for a later one (the first met them all).
-class RowsMeant {
-public:
-    void Want(std::string key) { counts_.emplace(std::move(key), 0); }
-    void Count(const std::string& key) {
-        if (const auto it = counts_.find(key); it != counts_.end()) ++it->second;
-    }
-    bool Empty() const { return counts_.empty(); }
-    // Throws RowsMissed where `met` falls short of the rows meant for `key`.
-    void Expect(const std::string& key, int met) {
-        const auto it = counts_.find(key);
-        if (it == counts_.end()) return;
-        if (met < std::exchange(it->second, 0)) throw RowsMissed{};
-    }
-
-private:
-    std::unordered_map<std::string, int> counts_;
-};
-
 // Every statement of one save, each prepared once and reused row after row.
 class SaveWriter {
 public:
@@ -539,6 +486,13 @@ public:
         return row;
     }
 
+    // NullKeyStatement of `sql`, made once.
+    const char* NullKeySql(const char* sql) {
+        auto it = nullKeySql_.find(sql);
+        if (it == nullKeySql_.end()) it = nullKeySql_.emplace(sql, NullKeyStatement(sql)).first;
+        return it->second.c_str();
+    }
+
     DbStatement& Statement(const char* sql) {
         auto it = statements_.find(sql);
         if (it == statements_.end()) it = statements_.emplace(sql, db_.Prepare(sql)).first;
@@ -552,13 +506,18 @@ public:
 
     // A pass of DELETE or UPDATE statements of table T, each to meet every row of its key
     // that `stored` holds (else RowsMissed).
-    template <Kind K, CourseTable T, class Table>
+    template <Kind K, class Table>
     void CheckedPass(const char* sql, const Table& block, const Table& stored) {
-        RowsMeant meant;
-        ForEachRow(block, [&](const auto& r) { meant.Want(KeyText<T>(r)); });
-        if (meant.Empty()) return;
-        ForEachRow(stored, [&](const auto& r) { meant.Count(KeyText<T>(r)); });
-        ForEachRow(block, [&](const auto& r) { meant.Expect(KeyText<T>(r), Run<K>(sql, r)); });
+        course_save::CheckedPass(
+            block, stored, [&](const auto& r) { return Run<K>(sql, r); },
+            [&](const auto& r) { return Run<K>(NullKeySql(sql), r); });
+    }
+
+    // The statement of `r` (with its NullKeyStatement where needed), to meet every row of
+    // `key` that `meant` counts (else RowsMissed).
+    template <Kind K, class Key, class Less, class Rec>
+    void Meet(RowsMeant<Key, Less>& meant, const Key& key, const char* sql, const Rec& r) {
+        meant.Meet(key, [&] { return Run<K>(sql, r); }, [&] { return Run<K>(NullKeySql(sql), r); });
     }
 
     // The statements of a table found by number, key or date, as this file names its rows.
@@ -573,6 +532,7 @@ private:
     Db& db_;
     StoredRowKeys& keys_;
     std::unordered_map<const char*, DbStatement> statements_;
+    std::unordered_map<const char*, std::string> nullKeySql_;
     std::optional<RowSql> daikeRows_;
     std::optional<RowSql> fangjiaRows_;
 };
@@ -615,7 +575,7 @@ void WriteCombinedLessons(SaveWriter& w, const TableBlocks<Index>& g, const Tabl
     using R = CombinedRows<Index>;
     for (int i = 0; i < R::Heads(g.inserts); ++i) w.Run<Kind::Insert>(head.insert, R::Head(g.inserts, i));
     for (int i = 0; i < R::Members(g.inserts); ++i) w.Run<Kind::Insert>(member.insert, R::Member(g.inserts, i));
-    RowsMeant heads, members;
+    RowsMeant<std::string> heads, members;
     for (const Index* pending : {&g.deletes, &g.updates}) {
         for (int i = 0; i < R::Heads(*pending); ++i) {
             heads.Want(R::Head(*pending, i).id);
@@ -626,13 +586,13 @@ void WriteCombinedLessons(SaveWriter& w, const TableBlocks<Index>& g, const Tabl
     for (int i = 0; i < R::Members(g.stored); ++i) members.Count(R::Member(g.stored, i).id);
     for (int i = 0; i < R::Heads(g.deletes); ++i) {
         const auto row = R::Head(g.deletes, i);
-        heads.Expect(row.id, w.Run<Kind::Delete>(head.del, row));
-        members.Expect(row.id, w.Run<Kind::Delete>(deleteMembers, R::MembersOf(row.id)));
+        w.Meet<Kind::Delete>(heads, row.id, head.del, row);
+        w.Meet<Kind::Delete>(members, row.id, deleteMembers, R::MembersOf(row.id));
     }
     for (int i = 0; i < R::Heads(g.updates); ++i) {
         const auto row = R::Head(g.updates, i);
-        heads.Expect(row.id, w.Run<Kind::Update>(head.update, row));
-        members.Expect(row.id, w.Run<Kind::Delete>(deleteMembers, R::MembersOf(row.id)));
+        w.Meet<Kind::Update>(heads, row.id, head.update, row);
+        w.Meet<Kind::Delete>(members, row.id, deleteMembers, R::MembersOf(row.id));
     }
     for (int i = 0; i < R::Members(g.updates); ++i) w.Run<Kind::Insert>(member.insert, R::Member(g.updates, i));
 }
@@ -671,12 +631,12 @@ void WriteTable(SaveWriter& w, const CourseDocData& d) {
     } else {
         const auto& g = CourseGroup<T>(d);
         if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice) {
-            w.CheckedPass<Kind::Delete, T>(sql.del, g.deletes, g.stored);
+            w.CheckedPass<Kind::Delete>(sql.del, g.deletes, g.stored);
             w.Pass<Kind::Insert>(sql.insert, g.inserts);
         } else {
             w.Pass<Kind::Insert>(sql.insert, g.inserts);
-            w.CheckedPass<Kind::Delete, T>(sql.del, g.deletes, g.stored);
-            if (sql.update) w.CheckedPass<Kind::Update, T>(sql.update, g.updates, g.stored);
+            w.CheckedPass<Kind::Delete>(sql.del, g.deletes, g.stored);
+            if (sql.update) w.CheckedPass<Kind::Update>(sql.update, g.updates, g.stored);
         }
     }
 }
@@ -684,6 +644,48 @@ void WriteTable(SaveWriter& w, const CourseDocData& d) {
 template <std::size_t... I>
 void WriteTables(SaveWriter& w, const CourseDocData& d, std::index_sequence<I...>) {
     (WriteTable<static_cast<CourseTable>(I + 1)>(w, d), ...);
+}
+
+// Whether a pending list holds no row (of either kind, for the combined lessons).
+template <class Table>
+bool NoPendingRows(const Table& t) {
+    if constexpr (std::is_same_v<Table, TimesliceList>) return t.empty();
+    else if constexpr (requires { t.GetTCount(); }) return t.GetTCount() == 0 && t.GetBCount() == 0;
+    else return t.GetCount() == 0;
+}
+
+// Adds the name of table T where the save finds rows of it by key: a DELETE, or an UPDATE
+// that writes (the combined lessons' members and the substitute and holiday records have
+// theirs outside kSql), is pending.
+template <CourseTable T>
+void AddSearchedTable(std::vector<std::string_view>& names, const CourseDocData& d) {
+    const auto& g = CourseGroup<T>(d);
+    bool searched = !NoPendingRows(g.deletes);
+    if constexpr (requires { g.updates; }) {
+        constexpr bool written =
+            kSql[T].update != nullptr || T == kHebankeB || T == kDanshuangkeT || T == kDaike || T == kFangjia;
+        searched = searched || (written && !NoPendingRows(g.updates));
+    }
+    if (searched) names.push_back(CourseTableDef(T).name);
+}
+
+template <std::size_t... I>
+void AddSearchedTables(std::vector<std::string_view>& names, const CourseDocData& d, std::index_sequence<I...>) {
+    (AddSearchedTable<static_cast<CourseTable>(I + 1)>(names, d), ...);
+}
+
+// SQLite's full check of each table whose rows the save finds by key, and of its indexes.
+// SQLite trusts a key index: an entry that names another row, or one too many, has a DELETE
+// or UPDATE change a row not meant, meeting as many rows as meant all the same.
+std::vector<std::string> SearchedTableFindings(Db& db, const CourseDocData& d) {
+    std::vector<std::string_view> names;
+    AddSearchedTables(names, d, std::make_index_sequence<kCourseTableCount - 1>{});
+    std::vector<std::string> findings;
+    for (std::string_view name : names) {
+        std::vector<std::string> found = CheckFindings(db, DbCheck::Integrity, name);
+        findings.insert(findings.end(), found.begin(), found.end());
+    }
+    return findings;
 }
 
 // The stored blocks and school structure made equal to the working ones, with empty
@@ -871,18 +873,20 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
                     replaced = true;
                     course_save::RollbackQuietly(db);
                 } else {
-                    try {
-                        WriteChanges(db, data_, keys);
-                    } catch (const RowsMissed&) {
-                        missed = true;
-                        course_save::RollbackQuietly(db);
+                    // Before the first write: every index the statements search names the
+                    // rows of its table, each once.
+                    findings = SearchedTableFindings(db, data_);
+                    if (findings.empty()) {
+                        try {
+                            WriteChanges(db, data_, keys);
+                            // The whole file as it would be committed, the pages the save does
+                            // not write included: a page gone bad since the open must not be
+                            // sealed into the file with the user's work reported saved.
+                            findings = FindingsThatLoseRecords(CheckFindings(db, DbCheck::Quick));
+                        } catch (const course_save::RowsMissed&) {
+                            missed = true;
+                        }
                     }
-                    // The whole file as it would be committed, the pages the save does not
-                    // write included: a page gone bad since the open must not be sealed into
-                    // the file with the user's work reported saved. Where a row was missed,
-                    // the file as it lies, its indexes against their tables too.
-                    const DbCheck check = missed ? DbCheck::Integrity : DbCheck::Quick;
-                    findings = FindingsThatLoseRecords(CheckFindings(db, check));
                     if (findings.empty() && !missed) {
                         db.Exec("COMMIT");
                         committed = true;

@@ -34,10 +34,11 @@ inline constexpr std::string_view kCourseFileGoneText =
 // is room.
 inline constexpr std::string_view kCourseFileDiskFullText =
     "课程表文件所在的磁盘已满,这次保存没有写入这个文件(腾出磁盘空间后可以再保存到这个文件).";
-// A delete or update of the save met fewer rows than the file held when it was read.
+// A delete or update of the save met fewer rows than the file held when it was read, in a
+// table SQLite finds sound: the file holds their key otherwise than the document read it.
 inline constexpr std::string_view kCourseFileRowsMissedText =
-    "保存时发现课程表文件中缺少要删除或修改的记录(与打开时读到的不同),这次保存没有写入这个文件,"
-    "也不能再保存到这个文件.";
+    "保存时在课程表文件中找不到要删除或修改的记录:文件中这些记录的关键字段与打开时读到的值写法不同"
+    "(例如其他程序写入了文字或其他类型的值).这次保存没有写入这个文件,也不能再保存到这个文件.";
 // SQLite found a page of the file damaged, or the file no database, while the save read or
 // wrote it; or its bytes or size changed with no write that the file system saw.
 inline constexpr std::string_view kCourseFileDamagedText = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.";

@@ -48,10 +48,13 @@ FileDamage FileDamageOf(const DbError& e) {
     }
 }
 
-std::vector<std::string> CheckFindings(Db& db, DbCheck check) {
-    constexpr int kMostFindings = 100;
+std::vector<std::string> CheckFindings(Db& db, DbCheck check, std::string_view table) {
+    constexpr int kMostFindings = 100;  // also SQLite's own bound where a table is named
     const std::string_view pragma = check == DbCheck::Integrity ? "integrity_check" : "quick_check";
-    DbStatement s = db.Prepare("PRAGMA " + std::string(pragma) + "(" + std::to_string(kMostFindings) + ")");
+    DbStatement s = db.Prepare(table.empty()
+                                   ? "PRAGMA " + std::string(pragma) + "(" + std::to_string(kMostFindings) + ")"
+                                   : "SELECT * FROM pragma_" + std::string(pragma) + "(?)");
+    if (!table.empty()) s.Bind(1, table);
     std::vector<std::string> findings;
     try {
         while (s.Step()) {

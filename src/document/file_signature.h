@@ -47,9 +47,10 @@ FileDamage FileDamageOf(const DbError& e);
 enum class DbCheck { Integrity, Quick };
 // What SQLite's check `check` finds in `db`, a finding (a line of its report) to an
 // element, at most 100, without the line that names the database: empty when it finds the
-// file sound. Where the check stops at a page it cannot
-// read, what it found before stands; DbError where it found nothing before.
-std::vector<std::string> CheckFindings(Db& db, DbCheck check);
+// file sound. With `table`, the check of that table and its indexes alone. Where the check
+// stops at a page it cannot read, what it found before stands; DbError where it found
+// nothing before.
+std::vector<std::string> CheckFindings(Db& db, DbCheck check, std::string_view table = {});
 // The first of the findings of each kind (their numbers aside), at most five, a line each.
 std::string FindingsText(const std::vector<std::string>& findings);
 // The findings but those that name a page never used (a page that lies in no table, index

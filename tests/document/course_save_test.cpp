@@ -1504,8 +1504,9 @@ TEST_F(WholeSaveTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {
 }
 
 // The whole save's dialog answered with a folder that cannot be written, then with one on a
-// full disk: each says why and the dialog comes again, until a place that takes the file.
-// One save, the new file written and open; nothing left in the other two folders.
+// full disk, then with one where the new file cannot be renamed into place: each says why
+// and the dialog comes again, until a place that takes the file. One save, the new file
+// written and open; nothing left in the other three folders.
 TEST_F(WholeSaveTest, APlaceThatCannotTakeTheFileAsksForAnother) {
     OpenChanged(dir / "甲.qh");
     ReplaceOpenFile();
@@ -1513,6 +1514,12 @@ TEST_F(WholeSaveTest, APlaceThatCannotTakeTheFileAsksForAnother) {
     const ReadOnlyFolder locked(lockedFolder);
     fs::create_directory(dir / "满");
     const FullDisk full(dir / "满");
+    fs::create_directory(dir / "不能改名");
+    int renames = 0;
+    struct RenameHook {
+        explicit RenameHook(std::function<int(unsigned)> f) { SetCommitRenameForTesting(std::move(f)); }
+        ~RenameHook() { SetCommitRenameForTesting(nullptr); }
+    } const renameHook([&](unsigned) { return ++renames == 1 ? EACCES : 0; });
     const fs::path saved = dir / "新.qh";
     std::vector<fs::path> places;
     std::vector<std::string> said = {kChangedQuestion};
@@ -1523,6 +1530,8 @@ TEST_F(WholeSaveTest, APlaceThatCannotTakeTheFileAsksForAnother) {
     }
     places.push_back(dir / "满" / "新.qh");
     said.push_back("磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置.");
+    places.push_back(dir / "不能改名" / "新.qh");
+    said.push_back("不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.");
     places.push_back(saved);
     ASSERT_EQ(SaveWholeTo(places), 1);
     EXPECT_EQ(Texts(), said);
@@ -1531,6 +1540,7 @@ TEST_F(WholeSaveTest, APlaceThatCannotTakeTheFileAsksForAnother) {
     EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
     EXPECT_TRUE(NamesIn(lockedFolder).empty());
     EXPECT_TRUE(NamesIn(dir / "满").empty());
+    EXPECT_TRUE(NamesIn(dir / "不能改名").empty());
     EXPECT_EQ(doc.FilePath(), saved.string());
     file = saved;
     ExpectFileHoldsWorkingRows();
@@ -1572,6 +1582,276 @@ TEST_F(WholeSaveTest, ADeleteOrChangeThatMissesItsRowIsNotReportedSaved) {
                   deleted ? std::vector<std::string>{} : std::vector<std::string>{"书法课"});
         ASSERT_EQ(doc.CloseCourseFile(), 1);
     }
+}
+
+// Teacher 0005's entry in the key index names the row of teacher 0006 (one byte changed on a
+// failing disk), or an entry too many does: SQLite finds a teacher's row through the index,
+// and a delete of 0005 would take 0006, a change of 0005 write over 0006, with the save
+// reported done and the document showing nothing amiss. The save writes nothing, says what
+// SQLite's check finds and offers the whole save, whose file holds every teacher as the
+// document does.
+TEST_F(WholeSaveTest, AKeyIndexEntryNamingAnotherRowLetsTheSaveChangeNoRow) {
+    struct Damage {
+        const char* name;
+        bool ownEntryLost;
+        const char* finding;
+    } const damages[] = {
+        {"an entry names the next row", true, "row 2 missing from index TeacherInfo_key"},
+        {"an entry too many", false, "wrong # of entries in index TeacherInfo_key"},
+    };
+    int round = 0;
+    for (const Damage& damage : damages) {
+        for (const bool deleted : {true, false}) {
+            SCOPED_TRACE(std::string(damage.name) + (deleted ? ", deleted" : ", changed"));
+            file = dir / ("教师" + std::to_string(round) + ".qh");
+            {
+                CourseFileBuilder b(file);
+                for (const std::string id : {"0004", "0005", "0006"})
+                    b.Row(kTeacherInfo, {id, "教师" + id, "", "", "电话" + id});
+                if (damage.ownEntryLost) b.DropKeyIndexEntry(kTeacherInfo, 2);
+                b.KeyIndexEntryNaming(kTeacherInfo, 2, 3);
+            }
+            ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+            jgTeacherInfo teacher = doc.Data().TeacherInfo.working.GetById("0005");
+            if (deleted) {
+                doc.DeleteTeacherInfo(teacher, 0);
+            } else {
+                teacher.phone = "新电话";
+                doc.UpdateTeacherInfo(teacher, 0);
+            }
+            const std::string before = ReadFileBytes(file);
+
+            host.Clear();
+            host.Answer(MsgResult::No);
+            EXPECT_EQ(doc.SaveCourseFile(), 0);
+            EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kCourseFileCheckFaultText) +
+                                                        "\r\nSQLite的检查结果:" + damage.finding + "\r\n" +
+                                                        kSaveWholeQuestion});
+            EXPECT_EQ(doc.IsChanged(), 1);
+            EXPECT_EQ(ReadFileBytes(file), before);
+
+            const fs::path saved = dir / ("教师" + std::to_string(round++) + "-新.qh");
+            ASSERT_EQ(SaveWholeTo(saved), 1);
+            EXPECT_EQ(ReadFileBytes(file), before);
+            file = saved;
+            ExpectFileHoldsWorkingRows();
+            EXPECT_EQ(QueryTexts(file, "SELECT ID || ' ' || phone FROM TeacherInfo ORDER BY ID", appDir.path()),
+                      (deleted ? std::vector<std::string>{"0004 电话0004", "0006 电话0006"}
+                               : std::vector<std::string>{"0004 电话0004", "0005 新电话", "0006 电话0006"}));
+            ASSERT_EQ(doc.CloseCourseFile(), 1);
+        }
+    }
+}
+
+// ---- every table the save finds rows of by key ----
+
+// Two combined-class lessons (heads H1, H2; H1 in two classes) and two odd/even-week lessons
+// (D1 in both week halves), after the two sample rows of their tables: each lesson's first
+// row is row 3 of its table.
+void AddCombinedLessons(CourseFileBuilder& b) {
+    b.Row(kHebankeT, {"H1", "0001", "001", 2, 2, "01"}).Row(kHebankeT, {"H2", "0002", "001", 2, 1, "01"});
+    b.Row(kHebankeB, {"H1", "00101"}).Row(kHebankeB, {"H1", "00102"}).Row(kHebankeB, {"H2", "00101"});
+    b.Row(kDanshuangkeB, {"D1", "00101", 2}).Row(kDanshuangkeB, {"D2", "00102", 2});
+    b.Row(kDanshuangkeT, {"D1", "0001", "001", 1}).Row(kDanshuangkeT, {"D1", "0002", "002", 2});
+    b.Row(kDanshuangkeT, {"D2", "0001", "001", 1});
+}
+
+template <CourseTable T>
+constexpr bool kLessonHead = T == kHebankeT || T == kDanshuangkeB;
+template <CourseTable T>
+constexpr bool kLessonRows = !kTracked<T>;
+// The tables whose pending updates the save writes.
+template <CourseTable T>
+constexpr bool kUpdated = !(T == kTimesliceInfo || T == kSubjectResDayHuchi || T == kTeacherResKejieHuchi ||
+                            T == kBanzhuren_guding_timeslice || T == kXiangmu_Teacher);
+
+// Of table T's rows, as the file of AddCombinedLessons holds them: the one a change is meant
+// for (the first sample row, or the lesson H1's or D1's first row) and another.
+template <CourseTable T>
+constexpr std::int64_t kMeantRow = kLessonRows<T> ? 3 : 1;
+template <CourseTable T>
+constexpr std::int64_t kOtherRow = kLessonRows<T> ? (kLessonHead<T> ? 4 : 5) : 2;
+
+// Deletes, or changes, the lesson `id` of a pair of tables as the document's operations do:
+// its rows in both tables go, or are written anew (the head's count of lessons changed).
+template <CourseTable T>
+void DeleteOrChangeLesson(TrackedDoc& d, const std::string& id, bool change) {
+    if constexpr (T == kHebankeT || T == kHebankeB) {
+        jgHebankeT head = d.Data().Hebanke.working.GetTById(id);
+        const std::vector<jgHebankeB> classes = {{id, "00101"}, {id, "00102"}};
+        d.DeleteHebanke(id, 0);
+        head.num = 3;
+        if (change) d.AddHebanke(head, classes, 0);
+    } else {
+        jgDanshuangKeB head = d.Data().Danshuangke.working.GetBById(id);
+        const std::vector<jgDanshuangKeT> weeks = {{id, "0001", "001", 1, ""}, {id, "0002", "002", 2, ""}};
+        d.DeleteDanshuangke(id);
+        head.num = 3;
+        if (change) d.AddDanshuangke(head, weeks, 0);
+    }
+}
+
+// Deletes every row of the record's key in table T, or changes the record, as the
+// document's operations do.
+template <CourseTable T>
+void DeleteOrChangeRecord(TrackedDoc& d, const CourseRecord<T>& meant, bool change) {
+    auto& g = CourseGroup<T>(d.D());
+    if constexpr (std::is_same_v<CourseRecord<T>, Timeslice>) {
+        if (!change) TrackDelete(g, meant, d.Sink(), 0, 0);  // a slot list holds a slot once
+    } else if (!change) {
+        TrackDeleteKeys(g, {meant}, d.Sink());
+    } else if constexpr (kUpdated<T>) TrackUpdate(g, Changed<T>(meant), d.Sink(), 0, 0);
+}
+
+// Deletes, or changes, the record of table T's row kMeantRow.
+template <CourseTable T>
+void DeleteOrChangeMeantRow(TrackedDoc& d, bool change) {
+    if constexpr (kLessonRows<T>) DeleteOrChangeLesson<T>(d, T == kHebankeT || T == kHebankeB ? "H1" : "D1", change);
+    else DeleteOrChangeRecord<T>(d, Sample<T>(0), change);
+}
+
+// For every table the save writes, its key row's entry in the key index naming another row,
+// so that the row is out of reach; and for a table of each kind of key (one column, three,
+// a slot, the lessons' member rows) also an entry too many naming another row, and a key
+// held twice, one of its rows without an entry: the delete and the change of the key's
+// record write nothing into the file, and the user is told what SQLite's check found and
+// offered the whole save.
+TEST_F(CourseSaveTest, EveryTableRefusesADeleteOrChangeThroughAMisleadingKeyIndex) {
+    enum class Damage { EntryNamesAnother, EntryTooMany, TwiceOneEntryLost };
+    const std::pair<Damage, const char*> damages[] = {{Damage::EntryNamesAnother, "entry names another row"},
+                                                      {Damage::EntryTooMany, "entry too many"},
+                                                      {Damage::TwiceOneEntryLost, "held twice, one entry lost"}};
+    int round = 0;
+    ForEachGroupTable([&]<CourseTable T>() {
+        const std::string name(CourseTableDef(T).name);
+        constexpr bool kEveryDamage = T == kCourseAll || T == kTeacherXuanke || T == kTimesliceInfo ||
+                                      T == kHebankeB || T == kDanshuangkeT;
+        for (const auto& [damage, damageName] : damages) {
+            if (damage != Damage::EntryNamesAnother && !kEveryDamage) continue;
+            const fs::path built = dir / ("t" + std::to_string(round++) + ".qh");
+            {
+                CourseFileBuilder b(built);
+                b.SampleRows(2);
+                AddCombinedLessons(b);
+                const std::int64_t meant = kMeantRow<T>;
+                switch (damage) {
+                case Damage::EntryNamesAnother:
+                    b.DropKeyIndexEntry(T, meant).KeyIndexEntryNaming(T, meant, kOtherRow<T>);
+                    break;
+                case Damage::EntryTooMany: b.KeyIndexEntryNaming(T, meant, kOtherRow<T>); break;
+                case Damage::TwiceOneEntryLost:
+                    b.Exec("INSERT INTO " + name + " SELECT * FROM " + name + " WHERE rowid = " + std::to_string(meant));
+                    b.DropKeyIndexEntry(T, kLessonRows<T> ? 6 : 3);
+                    break;
+                }
+            }
+            for (const bool change : {false, true}) {
+                if (change && !kUpdated<T>) continue;
+                SCOPED_TRACE(name + ", " + damageName + (change ? ", changed" : ", deleted"));
+                file = built.string() + (change ? "-改.qh" : "-删.qh");
+                fs::copy_file(built, file);
+                TrackedDoc one;
+                one.SetHost(&host);
+                g_pCourseDoc = &one;
+                ASSERT_EQ(one.OpenCourseFile(file.string()), 1);
+                DeleteOrChangeMeantRow<T>(one, change);
+                const std::string before = ReadFileBytes(file);
+
+                host.Clear();
+                host.Answer(MsgResult::No);
+                EXPECT_EQ(one.SaveCourseFile(), 0);
+                EXPECT_EQ(host.messages.size(), 1u);
+                EXPECT_THAT(host.messages.empty() ? "" : host.messages[0].text,
+                            ::testing::AllOf(::testing::StartsWith(std::string(kCourseFileCheckFaultText) +
+                                                                   "\r\nSQLite的检查结果:"),
+                                             ::testing::HasSubstr(" index " + name + "_key"),
+                                             ::testing::EndsWith("\r\n" + kSaveWholeQuestion)));
+                EXPECT_EQ(one.IsChanged(), 1);
+                EXPECT_EQ(ReadFileBytes(file), before);
+                g_pCourseDoc = &doc;
+            }
+        }
+    });
+}
+
+// A row another program wrote with NULL in a key column (the tables have no NOT NULL on their
+// keys) reads as "" or 0; its delete or change reaches the row, in every table, and only it.
+// For the lessons, a lesson whose id is NULL in both tables of the pair.
+TEST_F(CourseSaveTest, ARowWhoseKeyIsNullGoesAndChanges) {
+    int round = 0;
+    ForEachGroupTable([&]<CourseTable T>() {
+        const TableDef& def = CourseTableDef(T);
+        std::vector<CellValue> values;
+        for (std::size_t c = 0; c < def.columns.size(); ++c) values.push_back(SampleValue(T, static_cast<int>(c), 2));
+        values[static_cast<std::size_t>(def.ColumnIndex(def.rowKey[0]))] = CellValue();
+        const fs::path built = dir / ("null" + std::to_string(round++) + ".qh");
+        {
+            CourseFileBuilder b(built);
+            b.SampleRows(2);
+            if constexpr (kLessonRows<T>) {
+                const CellValue null;
+                b.Row(kHebankeT, {null, "0001", "001", 2, 2, "01"});
+                b.Row(kHebankeB, {null, "00101"}).Row(kHebankeB, {null, "00102"});
+                b.Row(kDanshuangkeB, {null, "00101", 2});
+                b.Row(kDanshuangkeT, {null, "0001", "001", 1}).Row(kDanshuangkeT, {null, "0002", "002", 2});
+            } else {
+                b.Values(T, values);
+            }
+        }
+        for (const bool change : {false, true}) {
+            if (change && !kUpdated<T>) continue;
+            SCOPED_TRACE(std::string(def.name) + (change ? ", changed" : ", deleted"));
+            file = built.string() + (change ? "-改.qh" : "-删.qh");
+            fs::copy_file(built, file);
+            ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+            if constexpr (kLessonRows<T>) DeleteOrChangeLesson<T>(doc, "", change);
+            else DeleteOrChangeRecord<T>(doc, FromValues<CourseRecord<T>>(values), change);
+            host.Clear();
+            EXPECT_EQ(doc.SaveCourseFile(), 1);
+            EXPECT_TRUE(host.messages.empty());
+            ExpectFileHoldsWorkingRows();
+            host.Answer(MsgResult::No);
+            ASSERT_EQ(doc.CloseCourseFile(), 1);
+        }
+    });
+}
+
+// A bell item's place that another program wrote as text ("第2") reads as 0, and no statement
+// finds the row by it. The save meets the miss after it has written the school row and a
+// teacher: nothing of it is committed, the user reads that the file holds the record
+// otherwise than it was read, and the whole save, offered, writes the file as the document
+// holds it.
+TEST_F(WholeSaveTest, ARecordWhoseKeyTheFileHoldsOtherwiseIsNamedAndNothingCommitted) {
+    file = dir / "铃.qh";
+    CourseFileBuilder(file)
+        .RowByName(kZuoxiShijian, {{"wubie", 1}, {"xuhao", 1}, {"xiangmu", "第一节"}})
+        .RowByName(kZuoxiShijian, {{"wubie", 1}, {"xuhao", "第2"}, {"xiangmu", "第二节"}})
+        .Finish();
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    doc.SetSchoolJiancheng("一中");
+    doc.AddTeacherInfo(jgTeacherInfo{"0001", "新老师", "新", "", ""}, 0);
+    const ZuoxiShijianIndex& bells = doc.Data().ZuoxiShijian.working;
+    ASSERT_EQ(bells.GetCount(), 2);
+    const jgZuoxiShijian second = bells.GetAt(bells.GetAt(0).xiangmu == "第二节" ? 0 : 1);
+    ASSERT_EQ(second.xuhao, 0);
+    doc.DeleteZuoxiShijian(second, 0);
+    const std::string before = ReadFileBytes(file);
+
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "保存时在课程表文件中找不到要删除或修改的记录:文件中这些记录的关键字段与打开时读到的值"
+                           "写法不同(例如其他程序写入了文字或其他类型的值).这次保存没有写入这个文件,也不能再保存到"
+                           "这个文件.\r\n" +
+                           kSaveWholeQuestion});
+    EXPECT_EQ(doc.IsChanged(), 1);
+    EXPECT_EQ(ReadFileBytes(file), before);
+
+    ASSERT_EQ(SaveWholeTo(dir / "铃-新.qh"), 1);
+    file = dir / "铃-新.qh";
+    ExpectFileHoldsWorkingRows();
+    EXPECT_EQ(QueryTexts(file, "SELECT xiangmu FROM ZuoxiShijian", appDir.path()), std::vector<std::string>{"第一节"});
 }
 
 // A timetable whose only damage is pages that lie in no table, index or free-page list (a

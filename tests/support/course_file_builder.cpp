@@ -116,13 +116,75 @@ CourseFileBuilder& CourseFileBuilder::RowMissingFromKeyIndex(CourseTable table, 
                                                              const std::vector<CellValue>& values) {
     StaleKeyIndex(table, column);
     Values(table, values);
-    std::string key;
-    for (std::string_view k : CourseTableDef(table).rowKey) key += (key.empty() ? "" : ", ") + QuoteIdentifier(k);
+    RedefineKeyIndex(table, KeyColumns(table));
+    return *this;
+}
+
+// An index defined with a WHERE keeps the entries of the rows it met before; an UPDATE takes
+// out a row's entry where the row met it before, and puts one in where the row meets it
+// after. Defined "WHERE 0", it is left alone.
+CourseFileBuilder& CourseFileBuilder::DropKeyIndexEntry(CourseTable table, std::int64_t rowid) {
+    const std::string name = QuoteIdentifier(CourseTableDef(table).name);
+    const std::string key = KeyColumns(table);
+    const std::string away = std::to_string(FreeRowId(table));
+    const std::string row = std::to_string(rowid);
+    RedefineKeyIndex(table, key, "rowid = " + row);
+    Exec("UPDATE " + name + " SET rowid = " + away + " WHERE rowid = " + row);
+    RedefineKeyIndex(table, key, "0");
+    Exec("UPDATE " + name + " SET rowid = " + row + " WHERE rowid = " + away);
     RedefineKeyIndex(table, key);
     return *this;
 }
 
-void CourseFileBuilder::RedefineKeyIndex(CourseTable table, const std::string& columns) {
+CourseFileBuilder& CourseFileBuilder::KeyIndexEntryNaming(CourseTable table, std::int64_t keyOf, std::int64_t naming) {
+    const TableDef& def = CourseTableDef(table);
+    const std::string name = QuoteIdentifier(def.name);
+    const std::string columns = KeyColumns(table);
+    const auto keyAt = [&](std::int64_t rowid) {
+        DbStatement s = db_.Prepare("SELECT " + columns + " FROM " + name + " WHERE rowid = ?");
+        s.Bind(1, rowid);
+        if (!s.Step()) throw std::invalid_argument("no row " + std::to_string(rowid) + " in " + std::string(def.name));
+        std::vector<CellValue> key;
+        for (std::size_t k = 0; k < def.rowKey.size(); ++k) key.push_back(s.Column(static_cast<int>(k)));
+        return key;
+    };
+    // Row `naming` moves away holding the key of `keyOf`, unseen by the index, and comes back
+    // under an index that takes its entry; then it takes back its own key, unseen again.
+    const auto moveWithKey = [&](const std::vector<CellValue>& key, std::int64_t from, std::int64_t to) {
+        std::string set;
+        for (std::string_view k : def.rowKey) set += QuoteIdentifier(k) + " = ?, ";
+        DbStatement s = db_.Prepare("UPDATE " + name + " SET " + set + "rowid = ? WHERE rowid = ?");
+        int i = 1;
+        for (const CellValue& v : key) s.Bind(i++, v);
+        s.Bind(i++, to);
+        s.Bind(i, from);
+        s.Run();
+    };
+    const std::vector<CellValue> own = keyAt(naming);
+    const std::int64_t away = FreeRowId(table);
+    RedefineKeyIndex(table, columns, "0");
+    moveWithKey(keyAt(keyOf), naming, away);
+    RedefineKeyIndex(table, columns, "rowid = " + std::to_string(naming));
+    Exec("UPDATE " + name + " SET rowid = " + std::to_string(naming) + " WHERE rowid = " + std::to_string(away));
+    RedefineKeyIndex(table, columns, "0");
+    moveWithKey(own, naming, naming);
+    RedefineKeyIndex(table, columns);
+    return *this;
+}
+
+std::string CourseFileBuilder::KeyColumns(CourseTable table) {
+    std::string key;
+    for (std::string_view k : CourseTableDef(table).rowKey) key += (key.empty() ? "" : ", ") + QuoteIdentifier(k);
+    return key;
+}
+
+std::int64_t CourseFileBuilder::FreeRowId(CourseTable table) {
+    DbStatement s = db_.Prepare("SELECT coalesce(max(rowid), 0) + 1 FROM " + QuoteIdentifier(CourseTableDef(table).name));
+    s.Step();
+    return s.Column(0).Get<std::int64_t>();
+}
+
+void CourseFileBuilder::RedefineKeyIndex(CourseTable table, const std::string& columns, const std::string& where) {
     const std::string name(CourseTableDef(table).name);
     // The program's connections may not write the schema table; this one may, for this change.
     sqlite3_db_config(db_.Handle(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
@@ -130,7 +192,8 @@ void CourseFileBuilder::RedefineKeyIndex(CourseTable table, const std::string& c
     {
         DbStatement s = db_.Prepare("UPDATE sqlite_schema SET sql = ?1 WHERE type = 'index' AND name = ?2");
         s.Bind(1,
-               "CREATE INDEX " + QuoteIdentifier(name + "_key") + " ON " + QuoteIdentifier(name) + " (" + columns + ")");
+               "CREATE INDEX " + QuoteIdentifier(name + "_key") + " ON " + QuoteIdentifier(name) + " (" + columns + ")" +
+                   (where.empty() ? "" : " WHERE " + where));
         s.Bind(2, name + "_key");
         s.Run();
     }

@@ -52,6 +52,15 @@ public:
     // integrity check the row missing from the index; every record still reads.
     CourseFileBuilder& RowMissingFromKeyIndex(CourseTable table, std::string_view column,
                                               const std::vector<CellValue>& values);
+    // The table's key index without the entry of the row numbered `rowid`, the row kept (what
+    // a disk error leaves): a search of its key through the index misses it. SQLite's quick
+    // check finds nothing, its integrity check the row missing from the index.
+    CourseFileBuilder& DropKeyIndexEntry(CourseTable table, std::int64_t rowid);
+    // An entry in the table's key index for the key that row `keyOf` holds, naming row
+    // `naming`: a search of that key through the index finds row `naming` too. The entries
+    // of every row stay, so the index has one entry too many; with DropKeyIndexEntry of row
+    // `keyOf`, its entry names the neighbour (what one byte changed on a failing disk leaves).
+    CourseFileBuilder& KeyIndexEntryNaming(CourseTable table, std::int64_t keyOf, std::int64_t naming);
     CourseFileBuilder& DropColumn(CourseTable table, std::string_view column);
     CourseFileBuilder& RenameColumn(CourseTable table, std::string_view from, std::string_view to);
     // Columns named rowid, _rowid_ and oid, so that the table's rowid has no name left and
@@ -71,7 +80,11 @@ public:
 private:
     // The table's key index defined on `columns`, its entries left as they are; the
     // connection reads the schema again.
-    void RedefineKeyIndex(CourseTable table, const std::string& columns);
+    void RedefineKeyIndex(CourseTable table, const std::string& columns, const std::string& where = {});
+    // The table's key columns, quoted, for an index definition.
+    static std::string KeyColumns(CourseTable table);
+    // A number no row of the table has.
+    std::int64_t FreeRowId(CourseTable table);
 
     std::filesystem::path file_;
     Db db_;
