@@ -347,9 +347,10 @@ public:
     // Tests only: runs between the save's first look at the open file and its write lock,
     // where another program's write can still slip in.
     static void SetBeforeSaveLockForTesting(std::function<void()> hook);
-    // Closes the main document's views and, when it has changes, asks whether to save
-    // them. Returns 1 when the timetable is closed and the document empty; 0 when nothing
-    // is open, on Cancel, or when the save fails (the timetable stays open with its changes).
+    // When the main document has changes, asks whether to save them; then closes its views
+    // and empties it. Returns 1 when the timetable is closed and the document empty; 0 when
+    // nothing is open, on Cancel, or when the save fails (the timetable stays open with its
+    // changes and its views).
     int CloseCourseFile();
     // Makes this document a full private copy of `source`'s tables and school structures
     // (pending lists included). The open and changed flags, the course name, the file

@@ -294,20 +294,21 @@ TEST_F(FileCommandsTest, OpenRemembersTheFileAndClosesTheOldOneFirst) {
               "当前已经打开了课程表,必须关闭当前操作的课程表才能继续.\r\n是否关闭当前操作的课程表?");
     EXPECT_EQ(host.messages.back().buttons, MsgButtons::YesNo);
 
-    // Cancelled at the document's save question: views closed, old timetable still open.
+    // Cancelled at the document's save question: the old timetable still open, its views too.
     doc.modified = true;
     host.Answer(MsgResult::Yes);
     host.Answer(MsgResult::Cancel);
     commands.OnOpenCourse();
     EXPECT_TRUE(captions.empty());
-    EXPECT_EQ(host.closeViewCalls, 1);
+    EXPECT_EQ(host.closeViewCalls, 0);
     EXPECT_EQ(doc.path, P("a.qh"));
 
-    // Agreed: the next file opens.
+    // Agreed: the views close and the next file opens.
     doc.modified = false;
     host.Answer(MsgResult::Yes);
     answers = {P("b.qh")};
     commands.OnOpenCourse();
+    EXPECT_EQ(host.closeViewCalls, 1);
     EXPECT_EQ(doc.path, P("b.qh"));
     EXPECT_EQ(settings.CourseFilePath(), P("b.qh"));
 }
@@ -1140,6 +1141,55 @@ TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {
     host.Answer(MsgResult::Ok);
     host.Answer(MsgResult::No);
     EXPECT_TRUE(commands.CanClose());
+}
+
+// 打开 with a timetable whose save cannot go into its file: 是 to close it, 是 to save, the
+// reason and the offer, 否. The timetable stays open with its change and its views, and no
+// file dialog comes. Asked again and saved whole, it closes with its views and the other
+// timetable opens.
+TEST_F(FileCommandsTest, ADeclinedCloseWhileSwitchingFilesLeavesTheWindowAsItWas) {
+    UseProgramTemplate();
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(course).SampleRows(2).Finish();
+    const fs::path other = dir / "b.qh";
+    CourseFileBuilder(other).SampleRows(1).Finish();
+    ProgramDocument program(host, doc);
+    CCourseDoc& real = program.doc;
+    ASSERT_TRUE(OpenedQuietly(course)) << (Texts().empty() ? "" : Texts()[0]);
+    real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
+    // Another program's file in its place.
+    fs::copy_file(other, dir / "新来的.qh");
+    fs::rename(dir / "新来的.qh", course);
+    const std::vector<std::string> asked = {
+        "当前已经打开了课程表,必须关闭当前操作的课程表才能继续.\r\n是否关闭当前操作的课程表?",
+        "课程表数据有变动,是否保存?",
+        "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n" + kSaveWholeQuestion};
+
+    host.Clear();
+    captions.clear();
+    host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::No);
+    answers = {other.string()};
+    commands.OnOpenCourse();
+    EXPECT_EQ(Texts(), asked);
+    EXPECT_EQ(host.closeViewCalls, 0);
+    EXPECT_TRUE(captions.empty());
+    EXPECT_EQ(real.FilePath(), course.string());
+    EXPECT_TRUE(real.IsChanged());
+
+    const fs::path saved = dir / "新.qh";
+    host.Clear();
+    host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::Yes);
+    host.AnswerFile(saved.string());
+    commands.OnOpenCourse();
+    EXPECT_EQ(Texts(), asked);
+    EXPECT_EQ(host.closeViewCalls, 1);
+    EXPECT_EQ(captions, std::vector<std::string>{"打开课程"});
+    EXPECT_EQ(real.FilePath(), other.string());
+    ExpectReopensWithTheSubjectAdded(real, saved, dir / "检查.db");
 }
 
 TEST_F(FileCommandsTest, ReopenAtStartForgetsAFileThatIsGone) {

@@ -1754,7 +1754,8 @@ TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {
         if (c.answer == Answer::Cancel) host.Answer(MsgResult::Cancel);
 
         EXPECT_EQ(doc.CloseCourseFile(), c.result);
-        EXPECT_EQ(host.closeViewCalls, 1);
+        // The views go with the timetable, and only with it.
+        EXPECT_EQ(host.closeViewCalls, c.open ? 0 : 1);
         EXPECT_EQ(host.PendingAnswers(), 0u);
         if (c.answer != Answer::None) {
             ASSERT_FALSE(host.messages.empty());
@@ -1789,6 +1790,7 @@ TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {
             host.Answer(MsgResult::No);
             EXPECT_EQ(doc.CloseCourseFile(), 1);
             EXPECT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.closeViewCalls, 1);
         }
         EXPECT_EQ(doc.CloseCourseFile(), 0);  // nothing open
     }
