@@ -267,7 +267,9 @@ public:
     // 0 when a timetable is open already (nothing changed), or after any failure, which
     // leaves the document empty and not open and the file closed and signed. The changed
     // flag is 0 afterwards. Any other exception from the load (damaged rows) is shown as
-    // "课程表文件数据有误,无法打开." after the same cleanup, and gives 0.
+    // "课程表文件数据有误,无法打开." after the same cleanup, and gives 0. A file whose last save
+    // was cut short is first brought back as it was before that save (SignedFileConnection);
+    // once open, kUnfinishedSaveRolledBackText says so (caption "提示", information, no owner).
     // `mode` is for tests: ReadOnly stands for a file sqlite3 can open only read-only.
     int OpenCourseFile(const std::string& path, DbOpenMode mode = DbOpenMode::ReadWrite);
     // Why the main document's last OpenCourseFile refused its file (Busy: said already);

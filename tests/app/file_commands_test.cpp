@@ -207,6 +207,12 @@ TEST_F(FileCommandsTest, OpenFailuresLeaveEverythingAsItWas) {
         {"damaged.qh", CourseFileProblem::None, ""},
         {"readonly.qh", CourseFileProblem::ReadOnly, "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."},
         {"busy.qh", CourseFileProblem::Busy, "-"},
+        {"cut.qh", CourseFileProblem::UnfinishedSaveReadOnly,
+         "\r\n该课程表上次的保存没有完成,要先用旁边的日志文件(cut.qh-journal)把它恢复为那次保存之前的内容才能打开,"
+         "但文件或所在的文件夹不能写入(只读文件或只读磁盘),没有恢复."},
+        {"torn.qh", CourseFileProblem::UnfinishedSaveDamaged,
+         "\r\n该课程表上次的保存没有完成,而能把它恢复为那次保存之前的内容的日志文件(torn.qh-journal)已损坏或无法读取,"
+         "没有恢复.该文件和日志文件都原样保留."},
     };
     for (const auto& [name, problem, reason] : refused) {
         SCOPED_TRACE(name);
@@ -1215,8 +1221,9 @@ TEST_F(FileCommandsTest, ReopenAtStartForgetsAFileThatIsGone) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-// A remembered file that does not open now: one in use or read-only is kept for the next
-// start (the one in use without a word of the start's own), any other is forgotten.
+// A remembered file that does not open now: one in use or read-only (a save cut short on a
+// read-only disk too) is kept for the next start (the one in use without a word of the
+// start's own), any other is forgotten.
 TEST_F(FileCommandsTest, ReopenAtStartKeepsAFileInUseOrReadOnly) {
     struct Case {
         CourseFileProblem problem;
@@ -1229,6 +1236,14 @@ TEST_F(FileCommandsTest, ReopenAtStartKeepsAFileInUseOrReadOnly) {
         {CourseFileProblem::ReadOnly, {refused + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."}, true},
         {CourseFileProblem::NotACourseFile, {refused + "\r\n该文件不是课程表文件."}, false},
         {CourseFileProblem::None, {refused}, false},
+        {CourseFileProblem::UnfinishedSaveReadOnly,
+         {refused + "\r\n该课程表上次的保存没有完成,要先用旁边的日志文件(last.qh-journal)把它恢复为那次保存之前的内容"
+                    "才能打开,但文件或所在的文件夹不能写入(只读文件或只读磁盘),没有恢复."},
+         true},
+        {CourseFileProblem::UnfinishedSaveDamaged,
+         {refused + "\r\n该课程表上次的保存没有完成,而能把它恢复为那次保存之前的内容的日志文件(last.qh-journal)"
+                    "已损坏或无法读取,没有恢复.该文件和日志文件都原样保留."},
+         false},
     };
     WriteFileBytes(dir / "last.qh", "QH last");
     for (const Case& c : cases) {
