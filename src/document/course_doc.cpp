@@ -227,10 +227,11 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
         doc.fileFingerprint_.reset();
     };
     int ok = 0;
+    bool rolledBack = false;
     try {
         ok = ReadCourseFileWith(
             std::filesystem::path(path), g_strAppDir, host, mode, [&doc](Db& db) { return doc.LoadAllTables(db); },
-            &doc.openProblem_);
+            &doc.openProblem_, &rolledBack);
     } catch (...) {
         // Rows the tables cannot hold (a slot code out of range, say): the file is damaged.
         // The connection has been closed and the file signed on the way out.
@@ -248,6 +249,9 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
     doc.changed_ = 0;
     doc.RememberFile();
     host.InvalidateMainWindow();
+    if (rolledBack)
+        host.MessageBox(std::string(kUnfinishedSaveRolledBackText), "提示", MsgButtons::Ok, MsgIcon::Information,
+                        MsgOwner::None);
     return 1;
 }
 

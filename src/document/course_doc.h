@@ -267,7 +267,9 @@ public:
     // 0 when a timetable is open already (nothing changed), or after any failure, which
     // leaves the document empty and not open and the file closed and signed. The changed
     // flag is 0 afterwards. Any other exception from the load (damaged rows) is shown as
-    // "课程表文件数据有误,无法打开." after the same cleanup, and gives 0.
+    // "课程表文件数据有误,无法打开." after the same cleanup, and gives 0. A file whose last save
+    // was cut short is first brought back as it was before that save (SignedFileConnection);
+    // once open, kUnfinishedSaveRolledBackText says so (caption "提示", information, no owner).
     // `mode` is for tests: ReadOnly stands for a file sqlite3 can open only read-only.
     int OpenCourseFile(const std::string& path, DbOpenMode mode = DbOpenMode::ReadWrite);
     // Why the main document's last OpenCourseFile refused its file (Busy: said already);
@@ -347,9 +349,10 @@ public:
     // Tests only: runs between the save's first look at the open file and its write lock,
     // where another program's write can still slip in.
     static void SetBeforeSaveLockForTesting(std::function<void()> hook);
-    // Closes the main document's views and, when it has changes, asks whether to save
-    // them. Returns 1 when the timetable is closed and the document empty; 0 when nothing
-    // is open, on Cancel, or when the save fails (the timetable stays open with its changes).
+    // When the main document has changes, asks whether to save them; then closes its views
+    // and empties it. Returns 1 when the timetable is closed and the document empty; 0 when
+    // nothing is open, on Cancel, or when the save fails (the timetable stays open with its
+    // changes and its views).
     int CloseCourseFile();
     // Makes this document a full private copy of `source`'s tables and school structures
     // (pending lists included). The open and changed flags, the course name, the file

@@ -944,7 +944,6 @@ int CCourseDoc::CloseCourseFile() {
     CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
     if (doc.open_ == 0) return 0;
     Host& host = doc.host();
-    host.CloseDocumentViews();
     if (doc.changed_ == 1) {
         switch (host.MessageBox("课程表数据有变动,是否保存?", "提示", MsgButtons::YesNoCancel, MsgIcon::None,
                                 MsgOwner::MainWindow)) {
@@ -956,6 +955,9 @@ int CCourseDoc::CloseCourseFile() {
         default: return 0;
         }
     }
+    // Only a timetable that really closes takes its views along: a close declined, or a
+    // save that wrote nothing, leaves the window as it was.
+    host.CloseDocumentViews();
     doc.ClearAllTables();
     doc.open_ = 0;
     doc.changed_ = 0;

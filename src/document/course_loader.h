@@ -46,10 +46,12 @@ int ReadCourseFile(const std::filesystem::path& file, const std::filesystem::pat
 
 // The same connection around any read: `read(Db&)` returns 1 on success, 0 after it has
 // shown its own message, and replaces step 4. `refused`, when given, receives why step 1
-// refused the file (None on every other path).
+// refused the file (None on every other path); `rolledBack`, whether step 1 rolled back a
+// journal a write cut short had left (SignedFileConnection::RolledBackUnfinishedWrite).
 template <class Read>
 int ReadCourseFileWith(const std::filesystem::path& file, const std::filesystem::path& appDir, Host& host,
-                       DbOpenMode mode, Read&& read, CourseFileProblem* refused = nullptr);
+                       DbOpenMode mode, Read&& read, CourseFileProblem* refused = nullptr,
+                       bool* rolledBack = nullptr);
 
 // Empties `Path` in section "ADO" of "Ado.ini" in `appDir` (after a connection that sqlite3
 // could open only read-only). Nothing reads the file. No folder, no write.
@@ -119,9 +121,10 @@ int ReadCourseFile(const std::filesystem::path& file, const std::filesystem::pat
 
 template <class Read>
 int ReadCourseFileWith(const std::filesystem::path& file, const std::filesystem::path& appDir, Host& host,
-                       DbOpenMode mode, Read&& read, CourseFileProblem* refused) {
+                       DbOpenMode mode, Read&& read, CourseFileProblem* refused, bool* rolledBack) {
     SignedFileConnection connection(file, appDir, host);
     if (refused) *refused = connection.Problem();
+    if (rolledBack) *rolledBack = connection.RolledBackUnfinishedWrite();
     if (!connection.HeaderRestored()) return 0;
     Db* db = nullptr;
     try {

@@ -416,6 +416,7 @@ SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::file
         problem_ = CourseFileProblem::Busy;
         return;
     }
+    if (!RollBackUnfinishedWrite()) return;
     if (StartsWithPlainHeader(file_) && !PlainFileHoldsTables(file_, tables, &foreignError_)) {
         foreign_ = true;
         problem_ = CourseFileProblem::NotACourseFile;
@@ -423,6 +424,32 @@ SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::file
     }
     restored_ = WriteJetHeader(file_) != 0;
     if (!restored_) problem_ = DiagnoseRefusal(file_);
+}
+
+bool SignedFileConnection::RollBackUnfinishedWrite() {
+    // A signed file's journal is rolled back by its connection, after the header swap.
+    if (!StartsWithPlainHeader(file_)) return true;
+    switch (JudgeRollbackJournal(file_)) {
+    case RollbackJournal::None: return true;
+    case RollbackJournal::Damaged: problem_ = CourseFileProblem::UnfinishedSaveDamaged; return false;
+    case RollbackJournal::Whole: break;
+    }
+    try {
+        Db recovering(file_, DbOpenMode::Recover);
+        recovering.Close();
+    } catch (const DbError& e) {
+        // SQLite leaves the journal where its rollback fails, for the next try. One it cannot
+        // open for writing lies in a folder that cannot be written.
+        if (e.PrimaryCode() == SQLITE_READONLY || e.PrimaryCode() == SQLITE_CANTOPEN) {
+            problem_ = CourseFileProblem::UnfinishedSaveReadOnly;
+        } else {
+            ShowDbError(e, host_);
+        }
+        return false;
+    }
+    std::error_code ec;
+    rolledBack_ = !std::filesystem::exists(RollbackJournalPath(file_), ec) && !ec;
+    return true;
 }
 
 SignedFileConnection::~SignedFileConnection() {

@@ -65,7 +65,15 @@ enum class CourseFileProblem {
     Busy,            // another connection held it past the wait; said already
     ReadOnly,        // cannot be opened for writing (EACCES, EPERM, EROFS)
     NotACourseFile,  // not a regular file, or carries neither our signature nor, with our tables, the SQLite header
+    // A write cut short (a save killed, a power cut) left its journal beside the file, and
+    // the journal cannot be rolled back: file and journal are left as they are.
+    UnfinishedSaveReadOnly,  // the file or its journal cannot be written (read-only file, folder or disk)
+    UnfinishedSaveDamaged,   // the journal is damaged or cannot be read
 };
+
+// Said once a timetable whose last save was cut short has been brought back and opened.
+inline constexpr std::string_view kUnfinishedSaveRolledBackText =
+    "该课程表上次的保存没有完成(程序中断、断电或U盘拔出),已恢复为那次保存之前的内容.";
 
 // How long a connection waits while another connection holds the file: the open or save
 // of the largest timetable on a slow shared folder.
@@ -162,8 +170,12 @@ public:
     // caption "错误提示", exclamation, no owner) and leaves it untouched. Then calls
     // WriteJetHeader, but for a file with the plain SQLite header only after it was found to
     // hold every table of `tables` (by default the timetable's); otherwise the header is not
-    // restored and the file never written. Signing clears a stale copy from `appDir`, by
-    // default g_strAppDir.
+    // restored and the file never written. Before that look, under the lock, a journal a write
+    // cut short left beside a file with the SQLite header (whose pages are then part new, part
+    // old) is rolled back by SQLite, which brings the file back as it was before that write;
+    // one that cannot be is refused as UnfinishedSaveReadOnly or UnfinishedSaveDamaged, or,
+    // for another failure of SQLite, shown (ShowDbError) and refused with None. Signing clears
+    // a stale copy from `appDir`, by default g_strAppDir.
     explicit SignedFileConnection(std::filesystem::path file, Host& host = CurrentHost(),
                                   std::vector<std::string> tables = CourseTableNames());
     SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host = CurrentHost(),
@@ -180,6 +192,9 @@ public:
     const std::optional<DbError>& ForeignError() const { return foreignError_; }
     // Why the header was not restored; None when it was.
     CourseFileProblem Problem() const { return problem_; }
+    // A journal beside the file was rolled back before the connection: the last write into
+    // the file did not finish, and the file is as it was before it.
+    bool RolledBackUnfinishedWrite() const { return rolledBack_; }
     // Opens the connection; throws DbError. Only after the header was restored.
     Db& Connect(DbOpenMode mode = DbOpenMode::ReadWrite);
     Db& db() { return db_; }
@@ -191,6 +206,10 @@ public:
     int Sign();
 
 private:
+    // Rolls back the journal beside a file with the plain SQLite header; false, with the
+    // problem, when the file is refused.
+    bool RollBackUnfinishedWrite();
+
     std::filesystem::path file_;
     std::filesystem::path appDir_;
     Host& host_;
@@ -200,6 +219,7 @@ private:
     bool foreign_ = false;
     std::optional<DbError> foreignError_;
     CourseFileProblem problem_ = CourseFileProblem::None;
+    bool rolledBack_ = false;
     bool signed_ = false;
     int signResult_ = 0;
 };

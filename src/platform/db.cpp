@@ -1,9 +1,17 @@
 #include "platform/db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <utility>
+#include <vector>
+
+#include "platform/file_head.h"
+#include "platform/file_replace.h"
 
 namespace {
 
@@ -263,7 +271,8 @@ Db::Db(const std::filesystem::path& file, DbOpenMode mode) {
     if (ec) abs = file;
     int flags = 0;
     switch (mode) {
-    case DbOpenMode::ReadWrite: flags = SQLITE_OPEN_READWRITE; break;
+    case DbOpenMode::ReadWrite:
+    case DbOpenMode::Recover: flags = SQLITE_OPEN_READWRITE; break;
     case DbOpenMode::ReadOnly: flags = SQLITE_OPEN_READONLY; break;
     case DbOpenMode::Create: flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     }
@@ -307,7 +316,7 @@ void Db::Configure(DbOpenMode mode) {
         DbStatement s = Prepare("SELECT count(*) FROM sqlite_schema");
         s.Run();
     }
-    if (mode == DbOpenMode::Inspect) return;
+    if (mode == DbOpenMode::Inspect || mode == DbOpenMode::Recover) return;
     DbStatement s = Prepare("PRAGMA journal_mode=DELETE");
     std::string journal;
     if (s.Step()) {
@@ -445,3 +454,90 @@ bool Db::HasTables(const std::vector<std::string>& names, std::string* missing) 
 }
 
 void Db::SetTriggersForTesting(bool on) { g_triggersForTesting = on; }
+
+// ---------------------------------------------------------------------------
+// Rollback journal
+
+namespace {
+
+// A journal as SQLite writes it: headers of 28 bytes, each padded to the sector size the
+// first one gives, each followed by its count of records (page number, page, checksum).
+constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+constexpr std::size_t kJournalHeaderSize = 28;
+// A record count that lets the journal's size give it: no header follows.
+constexpr std::uint32_t kJournalCountBySize = 0xffffffff;
+// SQLite's lock bytes lie at 1 GiB; their page is never journaled.
+constexpr std::uint64_t kLockBytesOffset = 0x40000000;
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+bool PowerOfTwoWithin(std::uint32_t v, std::uint32_t least, std::uint32_t most) {
+    return v >= least && v <= most && (v & (v - 1)) == 0;
+}
+
+// Reads all of `size` bytes at `at`; false when the file ends before them or the read fails.
+bool ReadWhole(const std::filesystem::path& file, int fd, unsigned char* into, std::size_t size, std::uint64_t at) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ReadFileAt(file, fd, into + got, size - got, static_cast<std::int64_t>(at + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path RollbackJournalPath(const std::filesystem::path& file) {
+    std::filesystem::path journal = file;
+    journal += "-journal";
+    return journal;
+}
+
+RollbackJournal JudgeRollbackJournal(const std::filesystem::path& file) {
+    const std::filesystem::path journal = RollbackJournalPath(file);
+    UniqueFd fd = OpenRegularFile(journal, O_RDONLY);
+    if (!fd.valid()) return errno == ENOENT || errno == ENOTDIR ? RollbackJournal::None : RollbackJournal::Damaged;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return RollbackJournal::Damaged;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    unsigned char head[kJournalHeaderSize] = {};
+    if (size == 0) return RollbackJournal::None;
+    if (!ReadWhole(journal, fd.get(), head, 1, 0)) return RollbackJournal::Damaged;
+    if (head[0] == 0) return RollbackJournal::None;
+    if (!ReadWhole(journal, fd.get(), head, kJournalHeaderSize, 0) ||
+        std::memcmp(head, kJournalMagic, sizeof kJournalMagic) != 0)
+        return RollbackJournal::Damaged;
+    const std::uint32_t sector = BigEndian32(head + 20);
+    const std::uint32_t pageSize = BigEndian32(head + 24);
+    if (!PowerOfTwoWithin(sector, 32, 65536) || !PowerOfTwoWithin(pageSize, 512, 65536) || size < sector)
+        return RollbackJournal::Damaged;
+    const std::uint64_t recordSize = std::uint64_t{pageSize} + 8;
+    const std::uint64_t lockPage = kLockBytesOffset / pageSize + 1;
+    std::vector<unsigned char> record(recordSize);
+    // Each header lies at least a sector past the one before: the loop ends with the file.
+    for (std::uint64_t at = 0; at + sector <= size;) {
+        if (at > 0 && (!ReadWhole(journal, fd.get(), head, kJournalHeaderSize, at) ||
+                       std::memcmp(head, kJournalMagic, sizeof kJournalMagic) != 0))
+            break;  // what follows the last header's records is no header: SQLite stops there too
+        const std::uint32_t counted = BigEndian32(head + 8);
+        const std::uint32_t checksumStart = BigEndian32(head + 12);
+        std::uint64_t offset = at + sector;
+        const std::uint64_t records = counted == kJournalCountBySize ? (size - offset) / recordSize : counted;
+        for (std::uint64_t r = 0; r < records; ++r, offset += recordSize) {
+            if (offset + recordSize > size || !ReadWhole(journal, fd.get(), record.data(), record.size(), offset))
+                return RollbackJournal::Damaged;
+            const std::uint32_t page = BigEndian32(record.data());
+            std::uint32_t sum = checksumStart;
+            for (std::uint32_t i = pageSize - 200; i > 0 && i < pageSize; i -= 200) sum += record[4 + i];
+            if (page == 0 || page == lockPage || sum != BigEndian32(record.data() + 4 + pageSize))
+                return RollbackJournal::Damaged;
+        }
+        if (counted == kJournalCountBySize) break;
+        at = (offset + sector - 1) / sector * sector;
+    }
+    return RollbackJournal::Whole;
+}

@@ -60,7 +60,23 @@ enum class DbOpenMode {
     Create,     // creates the file when missing (only the template generator and fixtures)
     Inspect,    // an existing file read as it lies, without locks or journal: no byte changes,
                 // whatever its journal mode; for checking a file before it is trusted
+    Recover,    // an existing file opened for writing only so that SQLite rolls back the hot
+                // journal beside it; the connection reads the schema and sets nothing
 };
+
+// What lies beside a database file as its rollback journal ("<file>-journal").
+enum class RollbackJournal {
+    None,     // nothing SQLite would roll back: no journal, an empty one, or one whose
+              // first byte is zero
+    Whole,    // a journal whose header and every record it counts read and pass their checks
+    Damaged,  // one SQLite would take for hot, but its header, a record or its checksum is
+              // wrong, it ends before its last record, or it cannot be read: SQLite would
+              // stop its rollback there without a word and leave some pages new
+};
+// Reads the journal beside `file` without a byte changed.
+RollbackJournal JudgeRollbackJournal(const std::filesystem::path& file);
+// The path of that journal.
+std::filesystem::path RollbackJournalPath(const std::filesystem::path& file);
 
 class Db;
 

@@ -78,12 +78,12 @@ public:
     void CloseCourseFile() override {
         calls.push_back("close");
         if (!open) return;
-        CurrentHost().CloseDocumentViews();
         if (modified) {
             const MsgResult r = HostMessage("课程表数据有变动,是否保存?", "提示", MsgButtons::YesNoCancel, MsgIcon::Question);
             if (r == MsgResult::Cancel) return;
             if (r == MsgResult::Yes && !SaveCourseFile()) return;
         }
+        CurrentHost().CloseDocumentViews();
         open = false;
         modified = false;
         courseName.clear();

@@ -207,6 +207,12 @@ TEST_F(FileCommandsTest, OpenFailuresLeaveEverythingAsItWas) {
         {"damaged.qh", CourseFileProblem::None, ""},
         {"readonly.qh", CourseFileProblem::ReadOnly, "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."},
         {"busy.qh", CourseFileProblem::Busy, "-"},
+        {"cut.qh", CourseFileProblem::UnfinishedSaveReadOnly,
+         "\r\n该课程表上次的保存没有完成,要先用旁边的日志文件(cut.qh-journal)把它恢复为那次保存之前的内容才能打开,"
+         "但文件或所在的文件夹不能写入(只读文件或只读磁盘),没有恢复."},
+        {"torn.qh", CourseFileProblem::UnfinishedSaveDamaged,
+         "\r\n该课程表上次的保存没有完成,而能把它恢复为那次保存之前的内容的日志文件(torn.qh-journal)已损坏或无法读取,"
+         "没有恢复.该文件和日志文件都原样保留."},
     };
     for (const auto& [name, problem, reason] : refused) {
         SCOPED_TRACE(name);
@@ -294,20 +300,21 @@ TEST_F(FileCommandsTest, OpenRemembersTheFileAndClosesTheOldOneFirst) {
               "当前已经打开了课程表,必须关闭当前操作的课程表才能继续.\r\n是否关闭当前操作的课程表?");
     EXPECT_EQ(host.messages.back().buttons, MsgButtons::YesNo);
 
-    // Cancelled at the document's save question: views closed, old timetable still open.
+    // Cancelled at the document's save question: the old timetable still open, its views too.
     doc.modified = true;
     host.Answer(MsgResult::Yes);
     host.Answer(MsgResult::Cancel);
     commands.OnOpenCourse();
     EXPECT_TRUE(captions.empty());
-    EXPECT_EQ(host.closeViewCalls, 1);
+    EXPECT_EQ(host.closeViewCalls, 0);
     EXPECT_EQ(doc.path, P("a.qh"));
 
-    // Agreed: the next file opens.
+    // Agreed: the views close and the next file opens.
     doc.modified = false;
     host.Answer(MsgResult::Yes);
     answers = {P("b.qh")};
     commands.OnOpenCourse();
+    EXPECT_EQ(host.closeViewCalls, 1);
     EXPECT_EQ(doc.path, P("b.qh"));
     EXPECT_EQ(settings.CourseFilePath(), P("b.qh"));
 }
@@ -1142,6 +1149,55 @@ TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {
     EXPECT_TRUE(commands.CanClose());
 }
 
+// 打开 with a timetable whose save cannot go into its file: 是 to close it, 是 to save, the
+// reason and the offer, 否. The timetable stays open with its change and its views, and no
+// file dialog comes. Asked again and saved whole, it closes with its views and the other
+// timetable opens.
+TEST_F(FileCommandsTest, ADeclinedCloseWhileSwitchingFilesLeavesTheWindowAsItWas) {
+    UseProgramTemplate();
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(course).SampleRows(2).Finish();
+    const fs::path other = dir / "b.qh";
+    CourseFileBuilder(other).SampleRows(1).Finish();
+    ProgramDocument program(host, doc);
+    CCourseDoc& real = program.doc;
+    ASSERT_TRUE(OpenedQuietly(course)) << (Texts().empty() ? "" : Texts()[0]);
+    real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
+    // Another program's file in its place.
+    fs::copy_file(other, dir / "新来的.qh");
+    fs::rename(dir / "新来的.qh", course);
+    const std::vector<std::string> asked = {
+        "当前已经打开了课程表,必须关闭当前操作的课程表才能继续.\r\n是否关闭当前操作的课程表?",
+        "课程表数据有变动,是否保存?",
+        "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n" + kSaveWholeQuestion};
+
+    host.Clear();
+    captions.clear();
+    host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::No);
+    answers = {other.string()};
+    commands.OnOpenCourse();
+    EXPECT_EQ(Texts(), asked);
+    EXPECT_EQ(host.closeViewCalls, 0);
+    EXPECT_TRUE(captions.empty());
+    EXPECT_EQ(real.FilePath(), course.string());
+    EXPECT_TRUE(real.IsChanged());
+
+    const fs::path saved = dir / "新.qh";
+    host.Clear();
+    host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::Yes);
+    host.Answer(MsgResult::Yes);
+    host.AnswerFile(saved.string());
+    commands.OnOpenCourse();
+    EXPECT_EQ(Texts(), asked);
+    EXPECT_EQ(host.closeViewCalls, 1);
+    EXPECT_EQ(captions, std::vector<std::string>{"打开课程"});
+    EXPECT_EQ(real.FilePath(), other.string());
+    ExpectReopensWithTheSubjectAdded(real, saved, dir / "检查.db");
+}
+
 TEST_F(FileCommandsTest, ReopenAtStartForgetsAFileThatIsGone) {
     commands.ReopenLastCourse();
     EXPECT_TRUE(doc.calls.empty());
@@ -1165,8 +1221,9 @@ TEST_F(FileCommandsTest, ReopenAtStartForgetsAFileThatIsGone) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-// A remembered file that does not open now: one in use or read-only is kept for the next
-// start (the one in use without a word of the start's own), any other is forgotten.
+// A remembered file that does not open now: one in use or read-only (a save cut short on a
+// read-only disk too) is kept for the next start (the one in use without a word of the
+// start's own), any other is forgotten.
 TEST_F(FileCommandsTest, ReopenAtStartKeepsAFileInUseOrReadOnly) {
     struct Case {
         CourseFileProblem problem;
@@ -1179,6 +1236,14 @@ TEST_F(FileCommandsTest, ReopenAtStartKeepsAFileInUseOrReadOnly) {
         {CourseFileProblem::ReadOnly, {refused + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."}, true},
         {CourseFileProblem::NotACourseFile, {refused + "\r\n该文件不是课程表文件."}, false},
         {CourseFileProblem::None, {refused}, false},
+        {CourseFileProblem::UnfinishedSaveReadOnly,
+         {refused + "\r\n该课程表上次的保存没有完成,要先用旁边的日志文件(last.qh-journal)把它恢复为那次保存之前的内容"
+                    "才能打开,但文件或所在的文件夹不能写入(只读文件或只读磁盘),没有恢复."},
+         true},
+        {CourseFileProblem::UnfinishedSaveDamaged,
+         {refused + "\r\n该课程表上次的保存没有完成,而能把它恢复为那次保存之前的内容的日志文件(last.qh-journal)"
+                    "已损坏或无法读取,没有恢复.该文件和日志文件都原样保留."},
+         false},
     };
     WriteFileBytes(dir / "last.qh", "QH last");
     for (const Case& c : cases) {

@@ -1999,6 +1999,145 @@ TEST_F(WholeSaveTest, ASaveThatFindsAPageItDoesNotWriteDamagedWritesNothingAndOf
 
 enum class Answer { None, Yes, No, Cancel };
 
+// The texts of the messages shown.
+std::vector<std::string> MessageTexts(const ScriptedHost& host) {
+    std::vector<std::string> texts;
+    for (const auto& m : host.messages) texts.push_back(m.text);
+    return texts;
+}
+
+// Every table of `a` as read holds the rows of `b`.
+void ExpectSameStoredRows(const CCourseDoc& a, const CCourseDoc& b) {
+    ForEachGroupTable([&]<CourseTable T>() {
+        SCOPED_TRACE(std::string(CourseTableDef(T).name));
+        EXPECT_EQ(SortedTexts<T>(CourseGroup<T>(a.Data()).stored), SortedTexts<T>(CourseGroup<T>(b.Data()).stored));
+    });
+    EXPECT_EQ(RowText(a.StoredSchool().info), RowText(b.StoredSchool().info));
+}
+
+// A save killed at each of its writes into the file in turn (a crash, a power cut, a stick
+// pulled) leaves some of its pages written among the old ones and SQLite's journal beside
+// the file. The next open rolls the journal back, opens the timetable as it was before that
+// save and says so. A journal that cannot be rolled back, damaged or on a read-only disk,
+// refuses the open, and the file and the journal stay as they are.
+TEST_F(CourseSaveTest, ASaveKilledAtAnyOfItsWritesOpensAsItWasBefore) {
+    SchoolSize size;
+    size.grades = 2;
+    size.classesPerGrade = 4;
+    size.teachers = 60;
+    size.substitutions = 40;
+    file = dir / "原.qh";
+    WriteLargeTimetable(file, size);
+    TrackedDoc before;
+    Reload(before);
+    const fs::path work = dir / "课表.qh";
+    const fs::path journal = dir / "课表.qh-journal";
+    // Every teacher's phone changed and teachers added past the file's last page.
+    const auto killedSave = [&](int nth) {
+        fs::remove(work);
+        fs::copy_file(file, work);
+        return RunInChild([&] {
+            if (doc.OpenCourseFile(work.string()) != 1) return std::string("not opened");
+            CourseDocData& d = doc.D();
+            const TeacherInfoIndex teachers = d.TeacherInfo.working;
+            for (int i = 0; i < teachers.GetCount(); ++i) {
+                jgTeacherInfo t = teachers.GetAt(i);
+                t.phone = "13900000000";
+                TrackUpdate(d.TeacherInfo, t, doc.Sink(), 0, 0);
+            }
+            for (int i = 0; i < 300; ++i) {
+                const std::string id = "N" + FormatInt(1000 + i);
+                TrackAdd(d.TeacherInfo, jgTeacherInfo{id, "新来的老师" + id, id, "", "13800000000"}, doc.Sink(), 0, 0);
+            }
+            const KilledAtWrite kill(work, nth);
+            return std::string(doc.SaveCourseFile() ? "saved" : "not saved");
+        });
+    };
+
+    int killed = 0;
+    bool savedWhole = false;
+    for (int nth = 1; nth <= 500 && !savedWhole; ++nth) {
+        SCOPED_TRACE("killed at write " + std::to_string(nth));
+        const std::string outcome = killedSave(nth);
+        savedWhole = outcome == "saved";
+        if (savedWhole) break;
+        ASSERT_EQ(outcome, " (the child ended abnormally)");
+        ASSERT_TRUE(fs::exists(journal));
+        ++killed;
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(work.string()), 1) << ::testing::PrintToString(MessageTexts(host));
+        EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+        if (!host.messages.empty()) EXPECT_EQ(host.messages[0].caption, "提示");
+        EXPECT_FALSE(fs::exists(journal));
+        ExpectSameStoredRows(doc, before);
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_EQ(ReadFileBytes(work).substr(0, 15), kSignature);
+    }
+    EXPECT_TRUE(savedWhole);
+    ASSERT_GT(killed, 4);
+
+    // Killed half-way, then its journal damaged: the open refuses it and writes nothing.
+    ASSERT_EQ(killedSave(killed / 2), " (the child ended abnormally)");
+    const std::string torn = ReadFileBytes(work);
+    const std::string whole = ReadFileBytes(journal);
+    const auto field = [&whole](std::size_t at) {
+        return (std::size_t{static_cast<unsigned char>(whole[at])} << 24) |
+               (std::size_t{static_cast<unsigned char>(whole[at + 1])} << 16) |
+               (std::size_t{static_cast<unsigned char>(whole[at + 2])} << 8) | static_cast<unsigned char>(whole[at + 3]);
+    };
+    const std::size_t sector = field(20), pageSize = field(24);
+    ASSERT_GT(field(8), 1u);  // records counted
+    ASSERT_GT(whole.size(), sector + 2 * (pageSize + 8));
+    const auto flipped = [&whole](std::size_t at) {
+        std::string bytes = whole;
+        bytes[at] = static_cast<char>(~bytes[at]);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string journal;
+    } damaged[] = {
+        {"its header", flipped(3)},
+        {"its page size", flipped(25)},
+        {"a page number of zero", whole.substr(0, sector + pageSize + 8) + std::string(4, '\0') +
+                                      whole.substr(sector + pageSize + 12)},
+        {"a checksum", flipped(sector + 4 + pageSize + 3)},
+        {"a page at a byte its checksum reads", flipped(sector + 4 + pageSize - 200)},
+        {"cut short in its second record", whole.substr(0, sector + (pageSize + 8) + 100)},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(work, torn);
+        WriteFileBytes(journal, c.journal);
+        host.Clear();
+        EXPECT_EQ(doc.OpenCourseFile(work.string()), 0);
+        EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::UnfinishedSaveDamaged);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_TRUE(ReadFileBytes(work) == torn);
+        EXPECT_TRUE(ReadFileBytes(journal) == c.journal);
+    }
+
+    // On a read-only disk.
+    WriteFileBytes(work, torn);
+    WriteFileBytes(journal, whole);
+    {
+        const ReadOnlyInPlace readOnly(work);
+        if (readOnly.ok()) {
+            host.Clear();
+            EXPECT_EQ(doc.OpenCourseFile(work.string()), 0);
+            EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::UnfinishedSaveReadOnly);
+            EXPECT_TRUE(host.messages.empty());
+            EXPECT_TRUE(ReadFileBytes(work) == torn);
+            EXPECT_TRUE(ReadFileBytes(journal) == whole);
+        }
+    }
+    // Writable again, it opens as it was before the save.
+    host.Clear();
+    ASSERT_EQ(doc.OpenCourseFile(work.string()), 1);
+    EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+    ExpectSameStoredRows(doc, before);
+}
+
 TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {
     const TriggersOnForTesting triggers;
     struct Case {
@@ -2034,7 +2173,8 @@ TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {
         if (c.answer == Answer::Cancel) host.Answer(MsgResult::Cancel);
 
         EXPECT_EQ(doc.CloseCourseFile(), c.result);
-        EXPECT_EQ(host.closeViewCalls, 1);
+        // The views go with the timetable, and only with it.
+        EXPECT_EQ(host.closeViewCalls, c.open ? 0 : 1);
         EXPECT_EQ(host.PendingAnswers(), 0u);
         if (c.answer != Answer::None) {
             ASSERT_FALSE(host.messages.empty());
@@ -2069,6 +2209,7 @@ TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {
             host.Answer(MsgResult::No);
             EXPECT_EQ(doc.CloseCourseFile(), 1);
             EXPECT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.closeViewCalls, 1);
         }
         EXPECT_EQ(doc.CloseCourseFile(), 0);  // nothing open
     }

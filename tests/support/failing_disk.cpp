@@ -1,7 +1,9 @@
 #include "support/failing_disk.h"
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -29,6 +31,9 @@ struct Node {
 Node g_failingFile;
 std::int64_t g_failingFrom = 0;
 Node g_fullFolder;
+Node g_killingFile;
+int g_killAt = 0;
+int g_writesToKillingFile = 0;
 
 bool ReachesPastFrom(std::int64_t at, std::int64_t size) { return at + size > g_failingFrom; }
 
@@ -37,6 +42,7 @@ struct ShimFile {
     sqlite3_file base;
     bool failing;  // the main file whose reads fail
     bool full;     // a file on the full disk
+    bool killing;  // the file at whose write the process ends
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -50,6 +56,7 @@ int Read(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
     return Methods(f).xRead(Real(f), into, amount, at);
 }
 int Write(sqlite3_file* f, const void* from, int amount, sqlite3_int64 at) {
+    if (Shim(f).killing && g_killingFile.on && ++g_writesToKillingFile == g_killAt) ::kill(::getpid(), SIGKILL);
     if (Shim(f).full && g_fullFolder.on) {
         sqlite3_int64 size = 0;
         if (Methods(f).xFileSize(Real(f), &size) != SQLITE_OK || at + amount > size) return SQLITE_FULL;
@@ -93,6 +100,7 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
     auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
     shim.failing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_failingFile.Is(name);
     shim.full = name && g_fullFolder.Is(std::filesystem::path(name).parent_path());
+    shim.killing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_killingFile.Is(name);
     shim.Real()->pMethods = nullptr;
     const int rc = real->xOpen(real, name, shim.Real(), flags, outFlags);
     // SQLite closes a file whose open failed only where it has methods.
@@ -150,5 +158,19 @@ FullDisk::FullDisk(const std::filesystem::path& folder) {
 
 FullDisk::~FullDisk() {
     g_fullFolder = {};
+    LeaveShim();
+}
+
+KilledAtWrite::KilledAtWrite(const std::filesystem::path& file, int nth) {
+    if (g_killingFile.on) throw std::logic_error("one file kills at a time");
+    const Node node = Node::Of(file);
+    UseShim();
+    g_killingFile = node;
+    g_killAt = nth;
+    g_writesToKillingFile = 0;
+}
+
+KilledAtWrite::~KilledAtWrite() {
+    g_killingFile = {};
     LeaveShim();
 }

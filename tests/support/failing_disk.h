@@ -27,3 +27,14 @@ public:
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 };
+
+// A process cut short at a write, for a forked child (RunInChild), for the scope: the
+// `nth` write of SQLite into one file (told by its device and inode, under any name) kills
+// the process (SIGKILL) before it is made, as a crash or a power cut would end it there.
+class KilledAtWrite {
+public:
+    KilledAtWrite(const std::filesystem::path& file, int nth);
+    ~KilledAtWrite();
+    KilledAtWrite(const KilledAtWrite&) = delete;
+    KilledAtWrite& operator=(const KilledAtWrite&) = delete;
+};
