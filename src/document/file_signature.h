@@ -177,17 +177,23 @@ public:
     bool Foreign() const { return foreign_; }
     // For a Foreign file, SQLite's error where it could not read the file at all.
     const std::optional<DbError>& ForeignError() const { return foreignError_; }
-    // Why the header was not restored; None when it was.
+    // Why the header was not restored; None when it was, and where its write failed.
     CourseFileProblem Problem() const { return problem_; }
+    // The errno where the write or the flush of the header failed (a failing, full or
+    // read-only disk); the file is not connected to. 0 otherwise.
+    int HeaderWriteError() const { return headerWriteError_; }
     // Opens the connection; throws DbError. Only after the header was restored.
     Db& Connect(DbOpenMode mode = DbOpenMode::ReadWrite);
     Db& db() { return db_; }
     // Closes the connection; a failed close throws DbError, the connection is released anyway.
     void Disconnect();
     // Closes the connection if still open (quietly) and writes the signature, once;
-    // returns WriteCourseFileSignature's result (later calls repeat it), and lets the next
-    // connection go on. 0 when the header was never restored.
+    // returns WriteCourseFileSignature's result (later calls repeat it, without its
+    // message), and lets the next connection go on. 0 when the header was never restored.
     int Sign();
+    // The same without a word: 0, or the errno of the failure (EINVAL when the header was
+    // never restored). A later Sign says nothing of a failure met here.
+    int SignSilently();
 
 private:
     std::filesystem::path file_;
@@ -199,8 +205,9 @@ private:
     bool foreign_ = false;
     std::optional<DbError> foreignError_;
     CourseFileProblem problem_ = CourseFileProblem::None;
+    int headerWriteError_ = 0;
     bool signed_ = false;
-    int signResult_ = 0;
+    int signError_ = 0;
 };
 
 // Returned by CopyCourseFile for a file that another connection held past the wait: said
