@@ -187,21 +187,24 @@ int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f) {
     UniqueFd fd = OpenRegularFile(file, O_RDONLY);
     struct stat st {};
     if (!fd.valid() || fstat(fd.get(), &st) != 0) return errno ? errno : EIO;
-    unsigned char b[4] = {};
+    std::array<unsigned char, kFingerprintHeadSize> head{};
     std::size_t done = 0;
-    while (done < sizeof b) {
-        const ssize_t n = ReadFileAt(file, fd.get(), b + done, sizeof b - done, static_cast<std::int64_t>(24 + done));
+    while (done < head.size()) {
+        const ssize_t n =
+            ReadFileAt(file, fd.get(), head.data() + done, head.size() - done, static_cast<std::int64_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno ? errno : EIO;
         if (n == 0) break;  // a short file: the bytes missing count as zero
         done += static_cast<std::size_t>(n);
     }
+    const unsigned char* b = head.data() + 24;
     f.device = static_cast<std::uint64_t>(st.st_dev);
     f.inode = static_cast<std::uint64_t>(st.st_ino);
     f.size = static_cast<std::int64_t>(st.st_size);
     f.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     f.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
     f.changeCounter = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    f.head = head;
     return 0;
 }
 
@@ -348,14 +351,15 @@ FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<
         }
     }
     if (!known) return FileSince::Changed;
-    if (now == *known) return FileSince::Unchanged;
     const bool sameTime = now.mtimeSec == known->mtimeSec && now.mtimeNsec == known->mtimeNsec;
+    const bool sameContent = now.size == known->size && now.head == known->head;
+    if (sameTime && sameContent) return FileSince::Unchanged;
     return now.device == known->device && now.inode == known->inode && sameTime ? FileSince::Garbled
                                                                                 : FileSince::Changed;
 }
 
 bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known) {
-    return known && TakeFileFingerprint(file) == known;
+    return JudgeFileSince(file, known) == FileSince::Unchanged;
 }
 
 bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known) {

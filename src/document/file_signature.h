@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -78,8 +79,10 @@ void SetBeforeConnectionLockForTesting(std::function<void()> hook);
 // A file as the program last left it. Another program's write to the file, or another
 // file put in its place, changes at least one field: device and inode name the file, size
 // and modification time (to the nanosecond) follow every write, and SQLite's file change
-// counter (header bytes 24-27) every committed write transaction. Taken after each of the
-// program's own writes (the header swaps included), compared before the next.
+// counter (header bytes 24-27) every committed write transaction, in its header (the first
+// 100 bytes, the signature's included). Taken after each of the program's own writes (the
+// header swaps included), compared before the next.
+inline constexpr std::size_t kFingerprintHeadSize = 100;
 struct FileFingerprint {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -87,6 +90,7 @@ struct FileFingerprint {
     std::int64_t mtimeSec = 0;
     std::int64_t mtimeNsec = 0;
     std::uint32_t changeCounter = 0;
+    std::array<unsigned char, kFingerprintHeadSize> head{};  // bytes missing in a short file: zero
     bool operator==(const FileFingerprint&) const = default;
 };
 
@@ -95,7 +99,9 @@ struct FileFingerprint {
 // connection to the file is open.
 std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file);
 
-// How a file lies against the fingerprint the program last took of it (`known`).
+// How a file lies against the fingerprint the program last took of it (`known`). The file
+// is judged by what it holds: the same size, time and header under another device or inode
+// (a USB stick pulled and plugged back in, a disk mounted again) is the file as left.
 enum class FileSince {
     Unchanged,   // as the program last left it
     Gone,        // nothing at its path (deleted, moved, its disk unplugged or unmounted)

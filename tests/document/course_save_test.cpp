@@ -1517,7 +1517,7 @@ TEST_F(WholeSaveTest, AHeaderSwapThatFailsSaysWhyAndOffersTheWholeSave) {
         std::string cause;
     };
     const Case cases[] = {
-        {EIO, "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),不能再保存到这个文件."},
+        {EIO, "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),这次没有写入这个文件."},
         {ENOSPC, "课程表文件所在的磁盘已满,这次保存没有写入这个文件(腾出磁盘空间后可以再保存到这个文件)."},
         {EROFS, "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件."},
     };
@@ -1575,6 +1575,45 @@ TEST_F(WholeSaveTest, ASignatureThatCannotBeWrittenBackAfterTheCommitIsASaveDone
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
     ExpectFileHoldsWorkingRows();
+}
+
+// The timetable's USB stick pulled and plugged back in, or its disk mounted again: the same
+// bytes and time under another inode. The file is judged by what it holds, and the save goes
+// into it without a question. The same size and time with another change counter or header
+// is another file, never written into.
+TEST_F(WholeSaveTest, TheSameFileUnderANewIdentityIsSavedInto) {
+    OpenChanged(dir / "甲.qh");
+    // The file's bytes, changed by `change`, put in its place as a new file with its time.
+    const auto putBack = [&](const std::function<void(std::string&)>& change) {
+        ChangeKeepingTime(file, [&] {
+            std::string bytes = ReadFileBytes(file);
+            change(bytes);
+            WriteFileBytes(dir / "回来.qh", bytes);
+            fs::rename(dir / "回来.qh", file);
+        });
+    };
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    fs::create_hard_link(file, dir / "原来的.qh");  // its inode is not taken again
+    for (const std::size_t at : {std::size_t{27}, std::size_t{60}, std::size_t{1}}) {
+        SCOPED_TRACE(at);
+        putBack([at](std::string& bytes) { bytes[at] = static_cast<char>(bytes[at] ^ 1); });
+        const std::string other = ReadFileBytes(file);
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        EXPECT_EQ(Texts(), std::vector<std::string>{kChangedQuestion});
+        EXPECT_TRUE(ReadFileBytes(file) == other);
+        putBack([at](std::string& bytes) { bytes[at] = static_cast<char>(bytes[at] ^ 1); });
+    }
+    struct stat now {};
+    ASSERT_EQ(::stat(file.c_str(), &now), 0);
+    ASSERT_NE(now.st_ino, before.st_ino);
+    host.Clear();
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    ExpectFileHoldsWorkingRows();
+    EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
 }
 
 // The whole save's dialog answered with a folder that cannot be written, then with one on a
