@@ -351,11 +351,12 @@ FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<
         }
     }
     if (!known) return FileSince::Changed;
+    const bool sameNode = now.device == known->device && now.inode == known->inode;
     const bool sameTime = now.mtimeSec == known->mtimeSec && now.mtimeNsec == known->mtimeNsec;
-    const bool sameContent = now.size == known->size && now.head == known->head;
-    if (sameTime && sameContent) return FileSince::Unchanged;
-    return now.device == known->device && now.inode == known->inode && sameTime ? FileSince::Garbled
-                                                                                : FileSince::Changed;
+    const bool sameState = sameTime && now.size == known->size && now.changeCounter == known->changeCounter;
+    // The same node is SQLite's to judge further; another one must hold the same header too.
+    if (sameState && (sameNode || now.head == known->head)) return FileSince::Unchanged;
+    return sameNode && sameTime ? FileSince::Garbled : FileSince::Changed;
 }
 
 bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known) {
