@@ -596,6 +596,7 @@ private:
     // ---- helpers of the save ----
     enum class SaveOutcome {
         Saved,
+        SavedUnsigned,  // saved, but the signature could not be written back (its errno in `said`)
         Failed,
         FileChanged,
         ReadOnly,

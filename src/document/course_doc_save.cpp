@@ -1,6 +1,7 @@
 // Saving into the open file, closing and copying a timetable document.
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "document/file_signature.h"
 #include "document/values.h"
 #include "platform/file_replace.h"
+#include "platform/format.h"
 
 namespace {
 
@@ -802,10 +804,16 @@ int CCourseDoc::SaveCourseFile() {
     }
     if (!problem.empty()) return doc.SaveWholeToNewFile(problem);
     const auto withSqlite = [&said](std::string_view why, std::string_view what) {
-        return std::string(why) + "\r\n" + std::string(what) + said;
+        // A failed header swap has no words of SQLite's.
+        return said.empty() ? std::string(why) : std::string(why) + "\r\n" + std::string(what) + said;
     };
     switch (outcome) {
     case SaveOutcome::Saved: return 1;
+    case SaveOutcome::SavedUnsigned:
+        doc.host().MessageBox("课程表已保存.\r\n但没能把本程序的标记写回文件开头(错误代码:" + said +
+                                  "),文件开头可能仍是SQLite数据库的标记;本程序照常打开这个文件,下次保存时再写回标记.",
+                              "提示", MsgButtons::Ok, MsgIcon::Information, MsgOwner::MainWindow);
+        return 1;
     case SaveOutcome::Failed: return 0;
     case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile(kCourseFileChangedText);
     case SaveOutcome::ReadOnly: return doc.SaveWholeToNewFile(kReadOnlyFileText);
@@ -849,6 +857,13 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
         // read: not another program's database.
         if (c.ForeignError())
             if (const std::optional<SaveOutcome> bad = wentBad(*c.ForeignError())) return *bad;
+        if (const int err = c.HeaderWriteError()) {
+            // This document's own write, whether or not it reached the disk.
+            RememberFile();
+            if (err == ENOSPC || err == EDQUOT) return SaveOutcome::DiskFull;
+            if (err == EROFS || err == EACCES || err == EPERM) return SaveOutcome::ReadOnly;
+            return SaveOutcome::DiskError;
+        }
         return SaveOutcome::Failed;
     }
     bool committed = false;
@@ -922,7 +937,10 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
             closed = false;
         }
     }
-    const bool signedOk = c.Sign() != 0;
+    // Once the rows are in the file, a signature that cannot be written back loses nothing:
+    // the file opens with SQLite's header too.
+    const int unsignedSave = committed && closed ? c.SignSilently() : 0;
+    const bool signedOk = unsignedSave != 0 || c.Sign() != 0;
     if (replaced) return SaveOutcome::FileChanged;
     // The header swaps at least were this document's own writes.
     RememberFile();
@@ -937,6 +955,10 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
     if (!committed || !closed || !signedOk) return SaveOutcome::Failed;
     // A whole save into this file may have been killed before; its part files go now.
     RemoveStalePartFiles(file);
+    if (unsignedSave) {
+        said = FormatInt(unsignedSave);
+        return SaveOutcome::SavedUnsigned;
+    }
     return SaveOutcome::Saved;
 }
 

@@ -78,10 +78,13 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
         ShowWholeSaveProblem(h, kTemplateUnreadableText);
         return WholeWrite::Failed;
     }
-    int written = 0;
+    bool written = false;
+    // The errno of the new file's disk where it failed a read or write of the file.
+    int diskError = 0;
     StoredRowKeys writtenKeys;
     {
         SignedFileConnection c(part.PartPath(), h);
+        if (const int err = c.HeaderWriteError()) return refused(ReplaceFailureText(err));
         if (!c.HeaderRestored()) {
             ShowWholeSaveProblem(h, TemplateDamagedText(templ));
             return WholeWrite::Failed;
@@ -108,13 +111,18 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
                 throw;
             }
             c.Disconnect();
-            written = c.Sign();
+            diskError = c.SignSilently();
+            written = diskError == 0;
         } catch (const DbError& e) {
-            // The template fitted, the rows did not.
-            if (e.PrimaryCode() == SQLITE_FULL) return refused(ReplaceFailureText(ENOSPC));
-            ShowDbError(e, h);
+            // The template fitted, the rows did not; or the disk failed a read or write of
+            // the copy it took whole.
+            if (e.PrimaryCode() == SQLITE_FULL) diskError = ENOSPC;
+            else if (FileDamageOf(e) == FileDamage::DiskError) diskError = EIO;
+            else ShowDbError(e, h);
+            c.SignSilently();  // the part goes with its header as it lies
         }
     }
+    if (diskError) return refused(ReplaceFailureText(diskError));
     if (!written) return WholeWrite::Failed;
     if (const int err = part.Commit()) return refused(ReplaceFailureText(err));
     CommitSavedChanges(std::move(writtenKeys));

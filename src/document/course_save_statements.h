@@ -42,9 +42,10 @@ inline constexpr std::string_view kCourseFileRowsMissedText =
 // SQLite found a page of the file damaged, or the file no database, while the save read or
 // wrote it; or its bytes or size changed with no write that the file system saw.
 inline constexpr std::string_view kCourseFileDamagedText = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.";
-// The disk failed to read or write the file.
+// The disk failed to read or write the file: nothing of this save went into it, and a
+// fault that passes lets the next save in.
 inline constexpr std::string_view kCourseFileDiskErrorText =
-    "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),不能再保存到这个文件.";
+    "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),这次没有写入这个文件.";
 // Ahead of SQLite's own words, on a line after either of the two.
 inline constexpr std::string_view kSqliteSaidText = "SQLite的报告:";
 // SQLite's check of the file, before the save commits, found fault: the save rolled back.

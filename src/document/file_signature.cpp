@@ -190,21 +190,24 @@ int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f) {
     UniqueFd fd = OpenRegularFile(file, O_RDONLY);
     struct stat st {};
     if (!fd.valid() || fstat(fd.get(), &st) != 0) return errno ? errno : EIO;
-    unsigned char b[4] = {};
+    std::array<unsigned char, kFingerprintHeadSize> head{};
     std::size_t done = 0;
-    while (done < sizeof b) {
-        const ssize_t n = ReadFileAt(file, fd.get(), b + done, sizeof b - done, static_cast<std::int64_t>(24 + done));
+    while (done < head.size()) {
+        const ssize_t n =
+            ReadFileAt(file, fd.get(), head.data() + done, head.size() - done, static_cast<std::int64_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno ? errno : EIO;
         if (n == 0) break;  // a short file: the bytes missing count as zero
         done += static_cast<std::size_t>(n);
     }
+    const unsigned char* b = head.data() + 24;
     f.device = static_cast<std::uint64_t>(st.st_dev);
     f.inode = static_cast<std::uint64_t>(st.st_ino);
     f.size = static_cast<std::int64_t>(st.st_size);
     f.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     f.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
     f.changeCounter = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    f.head = head;
     return 0;
 }
 
@@ -351,29 +354,41 @@ FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<
         }
     }
     if (!known) return FileSince::Changed;
-    if (now == *known) return FileSince::Unchanged;
+    const bool sameNode = now.device == known->device && now.inode == known->inode;
     const bool sameTime = now.mtimeSec == known->mtimeSec && now.mtimeNsec == known->mtimeNsec;
-    return now.device == known->device && now.inode == known->inode && sameTime ? FileSince::Garbled
-                                                                                : FileSince::Changed;
+    const bool sameState = sameTime && now.size == known->size && now.changeCounter == known->changeCounter;
+    // The same node is SQLite's to judge further; another one must hold the same header too.
+    if (sameState && (sameNode || now.head == known->head)) return FileSince::Unchanged;
+    return sameNode && sameTime ? FileSince::Garbled : FileSince::Changed;
 }
 
 bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known) {
-    return known && TakeFileFingerprint(file) == known;
+    return JudgeFileSince(file, known) == FileSince::Unchanged;
 }
 
 bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known) {
     return known && db.FileChangeCounter() == known->changeCounter;
 }
 
-int WriteJetHeader(const std::filesystem::path& file) {
+namespace {
+
+// WriteJetHeader's work: 1, 0 for a file it refuses, or the negated errno where the write
+// or the flush of the header failed.
+int RestoreSqliteHeader(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);
     if (!fd.valid()) return 0;
     FileHead head{};
     if (ReadFileHead(fd.get(), head) != static_cast<int>(kFileHeadSize)) return 0;
     if (head == kSqliteFileHeader) return 1;
     if (head != kCourseFileSignature) return 0;
-    return WriteFileHead(fd.get(), kSqliteFileHeader) ? 1 : 0;
+    errno = 0;
+    if (WriteFileHead(fd.get(), kSqliteFileHeader)) return 1;
+    return errno ? -errno : -EIO;
 }
+
+}  // namespace
+
+int WriteJetHeader(const std::filesystem::path& file) { return RestoreSqliteHeader(file) > 0 ? 1 : 0; }
 
 int SignFileInPlace(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);
@@ -387,17 +402,29 @@ int SignFileInPlace(const std::filesystem::path& file) {
     return 0;
 }
 
-int WriteCourseFileSignature(const std::filesystem::path& file, const std::filesystem::path& appDir, Host& host) {
+namespace {
+
+// WriteCourseFileSignature without a word: 0, or the errno of the failure.
+int SignAndClearStaleCopy(const std::filesystem::path& file, const std::filesystem::path& appDir) {
     if (!appDir.empty()) {
         std::error_code ec;
         std::filesystem::remove(appDir / "CourseData.dat", ec);
     }
     errno = 0;
-    const int err = SignFileInPlace(file);
-    if (err == 0) return 1;
+    return SignFileInPlace(file);
+}
+
+void ShowSignatureFailure(Host& host, int err) {
     host.MessageBox("出现致命错误\r\n错误代码:" + FormatInt(err), "Error! ", MsgButtons::Ok, MsgIcon::None,
                     MsgOwner::None);
-    return 0;
+}
+
+}  // namespace
+
+int WriteCourseFileSignature(const std::filesystem::path& file, const std::filesystem::path& appDir, Host& host) {
+    const int err = SignAndClearStaleCopy(file, appDir);
+    if (err) ShowSignatureFailure(host, err);
+    return err ? 0 : 1;
 }
 
 int WriteCourseFileSignature(const std::filesystem::path& file, Host& host) {
@@ -422,8 +449,16 @@ SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::file
         problem_ = CourseFileProblem::NotACourseFile;
         return;
     }
-    restored_ = WriteJetHeader(file_) != 0;
-    if (!restored_) problem_ = DiagnoseRefusal(file_);
+    const int restored = RestoreSqliteHeader(file_);
+    restored_ = restored > 0;
+    if (restored < 0) {
+        headerWriteError_ = -restored;
+        // A flush that failed may leave the SQLite header in the file: the signature back
+        // where the disk takes it (a file left so still opens).
+        SignFileInPlace(file_);
+    } else if (!restored_) {
+        problem_ = DiagnoseRefusal(file_);
+    }
 }
 
 bool SignedFileConnection::RollBackUnfinishedWrite() {
@@ -469,12 +504,21 @@ void SignedFileConnection::Disconnect() { db_.Close(); }
 
 int SignedFileConnection::Sign() {
     if (!restored_) return 0;
-    if (signed_) return signResult_;
-    db_ = Db();  // closes quietly if still open
-    signed_ = true;
-    signResult_ = WriteCourseFileSignature(file_, appDir_, host_);
-    lock_ = UniqueFd();  // the next connection may go on
-    return signResult_;
+    const bool said = signed_;
+    const int err = SignSilently();
+    if (err && !said) ShowSignatureFailure(host_, err);
+    return err ? 0 : 1;
+}
+
+int SignedFileConnection::SignSilently() {
+    if (!restored_) return EINVAL;
+    if (!signed_) {
+        db_ = Db();  // closes quietly if still open
+        signed_ = true;
+        signError_ = SignAndClearStaleCopy(file_, appDir_);
+        lock_ = UniqueFd();  // the next connection may go on
+    }
+    return signError_;
 }
 
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source, Host& host,

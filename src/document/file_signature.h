@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -87,8 +88,10 @@ void SetBeforeConnectionLockForTesting(std::function<void()> hook);
 // A file as the program last left it. Another program's write to the file, or another
 // file put in its place, changes at least one field: device and inode name the file, size
 // and modification time (to the nanosecond) follow every write, and SQLite's file change
-// counter (header bytes 24-27) every committed write transaction. Taken after each of the
-// program's own writes (the header swaps included), compared before the next.
+// counter (header bytes 24-27) every committed write transaction, in its header (the first
+// 100 bytes, the signature's included). Taken after each of the program's own writes (the
+// header swaps included), compared before the next.
+inline constexpr std::size_t kFingerprintHeadSize = 100;
 struct FileFingerprint {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -96,6 +99,7 @@ struct FileFingerprint {
     std::int64_t mtimeSec = 0;
     std::int64_t mtimeNsec = 0;
     std::uint32_t changeCounter = 0;
+    std::array<unsigned char, kFingerprintHeadSize> head{};  // bytes missing in a short file: zero
     bool operator==(const FileFingerprint&) const = default;
 };
 
@@ -104,7 +108,9 @@ struct FileFingerprint {
 // connection to the file is open.
 std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file);
 
-// How a file lies against the fingerprint the program last took of it (`known`).
+// How a file lies against the fingerprint the program last took of it (`known`). The file
+// is judged by what it holds: the same size, time and header under another device or inode
+// (a USB stick pulled and plugged back in, a disk mounted again) is the file as left.
 enum class FileSince {
     Unchanged,   // as the program last left it
     Gone,        // nothing at its path (deleted, moved, its disk unplugged or unmounted)
@@ -190,20 +196,26 @@ public:
     bool Foreign() const { return foreign_; }
     // For a Foreign file, SQLite's error where it could not read the file at all.
     const std::optional<DbError>& ForeignError() const { return foreignError_; }
-    // Why the header was not restored; None when it was.
+    // Why the header was not restored; None when it was, and where its write failed.
     CourseFileProblem Problem() const { return problem_; }
     // A journal beside the file was rolled back before the connection: the last write into
     // the file did not finish, and the file is as it was before it.
     bool RolledBackUnfinishedWrite() const { return rolledBack_; }
+    // The errno where the write or the flush of the header failed (a failing, full or
+    // read-only disk); the file is not connected to. 0 otherwise.
+    int HeaderWriteError() const { return headerWriteError_; }
     // Opens the connection; throws DbError. Only after the header was restored.
     Db& Connect(DbOpenMode mode = DbOpenMode::ReadWrite);
     Db& db() { return db_; }
     // Closes the connection; a failed close throws DbError, the connection is released anyway.
     void Disconnect();
     // Closes the connection if still open (quietly) and writes the signature, once;
-    // returns WriteCourseFileSignature's result (later calls repeat it), and lets the next
-    // connection go on. 0 when the header was never restored.
+    // returns WriteCourseFileSignature's result (later calls repeat it, without its
+    // message), and lets the next connection go on. 0 when the header was never restored.
     int Sign();
+    // The same without a word: 0, or the errno of the failure (EINVAL when the header was
+    // never restored). A later Sign says nothing of a failure met here.
+    int SignSilently();
 
 private:
     // Rolls back the journal beside a file with the plain SQLite header; false, with the
@@ -220,8 +232,9 @@ private:
     std::optional<DbError> foreignError_;
     CourseFileProblem problem_ = CourseFileProblem::None;
     bool rolledBack_ = false;
+    int headerWriteError_ = 0;
     bool signed_ = false;
-    int signResult_ = 0;
+    int signError_ = 0;
 };
 
 // Returned by CopyCourseFile for a file that another connection held past the wait: said

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 UniqueFd::~UniqueFd() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -59,7 +61,28 @@ int ReadFileHead(int fd, FileHead& head) {
     return static_cast<int>(done);
 }
 
+namespace {
+
+std::function<int(int fd, const FileHead& head, bool flush)>& FileHeadWriteHook() {
+    static std::function<int(int fd, const FileHead& head, bool flush)> hook;
+    return hook;
+}
+
+// The test hook's errno for this step of a head's write, or 0.
+int HookedFailure(int fd, const FileHead& head, bool flush) {
+    const int err = FileHeadWriteHook() ? FileHeadWriteHook()(fd, head, flush) : 0;
+    if (err) errno = err;
+    return err;
+}
+
+}  // namespace
+
+void SetFileHeadWriteForTesting(std::function<int(int fd, const FileHead& head, bool flush)> hook) {
+    FileHeadWriteHook() = std::move(hook);
+}
+
 bool WriteFileHead(int fd, const FileHead& head) {
+    if (HookedFailure(fd, head, false)) return false;
     std::size_t done = 0;
     while (done < head.size()) {
         const ssize_t n = ::pwrite(fd, head.data() + done, head.size() - done, static_cast<off_t>(done));
@@ -73,6 +96,7 @@ bool WriteFileHead(int fd, const FileHead& head) {
         }
         done += static_cast<std::size_t>(n);
     }
+    if (HookedFailure(fd, head, true)) return false;
     while (::fsync(fd) != 0) {
         if (errno != EINTR) return false;
     }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <sys/types.h>
 
 // The first bytes of a file, read and written in place through a descriptor.
@@ -47,6 +48,11 @@ int ReadFileHead(int fd, FileHead& head);
 
 // Writes the 15 bytes at offset 0 and flushes them to the disk; false with errno set.
 bool WriteFileHead(int fd, const FileHead& head);
+
+// Tests only: called with the descriptor and the bytes before each WriteFileHead's write
+// (`flush` false) and before its flush (`flush` true); a non-zero result fails that step
+// with it as the errno, as a failing, full or read-only disk does.
+void SetFileHeadWriteForTesting(std::function<int(int fd, const FileHead& head, bool flush)> hook);
 
 // Takes an open-file-description write lock on `length` bytes at `offset`, without
 // waiting, or waiting as long as it takes. The lock belongs to this descriptor: closing

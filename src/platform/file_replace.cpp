@@ -402,6 +402,7 @@ std::string ReplaceFailureText(int err) {
     case EROFS: return "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置.";
     case ENOSPC:
     case EDQUOT: return "磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置.";
+    case EIO: return "读写这个位置的文件时出错(磁盘故障、U盘被拔出或网络中断),请选择其他位置.";
     case ENOENT:
     case ENOTDIR: return "这个文件夹不存在,请选择其他位置.";
     case EISDIR: return "这个名字是一个文件夹,请选择其他位置或名字.";

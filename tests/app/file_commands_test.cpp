@@ -945,7 +945,7 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
     CourseFileBuilder(other).SampleRows(1).Finish();
     const fs::path course = dir / "a.qh";
     const std::string damaged = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.";
-    const std::string diskError = "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),不能再保存到这个文件.";
+    const std::string diskError = "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),这次没有写入这个文件.";
     std::optional<FailingReads> failing;
     // A disk fault: the file's bytes changed, its size and time not.
     const auto keepingTime = [&](std::function<void()> damage) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -1503,6 +1504,118 @@ TEST_F(WholeSaveTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {
     EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
 }
 
+// The save's first write, the header swap before its connection, fails at its write or its
+// flush as a failing, full or read-only disk makes it: the save says why as a later fault of
+// the same disk does and offers the whole save; the file keeps its signature and bytes. Once
+// the fault has passed, the next save goes into the file without a question.
+TEST_F(WholeSaveTest, AHeaderSwapThatFailsSaysWhyAndOffersTheWholeSave) {
+    fs::create_directories(dir / "盘");
+    OpenChanged(dir / "盘" / "甲.qh");
+    const std::string before = ReadFileBytes(file);
+    struct Case {
+        int err;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {EIO, "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),这次没有写入这个文件."},
+        {ENOSPC, "课程表文件所在的磁盘已满,这次保存没有写入这个文件(腾出磁盘空间后可以再保存到这个文件)."},
+        {EROFS, "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件."},
+    };
+    for (const Case& c : cases) {
+        for (const auto step : {FailingHeadWrites::Step::Write, FailingHeadWrites::Step::Flush}) {
+            SCOPED_TRACE(std::to_string(c.err) + (step == FailingHeadWrites::Step::Write ? " at the write" : " at the flush"));
+            const FailingHeadWrites failing(dir / "盘", c.err, step, FailingHeadWrites::Swap::Restore);
+            host.Clear();
+            host.Answer(MsgResult::No);
+            EXPECT_EQ(doc.SaveCourseFile(), 0);
+            EXPECT_EQ(Texts(), std::vector<std::string>{c.cause + "\r\n" + kSaveWholeQuestion});
+            EXPECT_TRUE(doc.SaveDeclined());
+            EXPECT_EQ(doc.IsChanged(), 1);
+            EXPECT_TRUE(ReadFileBytes(file) == before);
+        }
+    }
+    host.Clear();
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    ExpectFileHoldsWorkingRows();
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+}
+
+// The signature written back after the save committed fails (a failing, full or read-only
+// disk): the save is done and says so, the document is saved, and the file, its header left
+// as SQLite's, opens as it was saved. The next save signs it again.
+TEST_F(WholeSaveTest, ASignatureThatCannotBeWrittenBackAfterTheCommitIsASaveDone) {
+    fs::create_directories(dir / "盘");
+    OpenChanged(dir / "盘" / "甲.qh");
+    const std::string sqliteHeader(kSqliteFileHeader.begin(), kSqliteFileHeader.end());
+    for (const int err : {EIO, ENOSPC, EROFS}) {
+        SCOPED_TRACE(err);
+        doc.SetSchoolJiancheng("校" + std::to_string(err));
+        host.Clear();
+        {
+            const FailingHeadWrites failing(dir / "盘", err, FailingHeadWrites::Step::Write, FailingHeadWrites::Swap::Sign);
+            EXPECT_EQ(doc.SaveCourseFile(), 1);
+        }
+        ASSERT_EQ(Texts(), std::vector<std::string>{"课程表已保存.\r\n但没能把本程序的标记写回文件开头(错误代码:" +
+                                                    std::to_string(err) +
+                                                    "),文件开头可能仍是SQLite数据库的标记;本程序照常打开这个文件,"
+                                                    "下次保存时再写回标记."});
+        EXPECT_EQ(host.messages[0].caption, "提示");
+        EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
+        EXPECT_EQ(doc.IsChanged(), 0);
+        EXPECT_EQ(ReadFileBytes(file).substr(0, 15), sqliteHeader);
+        ExpectFileHoldsWorkingRows();
+    }
+    host.Clear();
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    EXPECT_EQ(doc.WorkingSchool().info.SchoolJiancheng, "校" + std::to_string(EROFS));
+    doc.SetSchoolJiancheng("一中");
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
+    ExpectFileHoldsWorkingRows();
+}
+
+// The timetable's USB stick pulled and plugged back in, or its disk mounted again: the same
+// bytes and time under another inode. The file is judged by what it holds, and the save goes
+// into it without a question. The same size and time with another change counter or header
+// is another file, never written into.
+TEST_F(WholeSaveTest, TheSameFileUnderANewIdentityIsSavedInto) {
+    OpenChanged(dir / "甲.qh");
+    // The file's bytes, changed by `change`, put in its place as a new file with its time.
+    const auto putBack = [&](const std::function<void(std::string&)>& change) {
+        ChangeKeepingTime(file, [&] {
+            std::string bytes = ReadFileBytes(file);
+            change(bytes);
+            WriteFileBytes(dir / "回来.qh", bytes);
+            fs::rename(dir / "回来.qh", file);
+        });
+    };
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    fs::create_hard_link(file, dir / "原来的.qh");  // its inode is not taken again
+    for (const std::size_t at : {std::size_t{27}, std::size_t{60}, std::size_t{1}}) {
+        SCOPED_TRACE(at);
+        putBack([at](std::string& bytes) { bytes[at] = static_cast<char>(bytes[at] ^ 1); });
+        const std::string other = ReadFileBytes(file);
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        EXPECT_EQ(Texts(), std::vector<std::string>{kChangedQuestion});
+        EXPECT_TRUE(ReadFileBytes(file) == other);
+        putBack([at](std::string& bytes) { bytes[at] = static_cast<char>(bytes[at] ^ 1); });
+    }
+    struct stat now {};
+    ASSERT_EQ(::stat(file.c_str(), &now), 0);
+    ASSERT_NE(now.st_ino, before.st_ino);
+    host.Clear();
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    ExpectFileHoldsWorkingRows();
+    EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
+}
+
 // The whole save's dialog answered with a folder that cannot be written, then with one on a
 // full disk, then with one where the new file cannot be renamed into place: each says why
 // and the dialog comes again, until a place that takes the file. One save, the new file
@@ -1544,6 +1657,57 @@ TEST_F(WholeSaveTest, APlaceThatCannotTakeTheFileAsksForAnother) {
     EXPECT_EQ(doc.FilePath(), saved.string());
     file = saved;
     ExpectFileHoldsWorkingRows();
+}
+
+// The new file's disk fails the whole save: the header swap of its part file fails at the
+// write or the flush (a failing, full or read-only disk), or the part file's reads fail. The
+// template is whole: the save names the disk's fault and asks for another place, which takes
+// the file; nothing is left at the failing place.
+TEST_F(WholeSaveTest, ATargetDiskThatFailsIsNamedAndAnotherPlaceAskedFor) {
+    const fs::path bad = dir / "坏盘";
+    fs::create_directory(bad);
+    const std::string diskError = "读写这个位置的文件时出错(磁盘故障、U盘被拔出或网络中断),请选择其他位置.";
+    std::optional<FailingHeadWrites> failingSwaps;
+    std::optional<FailingReads> failingReads;
+    struct Case {
+        std::string what;
+        std::function<void()> fail;
+        std::string said;
+    };
+    std::vector<Case> cases;
+    const std::pair<int, std::string> causes[] = {
+        {EIO, diskError},
+        {ENOSPC, "磁盘空间不足,不能保存到这个位置.请腾出磁盘空间或选择其他位置."},
+        {EROFS, "不能在这个文件夹中写入文件(没有写入权限或只读磁盘),请选择其他位置."},
+    };
+    for (const auto& [err, said] : causes) {
+        for (const auto step : {FailingHeadWrites::Step::Write, FailingHeadWrites::Step::Flush}) {
+            const bool write = step == FailingHeadWrites::Step::Write;
+            cases.push_back({"header swap, errno " + std::to_string(err) + (write ? " at the write" : " at the flush"),
+                             [&, err, step] { failingSwaps.emplace(bad, err, step); }, said});
+        }
+    }
+    cases.push_back({"reads failing", [&] { failingReads.emplace(bad); }, diskError});
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenChanged(dir / ("甲" + std::to_string(++round) + ".qh"));
+        const std::string replacement = ReplaceOpenFile();
+        const fs::path saved = dir / ("新" + std::to_string(round) + ".qh");
+        c.fail();
+        const int result = SaveWholeTo({bad / "新.qh", saved});
+        failingSwaps.reset();
+        failingReads.reset();
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(Texts(), (std::vector<std::string>{kChangedQuestion, c.said}));
+        EXPECT_EQ(host.PendingAnswers(), 0u);
+        EXPECT_TRUE(NamesIn(bad).empty());
+        EXPECT_TRUE(ReadFileBytes(dir / ("甲" + std::to_string(round) + ".qh")) == replacement);
+        EXPECT_EQ(doc.FilePath(), saved.string());
+        file = saved;
+        ExpectFileHoldsWorkingRows();
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    }
 }
 
 // A subject whose row the key index lacks (an interrupted tool or a disk error leaves it;

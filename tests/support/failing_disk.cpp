@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include <unistd.h>
 
+#include <stdexcept>
+#include <string>
+
+#include "platform/file_head.h"
 #include "platform/file_replace.h"
 
 namespace {
@@ -28,14 +32,28 @@ struct Node {
     }
 };
 
-Node g_failingFile;
+Node g_failingFile;  // a file, or a folder whose files' reads fail
+bool g_failingFolder = false;
 std::int64_t g_failingFrom = 0;
 Node g_fullFolder;
 Node g_killingFile;
 int g_killAt = 0;
 int g_writesToKillingFile = 0;
+Node g_headFolder;
+
+// The path a descriptor of this process names, as the kernel tells it.
+std::filesystem::path PathOfDescriptor(int fd) {
+    std::string path(4096, '\0');
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path.data(), path.size());
+    path.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return path;
+}
 
 bool ReachesPastFrom(std::int64_t at, std::int64_t size) { return at + size > g_failingFrom; }
+
+bool ReadsFail(const std::filesystem::path& file) {
+    return g_failingFolder ? g_failingFile.Is(file.parent_path()) : g_failingFile.Is(file);
+}
 
 // A file of the shim: its methods and marks, then the default VFS's own file.
 struct ShimFile {
@@ -98,7 +116,7 @@ int g_shimUsers = 0;
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     ShimFile& shim = Shim(f);
     auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
-    shim.failing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_failingFile.Is(name);
+    shim.failing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && ReadsFail(name);
     shim.full = name && g_fullFolder.Is(std::filesystem::path(name).parent_path());
     shim.killing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_killingFile.Is(name);
     shim.Real()->pMethods = nullptr;
@@ -137,15 +155,17 @@ FailingReads::FailingReads(const std::filesystem::path& file, std::int64_t from)
     const Node node = Node::Of(file);
     UseShim();
     g_failingFile = node;
+    g_failingFolder = std::filesystem::is_directory(file);
     g_failingFrom = from;
     SetFileReadForTesting([](const std::filesystem::path& read, std::int64_t at, std::size_t size) {
-        return g_failingFile.Is(read) && ReachesPastFrom(at, static_cast<std::int64_t>(size));
+        return ReadsFail(read) && ReachesPastFrom(at, static_cast<std::int64_t>(size));
     });
 }
 
 FailingReads::~FailingReads() {
     SetFileReadForTesting(nullptr);
     g_failingFile = {};
+    g_failingFolder = false;
     LeaveShim();
 }
 
@@ -173,4 +193,20 @@ KilledAtWrite::KilledAtWrite(const std::filesystem::path& file, int nth) {
 KilledAtWrite::~KilledAtWrite() {
     g_killingFile = {};
     LeaveShim();
+}
+
+FailingHeadWrites::FailingHeadWrites(const std::filesystem::path& folder, int err, Step step, Swap swap) {
+    if (g_headFolder.on) throw std::logic_error("the header swaps of one folder fail at a time");
+    g_headFolder = Node::Of(folder);
+    SetFileHeadWriteForTesting([err, step, swap](int fd, const FileHead& head, bool flush) {
+        if (!g_headFolder.Is(PathOfDescriptor(fd).parent_path()) || flush != (step == Step::Flush)) return 0;
+        // The signature starts with a byte no SQLite header has.
+        const bool signing = head[0] == 0x80;
+        return swap == Swap::Both || signing == (swap == Swap::Sign) ? err : 0;
+    });
+}
+
+FailingHeadWrites::~FailingHeadWrites() {
+    SetFileHeadWriteForTesting(nullptr);
+    g_headFolder = {};
 }

@@ -8,7 +8,8 @@
 
 // Reads of one file fail as a failing disk's or a USB stick's do (EIO), for the scope. Only
 // reads that reach past the first `from` bytes fail (0: every read, as of a dead stick); the
-// file is told by its device and inode, under any name.
+// file is told by its device and inode, under any name. Given a folder, the reads of every
+// file in it fail so (files made there later included).
 class FailingReads {
 public:
     explicit FailingReads(const std::filesystem::path& file, std::int64_t from = 4096);
@@ -37,4 +38,17 @@ public:
     ~KilledAtWrite();
     KilledAtWrite(const KilledAtWrite&) = delete;
     KilledAtWrite& operator=(const KilledAtWrite&) = delete;
+};
+
+// The program's writes of a file's first bytes (the header swaps) in one folder fail with
+// `err` (EIO, ENOSPC, EROFS) for the scope, at the write or at its flush: those that put
+// SQLite's header back before a connection, those that write the signature after one, or both.
+class FailingHeadWrites {
+public:
+    enum class Step { Write, Flush };
+    enum class Swap { Restore, Sign, Both };
+    FailingHeadWrites(const std::filesystem::path& folder, int err, Step step, Swap swap = Swap::Both);
+    ~FailingHeadWrites();
+    FailingHeadWrites(const FailingHeadWrites&) = delete;
+    FailingHeadWrites& operator=(const FailingHeadWrites&) = delete;
 };
