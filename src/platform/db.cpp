@@ -492,7 +492,10 @@ bool ReadWhole(const std::filesystem::path& file, int fd, unsigned char* into, s
 }  // namespace
 
 std::filesystem::path RollbackJournalPath(const std::filesystem::path& file) {
-    std::filesystem::path journal = file;
+    // SQLite names the journal after the file the links lead to, every link on the way.
+    std::error_code ec;
+    std::filesystem::path journal = std::filesystem::canonical(file, ec);
+    if (ec) journal = file;
     journal += "-journal";
     return journal;
 }

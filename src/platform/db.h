@@ -75,7 +75,7 @@ enum class RollbackJournal {
 };
 // Reads the journal beside `file` without a byte changed.
 RollbackJournal JudgeRollbackJournal(const std::filesystem::path& file);
-// The path of that journal.
+// The path of that journal: beside the file that links lead to, as SQLite keeps it.
 std::filesystem::path RollbackJournalPath(const std::filesystem::path& file);
 
 class Db;

@@ -87,6 +87,22 @@ TEST_F(DbTest, WalFileIsSwitchedBackToRollbackJournal) {
     EXPECT_EQ(bytes[19], 1);
 }
 
+// A file reached through links (of the file and of a folder) keeps its journal where SQLite
+// does, beside the file the links lead to: a journal looked for beside the link is missed.
+TEST_F(DbTest, TheJournalOfAFileReachedThroughLinksIsWhereSQLiteKeepsIt) {
+    const auto file = MakeDb();
+    std::filesystem::create_directory(dir / "links");
+    std::filesystem::create_symlink(file, dir / "links" / "course.qh");
+    std::filesystem::create_directory_symlink(dir / "links", dir / "folder");
+    for (const std::filesystem::path& link : {dir / "links" / "course.qh", dir / "folder" / "course.qh"}) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(link.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(RollbackJournalPath(link), std::filesystem::path(sqlite3_filename_journal(sqlite3_db_filename(raw, "main"))))
+            << link;
+        sqlite3_close(raw);
+    }
+}
+
 TEST_F(DbTest, ReadOnlyConnectionIsReported) {
     Db db(MakeDb(), DbOpenMode::ReadOnly);
     EXPECT_TRUE(db.IsReadOnly());
