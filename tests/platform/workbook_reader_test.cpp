@@ -573,9 +573,9 @@ TEST_F(WorkbookReader, APackageUnderExcelsBuiltInPasswordReadsAsItsClearTwin) {
     for (const PackageEncryption how : {PackageEncryption::Standard128, PackageEncryption::Standard256,
                                         PackageEncryption::AgileSha512, PackageEncryption::AgileSha1}) {
         SCOPED_TRACE(static_cast<int>(how));
-        WriteFileBytes(path_, EncryptedPackageFileOf(EncryptPackage(clearBytes, how, kXlsBuiltInPassword)));
+        WriteFileBytes(path_, EncryptedPackageFileOf(EncryptPackage(clearBytes, how, kXlsBuiltInPassword)).bytes);
         EXPECT_EQ(ReadOutcomeInChild(path_), clear);
-        WriteFileBytes(path_, EncryptedPackageFileOf(EncryptPackage(clearBytes, how, u"another")));
+        WriteFileBytes(path_, EncryptedPackageFileOf(EncryptPackage(clearBytes, how, u"another")).bytes);
         EXPECT_EQ(ReadOutcomeInChild(path_), Refused(kWorkbookEncryptedText));
     }
 }
@@ -651,7 +651,7 @@ TEST_F(WorkbookReader, AnEncryptedPackageIsCheckedBeforeItIsDecrypted) {
         SCOPED_TRACE(row.name);
         EncryptedPackageStreams streams = EncryptPackage(clearBytes, row.how, kXlsBuiltInPassword);
         row.change(streams);
-        WriteFileBytes(path_, EncryptedPackageFileOf(streams));
+        WriteFileBytes(path_, EncryptedPackageFileOf(streams).bytes);
         EXPECT_EQ(ReadOutcomeInChild(path_), row.outcome);
     }
 }
