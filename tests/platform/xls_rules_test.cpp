@@ -535,12 +535,25 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          baseWith(
              {"origin 1,1 size 3x2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5), "3,2 d:45000.00000000"},
              1, "1,1 s:ab中")},
-        {"a string's character split between records", with([](Records& r) {
-             const std::string yi = Utf16(u"乙");
-             ReplaceSharedStrings(r, SharedStrings(3, {Head(1, 1) + Utf16(u"甲") + Head(1, 1) + yi.substr(0, 1),
-                                                       "\x01" + yi.substr(1) + Head(1, 1) + Utf16(u"丙")}));
+        // Each record holds whole characters, after the flags that open it: an empty record
+        // has none, and a byte short of a character at a record's end is no character.
+        {"a string over an empty CONTINUE record, then one that ends a byte inside a character",
+         with([](Records& r) {
+             ReplaceSharedStrings(r, SharedStrings(3, {Head(3, 1) + Utf16(u"甲"), "", "\x01" + Utf16(u"乙") + "\x4E",
+                                                       "\x01" + Utf16(u"丙") + Head(1, 1) + Utf16(u"乙") + Head(1, 1) +
+                                                           Utf16(u"丙")}));
          }),
-         baseCells_},
+         baseWith(
+             {"origin 1,1 size 3x2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5), "3,2 d:45000.00000000"},
+             1, "1,1 s:甲乙丙")},
+        {"a string over an empty CONTINUE record, then one that ends on a whole character", with([](Records& r) {
+             ReplaceSharedStrings(r, SharedStrings(3, {Head(3, 1) + Utf16(u"甲"), "", "\x01" + Utf16(u"乙"),
+                                                       "\x01" + Utf16(u"丙") + Head(1, 1) + Utf16(u"乙") + Head(1, 1) +
+                                                           Utf16(u"丙")}));
+         }),
+         baseWith(
+             {"origin 1,1 size 3x2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5), "3,2 d:45000.00000000"},
+             1, "1,1 s:甲乙丙")},
         {"runs and phonetic data over two CONTINUE records", with([](Records& r) {
              const std::string runs(4 * 2100, '\0');
              const std::string phonetic(100, '\x07');
