@@ -580,6 +580,26 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              cell = {kLabel, cell.data.substr(0, 6) + Head(1, 1) + Utf16(u"乙")};
          }),
          baseCells_},
+        // An empty text, with or without its flags; a text of a character without them is cut short.
+        {"an empty text kept in its cell record without its flags", with([](Records& r) {
+             BiffRecord& cell = r[CellIndex(r, 1, 0)];
+             cell = {kLabel, cell.data.substr(0, 6) + Le16Bytes(0)};
+         }),
+         baseWith({"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,2 d:" + Day(2024, 3, 5),
+                   "3,2 d:45000.00000000"},
+                  3, "2,1 s:")},
+        {"an empty text kept in its cell record with its flags", with([](Records& r) {
+             BiffRecord& cell = r[CellIndex(r, 1, 0)];
+             cell = {kLabel, cell.data.substr(0, 6) + Head(0, 1)};
+         }),
+         baseWith({"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,2 d:" + Day(2024, 3, 5),
+                   "3,2 d:45000.00000000"},
+                  3, "2,1 s:")},
+        {"a text of a character kept in its cell record without its flags", with([](Records& r) {
+             BiffRecord& cell = r[CellIndex(r, 1, 0)];
+             cell = {kLabel, cell.data.substr(0, 6) + Le16Bytes(1)};
+         }),
+         Refused("文字单元格记录不完整")},
 
         // Sheets.
         {"a chart sheet listed first", with([](Records& r) { r[IndexOf(r, kSheet)].data[5] = 2; }), secondSheet},

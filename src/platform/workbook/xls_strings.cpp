@@ -128,7 +128,12 @@ bool ReadContinuedString(const std::vector<std::string_view>& parts, std::string
 }
 
 bool ReadRecordString(std::string_view data, std::size_t at, std::string& out) {
-    return at <= data.size() && ReadContinuedString({data.substr(at)}, out);
+    if (at > data.size()) return false;
+    if (data.substr(at) == std::string_view("\0\0", 2)) {
+        out.clear();
+        return true;
+    }
+    return ReadContinuedString({data.substr(at)}, out);
 }
 
 std::string ReadHeldString(std::string_view data, std::size_t at) {

@@ -20,8 +20,9 @@ namespace xls {
 bool DecodeSharedStrings(const std::vector<std::string_view>& parts, std::uint32_t bound, std::vector<std::string>& out,
                          std::string& why);
 
-// The text of the string at `at` of one record's `data` (as in LABEL and FORMAT records),
-// as UTF-8; false when its characters run past the record.
+// The text of the string at `at` of one record's `data` (as in LABEL records), as UTF-8;
+// false when its characters run past the record. A string of no characters may end the record
+// after its count, without its flags, as some writers store an empty text.
 bool ReadRecordString(std::string_view data, std::size_t at, std::string& out);
 
 // The characters that the string at `at` of one record's `data` holds, as UTF-8: all those
