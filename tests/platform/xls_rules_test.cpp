@@ -520,6 +520,15 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          oldExcelRefused},
         {"an Excel 4.0 workbook", oldExcel(0x0409, Le16Bytes(0) + Le16Bytes(0x0100) + Le16Bytes(0)),
          oldExcelRefused},
+        // The older records under BIFF5's BOF of no version, as some of their writers number it;
+        // a bare stream of BIFF8's is no workbook the reader knows.
+        {"a bare worksheet stream under BIFF5's BOF of no version",
+         oldExcel(kBof, Le16Bytes(0) + Le16Bytes(0x0010) + Le16Bytes(0) + Le16Bytes(0)), oldExcelRefused},
+        {"a bare workbook stream under BIFF5's BOF of no version",
+         oldExcel(kBof, Le16Bytes(0) + Le16Bytes(0x0005) + Le16Bytes(0) + Le16Bytes(0)), oldExcelRefused},
+        {"a bare worksheet stream under BIFF8's BOF",
+         oldExcel(kBof, Le16Bytes(0x0600) + Le16Bytes(0x0010) + std::string(12, '\0')),
+         Refused(kWorkbookNotWorkbookText)},
         {"the workbook's records without their end",
          with([](Records& r) { r.erase(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kEof))); }),
          Refused("工作簿的记录结构无效")},
