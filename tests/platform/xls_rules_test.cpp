@@ -338,6 +338,18 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
             return BiffStreamOf({{type, bof}, Cell(kNumber, 0, 0, 0, DoubleBytes(1)), {kEof, ""}});
         };
     };
+    // A string of three characters over an empty CONTINUE record, the record after it ending
+    // with `end` after the second; then two more strings.
+    const auto overAnEmptyRecord = [&](const std::string& end) {
+        return with([end](Records& r) {
+            ReplaceSharedStrings(r, SharedStrings(3, {Head(3, 1) + Utf16(u"甲"), "", "\x01" + Utf16(u"乙") + end,
+                                                      "\x01" + Utf16(u"丙") + Head(1, 1) + Utf16(u"乙") + Head(1, 1) +
+                                                          Utf16(u"丙")}));
+        });
+    };
+    const std::vector<std::string> threeCharacters = {
+        "origin 1,1 size 3x2", "1,1 s:甲乙丙", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
+        "3,2 d:45000.00000000"};
     const std::vector<std::string> oldExcelRefused =
         Refused("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入");
 
@@ -547,22 +559,9 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
         // Each record holds whole characters, after the flags that open it: an empty record
         // has none, and a byte short of a character at a record's end is no character.
         {"a string over an empty CONTINUE record, then one that ends a byte inside a character",
-         with([](Records& r) {
-             ReplaceSharedStrings(r, SharedStrings(3, {Head(3, 1) + Utf16(u"甲"), "", "\x01" + Utf16(u"乙") + "\x4E",
-                                                       "\x01" + Utf16(u"丙") + Head(1, 1) + Utf16(u"乙") + Head(1, 1) +
-                                                           Utf16(u"丙")}));
-         }),
-         baseWith(
-             {"origin 1,1 size 3x2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5), "3,2 d:45000.00000000"},
-             1, "1,1 s:甲乙丙")},
-        {"a string over an empty CONTINUE record, then one that ends on a whole character", with([](Records& r) {
-             ReplaceSharedStrings(r, SharedStrings(3, {Head(3, 1) + Utf16(u"甲"), "", "\x01" + Utf16(u"乙"),
-                                                       "\x01" + Utf16(u"丙") + Head(1, 1) + Utf16(u"乙") + Head(1, 1) +
-                                                           Utf16(u"丙")}));
-         }),
-         baseWith(
-             {"origin 1,1 size 3x2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5), "3,2 d:45000.00000000"},
-             1, "1,1 s:甲乙丙")},
+         overAnEmptyRecord("\x4E"), threeCharacters},
+        {"a string over an empty CONTINUE record, then one that ends on a whole character", overAnEmptyRecord(""),
+         threeCharacters},
         {"runs and phonetic data over two CONTINUE records", with([](Records& r) {
              const std::string runs(4 * 2100, '\0');
              const std::string phonetic(100, '\x07');
