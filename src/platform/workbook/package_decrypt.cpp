@@ -218,7 +218,7 @@ private:
 // Agile encryption: the password's key encrypts a verifier, its hash and the package's key, each
 // under a key of its own made from the password's spun hash and a block of its own; the
 // package's segments are decrypted under that key, each with an IV from the key data's salt and
-// the segment's number.
+// the segment's number, which its hash makes.
 PackageKey Agile(const AgileDescriptor& descriptor) {
     AgileKey data(descriptor.keyData);
     AgileKey password(descriptor.passwordKey);
