@@ -573,16 +573,84 @@ TEST_F(WorkbookReader, APackageUnderExcelsBuiltInPasswordReadsAsItsClearTwin) {
     for (const PackageEncryption how : {PackageEncryption::Standard128, PackageEncryption::Standard256,
                                         PackageEncryption::AgileSha512, PackageEncryption::AgileSha1}) {
         SCOPED_TRACE(static_cast<int>(how));
-        WriteFileBytes(path_, EncryptedPackageFileOf(EncryptPackage(clearBytes, how, kXlsBuiltInPassword)));
+        WriteFileBytes(path_, EncryptedPackageFileOf(EncryptPackage(clearBytes, how, kXlsBuiltInPassword)).bytes);
         EXPECT_EQ(ReadOutcomeInChild(path_), clear);
-        WriteFileBytes(path_, EncryptedPackageFileOf(EncryptPackage(clearBytes, how, u"another")));
+        WriteFileBytes(path_, EncryptedPackageFileOf(EncryptPackage(clearBytes, how, u"another")).bytes);
         EXPECT_EQ(ReadOutcomeInChild(path_), Refused(kWorkbookEncryptedText));
+    }
+}
+
+// The package of an encrypted compound file decrypted in a bounded child: "the clear bytes",
+// "the clear bytes and N more", the first byte where it differs from `clear`, or the refusal.
+std::string DecryptedInChild(const std::string& file, const std::string& clear) {
+    return RunInChild([&] {
+        WorkbookError error;
+        const std::optional<std::string> package = DecryptedPackageOf(file, "in.xlsx", error);
+        if (!package) return "refused: " + WorkbookErrorText(error);
+        const auto [got, wanted] = std::mismatch(package->begin(), package->end(), clear.begin(), clear.end());
+        if (wanted == clear.end())
+            return got == package->end() ? std::string("the clear bytes")
+                                         : "the clear bytes and " + FormatInt(package->end() - got) + " more";
+        return "byte " + FormatInt(got - package->begin()) + " differs, of " + FormatInt(package->size());
+    });
+}
+
+// A package decrypts to its clear bytes, byte for byte, in each scheme: one of three whole
+// segments of the Agile scheme and a short fourth, of no whole block, so that each segment's
+// IV and length count; one so small that it lies in the small-stream container, as the key's
+// description always does. The package's declared size may reach its last block's end, not
+// past it; a package key shorter than the key is refused.
+TEST_F(WorkbookReader, AnEncryptedPackageDecryptsToItsClearBytes) {
+    const std::string segments = NoiseBytes(3 * 4096 + 1005, 17);
+    const std::string small = NoiseBytes(1000, 19);
+    const auto sized = [](std::uint32_t more) {
+        return [more](EncryptedPackageStreams& s) { Put32(s.package, 0, Get32(s.package, 0) + more); };
+    };
+    const std::string cutShort = "refused: ADO访问出错:读取工作簿 文件内容无效:in.xlsx\n加密的工作簿数据不完整(文件不完整或已损坏)";
+    struct Row {
+        const char* name;
+        PackageEncryption how;
+        const std::string& clear;
+        std::function<void(EncryptedPackageStreams&)> change;
+        std::string outcome;
+    };
+    const std::vector<Row> rows = {
+        {"Standard, 128 bits", PackageEncryption::Standard128, segments, nullptr, "the clear bytes"},
+        {"Standard, 256 bits", PackageEncryption::Standard256, segments, nullptr, "the clear bytes"},
+        {"Agile, SHA-512", PackageEncryption::AgileSha512, segments, nullptr, "the clear bytes"},
+        {"Agile, SHA-1", PackageEncryption::AgileSha1, segments, nullptr, "the clear bytes"},
+        {"Standard, in the small-stream container", PackageEncryption::Standard128, small, nullptr, "the clear bytes"},
+        {"Agile, in the small-stream container", PackageEncryption::AgileSha512, small, nullptr, "the clear bytes"},
+        // 13,293 bytes: three bytes short of their last block's end.
+        {"Agile, a size to its last block's end", PackageEncryption::AgileSha512, segments, sized(3),
+         "the clear bytes and 3 more"},
+        {"Agile, a size that needs a block more than its bytes", PackageEncryption::AgileSha512, segments, sized(4),
+         cutShort},
+        {"Agile, a size a segment past its bytes", PackageEncryption::AgileSha1, segments, sized(4096), cutShort},
+        {"Standard, a size that needs a block more than its bytes", PackageEncryption::Standard256, segments, sized(4),
+         cutShort},
+        {"Agile, a package key one block shorter than the key", PackageEncryption::AgileSha512, segments,
+         [](EncryptedPackageStreams& s) {
+             const std::size_t at = s.info.find("encryptedKeyValue=\"") + 19;
+             s.info.replace(at, s.info.find('"', at) - at, "AAAAAAAAAAAAAAAAAAAAAA==");
+         },
+         "refused: ADO访问出错:读取工作簿 文件内容无效:in.xlsx\n工作簿的加密信息无效(文件已损坏)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EncryptedPackageStreams streams = EncryptPackage(row.clear, row.how, kXlsBuiltInPassword);
+        ASSERT_EQ(streams.package.size(), 8 + (row.clear.size() + 15) / 16 * 16);
+        if (row.change) row.change(streams);
+        const XlsCompound file = EncryptedPackageFileOf(streams);
+        ASSERT_NE(Get32(file.bytes, 64), 0u);  // a table of small pieces, for the key's description
+        EXPECT_EQ(DecryptedInChild(file.bytes, row.clear), row.outcome);
     }
 }
 
 // What an encrypted package's streams give is checked before anything is made from it: one
 // damaged or crafted is refused with what is wrong, never read past its bytes or without
-// bound; a scheme that is not read is refused as encrypted.
+// bound; a scheme that is not read is refused as encrypted, and so is a package under another
+// password, whatever its own stream holds.
 TEST_F(WorkbookReader, AnEncryptedPackageIsCheckedBeforeItIsDecrypted) {
     WriteZip(path_, Package(Sheet("<row><c r=\"A1\"><v>1</v></c></row>")));
     const std::string clearBytes = ReadFileBytes(path_);
@@ -592,11 +660,18 @@ TEST_F(WorkbookReader, AnEncryptedPackageIsCheckedBeforeItIsDecrypted) {
     };
     const std::vector<std::string> damaged = Refused("工作簿的加密信息无效(文件已损坏)");
     const std::vector<std::string> encrypted = Refused(kWorkbookEncryptedText);
+    // The sector chain of a package of many sectors (its bytes no workbook) ended after its second.
+    const std::string manySectors = NoiseBytes(10'000, 2);
+    const auto chainCut = [](XlsCompound& c) { Put32(c.bytes, c.FatEntryAt(1), 0xFFFFFFFE); };
+    // The package's directory entry (the first after the root) under another name.
+    const auto packageRenamed = [](XlsCompound& c) { Put16(c.bytes, c.SectorAt(c.directorySector) + 128, u'X'); };
     struct Row {
         const char* name;
         PackageEncryption how;
         std::function<void(EncryptedPackageStreams&)> change;
         std::vector<std::string> outcome;
+        std::u16string_view password = kXlsBuiltInPassword;
+        std::function<void(XlsCompound&)> inFile = nullptr;  // on a package of many sectors
     } rows[] = {
         {"a header longer than its stream", PackageEncryption::Standard128,
          [](EncryptedPackageStreams& s) { Put32(s.info, 8, 0xFFFFFFF0); }, damaged},
@@ -646,12 +721,25 @@ TEST_F(WorkbookReader, AnEncryptedPackageIsCheckedBeforeItIsDecrypted) {
         {"a descriptor with a document type", PackageEncryption::AgileSha512,
          [&](EncryptedPackageStreams& s) { replaced(s.info, "?>\r\n", "?><!DOCTYPE encryption>"); },
          Refused("EncryptionInfo 第1行第76列: 不支持文档类型声明 (DOCTYPE)")},
+        {"a package whose sector chain ends before its length", PackageEncryption::AgileSha512,
+         [](EncryptedPackageStreams&) {}, Refused("工作簿数据的扇区链无效(文件不完整或已损坏)"), kXlsBuiltInPassword,
+         chainCut},
+        {"under another password, a package whose sector chain ends before its length",
+         PackageEncryption::AgileSha512, [](EncryptedPackageStreams&) {}, encrypted, u"another", chainCut},
+        {"under another password, a package of Standard encryption whose sector chain ends before its length",
+         PackageEncryption::Standard128, [](EncryptedPackageStreams&) {}, encrypted, u"another", chainCut},
+        {"no package beside its key's description", PackageEncryption::AgileSha512, [](EncryptedPackageStreams&) {},
+         Refused("加密的工作簿数据不完整(文件不完整或已损坏)"), kXlsBuiltInPassword, packageRenamed},
+        {"under another password, no package beside its key's description", PackageEncryption::AgileSha512,
+         [](EncryptedPackageStreams&) {}, encrypted, u"another", packageRenamed},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EncryptedPackageStreams streams = EncryptPackage(clearBytes, row.how, kXlsBuiltInPassword);
+        EncryptedPackageStreams streams = EncryptPackage(row.inFile ? manySectors : clearBytes, row.how, row.password);
         row.change(streams);
-        WriteFileBytes(path_, EncryptedPackageFileOf(streams));
+        XlsCompound file = EncryptedPackageFileOf(streams);
+        if (row.inFile) row.inFile(file);
+        WriteFileBytes(path_, file.bytes);
         EXPECT_EQ(ReadOutcomeInChild(path_), row.outcome);
     }
 }

@@ -338,6 +338,18 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
             return BiffStreamOf({{type, bof}, Cell(kNumber, 0, 0, 0, DoubleBytes(1)), {kEof, ""}});
         };
     };
+    // A string of three characters over an empty CONTINUE record, the record after it ending
+    // with `end` after the second; then two more strings.
+    const auto overAnEmptyRecord = [&](const std::string& end) {
+        return with([end](Records& r) {
+            ReplaceSharedStrings(r, SharedStrings(3, {Head(3, 1) + Utf16(u"甲"), "", "\x01" + Utf16(u"乙") + end,
+                                                      "\x01" + Utf16(u"丙") + Head(1, 1) + Utf16(u"乙") + Head(1, 1) +
+                                                          Utf16(u"丙")}));
+        });
+    };
+    const std::vector<std::string> threeCharacters = {
+        "origin 1,1 size 3x2", "1,1 s:甲乙丙", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
+        "3,2 d:45000.00000000"};
     const std::vector<std::string> oldExcelRefused =
         Refused("不支持Excel 95及更早版本的.xls格式,请在Excel或WPS中另存为.xlsx后再导入");
 
@@ -520,6 +532,15 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          oldExcelRefused},
         {"an Excel 4.0 workbook", oldExcel(0x0409, Le16Bytes(0) + Le16Bytes(0x0100) + Le16Bytes(0)),
          oldExcelRefused},
+        // The older records under BIFF5's BOF of no version, as some of their writers number it;
+        // a bare stream of BIFF8's is no workbook the reader knows.
+        {"a bare worksheet stream under BIFF5's BOF of no version",
+         oldExcel(kBof, Le16Bytes(0) + Le16Bytes(0x0010) + Le16Bytes(0) + Le16Bytes(0)), oldExcelRefused},
+        {"a bare workbook stream under BIFF5's BOF of no version",
+         oldExcel(kBof, Le16Bytes(0) + Le16Bytes(0x0005) + Le16Bytes(0) + Le16Bytes(0)), oldExcelRefused},
+        {"a bare worksheet stream under BIFF8's BOF",
+         oldExcel(kBof, Le16Bytes(0x0600) + Le16Bytes(0x0010) + std::string(12, '\0')),
+         Refused(kWorkbookNotWorkbookText)},
         {"the workbook's records without their end",
          with([](Records& r) { r.erase(r.begin() + static_cast<std::ptrdiff_t>(IndexOf(r, kEof))); }),
          Refused("工作簿的记录结构无效")},
@@ -535,12 +556,12 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
          baseWith(
              {"origin 1,1 size 3x2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5), "3,2 d:45000.00000000"},
              1, "1,1 s:ab中")},
-        {"a string's character split between records", with([](Records& r) {
-             const std::string yi = Utf16(u"乙");
-             ReplaceSharedStrings(r, SharedStrings(3, {Head(1, 1) + Utf16(u"甲") + Head(1, 1) + yi.substr(0, 1),
-                                                       "\x01" + yi.substr(1) + Head(1, 1) + Utf16(u"丙")}));
-         }),
-         baseCells_},
+        // Each record holds whole characters, after the flags that open it: an empty record
+        // has none, and a byte short of a character at a record's end is no character.
+        {"a string over an empty CONTINUE record, then one that ends a byte inside a character",
+         overAnEmptyRecord("\x4E"), threeCharacters},
+        {"a string over an empty CONTINUE record, then one that ends on a whole character", overAnEmptyRecord(""),
+         threeCharacters},
         {"runs and phonetic data over two CONTINUE records", with([](Records& r) {
              const std::string runs(4 * 2100, '\0');
              const std::string phonetic(100, '\x07');
@@ -567,6 +588,26 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              cell = {kLabel, cell.data.substr(0, 6) + Head(1, 1) + Utf16(u"乙")};
          }),
          baseCells_},
+        // An empty text, with or without its flags; a text of a character without them is cut short.
+        {"an empty text kept in its cell record without its flags", with([](Records& r) {
+             BiffRecord& cell = r[CellIndex(r, 1, 0)];
+             cell = {kLabel, cell.data.substr(0, 6) + Le16Bytes(0)};
+         }),
+         baseWith({"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,2 d:" + Day(2024, 3, 5),
+                   "3,2 d:45000.00000000"},
+                  3, "2,1 s:")},
+        {"an empty text kept in its cell record with its flags", with([](Records& r) {
+             BiffRecord& cell = r[CellIndex(r, 1, 0)];
+             cell = {kLabel, cell.data.substr(0, 6) + Head(0, 1)};
+         }),
+         baseWith({"origin 1,1 size 3x2", "1,1 s:甲", "1,2 n:2.500000", "2,2 d:" + Day(2024, 3, 5),
+                   "3,2 d:45000.00000000"},
+                  3, "2,1 s:")},
+        {"a text of a character kept in its cell record without its flags", with([](Records& r) {
+             BiffRecord& cell = r[CellIndex(r, 1, 0)];
+             cell = {kLabel, cell.data.substr(0, 6) + Le16Bytes(1)};
+         }),
+         Refused("文字单元格记录不完整")},
 
         // Sheets.
         {"a chart sheet listed first", with([](Records& r) { r[IndexOf(r, kSheet)].data[5] = 2; }), secondSheet},

@@ -143,8 +143,8 @@ EncryptedPackageStreams EncryptPackage(const std::string& package, PackageEncryp
     return {};
 }
 
-std::string EncryptedPackageFileOf(const EncryptedPackageStreams& streams) {
-    return CompoundFileOf(streams.package,
-                          {.streamName = u"EncryptedPackage", .moreStreams = {{u"EncryptionInfo", streams.info}}})
-        .bytes;
+XlsCompound EncryptedPackageFileOf(const EncryptedPackageStreams& streams) {
+    return CompoundFileOf(streams.package, {.streamName = u"EncryptedPackage",
+                                            .moreStreams = {{u"EncryptionInfo", streams.info}},
+                                            .smallStreamsInContainer = true});
 }

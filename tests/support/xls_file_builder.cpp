@@ -182,18 +182,58 @@ XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout) {
     XlsCompound c;
     c.sectorSize = bigSectors ? 4096 : 512;
     const std::size_t perSector = c.sectorSize / 4;
-    const std::size_t length = stream.size();
-    stream.resize(std::max<std::size_t>((length + c.sectorSize - 1) / c.sectorSize * c.sectorSize, 4096), '\0');
-    // Each stream's first sector and its count of sectors, the first stream's first.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> sectorsOf = {
-        {0, static_cast<std::uint32_t>(stream.size() / c.sectorSize)}};
-    for (const auto& [name, bytes] : layout.moreStreams) {
-        sectorsOf.emplace_back(static_cast<std::uint32_t>(stream.size() / c.sectorSize),
-                               static_cast<std::uint32_t>((bytes.size() + c.sectorSize - 1) / c.sectorSize));
-        stream += bytes;
-        stream.resize(stream.size() + (c.sectorSize - bytes.size() % c.sectorSize) % c.sectorSize, '\0');
+    const auto sectorsFor = [&](std::size_t bytes) {
+        return static_cast<std::uint32_t>((bytes + c.sectorSize - 1) / c.sectorSize);
+    };
+    // Every stream in the directory's order, at the length its entry declares.
+    std::vector<std::pair<std::u16string, std::string>> streams = {{layout.streamName, std::move(stream)}};
+    streams.insert(streams.end(), layout.moreStreams.begin(), layout.moreStreams.end());
+    if (!layout.smallStreamsInContainer)
+        streams[0].second.resize(std::max<std::size_t>(sectorsFor(streams[0].second.size()) * c.sectorSize, 4096),
+                                 '\0');
+    const auto inContainer = [&](const std::string& bytes) {
+        return layout.smallStreamsInContainer && bytes.size() < 4096;
+    };
+    // The sectors before the allocation table: each stream that lies in sectors, then the
+    // small-stream container and its table.
+    std::string sectors;
+    const auto addSectors = [&](const std::string& bytes) {
+        const auto first = static_cast<std::uint32_t>(sectors.size() / c.sectorSize);
+        sectors += bytes;
+        sectors.resize(sectorsFor(sectors.size()) * c.sectorSize, '\0');
+        return std::pair{first, sectorsFor(bytes.size())};
+    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // of each sector chain: its first sector, its count
+    std::vector<std::uint32_t> startOf(streams.size());         // each stream's first sector or small piece
+    std::string container;
+    std::vector<std::uint32_t> smallTable;
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        const std::string& bytes = streams[i].second;
+        if (inContainer(bytes)) {
+            const auto first = static_cast<std::uint32_t>(container.size() / 64);
+            const auto pieces = static_cast<std::uint32_t>((bytes.size() + 63) / 64);
+            for (std::uint32_t k = 0; k < pieces; ++k)
+                smallTable.push_back(k + 1 == pieces ? kEndOfChain : first + k + 1);
+            startOf[i] = pieces == 0 ? kEndOfChain : first;
+            container += bytes;
+            container.resize(container.size() + (64 - container.size() % 64) % 64, '\0');
+        } else {
+            runs.push_back(addSectors(bytes));
+            startOf[i] = runs.back().second == 0 ? kEndOfChain : runs.back().first;
+        }
     }
-    c.streamSectors = static_cast<std::uint32_t>(stream.size() / c.sectorSize);
+    std::uint32_t containerStart = kEndOfChain, smallTableStart = kEndOfChain, smallTableSectors = 0;
+    if (!container.empty()) {
+        runs.push_back(addSectors(container));
+        containerStart = runs.back().first;
+        std::string table(smallTable.size() * 4, '\0');
+        for (std::size_t k = 0; k < smallTable.size(); ++k) Put32(table, 4 * k, smallTable[k]);
+        table.resize(sectorsFor(table.size()) * c.sectorSize, '\xFF');
+        runs.push_back(addSectors(table));
+        smallTableStart = runs.back().first;
+        smallTableSectors = runs.back().second;
+    }
+    c.streamSectors = static_cast<std::uint32_t>(sectors.size() / c.sectorSize);
     const std::size_t lastEntry = workbookEntry + layout.moreStreams.size();
     const auto directorySectors = static_cast<std::uint32_t>((lastEntry + 1) * 128 / c.sectorSize + 1);
     c.fatSectors = 1;
@@ -222,8 +262,8 @@ XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout) {
     Put32(header, 44, c.fatSectors);
     Put32(header, 48, c.directorySector);
     Put32(header, 56, 4096);
-    Put32(header, 60, kEndOfChain);
-    Put32(header, 64, 0);
+    Put32(header, 60, smallTableStart);
+    Put32(header, 64, smallTableSectors);
     Put32(header, 68, c.indexSectors > 0 ? c.streamSectors + c.fatSectors : kEndOfChain);
     Put32(header, 72, c.indexSectors);
     for (std::size_t i = 0; i < 109; ++i)
@@ -240,7 +280,7 @@ XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout) {
               s + 1 == c.indexSectors ? kEndOfChain : c.streamSectors + c.fatSectors + s + 1);
 
     std::string fat(c.fatSectors * c.sectorSize, '\xFF');
-    for (const auto& [first, count] : sectorsOf)
+    for (const auto& [first, count] : runs)
         for (std::uint32_t s = first; s < first + count; ++s)
             Put32(fat, 4 * s, s + 1 == first + count ? kEndOfChain : s + 1);
     for (std::uint32_t s = 0; s < c.fatSectors; ++s) Put32(fat, 4 * (c.streamSectors + s), kFatSector);
@@ -267,13 +307,11 @@ XlsCompound CompoundFileOf(std::string stream, const XlsLayout& layout) {
     const auto rightOf = [&](std::size_t index) {
         return index < lastEntry ? static_cast<std::uint32_t>(index + 1) : kFree;
     };
-    entry(0, u"Root Entry", 5, workbookEntry, kEndOfChain, 0);
-    entry(workbookEntry, layout.streamName, 2, kFree, 0, sectorsOf[0].second * static_cast<std::uint32_t>(c.sectorSize),
-          rightOf(workbookEntry));
-    for (std::size_t i = 0; i < layout.moreStreams.size(); ++i)
-        entry(workbookEntry + 1 + i, layout.moreStreams[i].first, 2, kFree, sectorsOf[i + 1].first,
-              static_cast<std::uint32_t>(layout.moreStreams[i].second.size()), rightOf(workbookEntry + 1 + i));
-    c.bytes = header + stream + fat + index + directory;
+    entry(0, u"Root Entry", 5, workbookEntry, containerStart, static_cast<std::uint32_t>(container.size()));
+    for (std::size_t i = 0; i < streams.size(); ++i)
+        entry(workbookEntry + i, streams[i].first, 2, kFree, startOf[i],
+              static_cast<std::uint32_t>(streams[i].second.size()), rightOf(workbookEntry + i));
+    c.bytes = header + sectors + fat + index + directory;
     return c;
 }
 

@@ -41,20 +41,25 @@ struct XlsLayout {
     std::u16string streamName = u"Workbook";
     // Streams after it, each named, at its own length, in sectors of its own (one below 4096
     // bytes too: the file has no table of small pieces, so that readers take it from there).
-    std::vector<std::pair<std::u16string, std::string>> moreStreams;
+    std::vector<std::pair<std::u16string, std::string>> moreStreams = {};
+    // As Excel lays a file out: every stream at its own length, the first too, and each one
+    // below 4096 bytes in pieces of 64 bytes in the small-stream container (the root entry's
+    // stream, in sectors after the streams', then its table of small pieces).
+    bool smallStreamsInContainer = false;
 };
 
 // A compound file holding `stream` under its layout's name, padded to 4096 bytes so that it
-// needs no small-stream container: the stream's sectors from sector 0 on (then those of the
-// layout's further streams), then the allocation table's sectors, then its index sectors past
+// needs no small-stream container (unless the layout puts small streams there): the stream's
+// sectors from sector 0 on (then those of the layout's further streams, then the container's
+// and its table's), then the allocation table's sectors, then its index sectors past
 // the 109 the header lists (a stream over 7 MB in sectors of 512 bytes), then the directory's
 // sectors (the root, the stream as entry `workbookEntry`, unused entries between, then the
 // further streams, each the right sibling of the one before).
 struct XlsCompound {
     std::string bytes;
     std::size_t sectorSize = 512;
-    std::uint32_t streamSectors = 0;
-    std::uint32_t fatSectors = 0;    // from sector streamSectors on
+    std::uint32_t streamSectors = 0;  // of the streams, the container and its table
+    std::uint32_t fatSectors = 0;     // from sector streamSectors on
     std::uint32_t indexSectors = 0;  // of the allocation table, after its sectors
     std::uint32_t directorySector = 0;
 

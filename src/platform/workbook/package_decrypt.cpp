@@ -63,18 +63,22 @@ public:
         cipher_.decrypt(context_.data(), data.size(), bytes, bytes);
     }
 
-    // `data` in place, whole blocks, chained from `iv` (a block).
-    void DecryptCbc(std::string iv, std::string& data) const {
-        auto* bytes = reinterpret_cast<std::uint8_t*>(data.data());
-        cbc_decrypt(context_.data(), cipher_.decrypt, kBlock, reinterpret_cast<std::uint8_t*>(iv.data()), data.size(),
-                    bytes, bytes);
+    // `size` bytes at `data` in place, whole blocks, chained from `iv` (a block).
+    void DecryptCbc(std::string iv, char* data, std::size_t size) const {
+        auto* bytes = reinterpret_cast<std::uint8_t*>(data);
+        cbc_decrypt(context_.data(), cipher_.decrypt, kBlock, reinterpret_cast<std::uint8_t*>(iv.data()), size, bytes,
+                    bytes);
     }
+    void DecryptCbc(std::string iv, std::string& data) const { DecryptCbc(std::move(iv), data.data(), data.size()); }
 
 private:
     const nettle_cipher& cipher_;
     std::vector<std::max_align_t> context_;  // context_size bytes, aligned
 };
 
+using KeyOutcome = PackageKey::Outcome;
+
+PackageKey NoKey(KeyOutcome outcome, std::string reason = {}) { return {outcome, std::move(reason), {}, nullptr, {}}; }
 DecryptedPackage Result(Outcome outcome, std::string reason = {}) { return {outcome, std::move(reason), {}}; }
 
 // The package's size, from the stream's first eight bytes, and its bytes after them: within the
@@ -104,12 +108,12 @@ std::optional<Sealed> SealedPackage(std::string_view stream, DecryptedPackage& r
 // Standard encryption. The stream: its version, flags, the header's size and the header (among
 // others the algorithm, its hash and the key's size in bits), then the verifier: the salt's
 // size and the salt, the verifier encrypted, its hash's size and the hash encrypted.
-DecryptedPackage Standard(std::string_view info, std::string_view stream) {
+PackageKey Standard(std::string_view info) {
     const auto* p = reinterpret_cast<const unsigned char*>(info.data());
-    if (info.size() < 12) return Result(Outcome::Damaged, kInfoDamaged);
+    if (info.size() < 12) return NoKey(KeyOutcome::Damaged, kInfoDamaged);
     const std::uint32_t flags = Le32(p + 4);
     const std::uint32_t headerSize = Le32(p + 8);
-    if (headerSize < 32 || headerSize > info.size() - 12) return Result(Outcome::Damaged, kInfoDamaged);
+    if (headerSize < 32 || headerSize > info.size() - 12) return NoKey(KeyOutcome::Damaged, kInfoDamaged);
     const unsigned char* header = p + 12;
     const std::uint32_t algorithm = Le32(header + 8);
     const std::uint32_t hash = Le32(header + 12);
@@ -119,12 +123,12 @@ DecryptedPackage Standard(std::string_view info, std::string_view stream) {
     const std::uint32_t aesOfBits = bits == 128 ? 0x660E : bits == 192 ? 0x660F : bits == 256 ? 0x6610 : 0;
     if ((flags & 0x34) != 0x24 || aesOfBits == 0 || (algorithm != aesOfBits && !(algorithm == 0 && bits == 128)) ||
         (hash != 0 && hash != 0x8004))
-        return Result(Outcome::OtherPassword);
+        return NoKey(KeyOutcome::OtherPassword);
     const std::size_t at = 12 + headerSize;
     constexpr std::size_t kSalt = 16, kVerifier = 16, kSealedHash = 32;
     if (info.size() - at < 4 + kSalt + kVerifier + 4 + kSealedHash || Le32(p + at) != kSalt ||
         Le32(p + at + 4 + kSalt + kVerifier) != SHA1_DIGEST_SIZE)
-        return Result(Outcome::Damaged, kInfoDamaged);
+        return NoKey(KeyOutcome::Damaged, kInfoDamaged);
     const std::string_view salt = info.substr(at + 4, kSalt);
 
     std::string h = Hasher(nettle_sha1).Add(salt).Add(BuiltInPassword()).Digest();
@@ -137,23 +141,16 @@ DecryptedPackage Standard(std::string_view info, std::string_view stream) {
         for (std::size_t i = 0; i < h.size(); ++i) padded[i] = static_cast<char>(padded[i] ^ h[i]);
         key += Hasher(nettle_sha1).Add(padded).Digest();
     }
-    const Aes aes(std::string_view(key).substr(0, bits / 8));
+    key.resize(bits / 8);
+    const Aes aes(key);
 
     std::string verifier(info.substr(at + 4 + kSalt, kVerifier));
     std::string verifierHash(info.substr(at + 8 + kSalt + kVerifier, kSealedHash));
     aes.DecryptEcb(verifier);
     aes.DecryptEcb(verifierHash);
     if (Hasher(nettle_sha1).Add(verifier).Digest() != verifierHash.substr(0, SHA1_DIGEST_SIZE))
-        return Result(Outcome::OtherPassword);
-
-    DecryptedPackage result;
-    const std::optional<Sealed> sealed = SealedPackage(stream, result);
-    if (!sealed) return result;
-    result.package = sealed->bytes.substr(0, (sealed->size + kBlock - 1) / kBlock * kBlock);
-    aes.DecryptEcb(result.package);
-    result.package.resize(sealed->size);
-    result.outcome = Outcome::Decrypted;
-    return result;
+        return NoKey(KeyOutcome::OtherPassword);
+    return {KeyOutcome::Made, {}, std::move(key), nullptr, {}};
 }
 
 // An Agile key's attributes, each checked as it is read.
@@ -221,15 +218,15 @@ private:
 // Agile encryption: the password's key encrypts a verifier, its hash and the package's key, each
 // under a key of its own made from the password's spun hash and a block of its own; the
 // package's segments are decrypted under that key, each with an IV from the key data's salt and
-// the segment's number.
-DecryptedPackage Agile(const AgileDescriptor& descriptor, std::string_view stream) {
+// the segment's number, which its hash makes.
+PackageKey Agile(const AgileDescriptor& descriptor) {
     AgileKey data(descriptor.keyData);
     AgileKey password(descriptor.passwordKey);
     const nettle_hash* dataHash = data.Hash();
     const nettle_hash* passwordHash = password.Hash();
     if (!data.IsAesCbc() || !password.IsAesCbc() || !dataHash || !passwordHash)
-        return data.damaged || password.damaged ? Result(Outcome::Damaged, kInfoDamaged)
-                                                : Result(Outcome::OtherPassword);
+        return data.damaged || password.damaged ? NoKey(KeyOutcome::Damaged, kInfoDamaged)
+                                                : NoKey(KeyOutcome::OtherPassword);
     const std::uint64_t rounds = password.Number("spinCount");
     const std::string salt = password.Base64("saltValue");
     const std::size_t passwordKeyBytes = password.Number("keyBits") / 8;
@@ -239,7 +236,7 @@ DecryptedPackage Agile(const AgileDescriptor& descriptor, std::string_view strea
     const std::string sealedKey = password.Blocks("encryptedKeyValue", dataKeyBytes);
     const std::string dataSalt = data.Base64("saltValue");
     if (password.damaged || data.damaged || rounds > kMostRounds || salt.empty() || dataSalt.empty())
-        return Result(Outcome::Damaged, kInfoDamaged);
+        return NoKey(KeyOutcome::Damaged, kInfoDamaged);
 
     const auto digest = [](const nettle_hash& hash, std::string_view a, std::string_view b) {
         return Hasher(hash).Add(a).Add(b).Digest();
@@ -252,23 +249,8 @@ DecryptedPackage Agile(const AgileDescriptor& descriptor, std::string_view strea
     };
     const std::string input = opened(kVerifierBlock, sealedInput).substr(0, salt.size());
     const std::string hash = opened(kVerifierHashBlock, sealedHash).substr(0, passwordHash->digest_size);
-    if (digest(*passwordHash, input, {}) != hash) return Result(Outcome::OtherPassword);
-    const Aes aes(opened(kPackageKeyBlock, sealedKey).substr(0, dataKeyBytes));
-
-    DecryptedPackage result;
-    const std::optional<Sealed> sealed = SealedPackage(stream, result);
-    if (!sealed) return result;
-    result.package.reserve((sealed->size + kBlock - 1) / kBlock * kBlock);
-    for (std::uint32_t i = 0; result.package.size() < sealed->size; ++i) {
-        const std::size_t left = sealed->size - result.package.size();
-        std::string segment(
-            sealed->bytes.substr(result.package.size(), std::min(kSegment, (left + kBlock - 1) / kBlock * kBlock)));
-        aes.DecryptCbc(Fitted(digest(*dataHash, dataSalt, Le32Bytes(i)), kBlock), segment);
-        result.package += segment;
-    }
-    result.package.resize(sealed->size);
-    result.outcome = Outcome::Decrypted;
-    return result;
+    if (digest(*passwordHash, input, {}) != hash) return NoKey(KeyOutcome::OtherPassword);
+    return {KeyOutcome::Made, {}, opened(kPackageKeyBlock, sealedKey).substr(0, dataKeyBytes), dataHash, dataSalt};
 }
 
 // The stream's version: Standard 2.2, 3.2 or 4.2; Agile 4.4.
@@ -289,9 +271,26 @@ std::optional<std::string_view> AgileDescriptorXml(std::string_view info) {
     return info.substr(8);  // after the version and the flags
 }
 
-DecryptedPackage DecryptPackageWithBuiltInPassword(std::string_view info, const AgileDescriptor& agile,
-                                                   std::string_view encryptedPackage) {
-    if (IsAgile(info)) return Agile(agile, encryptedPackage);
-    if (IsStandard(info)) return Standard(info, encryptedPackage);
-    return info.size() < 4 ? Result(Outcome::Damaged, kInfoDamaged) : Result(Outcome::OtherPassword);
+PackageKey BuiltInPasswordKey(std::string_view info, const AgileDescriptor& agile) {
+    if (IsAgile(info)) return Agile(agile);
+    if (IsStandard(info)) return Standard(info);
+    return info.size() < 4 ? NoKey(KeyOutcome::Damaged, kInfoDamaged) : NoKey(KeyOutcome::OtherPassword);
+}
+
+DecryptedPackage DecryptPackageWithBuiltInPassword(const PackageKey& key, std::string_view encryptedPackage) {
+    DecryptedPackage result;
+    const std::optional<Sealed> sealed = SealedPackage(encryptedPackage, result);
+    if (!sealed) return result;
+    // The package's whole blocks, which the stream holds.
+    result.package = sealed->bytes.substr(0, (sealed->size + kBlock - 1) / kBlock * kBlock);
+    const Aes aes(key.key);
+    if (!key.segmentHash) aes.DecryptEcb(result.package);
+    for (std::uint32_t i = 0; key.segmentHash && std::size_t{i} * kSegment < result.package.size(); ++i) {
+        const std::size_t at = std::size_t{i} * kSegment;
+        aes.DecryptCbc(Fitted(Hasher(*key.segmentHash).Add(key.salt).Add(Le32Bytes(i)).Digest(), kBlock),
+                       result.package.data() + at, std::min(kSegment, result.package.size() - at));
+    }
+    result.package.resize(sealed->size);
+    result.outcome = Outcome::Decrypted;
+    return result;
 }

@@ -22,16 +22,33 @@ struct AgileDescriptor {
 // The XML descriptor of an Agile "EncryptionInfo" stream; nothing for a stream of another scheme.
 std::optional<std::string_view> AgileDescriptorXml(std::string_view info);
 
-struct DecryptedPackage {
-    enum class Outcome { Decrypted, OtherPassword, TooLarge, Damaged };
+struct nettle_hash;
+
+// The package's key under the built-in password, made from "EncryptionInfo" alone, so that a
+// package under any other password is known as such before its stream is read.
+struct PackageKey {
+    enum class Outcome { Made, OtherPassword, Damaged };
     Outcome outcome = Outcome::Damaged;
-    std::string reason;   // why, in Chinese, when Damaged
+    std::string reason;  // why, in Chinese, when Damaged
+    std::string key;     // AES's, when Made
+    // Agile: the package's segments are chained, each from the hash `segmentHash` of `salt` and the
+    // segment's number; Standard: none, each block on its own.
+    const nettle_hash* segmentHash = nullptr;
+    std::string salt;
+};
+
+// The key that the built-in password opens, as `info` says (and, for the Agile scheme, `agile`,
+// read from its descriptor). OtherPassword under any other password or in a scheme that is not
+// read.
+PackageKey BuiltInPasswordKey(std::string_view info, const AgileDescriptor& agile);
+
+struct DecryptedPackage {
+    enum class Outcome { Decrypted, TooLarge, Damaged };
+    Outcome outcome = Outcome::Damaged;
+    std::string reason;  // why, in Chinese, when Damaged
     std::string package;  // the package's bytes, when Decrypted
 };
 
-// The package in `encryptedPackage` decrypted under the built-in password, as `info` says (and,
-// for the Agile scheme, `agile`, read from its descriptor). OtherPassword under any other
-// password or in a scheme that is not read; TooLarge for a package declared larger than a
-// workbook read whole may be (kWorkbookMaxXlsBytes).
-DecryptedPackage DecryptPackageWithBuiltInPassword(std::string_view info, const AgileDescriptor& agile,
-                                                   std::string_view encryptedPackage);
+// The package in `encryptedPackage` decrypted under `key`, one that BuiltInPasswordKey made.
+// TooLarge for a package declared larger than a workbook read whole may be (kWorkbookMaxXlsBytes).
+DecryptedPackage DecryptPackageWithBuiltInPassword(const PackageKey& key, std::string_view encryptedPackage);

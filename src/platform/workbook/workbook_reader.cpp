@@ -851,40 +851,12 @@ private:
     AgileDescriptor& descriptor_;
 };
 
-// A compound file that the .xls reader found encrypted: an .xlsx package under Excel's built-in
-// password is decrypted and read; under any other password `error` stays as it is.
-std::optional<WorkbookSheet> ReadEncryptedPackage(std::string_view file, const std::string& path,
+// The first sheet of a package decrypted from a compound file; nothing with `error` set where
+// it cannot be read.
+std::optional<WorkbookSheet> ReadDecryptedPackage(std::string package, const std::string& path,
                                                   WorkbookError& error) {
-    XlsStream info = ReadXlsTopLevelStream(file, u"EncryptionInfo");
-    XlsStream sealed = ReadXlsTopLevelStream(file, u"EncryptedPackage");
-    for (XlsStream* stream : {&info, &sealed}) {
-        if (stream->outcome == XlsStream::Outcome::Damaged) {
-            error = {kWorkbookReadSource, "文件内容无效:" + path, std::move(stream->reason)};
-            return std::nullopt;
-        }
-    }
-    if (info.outcome != XlsStream::Outcome::Found || sealed.outcome != XlsStream::Outcome::Found) return std::nullopt;
     Package pkg(path);
-    AgileDescriptor agile;
-    if (const std::optional<std::string_view> xml = AgileDescriptorXml(info.bytes)) {
-        DescriptorHandler descriptor(agile);
-        if (!pkg.Parse("EncryptionInfo", *xml, descriptor)) {
-            error = pkg.error();
-            return std::nullopt;
-        }
-    }
-    DecryptedPackage decrypted = DecryptPackageWithBuiltInPassword(info.bytes, agile, sealed.bytes);
-    switch (decrypted.outcome) {
-    case DecryptedPackage::Outcome::OtherPassword: return std::nullopt;
-    case DecryptedPackage::Outcome::TooLarge:
-        error = {kWorkbookReadSource, "文件内容过大:" + path, "EncryptedPackage 解密后超过上限"};
-        return std::nullopt;
-    case DecryptedPackage::Outcome::Damaged:
-        error = {kWorkbookReadSource, "文件内容无效:" + path, std::move(decrypted.reason)};
-        return std::nullopt;
-    case DecryptedPackage::Outcome::Decrypted: break;
-    }
-    if (!pkg.Open(std::move(decrypted.package))) {
+    if (!pkg.Open(std::move(package))) {
         error = pkg.error();
         return std::nullopt;
     }
@@ -892,6 +864,47 @@ std::optional<WorkbookSheet> ReadEncryptedPackage(std::string_view file, const s
 }
 
 }  // namespace
+
+std::optional<std::string> DecryptedPackageOf(std::string_view file, const std::string& path, WorkbookError& error) {
+    const auto damaged = [&](std::string reason) {
+        error = {kWorkbookReadSource, "文件内容无效:" + path, std::move(reason)};
+        return std::nullopt;
+    };
+    error = {kWorkbookReadSource, path, "", WorkbookRefusal::Encrypted};
+    // The password is tried on the key's description first: a package under another password is
+    // told so, whatever its own stream holds.
+    XlsStream info = ReadXlsTopLevelStream(file, u"EncryptionInfo");
+    if (info.outcome == XlsStream::Outcome::Damaged) return damaged(std::move(info.reason));
+    if (info.outcome != XlsStream::Outcome::Found) return std::nullopt;
+    AgileDescriptor agile;
+    if (const std::optional<std::string_view> xml = AgileDescriptorXml(info.bytes)) {
+        Package pkg(path);
+        DescriptorHandler descriptor(agile);
+        if (!pkg.Parse("EncryptionInfo", *xml, descriptor)) {
+            error = pkg.error();
+            return std::nullopt;
+        }
+    }
+    const PackageKey key = BuiltInPasswordKey(info.bytes, agile);
+    switch (key.outcome) {
+    case PackageKey::Outcome::OtherPassword: return std::nullopt;
+    case PackageKey::Outcome::Damaged: return damaged(key.reason);
+    case PackageKey::Outcome::Made: break;
+    }
+    // A package stream that is missing holds no package.
+    XlsStream sealed = ReadXlsTopLevelStream(file, u"EncryptedPackage");
+    if (sealed.outcome == XlsStream::Outcome::Damaged) return damaged(std::move(sealed.reason));
+    DecryptedPackage decrypted = DecryptPackageWithBuiltInPassword(key, sealed.bytes);
+    switch (decrypted.outcome) {
+    case DecryptedPackage::Outcome::TooLarge:
+        error = {kWorkbookReadSource, "文件内容过大:" + path, "EncryptedPackage 解密后超过上限"};
+        return std::nullopt;
+    case DecryptedPackage::Outcome::Damaged: return damaged(std::move(decrypted.reason));
+    case DecryptedPackage::Outcome::Decrypted: break;
+    }
+    error = {};
+    return std::move(decrypted.package);
+}
 
 std::vector<WorkbookSheet::Cell>::const_iterator WorkbookSheet::From(int row, int col) const {
     const std::uint64_t key = UsedBox::Key(row, col);
@@ -944,7 +957,11 @@ std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookErr
         if (!ReadWhole(fd.get(), path, file, *error)) return std::nullopt;
         std::optional<WorkbookSheet> sheet = ReadXlsFirstSheet(file, path, *error);
         // A compound file also holds an .xlsx package saved with a password.
-        if (!sheet && error->refusal == WorkbookRefusal::Encrypted) return ReadEncryptedPackage(file, path, *error);
+        if (!sheet && error->refusal == WorkbookRefusal::Encrypted) {
+            std::optional<std::string> package = DecryptedPackageOf(file, path, *error);
+            if (!package) return std::nullopt;
+            return ReadDecryptedPackage(std::move(*package), path, *error);
+        }
         return sheet;
     }
     case FileKind::Other: *error = {kWorkbookReadSource, path, "", WorkbookRefusal::NotWorkbook}; return std::nullopt;

@@ -81,5 +81,10 @@ double ExcelSerialToOleDate(double serial);
 // A number shown as a date or time: the date for the years 1900..9999, else the number.
 CellValue DateCellValue(double number, bool date1904);
 
+// The package of the encrypted .xlsx workbook that the compound file `file` (read from `path`)
+// holds, decrypted under Excel's built-in password; nothing with `error` set where it is not
+// (under any other password, the encrypted workbook's refusal).
+std::optional<std::string> DecryptedPackageOf(std::string_view file, const std::string& path, WorkbookError& error);
+
 // Called with each number format code the .xlsx reader judges (nullptr: none).
 void SetFormatJudgedHookForTesting(std::function<void(std::string_view code)> hook);

@@ -371,10 +371,14 @@ bool IsOldExcelStream(std::string_view head) {
     const auto* h = reinterpret_cast<const unsigned char*>(head.data());
     const std::uint16_t type = Le16(h);
     const std::uint16_t size = Le16(h + 2);
+    const std::uint16_t version = Le16(h + 4);
     const std::uint16_t substream = Le16(h + 6);
-    // BOF records of BIFF2, 3 and 4; a worksheet, chart, macro sheet or (BIFF4) workbook.
-    return (type == 0x0009 || type == 0x0209 || type == 0x0409) && size >= 4 && size <= 20 &&
-           (substream == 0x0010 || substream == 0x0020 || substream == 0x0040 || substream == 0x0100);
+    // BOF records of BIFF2, 3 and 4, and BIFF5's of no version, as writers of the older records
+    // numbered it; a worksheet, chart, macro sheet or (BIFF4) workbook, or BIFF5's workbook globals.
+    const bool bof5 = type == kBof && version == 0;
+    return (type == 0x0009 || type == 0x0209 || type == 0x0409 || bof5) && size >= 4 && size <= 20 &&
+           (substream == 0x0010 || substream == 0x0020 || substream == 0x0040 || substream == 0x0100 ||
+            (bof5 && substream == kGlobals));
 }
 
 std::optional<WorkbookSheet> ReadXlsFirstSheet(std::string_view file, const std::string& path, WorkbookError& error) {

@@ -39,22 +39,15 @@ public:
     }
 
     // `count` characters into `units`, `wide` from the string's flags and then from the flags
-    // that open each further record. A character split between records goes on after the
-    // next record's flags. False at the last record's end.
+    // that open each further record (an empty record opens with none). Each record holds whole
+    // characters: a byte left at its end, short of a two-byte character, is passed over. False
+    // at the last record's end.
     bool Chars(std::size_t count, bool wide, std::u16string& units) {
-        int firstByte = -1;  // of a character split between records
         while (count > 0) {
             if (Left() == 0) {
                 if (!Settle()) return false;
                 wide = (Byte() & 0x01) != 0;
                 ++pos_;
-                continue;
-            }
-            if (firstByte >= 0) {
-                units.push_back(static_cast<char16_t>(firstByte | (Byte() << 8)));
-                ++pos_;
-                --count;
-                firstByte = -1;
                 continue;
             }
             const std::size_t width = wide ? 2 : 1;
@@ -63,10 +56,7 @@ public:
             for (std::size_t i = 0; i < take; ++i) units.push_back(wide ? Le16(p + 2 * i) : p[i]);
             pos_ += take * width;
             count -= take;
-            if (count > 0 && Left() != 0) {  // one byte of a two-byte character
-                firstByte = Byte();
-                ++pos_;
-            }
+            if (count > 0) pos_ += Left();  // the byte short of a character
         }
         return true;
     }
@@ -138,7 +128,12 @@ bool ReadContinuedString(const std::vector<std::string_view>& parts, std::string
 }
 
 bool ReadRecordString(std::string_view data, std::size_t at, std::string& out) {
-    return at <= data.size() && ReadContinuedString({data.substr(at)}, out);
+    if (at > data.size()) return false;
+    if (data.substr(at) == std::string_view("\0\0", 2)) {
+        out.clear();
+        return true;
+    }
+    return ReadContinuedString({data.substr(at)}, out);
 }
 
 std::string ReadHeldString(std::string_view data, std::size_t at) {

@@ -3,8 +3,9 @@
 // low bytes of UTF-16, that is Latin-1; formatting runs; phonetic data), the characters,
 // then the runs and the phonetic data, which are skipped. A string may run on from its
 // record into the records that continue it; each of them that goes on with its
-// characters opens with fresh option flags, so the width may change there. A character
-// may be split there too: its second byte follows the flags.
+// characters opens with fresh option flags, so the width may change there; an empty record
+// has none and is passed over. A record holds whole characters: a byte it ends with, short of
+// a two-byte character, is no character, and the string goes on after the next record's flags.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,8 +20,9 @@ namespace xls {
 bool DecodeSharedStrings(const std::vector<std::string_view>& parts, std::uint32_t bound, std::vector<std::string>& out,
                          std::string& why);
 
-// The text of the string at `at` of one record's `data` (as in LABEL and FORMAT records),
-// as UTF-8; false when its characters run past the record.
+// The text of the string at `at` of one record's `data` (as in LABEL records), as UTF-8;
+// false when its characters run past the record. A string of no characters may end the record
+// after its count, without its flags, as some writers store an empty text.
 bool ReadRecordString(std::string_view data, std::size_t at, std::string& out);
 
 // The characters that the string at `at` of one record's `data` holds, as UTF-8: all those
