@@ -165,3 +165,20 @@ std::string TrimBlanks(std::string_view s) {
     }
     return std::string(s.substr(b, e - b));
 }
+
+std::string HalfWidthDigits(std::string_view text) {
+    // U+FF10..U+FF19 are EF BC 90..99 in UTF-8; no other character holds that sequence.
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        if (byte(i) == 0xEF && i + 2 < text.size() && byte(i + 1) == 0xBC && byte(i + 2) >= 0x90 &&
+            byte(i + 2) <= 0x99) {
+            out.push_back(static_cast<char>('0' + (byte(i + 2) - 0x90)));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}

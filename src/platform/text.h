@@ -32,3 +32,5 @@ std::size_t Utf16Length(std::string_view s);
 
 // Blanks and ideographic spaces (U+3000) removed from both ends.
 std::string TrimBlanks(std::string_view s);
+// Full-width digits (U+FF10..U+FF19, as WPS users type them) as ASCII digits.
+std::string HalfWidthDigits(std::string_view text);

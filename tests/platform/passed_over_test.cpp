@@ -96,7 +96,7 @@ TEST(PassedOver, BlankCellsRowsAndCounts) {
         {CellValue(), true, true},        {CellValue(" \r\n"), true, true}, {CellValue(0.0), false, true},
         {CellValue(" 0 "), false, true},  {CellValue(std::int64_t{0}), false, true},
         {CellValue(-1.0), false, false},  {CellValue("两"), false, false},  {CellValue("00"), false, false},
-        {CellValue(false), false, false},
+        {CellValue(false), false, false},  {CellValue("\xEF\xBC\x90"), false, true},  // full-width 0
     };
     for (const auto& c : cells) {
         EXPECT_EQ(CellIsBlank(c.value), c.blank) << VariantToString(c.value);

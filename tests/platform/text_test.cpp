@@ -42,4 +42,11 @@ TEST(Utf8Helpers, CountsAndCutsCharacters) {
     EXPECT_EQ(TrimBlanks("\xE3\x80\x80 语文 \xE3\x80\x80"), "语文");
 }
 
+TEST(HalfWidthDigits, OnlyTheTenFullWidthDigits) {
+    EXPECT_EQ(HalfWidthDigits("\uFF10\uFF19 \uFF14\u8282"), "09 4\u8282");
+    // Full-width letters and signs, and a sequence cut short, stay as they are.
+    EXPECT_EQ(HalfWidthDigits("\uFF21\uFF0D\uFF1A"), "\uFF21\uFF0D\uFF1A");
+    EXPECT_EQ(HalfWidthDigits("7\xEF\xBC"), "7\xEF\xBC");
+}
+
 }  // namespace

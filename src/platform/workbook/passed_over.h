@@ -73,5 +73,5 @@ bool RowIsBlank(const WorkbookSheet& sheet, int r, int first, int last);
 // For each column 0..colCount(), whether it holds a cell that is not blank in a row from
 // `firstRow` on; one walk over the cells the sheet holds, however many columns lie between.
 std::vector<bool> ColumnsNotBlank(const WorkbookSheet& sheet, int firstRow);
-// A count cell that says "none": blank, the number 0, or the text "0".
+// A count cell that says "none": blank, the number 0, or the text "0" (full-width too).
 bool CountSaysNone(const CellValue& v);
