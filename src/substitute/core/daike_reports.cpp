@@ -185,8 +185,8 @@ DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhi
         const int type = leaveTypes.FindFirstByQuancheng(typeName);
         if (type < 0) {
             plan.passed.Row(r, leaveTypes.GetCount() == 0 ? NoneYetCause("请假性质")
-                               : typeName.empty()         ? EmptyCause("代课性质")
-                                                          : UnknownCause("代课性质", typeName, false));
+                               : typeName.empty()         ? EmptyCause("请假性质")
+                                                          : UnknownCause("请假性质", typeName, false));
             continue;
         }
         rec.xingzhi = leaveTypes.GetAtByQuancheng(type).ID;
