@@ -378,6 +378,78 @@ TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
     }
 }
 
+// Sheets as colleagues type them name a subject, grade, class, exam item or room by its name
+// alone; the export writes the name and, after a line break, the ID. Either finds the one
+// record; a name no record has, or several share, is told as such.
+TEST(PassedOver, EveryImportFindsARecordByItsNameOrByTheIdAfterIt) {
+    const std::string twice = "有多个,请在名称后写上编号";
+    const auto twins = [](SchoolDoc& doc) {
+        doc.Subject("003", 1, "英语");  // a second 英语
+        doc.Grade("002", 0, "高二").Grade("003", 0, "高二").Grade("004", 0, "高三");
+        doc.Class("00103", 40, "高一1班");  // a second 高一1班
+        doc.Xiangmu("001", "000", "000", "语文").Xiangmu("002", "000", "001", "数学");  // a second 语文
+        doc.Kaochang("002", "一号");  // a second 一号
+        doc.MarkSaved();
+    };
+    const struct {
+        const char* import;
+        Grid grid;
+        std::string said;
+    } cases[] = {
+        {"年级选课",
+         {{"", "语文", "数学\r\n001", "物理", "英语"},
+          {"高三", 4.0, 3.0, 2.0, 1.0},
+          {"高三\r\n004", 4.0, 3.0},
+          {"高四", 1.0},
+          {"高二", 1.0}},
+         "共导入成功2门任课\r\n有2门任课已有\r\n有4处未导入:D列 科目\"物理\"不存在;E列 科目\"英语\"" + twice +
+             ";第4行 年级\"高四\"不存在;第5行 年级\"高二\"" + twice},
+        {"班主任",
+         {{"班级", "教师"}, {"高一2班", "李四"}, {"高一1班\r\n00101", "张三"}, {"高一9班", "王五"}, {"高一1班", "王五"}},
+         "共导入成功1位教师\r\n有1位教师已有\r\n有2行未导入:第4行 班级\"高一9班\"不存在;第5行 班级\"高一1班\"" + twice},
+        {"导入选课1",
+         {{"", "语文", "节数", "英语", "节数"}, {"高一2班", "王五", 2.0, "王五", 1.0}, {"高一1班", "王五", 1.0}},
+         "共导入成功1门任课\r\n有0门任课已有\r\n有2处未导入:D列 科目\"英语\"" + twice + ";第3行 班级\"高一1班\"" + twice},
+        {"导入选课2",
+         {{"", "语文", "数学\r\n001", "物理", "英语"},
+          {"高一1班\r\n00101", "张三", "李四", "王五", "王五"},
+          {"高一2班", "张三"},
+          {"高一9班", "张三"},
+          {"高一1班", "张三"}},
+         "共导入成功3门任课\r\n有0门任课已有\r\n有4处未导入:D列 科目\"物理\"不存在;E列 科目\"英语\"" + twice +
+             ";第4行 班级\"高一9班\"不存在;第5行 班级\"高一1班\"" + twice},
+        {"考场--班级",
+         {{"考场", "班级"}, {"二号", "高一2班"}, {"一号\r\n000", "高一2班"}, {"三号", "高一2班"}, {"一号", "高一2班"}},
+         "共导入成功2 条,\r\n有0条已有\r\n有2行未导入:第4行 考场\"三号\"不存在;第5行 考场\"一号\"" + twice},
+        {"项目--考场",
+         {{"", "数学", "语文\r\n000", "物理", "语文"},
+          {"二号", 1.0, "", 1.0, 1.0},
+          {"一号\r\n000", "", 2.0},
+          {"三号", 1.0},
+          {"一号", 1.0}},
+         "共导入成功1 条,\r\n有1条已有\r\n有4处未导入:D列 项目\"物理\"不存在;E列 项目\"语文\"" + twice +
+             ";第4行 考场\"三号\"不存在;第5行 考场\"一号\"" + twice},
+        {"项目--教师(方式1)",
+         {{"", "数学", "语文\r\n000", "物理", "语文"}, {"李四", 1.0, 1.0, 1.0, 1.0}},
+         "共导入成功2 条,\r\n有0条已有\r\n有2列未导入:D列 项目\"物理\"不存在;E列 项目\"语文\"" + twice},
+        {"项目--教师(方式2)",
+         {{"数学", "语文\r\n000", "物理", "语文"}, {"李四", "李四", "李四", "李四"}},
+         "共导入成功2 条,\r\n有0条已有\r\n有2列未导入:C列 项目\"物理\"不存在;D列 项目\"语文\"" + twice},
+    };
+    TempDir dir;
+    ScriptedHost host;
+    host.Install();
+    const std::vector<ImportCase> imports = Imports();
+    for (const auto& c : cases) {
+        SchoolDoc doc;
+        doc.SetHost(&host);
+        BuildSchool(doc);
+        twins(doc);
+        const WorkbookSheet sheet = SaveAndRead(GridOf(c.grid), dir, "sheet.xlsx");
+        EXPECT_EQ(ImportNamed(imports, c.import).import(doc, sheet), c.said) << c.import;
+    }
+}
+
 TEST(PassedOver, AnImportOfItsOwnExportSaysTheTwoLinesAlone) {
     TempDir dir;
     ScriptedHost host;

@@ -36,7 +36,8 @@ bool DeleteRoomClasses(CCourseDoc& doc, const std::vector<std::string>& keys);
 // column used (A1:B1 without rooms).
 Workbook BuildRoomClassWorkbook(const CourseDocData& data);
 
-// Rows from 2: the room from the heading in column 1 (unknown passes the row over); columns
-// from 2: the class by full name with both blanks removed (unknown passes the cell over);
-// the pair is already there or added with renshu 0 and notify 0.
+// Rows from 2: the room from the heading in column 1 (U+0020 removed), the classes from
+// column 2 on (both blanks removed), each found as record_lookup.h says; a room not found
+// passes the row over, a class its cell. The pair is already there or added with renshu 0
+// and notify 0.
 ExamImportCounts ImportRoomClasses(CCourseDoc& doc, const WorkbookSheet& sheet);

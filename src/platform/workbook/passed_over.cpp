@@ -19,6 +19,10 @@ PassCause UnknownCause(std::string_view what, std::string_view value, bool noneA
     return {std::string(what) + "\"" + CauseQuote(value) + "\"不存在"};
 }
 
+PassCause SharedNameCause(std::string_view what, std::string_view name) {
+    return {std::string(what) + "\"" + CauseQuote(name) + "\"有多个,请在名称后写上编号"};
+}
+
 PassCause NotPositiveCause(std::string_view what, std::string_view value) {
     return {std::string(what) + "\"" + CauseQuote(value) + "\"不是正整数"};
 }

@@ -29,6 +29,8 @@ PassCause EmptyCause(std::string_view what);
 PassCause NoneYetCause(std::string_view what);
 // <what>"<value>"不存在; with `noneAtAll`, NoneYetCause(what).
 PassCause UnknownCause(std::string_view what, std::string_view value, bool noneAtAll);
+// <what>"<name>"有多个,请在名称后写上编号: several records share the name.
+PassCause SharedNameCause(std::string_view what, std::string_view name);
 // <what>"<value>"不是正整数
 PassCause NotPositiveCause(std::string_view what, std::string_view value);
 // A cause of the timetable as a whole, said once.

@@ -4,12 +4,12 @@
 #include <set>
 
 #include "document/course_doc_hint.h"
+#include "document/record_lookup.h"
 #include "document/values.h"
 #include "platform/format.h"
 #include "platform/host.h"
-#include "views/assignment/core/course_assignment_rules.h"
+#include "platform/text.h"
 #include "views/assignment/core/teacher_xuanke_rules.h"
-#include "views/assignment/core/teacher_xuanke_workbook.h"
 
 Workbook BuildBanzhurenWorkbook(const CourseDocData& d) {
     const BanjiInfoIndex& classes = d.BanjiInfo.working;
@@ -40,19 +40,19 @@ BanzhurenImportPlan PlanBanzhurenImport(const WorkbookSheet& sheet, const Course
     const TeacherInfoIndex& teachers = d.TeacherInfo.working;
     const BanjiInfoIndex& classes = d.BanjiInfo.working;
     const BanzhurenIndex& pairs = d.Banzhuren.working;
+    const RecordLookup classOf(classes, {.what = "班级", .idLength = 5, .alsoIdeographic = false});
     std::set<std::string> plannedClasses;
     std::set<std::string> plannedTeachers;
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
-        const std::string classText = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 2)));
         // A class without a teacher names no pair: nothing of it is passed over.
         if (name.empty()) continue;
-        const std::string banji = LastCharacters(classText, 5);
-        if (classText.empty() || classes.FindById(banji) < 0) {
-            plan.passed.Row(r, classText.empty() ? EmptyCause("班级")
-                                                 : UnknownCause("班级", classText, classes.GetCount() == 0));
+        NamedRecord named = classOf.Find(sheet.at(r, 1));
+        if (named.id.empty()) {
+            plan.passed.Row(r, std::move(named.why));
             continue;
         }
+        const std::string& banji = named.id;
         const int t = teachers.FindFirstByQuancheng(name);
         if (t < 0) {
             plan.passed.Row(r, UnknownCause("教师", name, teachers.GetCount() == 0));

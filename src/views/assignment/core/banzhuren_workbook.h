@@ -1,8 +1,9 @@
 #pragma once
 // The head-teacher workbook: A1 "班级", B1 "教师", then a row per class in identifier
 // order, its full name + "\r\n" + identifier and the full name of its head teacher (empty
-// without one). The import finds the class by the last five characters of column A and
-// the teacher by the full name in column B, both once ASCII blanks (U+0020 only) are gone.
+// without one). The import finds the class in column A as record_lookup.h says (identifiers
+// of five characters) and the teacher by the full name in column B, both once ASCII blanks
+// (U+0020 only) are gone.
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ Workbook BuildBanzhurenWorkbook(const CourseDocData& data);
 
 // The pairs an import adds, in the order met, how many rows named a class or a teacher
 // already paired (by the table or an earlier row), and the rows passed over: a teacher
-// without a class, an unknown class or an unknown teacher. A row without a teacher names no
+// without a class, a class not found or an unknown teacher. A row without a teacher names no
 // pair and is left alone.
 struct BanzhurenImportPlan {
     std::vector<jgBanzhuren> adds{};
