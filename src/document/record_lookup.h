@@ -41,6 +41,8 @@ public:
 
     NamedRecord Find(const CellValue& cell) const;
     NamedRecord FindText(std::string_view text) const;
+    // Whether the table holds no record at all.
+    bool TableEmpty() const { return none_; }
 
 private:
     struct Named {
@@ -76,13 +78,25 @@ RecordLookup::RecordLookup(const Table& table, RecordKind kind)
 class HeadingColumns {
 public:
     // Reads row 1 once. A column whose heading names no record is passed over when a cell below
-    // it (or, with step 2, beside it) holds something.
+    // it (or, with step 2, beside it) holds something. A first row that names no record and
+    // holds at most one value in the heading columns is a title, not the header: its columns
+    // are passed over under TitleCause, said once.
     HeadingColumns(const WorkbookSheet& sheet, int first, int step, const RecordLookup& lookup, PassedOver& passed);
 
     // The ID the heading of column c names; empty for any other column.
     const std::string& At(int c) const;
+    // Whether row r (2 on) is a header: at least half of the values it holds in the heading
+    // columns are texts that name a record. Then it is passed over.
+    bool PassesHeaderRow(int r);
 
 private:
+    bool IsHeading(int c) const { return c >= first_ && (c - first_) % step_ == 0; }
+
+    const WorkbookSheet& sheet_;
+    int first_;
+    int step_;
+    const RecordLookup& lookup_;
+    PassedOver& passed_;
     std::vector<std::string> ids_;  // by column
 };
 

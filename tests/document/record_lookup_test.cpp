@@ -82,7 +82,7 @@ TEST(RecordLookup, AnEmptyTableIsSaidOnce) {
     const NamedRecord found = RecordLookup(none, {.what = "科目"}).FindText("语文");
     EXPECT_EQ(found.id, "");
     EXPECT_EQ(found.why.text, "课程表中还没有科目,请先录入科目");
-    EXPECT_TRUE(found.why.wholeTimetable);
+    EXPECT_TRUE(found.why.once);
 }
 
 }  // namespace

@@ -213,6 +213,20 @@ const ImportCase& ImportNamed(const std::vector<ImportCase>& imports, const std:
     throw std::invalid_argument(name);
 }
 
+// What the import of that name says of a sheet given row by row, on the school above changed
+// by `prepare`.
+std::string ImportSays(const std::string& import, const Grid& grid, const std::function<void(SchoolDoc&)>& prepare) {
+    TempDir dir;
+    ScriptedHost host;
+    host.Install();
+    SchoolDoc doc;
+    doc.SetHost(&host);
+    BuildSchool(doc);
+    if (prepare) prepare(doc);
+    const WorkbookSheet sheet = SaveAndRead(GridOf(grid), dir, "sheet.xlsx");
+    return ImportNamed(Imports(), import).import(doc, sheet);
+}
+
 TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
     const std::string forty = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十";
     const std::string cut = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二…";
@@ -364,18 +378,7 @@ TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
          "共导入成功1位教师\r\n有1位教师已有\r\n有4行未导入:第4行 教师\"无名\"不存在;第5行 没有教师;"
          "第6行 没有最多场次数;第7行 最多场次数\"-1\"不是正整数"},
     };
-    TempDir dir;
-    ScriptedHost host;
-    host.Install();
-    const std::vector<ImportCase> imports = Imports();
-    for (const auto& c : cases) {
-        SchoolDoc doc;
-        doc.SetHost(&host);
-        BuildSchool(doc);
-        if (c.prepare) c.prepare(doc);
-        const WorkbookSheet sheet = SaveAndRead(GridOf(c.grid), dir, "sheet.xlsx");
-        EXPECT_EQ(ImportNamed(imports, c.import).import(doc, sheet), c.said) << c.import << ": " << c.what;
-    }
+    for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, c.prepare), c.said) << c.import << ": " << c.what;
 }
 
 // Sheets as colleagues type them name a subject, grade, class, exam item or room by its name
@@ -436,18 +439,43 @@ TEST(PassedOver, EveryImportFindsARecordByItsNameOrByTheIdAfterIt) {
          {{"数学", "语文\r\n000", "物理", "语文"}, {"李四", "李四", "李四", "李四"}},
          "共导入成功2 条,\r\n有0条已有\r\n有2列未导入:C列 项目\"物理\"不存在;D列 项目\"语文\"" + twice},
     };
-    TempDir dir;
-    ScriptedHost host;
-    host.Install();
-    const std::vector<ImportCase> imports = Imports();
-    for (const auto& c : cases) {
-        SchoolDoc doc;
-        doc.SetHost(&host);
-        BuildSchool(doc);
-        twins(doc);
-        const WorkbookSheet sheet = SaveAndRead(GridOf(c.grid), dir, "sheet.xlsx");
-        EXPECT_EQ(ImportNamed(imports, c.import).import(doc, sheet), c.said) << c.import;
-    }
+    for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, twins), c.said) << c.import;
+}
+
+// A row that repeats the header an export writes is that header, not data; where a title
+// stands above it, the line says that the first row must be that header.
+TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
+    const struct {
+        const char* import;
+        const char* what;
+        Grid grid;
+        std::string said;
+    } cases[] = {
+        {"考场", "a title, a blank row, the header, rooms and a footer (a name like any other)",
+         {{"2025年秋季期中考试考场安排"}, {}, {"考场 名称"}, {"三号"}, {"四号"}, {"制表:教务处"}},
+         "共导入成功3位考场\r\n有0位考场已有\r\n有2行未导入:第1行须是导出所写的表头;第3行 是表头"},
+        {"教师信息", "a title, then a header of other words in some columns",
+         {{"教师名单"}, {"姓名", "简称", "教研组", "电话"}, {"孙九", "孙", "语文组"}},
+         "共导入成功1位教师\r\n有0位教师已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头"},
+        {"年级选课", "a title over the whole width, a blank row, a header of names",
+         {{"高一年级选课"}, {}, {"年级", "语文", "数学", "英语"}, {"高一", 6.0, 5.0, 4.0}},
+         "共导入成功0门任课\r\n有0门任课已有\r\n有4处未导入:第1行须是导出所写的表头;第3行 是表头"},
+        {"导入选课2", "the export's header repeated further down",
+         {{"", "语文\r\n(正课)\r\n000", "数学\r\n(正课)\r\n001"},
+          {"高一1班\r\n00101", "张三"},
+          {"", "语文\r\n(正课)\r\n000", "数学\r\n(正课)\r\n001"},
+          {"高一2班\r\n00102", "张三"}},
+         "共导入成功2门任课\r\n有0门任课已有\r\n有1行未导入:第3行 是表头"},
+        {"班主任", "the header repeated under its first row",
+         {{"班级", "教师"}, {"高一2班\r\n00102", "李四"}, {"班级", "教师"}},
+         "共导入成功1位教师\r\n有0位教师已有\r\n有1行未导入:第3行 是表头"},
+        {"代课", "a title above the header",
+         {{"代课记录"},
+          {"代课教师", "请假教师", "班级", "课节", "科目", "原因", "代课日期", "代课性质", "周次", "备注"},
+          {"李四", "张三", "高一1班", 212.0, "语文", "", "2024-10-15", "病假"}},
+         "共导入成功1门代课\r\n有0门代课已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, {}), c.said) << c.import << ": " << c.what;
 }
 
 TEST(PassedOver, AnImportOfItsOwnExportSaysTheTwoLinesAlone) {

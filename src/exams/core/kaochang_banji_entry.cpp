@@ -89,11 +89,10 @@ Workbook BuildRoomClassWorkbook(const CourseDocData& d) {
         wb.setHorizontalAlignment(CellRange(r, c), HAlign::Center);
         wb.setVerticalAlignment(CellRange(r, c), VAlign::Top);
     };
-    const char* headers[] = {"考场", "班级"};
     for (int c = 1; c <= 2; ++c) {
         wb.setColumnWidth(c, 12);
         centreTop(1, c);
-        wb.setText(1, c, headers[c - 1]);
+        wb.setText(1, c, std::string(kKaochangBanjiHeaders[c - 1]));
     }
     int widest = 2;  // the header row at least
     for (int i = 0; i < rooms.GetCount(); ++i) {
@@ -121,7 +120,9 @@ ExamImportCounts ImportRoomClasses(CCourseDoc& doc, const WorkbookSheet& sheet) 
     ExamImportCounts counts{.passed = PassedOver(sheet)};
     const RecordLookup roomOf(doc.Data().KaochangInfo.working, {.what = "考场", .alsoIdeographic = false});
     const RecordLookup classOf(doc.Data().BanjiInfo.working, {.what = "班级", .idLength = 5});
+    ListHeader header(sheet, {kKaochangBanjiHeaders.begin(), kKaochangBanjiHeaders.end()}, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (header.Passes(r)) continue;
         const std::string room = RowRecord(sheet, r, roomOf, counts.passed);
         if (room.empty()) continue;
         for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {

@@ -167,8 +167,9 @@ ExamImportCounts ImportItemRoomGrid(CCourseDoc& doc, const WorkbookSheet& sheet)
     const XiangmuInfoIndex items = doc.GetXiangmuInfoList();
     const RecordLookup roomOf(rooms, {.what = "考场", .alsoIdeographic = false});
     const RecordLookup itemOf(items, {.what = "项目", .alsoIdeographic = false});
-    const HeadingColumns columns(sheet, 2, 1, itemOf, counts.passed);
+    HeadingColumns columns(sheet, 2, 1, itemOf, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (columns.PassesHeaderRow(r)) continue;
         const std::string room = RowRecord(sheet, r, roomOf, counts.passed);
         if (room.empty()) continue;
         for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {

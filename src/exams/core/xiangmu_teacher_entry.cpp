@@ -181,8 +181,9 @@ ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& s
     ExamImportCounts counts{.passed = PassedOver(sheet)};
     const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
     const RecordLookup itemOf(doc.Data().XiangmuInfo.working, {.what = "项目", .alsoIdeographic = false});
-    const HeadingColumns columns(sheet, 2, 1, itemOf, counts.passed);
+    HeadingColumns columns(sheet, 2, 1, itemOf, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (columns.PassesHeaderRow(r)) continue;
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
         const std::string teacher = TeacherByName(doc.Data(), name);
         if (teacher.empty()) {
@@ -209,8 +210,9 @@ ExamImportCounts ImportItemTeacherLists(CCourseDoc& doc, const WorkbookSheet& sh
     ExamImportCounts counts{.passed = PassedOver(sheet)};
     const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
     const RecordLookup itemOf(doc.Data().XiangmuInfo.working, {.what = "项目"});
-    const HeadingColumns columns(sheet, 1, 1, itemOf, counts.passed);
+    HeadingColumns columns(sheet, 1, 1, itemOf, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (columns.PassesHeaderRow(r)) continue;
         for (int c = sheet.nextCol(r, 1); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string& item = columns.At(c);
             if (item.empty()) continue;

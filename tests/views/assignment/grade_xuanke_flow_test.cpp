@@ -14,6 +14,7 @@
 #include "support/generated_school.h"
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"
+#include "support/test_sheets.h"
 #include "views/assignment/grade_xuanke_view.h"
 
 namespace {
@@ -94,15 +95,8 @@ TEST(GradeXuankeFlow, CoursesEnteredInTheViewReachTheFileAndTheEngine) {
     EXPECT_EQ(program.host.messages[0].text, "共导入成功2门任课\r\n有1门任课已有");
     EXPECT_EQ(view->List()->GetItemCount(), 1);  // still by 初二
     // A sheet typed by hand: names without IDs, a count in full-width digits.
-    Workbook typed = Workbook::create();
-    typed.setText(1, 1, "年级");
-    typed.setText(1, 2, "语文");
-    typed.setText(1, 3, "数学");
-    typed.setText(2, 1, "初二");
-    typed.setNumber(2, 2, 6);
-    typed.setText(2, 3, "\xEF\xBC\x94");
     const std::string byHand = (program.File().parent_path() / "年级选课(手填).xlsx").string();
-    ASSERT_FALSE(typed.save(byHand));
+    ASSERT_FALSE(GridOf({{"年级", "语文", "数学"}, {"初二", 6.0, "\xEF\xBC\x94"}}).save(byHand));
     program.AnswerFileDialog(byHand);
     program.host.Clear();
     Button(*view, QStringLiteral("导入"))->click();

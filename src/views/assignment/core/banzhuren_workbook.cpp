@@ -16,10 +16,10 @@ Workbook BuildBanzhurenWorkbook(const CourseDocData& d) {
     const BanzhurenIndex& pairs = d.Banzhuren.working;
     Workbook wb = Workbook::create();
     wb.freezeAt(2, 2);
-    wb.setColumnWidth(1, 12);
-    wb.setText(1, 1, "班级");
-    wb.setColumnWidth(2, 12);
-    wb.setText(1, 2, "教师");
+    for (int c = 1; c <= 2; ++c) {
+        wb.setColumnWidth(c, 12);
+        wb.setText(1, c, std::string(kBanzhurenHeaders[c - 1]));
+    }
     for (int i = 0; i < classes.GetCount(); ++i) {
         const jgBanjiInfo& b = classes.GetAt(i);
         const int r = i + 2;
@@ -41,9 +41,11 @@ BanzhurenImportPlan PlanBanzhurenImport(const WorkbookSheet& sheet, const Course
     const BanjiInfoIndex& classes = d.BanjiInfo.working;
     const BanzhurenIndex& pairs = d.Banzhuren.working;
     const RecordLookup classOf(classes, {.what = "班级", .idLength = 5, .alsoIdeographic = false});
+    ListHeader header(sheet, {kBanzhurenHeaders.begin(), kBanzhurenHeaders.end()}, plan.passed);
     std::set<std::string> plannedClasses;
     std::set<std::string> plannedTeachers;
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (header.Passes(r)) continue;
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 2)));
         // A class without a teacher names no pair: nothing of it is passed over.
         if (name.empty()) continue;

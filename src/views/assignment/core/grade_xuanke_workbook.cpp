@@ -48,9 +48,10 @@ GradeXuankeImportPlan PlanGradeXuankeImport(const WorkbookSheet& sheet, const Gr
     GradeXuankeImportPlan plan{.passed = PassedOver(sheet)};
     const RecordLookup subjectOf(subjects, {.what = "科目", .alsoIdeographic = false});
     const RecordLookup gradeOf(grades, {.what = "年级", .alsoIdeographic = false});
-    const HeadingColumns columns(sheet, 2, 1, subjectOf, plan.passed);
+    HeadingColumns columns(sheet, 2, 1, subjectOf, plan.passed);
     std::set<std::pair<std::string, std::string>> planned;
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (columns.PassesHeaderRow(r)) continue;
         const std::string grade = RowRecord(sheet, r, gradeOf, plan.passed);
         if (grade.empty()) continue;
         for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {

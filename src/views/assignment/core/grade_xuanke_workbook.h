@@ -25,8 +25,9 @@ Workbook BuildGradeXuankeWorkbook(const CourseDocData& data);
 // What an import adds: the new courses (empty classroom type) in the order met, how many
 // courses of the sheet were there already (the existing row keeps its count and classroom
 // type), and the places passed over: a column whose header names no subject and a row
-// whose grade is not found (both only when they hold something), and a count that is not a
-// whole number above 0 (a blank cell and 0 say "no course").
+// whose grade is not found (both only when they hold something), a row that repeats the
+// header, and a count that is not a whole number above 0 (a blank cell and 0 say "no
+// course").
 struct GradeXuankeImportPlan {
     std::vector<jgGradeXuanke> adds{};
     int present = 0;

@@ -152,11 +152,12 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
     TeacherXuankeImportPlan plan{.passed = PassedOver(sheet)};
     const RecordLookup subjectOf(subjects, {.what = "科目"});
     const RecordLookup classOf(d.BanjiInfo.working, {.what = "班级", .idLength = 5});
-    const HeadingColumns columns(sheet, 2, step, subjectOf, plan.passed);
+    HeadingColumns columns(sheet, 2, step, subjectOf, plan.passed);
     // One growing copy: the rows planned so far take free lessons from later cells.
     TeacherXuankeIndex planned = d.TeacherXuanke.working;
     const FreeLessonTables tables{d.GradeXuanke.working, planned, d.Hebanke.working, d.Danshuangke.working};
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (columns.PassesHeaderRow(r)) continue;
         const std::string banji = RowRecord(sheet, r, classOf, plan.passed);
         if (banji.empty()) continue;
         // The subject columns whose name or count cell holds a value, each once.

@@ -40,9 +40,10 @@ Workbook BuildWorkloadWorkbookReporting(const CourseDocData& data);
 // What an import adds, in the order met, how many cells named an assignment already there
 // (or planned by an earlier cell), whatever lessons are left, and the places passed over:
 // a column whose header names no subject, a row whose class is not found (both only when
-// they hold something), and a cell with an unknown teacher, a count and no teacher (mode
-// 1), a count below 1 (mode 1), a grade without the subject, too few free lessons (mode 1)
-// or none (mode 2). Free lessons count the rows planned earlier.
+// they hold something), a row that repeats the header, and a cell with an unknown teacher,
+// a count and no teacher (mode 1), a count below 1 (mode 1), a grade without the subject,
+// too few free lessons (mode 1) or none (mode 2). Free lessons count the rows planned
+// earlier.
 struct TeacherXuankeImportPlan {
     std::vector<jgTeacherXuanke> adds{};
     int present = 0;
