@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/format.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -34,13 +35,14 @@ bool ReadNumber(const std::string& s, std::size_t& pos, int maxDigits, int& out)
     return n > 0 && !(pos < s.size() && s[pos] >= '0' && s[pos] <= '9');
 }
 
-// Changes nothing unless a whole date is read: year, month and day joined by one of "-",
-// "/" and "." (the same twice), or written 2024年10月15日.
+// Changes nothing unless a whole date is read: a year of four digits from 1900 on (as a date
+// cell's), month and day joined by one of "-", "/" and "." (the same twice), or written
+// 2024年10月15日.
 bool ReadDate(const std::string& s, std::size_t& pos, int& y, int& m, int& d) {
     static constexpr std::string_view kYear = "年", kMonth = "月", kDay = "日";
     std::size_t p = pos;
     int year = 0, month = 0, day = 0;
-    if (!ReadNumber(s, p, 4, year) || p >= s.size()) return false;
+    if (!ReadNumber(s, p, 4, year) || p - pos != 4 || year < 1900 || p >= s.size()) return false;
     if (s.compare(p, kYear.size(), kYear) == 0) {
         p += kYear.size();
         if (!ReadNumber(s, p, 2, month) || s.compare(p, kMonth.size(), kMonth) != 0) return false;
@@ -80,7 +82,7 @@ bool ReadTime(const std::string& s, std::size_t& pos, int& h, int& mi, int& sec)
 int VariantToInt(const CellValue& v) {
     if (v.Is<std::int64_t>()) return Low32(v.Get<std::int64_t>());
     if (v.Is<double>()) return TruncToInt(v.Get<double>() + 0.5);
-    if (v.Is<std::string>()) return ParseIntPrefix(v.Get<std::string>());
+    if (v.Is<std::string>()) return ParseIntPrefix(HalfWidthDigits(v.Get<std::string>()));
     if (v.Is<bool>()) return v.Get<bool>() ? -1 : 0;
     return 0;
 }
@@ -100,7 +102,8 @@ std::string VariantToString(const CellValue& v) {
     return "";
 }
 
-DateTime ParseDateTimeText(const std::string& text) {
+DateTime ParseDateTimeText(const std::string& typed) {
+    const std::string text = HalfWidthDigits(typed);
     std::size_t pos = 0;
     while (pos < text.size() && IsBlank(text[pos])) ++pos;
     int y = 1899, m = 12, d = 30, h = 0, mi = 0, sec = 0;

@@ -95,6 +95,11 @@ std::string Utf8Mid(std::string_view s, std::size_t n) {
     return std::string(s.substr(pos));
 }
 
+std::string Utf8Right(std::string_view s, std::size_t n) {
+    const std::size_t length = Utf8Length(s);
+    return length <= n ? std::string(s) : Utf8Mid(s, length - n);
+}
+
 std::string Utf8Abbreviated(std::string_view s, std::size_t n) {
     std::string head = Utf8Left(s, n);
     if (head.size() < s.size()) head += "…";
@@ -164,4 +169,42 @@ std::string TrimBlanks(std::string_view s) {
         e -= k;
     }
     return std::string(s.substr(b, e - b));
+}
+
+std::string RemoveBlanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const char32_t cp = Utf8Next(text, pos);
+        if (cp == U' ' || cp == U'\u3000') continue;
+        out.append(text.substr(start, pos - start));  // the bytes as they were, even if malformed
+    }
+    return out;
+}
+
+std::string RemoveAsciiBlanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != ' ') out.push_back(c);
+    return out;
+}
+
+std::string HalfWidthDigits(std::string_view text) {
+    // U+FF10..U+FF19 are EF BC 90..99 in UTF-8; no other character holds that sequence.
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        if (byte(i) == 0xEF && i + 2 < text.size() && byte(i + 1) == 0xBC && byte(i + 2) >= 0x90 &&
+            byte(i + 2) <= 0x99) {
+            out.push_back(static_cast<char>('0' + (byte(i + 2) - 0x90)));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
 }

@@ -21,6 +21,8 @@ std::size_t Utf8Length(std::string_view s);
 // The first n characters / everything from character n, never splitting a sequence.
 std::string Utf8Left(std::string_view s, std::size_t n);
 std::string Utf8Mid(std::string_view s, std::size_t n);
+// The last n characters, the whole text when it is shorter.
+std::string Utf8Right(std::string_view s, std::size_t n);
 // The first n characters, then "…" where `s` has more.
 std::string Utf8Abbreviated(std::string_view s, std::size_t n);
 
@@ -32,3 +34,9 @@ std::size_t Utf16Length(std::string_view s);
 
 // Blanks and ideographic spaces (U+3000) removed from both ends.
 std::string TrimBlanks(std::string_view s);
+// Every U+0020 and U+3000 removed wherever it stands; nothing else is touched.
+std::string RemoveBlanks(std::string_view text);
+// Every U+0020 removed; other spaces stay.
+std::string RemoveAsciiBlanks(std::string_view text);
+// Full-width digits (U+FF10..U+FF19, as WPS users type them) as ASCII digits.
+std::string HalfWidthDigits(std::string_view text);

@@ -53,13 +53,16 @@ TEST(Values, ConversionTable) {
         {CellValue(" 42"), 42, " 42", kInvalid},
         {CellValue("12ab"), 12, "12ab", kInvalid},
         {CellValue("-7"), -7, "-7", kInvalid},
+        // Full-width digits, as WPS users type them, are digits.
+        {CellValue("\xEF\xBC\x96"), 6, "\xEF\xBC\x96", kInvalid},
+        {CellValue(" \xEF\xBC\x91\xEF\xBC\x92" "ab"), 12, " \xEF\xBC\x91\xEF\xBC\x92" "ab", kInvalid},
         {CellValue(""), 0, "", kInvalid},
         {CellValue("abc"), 0, "abc", kInvalid},
         {CellValue("2010-03-28"), 2010, "2010-03-28", "2010-03-28 00:00:00"},
         {CellValue("2010/3/8 8:05"), 2010, "2010/3/8 8:05", "2010-03-08 08:05:00"},
         {CellValue("2010-03-28    13:28:07"), 2010, "2010-03-28    13:28:07", "2010-03-28 13:28:07"},
         {CellValue(" 13:28 "), 13, " 13:28 ", "1899-12-30 13:28:00"},
-        {CellValue("1800-01-01 06:00"), 1800, "1800-01-01 06:00", "1800-01-01 06:00:00"},
+        {CellValue("1800-01-01 06:00"), 1800, "1800-01-01 06:00", kInvalid},  // before 1900: no date
         {CellValue("2012-02-29"), 2012, "2012-02-29", "2012-02-29 00:00:00"},
         {CellValue("2010-02-30"), 2010, "2010-02-30", kInvalid},
         {CellValue("2010-03-28 25:00"), 2010, "2010-03-28 25:00", kInvalid},
@@ -110,6 +113,18 @@ TEST(Values, TextDatesInTheYearFirstSpellings) {
         {"2024.10.15.", kInvalid},
         {"明天", kInvalid},
         {"2024年", kInvalid},
+        // The year has four digits and is 1900 or later, as a date cell's.
+        {"1900.1.1", "1900-01-01 00:00:00"},
+        {"1900-1-1 8:00", "1900-01-01 08:00:00"},
+        {"9999/12/31", "9999-12-31 00:00:00"},
+        {"1899.12.31", kInvalid},
+        {"1899年12月31日", kInvalid},
+        {"120.3.5", kInvalid},
+        {"0120.3.5", kInvalid},
+        {"2.1.3", kInvalid},
+        {"24/10/15", kInvalid},
+        {"20240.1.1", kInvalid},
+        {"\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x95年\xEF\xBC\x99月\xEF\xBC\x91日", "2025-09-01 00:00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(DateText(VariantToDate(CellValue(c.text))), c.date) << c.text;
 }

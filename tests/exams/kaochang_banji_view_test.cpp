@@ -169,7 +169,7 @@ TEST(KaochangBanjiViewFlow, ClassesSeatedByHandAndByImportReachTheFile) {
 
     Workbook wb = Workbook::create();
     wb.setText(1, 1, "考场");
-    wb.setText(2, 1, "二号\r\n102");
+    wb.setText(2, 1, "二号");  // the name alone
     wb.setText(2, 2, "初二(1)");
     wb.setText(2, 3, "初一(1)");
     const std::string file = (program.File().parent_path() / "rooms.xlsx").string();

@@ -19,6 +19,7 @@
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"
 #include "support/temp_dir.h"
+#include "support/test_sheets.h"
 
 namespace {
 
@@ -106,17 +107,14 @@ TEST(KaochangInfoViewFlow, RoomsAddedRenamedImportedAndDeletedReachTheFile) {
     EXPECT_EQ(g_pCourseDoc->IsChanged(), changed);
     EXPECT_EQ(list.GetItemCount(), 4);
 
-    Workbook wb = Workbook::create();
-    wb.setText(1, 1, "考场名称");
-    wb.setText(2, 1, "五 号");
-    wb.setText(3, 1, "二号");
-    wb.setNumber(4, 1, 101);
+    // A list as offices make it: a title, a blank row, the header, the rooms.
     const std::string good = (dir / "考场信息.xlsx").string();
-    ASSERT_FALSE(wb.save(good));
+    ASSERT_FALSE(GridOf({{"2025年秋季期中考试考场"}, {}, {"考场名称"}, {"五 号"}, {"二号"}, {101.0}}).save(good));
     program.host.Clear();
     program.AnswerFileDialog(good);
     Click(*view, QStringLiteral("导入"));
-    EXPECT_EQ(Texts(program.host), std::vector<std::string>{"共导入成功2位考场\r\n有1位考场已有"});
+    EXPECT_EQ(Texts(program.host), std::vector<std::string>{"共导入成功2位考场\r\n有1位考场已有\r\n"
+                                                            "有2行未导入:第1行须是导出所写的表头;第3行 是表头"});
     EXPECT_EQ(HintCount(program.host, HINT_KAOCHANGINFO_ADD), 1);
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"000 甲", "001 二号", "002 三号", "003 四号", "004 五号", "005 101"}));
 

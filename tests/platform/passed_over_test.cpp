@@ -96,7 +96,7 @@ TEST(PassedOver, BlankCellsRowsAndCounts) {
         {CellValue(), true, true},        {CellValue(" \r\n"), true, true}, {CellValue(0.0), false, true},
         {CellValue(" 0 "), false, true},  {CellValue(std::int64_t{0}), false, true},
         {CellValue(-1.0), false, false},  {CellValue("两"), false, false},  {CellValue("00"), false, false},
-        {CellValue(false), false, false},
+        {CellValue(false), false, false},  {CellValue("\xEF\xBC\x90"), false, true},  // full-width 0
     };
     for (const auto& c : cells) {
         EXPECT_EQ(CellIsBlank(c.value), c.blank) << VariantToString(c.value);
@@ -213,6 +213,20 @@ const ImportCase& ImportNamed(const std::vector<ImportCase>& imports, const std:
     throw std::invalid_argument(name);
 }
 
+// What the import of that name says of a sheet given row by row, on the school above changed
+// by `prepare`.
+std::string ImportSays(const std::string& import, const Grid& grid, const std::function<void(SchoolDoc&)>& prepare) {
+    TempDir dir;
+    ScriptedHost host;
+    host.Install();
+    SchoolDoc doc;
+    doc.SetHost(&host);
+    BuildSchool(doc);
+    if (prepare) prepare(doc);
+    const WorkbookSheet sheet = SaveAndRead(GridOf(grid), dir, "sheet.xlsx");
+    return ImportNamed(Imports(), import).import(doc, sheet);
+}
+
 TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
     const std::string forty = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十";
     const std::string cut = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二…";
@@ -300,7 +314,7 @@ TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
           {"李四", "张三", "高一1班", 217.0, "语文", "", "明天", "病假"},
           {},
           {"李四", "张三", "高一1班", 211.0, "语文", "", "2024-10-15", "病假"}},
-         "共导入成功1门代课\r\n有1门代课已有\r\n有6行未导入:第3行 代课性质\"事假\"不存在;第4行 没有代课性质;"
+         "共导入成功1门代课\r\n有1门代课已有\r\n有6行未导入:第3行 请假性质\"事假\"不存在;第4行 没有请假性质;"
          "第5行 没有班级;第6行 没有代课日期;第7行 代课日期\"3/1/2025\"不是有效日期;第8行 代课日期\"明天\"不是有效日期"},
         {"代课", "no leave type at all",
          [](SchoolDoc& doc) {
@@ -364,18 +378,104 @@ TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
          "共导入成功1位教师\r\n有1位教师已有\r\n有4行未导入:第4行 教师\"无名\"不存在;第5行 没有教师;"
          "第6行 没有最多场次数;第7行 最多场次数\"-1\"不是正整数"},
     };
-    TempDir dir;
-    ScriptedHost host;
-    host.Install();
-    const std::vector<ImportCase> imports = Imports();
-    for (const auto& c : cases) {
-        SchoolDoc doc;
-        doc.SetHost(&host);
-        BuildSchool(doc);
-        if (c.prepare) c.prepare(doc);
-        const WorkbookSheet sheet = SaveAndRead(GridOf(c.grid), dir, "sheet.xlsx");
-        EXPECT_EQ(ImportNamed(imports, c.import).import(doc, sheet), c.said) << c.import << ": " << c.what;
-    }
+    for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, c.prepare), c.said) << c.import << ": " << c.what;
+}
+
+// Sheets as colleagues type them name a subject, grade, class, exam item or room by its name
+// alone; the export writes the name and, after a line break, the ID. Either finds the one
+// record; a name no record has, or several share, is told as such.
+TEST(PassedOver, EveryImportFindsARecordByItsNameOrByTheIdAfterIt) {
+    const std::string twice = "有多个,请在名称后写上编号";
+    const auto twins = [](SchoolDoc& doc) {
+        doc.Subject("003", 1, "英语");  // a second 英语
+        doc.Grade("002", 0, "高二").Grade("003", 0, "高二").Grade("004", 0, "高三");
+        doc.Class("00103", 40, "高一1班");  // a second 高一1班
+        doc.Xiangmu("001", "000", "000", "语文").Xiangmu("002", "000", "001", "数学");  // a second 语文
+        doc.Kaochang("002", "一号");  // a second 一号
+        doc.MarkSaved();
+    };
+    const struct {
+        const char* import;
+        Grid grid;
+        std::string said;
+    } cases[] = {
+        {"年级选课",
+         {{"", "语文", "数学\r\n001", "物理", "英语"},
+          {"高三", 4.0, 3.0, 2.0, 1.0},
+          {"高三\r\n004", 4.0, 3.0},
+          {"高四", 1.0},
+          {"高二", 1.0}},
+         "共导入成功2门任课\r\n有2门任课已有\r\n有4处未导入:D列 科目\"物理\"不存在;E列 科目\"英语\"" + twice +
+             ";第4行 年级\"高四\"不存在;第5行 年级\"高二\"" + twice},
+        {"班主任",
+         {{"班级", "教师"}, {"高一2班", "李四"}, {"高一1班\r\n00101", "张三"}, {"高一9班", "王五"}, {"高一1班", "王五"}},
+         "共导入成功1位教师\r\n有1位教师已有\r\n有2行未导入:第4行 班级\"高一9班\"不存在;第5行 班级\"高一1班\"" + twice},
+        {"导入选课1",
+         {{"", "语文", "节数", "英语", "节数"}, {"高一2班", "王五", 2.0, "王五", 1.0}, {"高一1班", "王五", 1.0}},
+         "共导入成功1门任课\r\n有0门任课已有\r\n有2处未导入:D列 科目\"英语\"" + twice + ";第3行 班级\"高一1班\"" + twice},
+        {"导入选课2",
+         {{"", "语文", "数学\r\n001", "物理", "英语"},
+          {"高一1班\r\n00101", "张三", "李四", "王五", "王五"},
+          {"高一2班", "张三"},
+          {"高一9班", "张三"},
+          {"高一1班", "张三"}},
+         "共导入成功3门任课\r\n有0门任课已有\r\n有4处未导入:D列 科目\"物理\"不存在;E列 科目\"英语\"" + twice +
+             ";第4行 班级\"高一9班\"不存在;第5行 班级\"高一1班\"" + twice},
+        {"考场--班级",
+         {{"考场", "班级"}, {"二号", "高一2班"}, {"一号\r\n000", "高一2班"}, {"三号", "高一2班"}, {"一号", "高一2班"}},
+         "共导入成功2 条,\r\n有0条已有\r\n有2行未导入:第4行 考场\"三号\"不存在;第5行 考场\"一号\"" + twice},
+        {"项目--考场",
+         {{"", "数学", "语文\r\n000", "物理", "语文"},
+          {"二号", 1.0, "", 1.0, 1.0},
+          {"一号\r\n000", "", 2.0},
+          {"三号", 1.0},
+          {"一号", 1.0}},
+         "共导入成功1 条,\r\n有1条已有\r\n有4处未导入:D列 项目\"物理\"不存在;E列 项目\"语文\"" + twice +
+             ";第4行 考场\"三号\"不存在;第5行 考场\"一号\"" + twice},
+        {"项目--教师(方式1)",
+         {{"", "数学", "语文\r\n000", "物理", "语文"}, {"李四", 1.0, 1.0, 1.0, 1.0}},
+         "共导入成功2 条,\r\n有0条已有\r\n有2列未导入:D列 项目\"物理\"不存在;E列 项目\"语文\"" + twice},
+        {"项目--教师(方式2)",
+         {{"数学", "语文\r\n000", "物理", "语文"}, {"李四", "李四", "李四", "李四"}},
+         "共导入成功2 条,\r\n有0条已有\r\n有2列未导入:C列 项目\"物理\"不存在;D列 项目\"语文\"" + twice},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, twins), c.said) << c.import;
+}
+
+// A row that repeats the header an export writes is that header, not data; where a title
+// stands above it, the line says that the first row must be that header.
+TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
+    const struct {
+        const char* import;
+        const char* what;
+        Grid grid;
+        std::string said;
+    } cases[] = {
+        {"考场", "a title, a blank row, the header, rooms and a footer (a name like any other)",
+         {{"2025年秋季期中考试考场安排"}, {}, {"考场 名称"}, {"三号"}, {"四号"}, {"制表:教务处"}},
+         "共导入成功3位考场\r\n有0位考场已有\r\n有2行未导入:第1行须是导出所写的表头;第3行 是表头"},
+        {"教师信息", "a title, then a header of other words in some columns",
+         {{"教师名单"}, {"姓名", "简称", "教研组", "电话"}, {"孙九", "孙", "语文组"}},
+         "共导入成功1位教师\r\n有0位教师已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头"},
+        {"年级选课", "a title over the whole width, a blank row, a header of names",
+         {{"高一年级选课"}, {}, {"年级", "语文", "数学", "英语"}, {"高一", 6.0, 5.0, 4.0}},
+         "共导入成功0门任课\r\n有0门任课已有\r\n有4处未导入:第1行须是导出所写的表头;第3行 是表头"},
+        {"导入选课2", "the export's header repeated further down",
+         {{"", "语文\r\n(正课)\r\n000", "数学\r\n(正课)\r\n001"},
+          {"高一1班\r\n00101", "张三"},
+          {"", "语文\r\n(正课)\r\n000", "数学\r\n(正课)\r\n001"},
+          {"高一2班\r\n00102", "张三"}},
+         "共导入成功2门任课\r\n有0门任课已有\r\n有1行未导入:第3行 是表头"},
+        {"班主任", "the header repeated under its first row",
+         {{"班级", "教师"}, {"高一2班\r\n00102", "李四"}, {"班级", "教师"}},
+         "共导入成功1位教师\r\n有0位教师已有\r\n有1行未导入:第3行 是表头"},
+        {"代课", "a title above the header",
+         {{"代课记录"},
+          {"代课教师", "请假教师", "班级", "课节", "科目", "原因", "代课日期", "代课性质", "周次", "备注"},
+          {"李四", "张三", "高一1班", 212.0, "语文", "", "2024-10-15", "病假"}},
+         "共导入成功1门代课\r\n有0门代课已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, {}), c.said) << c.import << ": " << c.what;
 }
 
 TEST(PassedOver, AnImportOfItsOwnExportSaysTheTwoLinesAlone) {

@@ -33,6 +33,8 @@ TEST(Utf8Helpers, CountsAndCutsCharacters) {
     EXPECT_EQ(Utf8Length("高一(1)班"), 6u);
     EXPECT_EQ(Utf8Left("高一(1)班", 3), "高一(");
     EXPECT_EQ(Utf8Mid("高一(1)班", 3), "1)班");
+    EXPECT_EQ(Utf8Right("高一(1)班", 3), "1)班");
+    EXPECT_EQ(Utf8Right("班", 3), "班");
     EXPECT_EQ(Utf8Abbreviated("高一(1)班", 3), "高一(…");
     EXPECT_EQ(Utf8Abbreviated("高一(1)班", 6), "高一(1)班");
     EXPECT_EQ(Utf8Abbreviated("a\xF0\xA0\x80\x80" "b", 2), "a\xF0\xA0\x80\x80…");
@@ -40,6 +42,32 @@ TEST(Utf8Helpers, CountsAndCutsCharacters) {
     EXPECT_EQ(Utf16Length("a\xF0\xA0\x80\x80"), 3u);
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16("张三\xF0\xA0\x80\x80")), "张三\xF0\xA0\x80\x80");
     EXPECT_EQ(TrimBlanks("\xE3\x80\x80 语文 \xE3\x80\x80"), "语文");
+}
+
+TEST(RemoveBlanks, RemovesOnlyBlanksAndIdeographicSpaces) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {" 语 文\u3000组 ", "语文组"},
+        {"\u3000\u3000", ""},
+        {"a\tb\u00a0c\u2003d", "a\tb\u00a0c\u2003d"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RemoveBlanks(c.in), c.out) << c.in;
+    EXPECT_EQ(RemoveBlanks(std::string(5000, ' ') + "x"), "x");
+}
+
+TEST(RemoveAsciiBlanksTest, KeepsIdeographicSpace) {
+    EXPECT_EQ(RemoveAsciiBlanks(" 数 学\r\n 001 "), "数学\r\n001");
+    EXPECT_EQ(RemoveAsciiBlanks("数\u3000学"), "数\u3000学");
+}
+
+TEST(HalfWidthDigits, OnlyTheTenFullWidthDigits) {
+    EXPECT_EQ(HalfWidthDigits("\uFF10\uFF19 \uFF14\u8282"), "09 4\u8282");
+    // Full-width letters and signs, and a sequence cut short, stay as they are.
+    EXPECT_EQ(HalfWidthDigits("\uFF21\uFF0D\uFF1A"), "\uFF21\uFF0D\uFF1A");
+    EXPECT_EQ(HalfWidthDigits("7\xEF\xBC"), "7\xEF\xBC");
 }
 
 }  // namespace

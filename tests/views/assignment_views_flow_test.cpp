@@ -13,6 +13,7 @@
 #include "support/course_doc_rows.h"
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"
+#include "support/test_sheets.h"
 #include "views/assignment/banzhuren_view.h"
 #include "views/assignment/teacher_xuanke_view.h"
 #include "views/entry/teacher_info_view.h"
@@ -34,15 +35,20 @@ QPushButton* Button(QWidget& view, const QString& text) {
     return nullptr;
 }
 
-TEST(AssignmentViewsFlow, AssignmentsAndHeadTeachersReachTheFile) {
-    ProgramFixture program;
-    SchoolDoc school;
+// Two classes of 初一 with 语文 5 and 数学 4, and two teachers.
+void BuildSchool(SchoolDoc& school) {
     school.Week(5, 0, 4, 2, 0);
     school.Grade("001", 2, "初一").Class("00101", 40, "初一(1)").Class("00102", 40, "初一(2)");
     school.Subject("001", 1, "语文").Subject("002", 1, "数学");
     school.GradeCourse("001", "001", 5).GradeCourse("001", "002", 4);
     school.Group("000", "语文组");
     school.Teacher("0000", "张三", "000").Teacher("0001", "李四", "000");
+}
+
+TEST(AssignmentViewsFlow, AssignmentsAndHeadTeachersReachTheFile) {
+    ProgramFixture program;
+    SchoolDoc school;
+    BuildSchool(school);
     school.Xuanke("0001", "00102", "002", 4);
     ASSERT_TRUE(program.Start(school));
 
@@ -76,6 +82,43 @@ TEST(AssignmentViewsFlow, AssignmentsAndHeadTeachersReachTheFile) {
     ASSERT_EQ(data.Banzhuren.working.GetCount(), 1);
     EXPECT_EQ(data.Banzhuren.working.GetAt(0).banji, "00102");
     EXPECT_EQ(data.Banzhuren.working.GetAt(0).teacher, "0001");
+}
+
+// Sheets a colleague typed: subjects and classes by their names alone, a count in full-width
+// digits, a head-teacher list under a title. Both imports take them in, say what they passed
+// over, and the rows reach the file.
+TEST(AssignmentViewsFlow, SheetsTypedByHandImportByNames) {
+    ProgramFixture program;
+    SchoolDoc school;
+    BuildSchool(school);
+    ASSERT_TRUE(program.Start(school));
+    const std::filesystem::path folder = program.File().parent_path();
+
+    const std::string grid = (folder / "教师选课表.xlsx").string();
+    ASSERT_FALSE(GridOf({{"班级", "语文", "节数", "数学", "节数"}, {"初一(1)", "张三", "\xEF\xBC\x95", "李四", 4.0}})
+                     .save(grid));
+    auto* xuanke = program.OpenView<CTeacherXuankeView>(IDM_TEACHERXUANKE);
+    ASSERT_NE(xuanke, nullptr);
+    program.AnswerFileDialog(grid);
+    xuanke->Button(QStringLiteral("导入选课1"))->click();
+    ASSERT_EQ(program.host.messages.size(), 1u);
+    EXPECT_EQ(program.host.messages[0].text, "共导入成功2门任课\r\n有0门任课已有");
+
+    const std::string list = (folder / "班主任设置.xlsx").string();
+    ASSERT_FALSE(GridOf({{"2025学年班主任"}, {"班级", "教师"}, {"初一(2)", "李四"}}).save(list));
+    auto* banzhuren = program.OpenView<CBanzhurenView>(IDM_BANZHUREN);
+    ASSERT_NE(banzhuren, nullptr);
+    program.host.Clear();
+    program.AnswerFileDialog(list);
+    Button(*banzhuren, QStringLiteral("导入"))->click();
+    ASSERT_EQ(program.host.messages.size(), 1u);
+    EXPECT_EQ(program.host.messages[0].text,
+              "共导入成功1位教师\r\n有0位教师已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头");
+
+    ASSERT_TRUE(program.SaveAndReopen());
+    const CourseDocData& data = g_pCourseDoc->Data();
+    EXPECT_EQ(BlockTexts<kTeacherXuanke>(data.TeacherXuanke.working), (std::vector<std::string>{"0000|00101|001|5|", "0001|00101|002|4|"}));
+    EXPECT_EQ(BlockTexts<kBanzhuren>(data.Banzhuren.working), (std::vector<std::string>{"00102|0001|"}));
 }
 
 // A teacher deleted in 教师信息 leaves 教师选课 with neither the teacher's rows nor the

@@ -101,10 +101,14 @@ TEST(EntryListsFlow, SubjectsAndImportedTeachersReachTheFile) {
     EXPECT_EQ(subjects->List()->GetItemCount(), 2);
 
     TempDir dir;
+    // A list as colleagues keep it: a title above the header.
     Workbook wb = Workbook::create();
-    wb.setText(1, 1, "教师全称");  // rows are read from the second of the used range
-    const char* rows[][4] = {{"张三", "张", "语文组", "111"}, {"李四", "李", "数学组", "222"}, {"王五", "王", "语文组", ""}};
-    for (int r = 0; r < 3; ++r)
+    wb.setText(1, 1, "2025学年教师名单");
+    const char* rows[][4] = {{"教师全称", "简称", "教研组", "电话"},
+                             {"张三", "张", "语文组", "111"},
+                             {"李四", "李", "数学组", "222"},
+                             {"王五", "王", "语文组", ""}};
+    for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) wb.setText(r + 2, c + 1, rows[r][c]);
     const std::string path = (dir / "教师信息.xlsx").string();
     ASSERT_FALSE(wb.save(path));
@@ -114,7 +118,8 @@ TEST(EntryListsFlow, SubjectsAndImportedTeachersReachTheFile) {
     program.AnswerFileDialog(path);
     Click(*teachers, QStringLiteral("导入"));
     ASSERT_EQ(program.host.messages.size(), 1u);
-    EXPECT_EQ(program.host.messages[0].text, "共导入成功3位教师\r\n有0位教师已有");
+    EXPECT_EQ(program.host.messages[0].text,
+              "共导入成功3位教师\r\n有0位教师已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头");
     ASSERT_EQ(teachers->List()->GetItemCount(), 3);
 
     CQorListCtrl& list = *teachers->List();

@@ -4,7 +4,7 @@
 #include "document/values.h"
 #include "platform/format.h"
 #include "platform/workbook/workbook_reader.h"
-#include "views/assignment/core/course_assignment_rules.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -65,10 +65,9 @@ Workbook BuildJiankaoCishuWorkbook(const CourseDocData& d) {
     const TeacherJiankaoCishuIndex& limits = d.Teacher_JiankaoCishu.working;
     Workbook wb = Workbook::create();
     wb.freezeAt(2, 2);
-    const char* headers[] = {"教师", "最多场次数", "最少场次数"};
     for (int c = 1; c <= 3; ++c) {
         wb.setColumnWidth(c, 12);
-        wb.setText(1, c, headers[c - 1]);
+        wb.setText(1, c, std::string(kJiankaoCishuHeaders[c - 1]));
     }
     for (int i = 0; i < teachers.GetCount(); ++i) {
         const jgTeacherInfo& t = teachers.GetAtByPinyin(i);
@@ -91,7 +90,9 @@ Workbook BuildJiankaoCishuWorkbook(const CourseDocData& d) {
 ExamImportCounts ImportJiankaoCishu(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts{.passed = PassedOver(sheet)};
     const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
+    ListHeader header(sheet, {kJiankaoCishuHeaders.begin(), kJiankaoCishuHeaders.end()}, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (header.Passes(r)) continue;
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
         const CellValue mostCell = sheet.at(r, 2);
         // A teacher without counts, as the export writes one, names nothing to import.

@@ -1,7 +1,9 @@
 #pragma once
 // The most invigilation duties of each teacher: the rows of the counts list, the add and
 // delete steps, the workbook and its import.
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/course_doc.h"
@@ -13,6 +15,7 @@ class WorkbookSheet;
 
 inline constexpr const char* kJiankaoCishuWorkbookName = "教师监考次数.xlsx";
 inline constexpr const char* kJiankaoCishuImportTitle = "导入";
+inline constexpr std::array<std::string_view, 3> kJiankaoCishuHeaders{"教师", "最多场次数", "最少场次数"};
 
 // A row per teacher with a limit, in teacher-ID order: ID the teacher, texts the full name
 // (the ID when the teacher is missing) and the most count.
@@ -33,8 +36,8 @@ Workbook BuildJiankaoCishuWorkbook(const CourseDocData& data);
 
 // Rows from 2: the teacher by full name (U+0020 removed), the most count from column 2, the
 // fewest from column 3; a teacher with a row counts as already there, else the row is added
-// with notify 0. A row without counts names nothing; an unknown or missing teacher, or a
-// most count below 1, passes the row over.
+// with notify 0. A row without counts names nothing; an unknown or missing teacher, a most
+// count below 1, or the header repeated passes the row over.
 ExamImportCounts ImportJiankaoCishu(CCourseDoc& doc, const WorkbookSheet& sheet);
 
 // "共导入成功%d位教师\r\n有%d位教师已有", then the rows passed over.

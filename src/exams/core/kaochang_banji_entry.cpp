@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/course_doc_hint.h"
+#include "document/record_lookup.h"
 #include "document/values.h"
 #include "exams/core/exam_pairs.h"
 #include "platform/workbook/workbook_reader.h"
@@ -88,11 +89,10 @@ Workbook BuildRoomClassWorkbook(const CourseDocData& d) {
         wb.setHorizontalAlignment(CellRange(r, c), HAlign::Center);
         wb.setVerticalAlignment(CellRange(r, c), VAlign::Top);
     };
-    const char* headers[] = {"考场", "班级"};
     for (int c = 1; c <= 2; ++c) {
         wb.setColumnWidth(c, 12);
         centreTop(1, c);
-        wb.setText(1, c, headers[c - 1]);
+        wb.setText(1, c, std::string(kKaochangBanjiHeaders[c - 1]));
     }
     int widest = 2;  // the header row at least
     for (int i = 0; i < rooms.GetCount(); ++i) {
@@ -118,21 +118,22 @@ Workbook BuildRoomClassWorkbook(const CourseDocData& d) {
 
 ExamImportCounts ImportRoomClasses(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts{.passed = PassedOver(sheet)};
-    const KaochangInfoIndex& rooms = doc.Data().KaochangInfo.working;
-    const BanjiInfoIndex& classes = doc.Data().BanjiInfo.working;
-    const KnownId knownRoom = [&](const std::string& id) { return rooms.FindById(id) >= 0; };
+    const RecordLookup roomOf(doc.Data().KaochangInfo.working, {.what = "考场", .alsoIdeographic = false});
+    const RecordLookup classOf(doc.Data().BanjiInfo.working, {.what = "班级", .idLength = 5});
+    ListHeader header(sheet, {kKaochangBanjiHeaders.begin(), kKaochangBanjiHeaders.end()}, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
-        const std::string room = RowHeadingId(sheet, r, knownRoom, "考场", rooms.GetCount() == 0, counts.passed);
+        if (header.Passes(r)) continue;
+        const std::string room = RowRecord(sheet, r, roomOf, counts.passed);
         if (room.empty()) continue;
         for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
-            const std::string name = RemoveBlanks(VariantToString(sheet.at(r, c)));
-            if (name.empty()) continue;
-            const int b = classes.FindFirstByQuancheng(name);
-            if (b < 0) {
-                counts.passed.Cell(r, c, UnknownCause("班级", name, classes.GetCount() == 0));
+            const CellValue cell = sheet.at(r, c);
+            if (CellIsBlank(cell)) continue;
+            NamedRecord named = classOf.Find(cell);
+            if (named.id.empty()) {
+                counts.passed.Cell(r, c, std::move(named.why));
                 continue;
             }
-            const std::string banji = classes.GetAtByQuancheng(b).ID;
+            const std::string& banji = named.id;
             if (doc.Data().Kaochang_Banji.working.Find(room, banji) >= 0) {
                 ++counts.already;
                 continue;

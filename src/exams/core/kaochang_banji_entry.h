@@ -1,8 +1,10 @@
 #pragma once
 // The classes seated in each exam room: the rows of the room-class list, the add and
 // delete steps, the workbook and its import. Rows carry PairKey(room, class).
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/course_doc.h"
@@ -16,6 +18,7 @@ inline constexpr const char* kKaochangBanjiWorkbookName = "考场班级.xlsx";
 inline constexpr const char* kKaochangBanjiImportTitle = "导入考场--班级";
 inline constexpr const char* kKaochangBanjiNoRoom = "请选择一个考场!";
 inline constexpr const char* kKaochangBanjiNoClass = "请选择一个班级!";
+inline constexpr std::array<std::string_view, 2> kKaochangBanjiHeaders{"考场", "班级"};
 
 // Without a room every row in (room, class) order, texts the room's name (empty when the
 // room is missing) and the class's full name; with a room that room's rows, text the
@@ -36,7 +39,8 @@ bool DeleteRoomClasses(CCourseDoc& doc, const std::vector<std::string>& keys);
 // column used (A1:B1 without rooms).
 Workbook BuildRoomClassWorkbook(const CourseDocData& data);
 
-// Rows from 2: the room from the heading in column 1 (unknown passes the row over); columns
-// from 2: the class by full name with both blanks removed (unknown passes the cell over);
-// the pair is already there or added with renshu 0 and notify 0.
+// Rows from 2: the room from the heading in column 1 (U+0020 removed), the classes from
+// column 2 on (both blanks removed), each found as record_lookup.h says; a room not found
+// passes the row over, a class its cell, a row that repeats the header itself. The pair is
+// already there or added with renshu 0 and notify 0.
 ExamImportCounts ImportRoomClasses(CCourseDoc& doc, const WorkbookSheet& sheet);

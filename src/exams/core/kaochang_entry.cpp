@@ -7,6 +7,7 @@
 #include "document/course_doc_hint.h"
 #include "document/values.h"
 #include "platform/format.h"
+#include "platform/text.h"
 #include "platform/workbook/workbook_reader.h"
 
 namespace {
@@ -91,7 +92,9 @@ ExamImportCounts ImportKaochangRows(CCourseDoc& doc, const WorkbookSheet& sheet)
     const KaochangInfoIndex& working = doc.Data().KaochangInfo.working;
     const KaochangInfoIndex& stored = doc.Data().KaochangInfo.stored;
     std::optional<PassCause> noFreeId;  // once every ID is taken
+    ListHeader header(sheet, {kKaochangHeader}, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (header.Passes(r)) continue;
         const std::string name = RemoveBlanks(VariantToString(sheet.at(r, 1)));
         if (name.empty()) continue;
         if (working.FindFirstName(name) >= 0) {
@@ -119,7 +122,7 @@ Workbook BuildKaochangWorkbook(const KaochangInfoIndex& rooms) {
     Workbook wb = Workbook::create();
     wb.freezeAt(2, 2);
     wb.setColumnWidth(1, 12);
-    wb.setText(1, 1, "考场名称");
+    wb.setText(1, 1, kKaochangHeader);
     for (int i = 0; i < rooms.GetCount(); ++i) wb.setText(i + 2, 1, rooms.GetAt(i).name);
     const CellRange block(1, 1, rooms.GetCount() + 1, 1);
     wb.setHorizontalAlignment(block, HAlign::Center);

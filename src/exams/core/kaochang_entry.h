@@ -13,6 +13,7 @@ class CCourseDoc;
 class WorkbookSheet;
 
 inline constexpr const char* kKaochangWorkbookName = "考场信息.xlsx";
+inline constexpr const char* kKaochangHeader = "考场名称";
 
 // Rows ID, name in ID order.
 std::vector<EntryRow> KaochangRows(const KaochangInfoIndex& rooms);
@@ -25,9 +26,10 @@ bool RenameKaochang(CCourseDoc& doc, const std::vector<std::string>& selected, c
 // duties; 207 once. Returns the number deleted.
 int DeleteKaochangs(CCourseDoc& doc, const std::vector<std::string>& ids);
 
-// Room names from column 1, rows 2 on, blanks removed: an empty cell is skipped, a name the
-// working table has counts as already there, any other is added (notify 0) under an ID free
-// in the working and stored tables; once none is free, each room to add is passed over.
+// Room names from column 1, rows 2 on, blanks removed: an empty cell is skipped, a row that
+// repeats the header "考场名称" is passed over, a name the working table has counts as already
+// there, any other is added (notify 0) under an ID free in the working and stored tables;
+// once none is free, each room to add is passed over.
 ExamImportCounts ImportKaochangRows(CCourseDoc& doc, const WorkbookSheet& sheet);
 // "共导入成功%d位考场\r\n有%d位考场已有", then the rows passed over.
 std::string KaochangImportText(const ExamImportCounts& counts);

@@ -2,6 +2,7 @@
 
 #include "document/course_doc.h"
 #include "document/course_doc_hint.h"
+#include "document/record_lookup.h"
 #include "document/values.h"
 #include "platform/format.h"
 #include "platform/host.h"
@@ -164,16 +165,15 @@ ExamImportCounts ImportItemRoomGrid(CCourseDoc& doc, const WorkbookSheet& sheet)
     ExamImportCounts counts{.passed = PassedOver(sheet)};
     const KaochangInfoIndex rooms = doc.GetKaochangInfoList();
     const XiangmuInfoIndex items = doc.GetXiangmuInfoList();
-    const KnownId knownRoom = [&](const std::string& id) { return rooms.FindById(id) >= 0; };
-    const KnownId knownItem = [&](const std::string& id) { return items.FindById(id) >= 0; };
-    // The item of each column, or empty for a column to skip.
-    const std::vector<std::string> columnItem =
-        ColumnHeadingIds(sheet, 2, false, knownItem, "项目", items.GetCount() == 0, counts.passed);
+    const RecordLookup roomOf(rooms, {.what = "考场", .alsoIdeographic = false});
+    const RecordLookup itemOf(items, {.what = "项目", .alsoIdeographic = false});
+    HeadingColumns columns(sheet, 2, 1, itemOf, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
-        const std::string room = RowHeadingId(sheet, r, knownRoom, "考场", rooms.GetCount() == 0, counts.passed);
+        if (columns.PassesHeaderRow(r)) continue;
+        const std::string room = RowRecord(sheet, r, roomOf, counts.passed);
         if (room.empty()) continue;
         for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
-            const std::string& item = columnItem[static_cast<std::size_t>(c)];
+            const std::string& item = columns.At(c);
             if (item.empty()) continue;
             const CellValue cell = sheet.at(r, c);
             const int number = VariantToInt(cell);

@@ -53,7 +53,8 @@ int DeleteItemRooms(CCourseDoc& doc, const std::vector<ItemRoomKey>& keys);
 // over the whole block.
 Workbook BuildItemRoomWorkbook(const CourseDocData& data);
 
-// Reads the grid: IDs from the headings (blanks removed), unknown IDs pass their row or
-// column over, a number below 1 its cell (blank or 0 says none); a room the item's session
+// Reads the grid: rooms and items from the headings as record_lookup.h says (U+0020
+// removed); one not found passes its row or column over, a row that repeats the headings
+// itself, a number below 1 its cell (blank or 0 says none); a room the item's session
 // already uses counts as already there, any other cell is added (notify 0).
 ExamImportCounts ImportItemRoomGrid(CCourseDoc& doc, const WorkbookSheet& sheet);

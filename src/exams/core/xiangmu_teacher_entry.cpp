@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "document/course_doc_hint.h"
+#include "document/record_lookup.h"
 #include "document/values.h"
 #include "exams/core/exam_pairs.h"
 #include "platform/workbook/workbook_reader.h"
-#include "views/assignment/core/course_assignment_rules.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -31,15 +32,6 @@ std::string TeacherByName(const CourseDocData& d, const std::string& name) {
     const TeacherInfoIndex& teachers = d.TeacherInfo.working;
     const int t = teachers.FindFirstByQuancheng(name);
     return t < 0 ? std::string() : teachers.GetAtByQuancheng(t).ID;
-}
-
-// The item each heading of row 1 names from column `first` on, read once (see ColumnHeadingIds).
-std::vector<std::string> ItemColumns(const CourseDocData& d, const WorkbookSheet& sheet, int first,
-                                     bool alsoIdeographic, PassedOver& passed) {
-    const XiangmuInfoIndex& items = d.XiangmuInfo.working;
-    return ColumnHeadingIds(
-        sheet, first, alsoIdeographic, [&](const std::string& id) { return items.FindById(id) >= 0; }, "项目",
-        items.GetCount() == 0, passed);
 }
 
 }  // namespace
@@ -188,8 +180,10 @@ Workbook BuildItemTeacherLists(const CourseDocData& d) {
 ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts{.passed = PassedOver(sheet)};
     const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
-    const std::vector<std::string> columnItem = ItemColumns(doc.Data(), sheet, 2, false, counts.passed);
+    const RecordLookup itemOf(doc.Data().XiangmuInfo.working, {.what = "项目", .alsoIdeographic = false});
+    HeadingColumns columns(sheet, 2, 1, itemOf, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (columns.PassesHeaderRow(r)) continue;
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
         const std::string teacher = TeacherByName(doc.Data(), name);
         if (teacher.empty()) {
@@ -199,7 +193,7 @@ ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& s
             continue;
         }
         for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
-            const std::string& item = columnItem[static_cast<std::size_t>(c)];
+            const std::string& item = columns.At(c);
             if (item.empty()) continue;
             const CellValue mark = sheet.at(r, c);
             if (VariantToInt(mark) <= 0) {
@@ -215,10 +209,12 @@ ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& s
 ExamImportCounts ImportItemTeacherLists(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts{.passed = PassedOver(sheet)};
     const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
-    const std::vector<std::string> columnItem = ItemColumns(doc.Data(), sheet, 1, true, counts.passed);
+    const RecordLookup itemOf(doc.Data().XiangmuInfo.working, {.what = "项目"});
+    HeadingColumns columns(sheet, 1, 1, itemOf, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (columns.PassesHeaderRow(r)) continue;
         for (int c = sheet.nextCol(r, 1); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
-            const std::string& item = columnItem[static_cast<std::size_t>(c)];
+            const std::string& item = columns.At(c);
             if (item.empty()) continue;
             const std::string name = RemoveBlanks(VariantToString(sheet.at(r, c)));
             if (name.empty()) continue;

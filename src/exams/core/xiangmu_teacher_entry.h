@@ -43,11 +43,12 @@ Workbook BuildItemTeacherMatrix(const CourseDocData& data);
 // teachers in teacher-ID order. No border without items.
 Workbook BuildItemTeacherLists(const CourseDocData& data);
 
-// Layout 1: the teacher by the name in column 1 (U+0020 removed), the item by the
-// heading of the column; a cell whose whole number is above 0 names the pair. An unknown
-// teacher or item passes its row or column over, a mark below 1 its cell (blank or 0 says
-// none).
+// Layout 1: the teacher by the name in column 1 (U+0020 removed), the item by the heading
+// of the column as record_lookup.h says; a cell whose whole number is above 0 names the
+// pair. A teacher unknown or an item not found passes its row or column over, a mark below 1
+// its cell (blank or 0 says none), a row that repeats the headings itself.
 ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& sheet);
 // Layout 2: every cell below row 1 names a teacher of the item of its column's heading
-// (both blanks removed from both); an unknown item or teacher passes its column or cell over.
+// (both blanks removed from both); an item not found or an unknown teacher passes its
+// column or cell over, a row that repeats the headings itself.
 ExamImportCounts ImportItemTeacherLists(CCourseDoc& doc, const WorkbookSheet& sheet);

@@ -19,6 +19,10 @@ PassCause UnknownCause(std::string_view what, std::string_view value, bool noneA
     return {std::string(what) + "\"" + CauseQuote(value) + "\"不存在"};
 }
 
+PassCause SharedNameCause(std::string_view what, std::string_view name) {
+    return {std::string(what) + "\"" + CauseQuote(name) + "\"有多个,请在名称后写上编号"};
+}
+
 PassCause NotPositiveCause(std::string_view what, std::string_view value) {
     return {std::string(what) + "\"" + CauseQuote(value) + "\"不是正整数"};
 }
@@ -49,10 +53,16 @@ void PassedOver::Cell(int r, int c, PassCause why) {
     Add(kCell, "第" + FormatInt(originRow_ + r - 1) + "行" + ColumnName(originCol_ + c - 1) + "列", std::move(why));
 }
 
+void PassedOver::HeaderRow(int r) { Row(r, {"是表头"}); }
+
+PassCause PassedOver::TitleCause() const {
+    return {"第" + FormatInt(originRow_) + "行须是导出所写的表头", true};
+}
+
 void PassedOver::Add(Kind kind, std::string place, PassCause why) {
     ++count_;
     kinds_ |= kind;
-    if (why.wholeTimetable) {
+    if (why.once) {
         if (std::find(wholeCauses_.begin(), wholeCauses_.end(), why.text) == wholeCauses_.end())
             wholeCauses_.push_back(std::move(why.text));
     } else if (listed_.size() < kPassedOverListed) {
@@ -82,6 +92,8 @@ std::string PassedOver::After(std::string counts) const {
     if (count_ > 0) counts += "\r\n" + Line();
     return counts;
 }
+
+bool HalfOrMore(int some, int of) { return some > 0 && 2 * some >= of; }
 
 bool CellIsBlank(const CellValue& v) {
     if (v.IsNull()) return true;
@@ -114,5 +126,32 @@ bool CountSaysNone(const CellValue& v) {
     if (CellIsBlank(v)) return true;
     if (v.Is<double>()) return v.Get<double>() == 0;
     if (v.Is<std::int64_t>()) return v.Get<std::int64_t>() == 0;
-    return v.Is<std::string>() && TrimBlanks(v.Get<std::string>()) == "0";
+    return v.Is<std::string>() && TrimBlanks(HalfWidthDigits(v.Get<std::string>())) == "0";
+}
+
+ListHeader::ListHeader(const WorkbookSheet& sheet, std::vector<std::string_view> texts, PassedOver& passed)
+    : sheet_(sheet), texts_(std::move(texts)), passed_(passed), titleAbove_(!IsHeader(1)) {}
+
+bool ListHeader::Passes(int r) {
+    if (!IsHeader(r)) return false;
+    if (titleAbove_) {
+        passed_.Row(1, passed_.TitleCause());
+        titleAbove_ = false;
+    }
+    passed_.HeaderRow(r);
+    return true;
+}
+
+bool ListHeader::IsHeader(int r) const {
+    const int last = std::min(sheet_.colCount(), static_cast<int>(texts_.size()));
+    int values = 0;
+    int repeats = 0;
+    for (int c = sheet_.nextCol(r, 1); c <= last; c = sheet_.nextCol(r, c + 1)) {
+        const CellValue v = sheet_.at(r, c);
+        if (CellIsBlank(v)) continue;
+        ++values;
+        const std::string_view header = texts_[static_cast<std::size_t>(c) - 1];
+        if (!header.empty() && v.Is<std::string>() && RemoveBlanks(v.Get<std::string>()) == header) ++repeats;
+    }
+    return HalfOrMore(repeats, values);
 }

@@ -4,10 +4,11 @@
 //   有2行未导入:第3行 教研组"语文"不存在;第4行 没有教研组
 // Places are named as the sheet shows them (the used range's first cell added back). The
 // first kPassedOverListed places are listed in the order told, which every import keeps in
-// sheet order (header columns first), then "…". A cause that the timetable lacks as a whole
-// ("课程表中还没有教研组,请先录入教研组") is said once, ahead of the list, and its places are
-// counted without being listed. The line counts 行, 列 or 格 when every place is of that kind,
-// else 处. Blank rows are the import's to leave out: it tells only places that held something.
+// sheet order (header columns first), then "…". A cause of the timetable or the sheet as a
+// whole ("课程表中还没有教研组,请先录入教研组", "第1行须是导出所写的表头") is said once, ahead of
+// the list, and its places are counted without being listed. The line counts 行, 列 or 格 when
+// every place is of that kind, else 处. Blank rows are the import's to leave out: it tells
+// only places that held something.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ inline constexpr std::size_t kPassedOverListed = 10;
 // Why a place was passed over.
 struct PassCause {
     std::string text;
-    bool wholeTimetable = false;  // the timetable lacks something as a whole: said once
+    bool once = false;  // of the timetable or the sheet as a whole: said once
 };
 // "没有<what>": a cell the row needs is empty.
 PassCause EmptyCause(std::string_view what);
@@ -29,6 +30,8 @@ PassCause EmptyCause(std::string_view what);
 PassCause NoneYetCause(std::string_view what);
 // <what>"<value>"不存在; with `noneAtAll`, NoneYetCause(what).
 PassCause UnknownCause(std::string_view what, std::string_view value, bool noneAtAll);
+// <what>"<name>"有多个,请在名称后写上编号: several records share the name.
+PassCause SharedNameCause(std::string_view what, std::string_view name);
 // <what>"<value>"不是正整数
 PassCause NotPositiveCause(std::string_view what, std::string_view value);
 // A cause of the timetable as a whole, said once.
@@ -46,6 +49,11 @@ public:
     void Row(int r, PassCause why);
     void Column(int c, PassCause why);
     void Cell(int r, int c, PassCause why);
+    // Row r repeats the header: "是表头".
+    void HeaderRow(int r);
+    // The sheet's first row is not the header its export writes: "第<n>行须是导出所写的表头",
+    // said once.
+    PassCause TitleCause() const;
 
     int Count() const { return count_; }
     // Empty without places; else the line above.
@@ -73,5 +81,29 @@ bool RowIsBlank(const WorkbookSheet& sheet, int r, int first, int last);
 // For each column 0..colCount(), whether it holds a cell that is not blank in a row from
 // `firstRow` on; one walk over the cells the sheet holds, however many columns lie between.
 std::vector<bool> ColumnsNotBlank(const WorkbookSheet& sheet, int firstRow);
-// A count cell that says "none": blank, the number 0, or the text "0".
+// Whether `some` of `of` values, at least one, are half of them or more: the share of a row's
+// values that make it a header.
+bool HalfOrMore(int some, int of);
+// A count cell that says "none": blank, the number 0, or the text "0" (full-width too).
 bool CountSaysNone(const CellValue& v);
+
+// The header a list's export writes in row 1, a text a column from column 1. A row below it
+// is that header, not data, when at least half of the values it holds in those columns are
+// texts that repeat their column's header (blanks removed); one that repeats a header here and
+// there (a remark "备注") is data. Where the first row is no such header, it is a title
+// standing above the header.
+class ListHeader {
+public:
+    ListHeader(const WorkbookSheet& sheet, std::vector<std::string_view> texts, PassedOver& passed);
+    // Whether row r (2 on) repeats the header; then it is passed over, and at the first such
+    // row under a title, the title row with it.
+    bool Passes(int r);
+
+private:
+    bool IsHeader(int r) const;
+
+    const WorkbookSheet& sheet_;
+    std::vector<std::string_view> texts_;
+    PassedOver& passed_;
+    bool titleAbove_;  // the first row is no header; told once
+};

@@ -135,10 +135,9 @@ Workbook BuildDaikeTotalsReport(const DaikeIndex& shown, bool byAbsent, const Qi
 Workbook BuildDaikeExchangeSheet(const DaikeIndex& shown, const QingjiaXingzhiIndex& leaveTypes) {
     Workbook wb = Workbook::create();
     wb.freezeAt(2, 1);
-    static const Header kHeaders[] = {{"代课教师", 8}, {"请假教师", 8}, {"班级", 12},     {"课节", 8},
-                                      {"科目", 12},    {"原因", 35},    {"代课日期", 12}, {"代课性质", 8},
-                                      {"周次", 8},     {"备注", 8}};
-    for (int c = 0; c < 10; ++c) WriteHeader(wb, c + 1, kHeaders[c].text, kHeaders[c].width);
+    static constexpr double kWidths[] = {8, 8, 12, 8, 12, 35, 12, 8, 8, 8};
+    for (std::size_t c = 0; c < kDaikeExchangeHeaders.size(); ++c)
+        WriteHeader(wb, static_cast<int>(c) + 1, std::string(kDaikeExchangeHeaders[c]), kWidths[c]);
     const int n = shown.GetCount();
     for (int i = 0; i < n; ++i) {
         const jgDaike r = shown.GetAtByDTeacher(i);
@@ -167,8 +166,9 @@ DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhi
     // Planned records by absent teacher, date in whole seconds and slot code: the reader's
     // dates carry no fraction of a second, so equal seconds are dates within half a second.
     std::set<std::tuple<std::string, std::int64_t, int>> planned;
+    ListHeader header(sheet, {kDaikeExchangeHeaders.begin(), kDaikeExchangeHeaders.end()}, plan.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
-        if (RowIsBlank(sheet, r, 1, 10)) continue;
+        if (RowIsBlank(sheet, r, 1, 10) || header.Passes(r)) continue;
         const auto text = [&](int c) { return VariantToString(sheet.at(r, c)); };
         jgDaike rec;
         rec.DTeacher = text(1);
@@ -185,8 +185,8 @@ DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhi
         const int type = leaveTypes.FindFirstByQuancheng(typeName);
         if (type < 0) {
             plan.passed.Row(r, leaveTypes.GetCount() == 0 ? NoneYetCause("请假性质")
-                               : typeName.empty()         ? EmptyCause("代课性质")
-                                                          : UnknownCause("代课性质", typeName, false));
+                               : typeName.empty()         ? EmptyCause("请假性质")
+                                                          : UnknownCause("请假性质", typeName, false));
             continue;
         }
         rec.xingzhi = leaveTypes.GetAtByQuancheng(type).ID;

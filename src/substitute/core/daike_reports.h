@@ -1,7 +1,9 @@
 #pragma once
 // The substitute records in workbooks: the detail lists and weighted totals of the
 // shown records, and the exchange sheet written and read back.
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/daike_tables.h"
@@ -45,8 +47,10 @@ Workbook BuildDaikeDetailReport(const DaikeIndex& shown, bool byAbsent, const Qi
 Workbook BuildDaikeTotalsReport(const DaikeIndex& shown, bool byAbsent, const QingjiaXingzhiIndex& leaveTypes,
                                 const DaikeTongjiCanshu& params);
 
-// The exchange sheet: ten columns, one row per record in substitute order. A record whose
-// leave type is unknown raises InvalidArgException.
+// The exchange sheet: ten columns under these headers, one row per record in substitute
+// order. A record whose leave type is unknown raises InvalidArgException.
+inline constexpr std::array<std::string_view, 10> kDaikeExchangeHeaders{
+    "代课教师", "请假教师", "班级", "课节", "科目", "原因", "代课日期", "代课性质", "周次", "备注"};
 Workbook BuildDaikeExchangeSheet(const DaikeIndex& shown, const QingjiaXingzhiIndex& leaveTypes);
 
 struct DaikeImportPlan {
@@ -57,8 +61,8 @@ struct DaikeImportPlan {
 };
 
 // The records of an exchange sheet (rows 2.. of the used range). A row with an unknown
-// (or no) leave type, an empty class text or no valid date is passed over; a blank row is
-// left alone.
+// (or no) leave type, an empty class text or no valid date is passed over, and so is a row
+// that repeats the header; a blank row is left alone.
 DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhiIndex& leaveTypes,
                                 const DaikeIndex& existing);
 

@@ -10,25 +10,7 @@
 #include "support/school_builder.h"
 #include "support/scripted_host.h"
 
-TEST(ExamCommon, HeaderTextAndId) {
-    EXPECT_EQ(ExamHeaderText("数学", "001"), "数学\r\n001");
-    struct Case {
-        const char* text;
-        bool ideographic;
-        const char* id;
-    };
-    const Case cases[] = {
-        {"数学\r\n001", false, "001"},
-        {"数 学\r\n0 01", false, "001"},
-        {"01", false, "01"},
-        {"", false, ""},
-        {"数学\r\n001\r\n", false, "1\r\n"},
-        {"数学\r\n00\u30001", false, "0\u30001"},
-        {"数学\r\n00\u30001", true, "001"},
-        {"考场一二三", false, "一二三"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(IdFromHeader(c.text, c.ideographic), c.id) << c.text;
-}
+TEST(ExamCommon, HeaderText) { EXPECT_EQ(ExamHeaderText("数学", "001"), "数学\r\n001"); }
 
 TEST(ExamCommon, SpanMinutes) {
     EXPECT_EQ(SpanMinutes(ExamTimeOfDay(9, 0), ExamTimeOfDay(11, 0)), 120);

@@ -352,7 +352,7 @@ TEST_F(ExamRoomsTest, GridImportCases) {
     Workbook wb = Workbook::create();
     wb.setText(1, 2, "语文\r\n010");
     wb.setText(1, 3, "数 学\r\n 011");    // blanks inside the heading
-    wb.setText(1, 4, "英语");           // a name only: no item
+    wb.setText(1, 4, "英语");           // the name alone: the one item of that name
     wb.setText(1, 5, "英语\r\n012");
     wb.setText(2, 1, "一号\r\n101");
     wb.setNumber(2, 2, 0.4);            // below 1
@@ -366,11 +366,11 @@ TEST_F(ExamRoomsTest, GridImportCases) {
     wb.setText(5, 1, "109");             // unknown room
     wb.setNumber(5, 2, 1);
     const ExamImportCounts counts = ImportItemRoomGrid(doc, SaveAndRead(wb));
-    EXPECT_EQ(counts.imported, 2);
+    EXPECT_EQ(counts.imported, 3);
     EXPECT_EQ(counts.already, 2);
-    EXPECT_EQ(ExamRowsCountText(counts), "共导入成功2 条,\r\n有2条已有\r\n有3处未导入:D列 项目\"英语\"不存在;"
+    EXPECT_EQ(ExamRowsCountText(counts), "共导入成功3 条,\r\n有2条已有\r\n有2处未导入:"
                                          "第2行B列 监考人数\"0.40000000\"不是正整数;第5行 考场\"109\"不存在");
-    EXPECT_EQ(ItemRooms(), (Texts{"P/010 102 2", "P/011 101 1", "Q/012 103 4"}));
+    EXPECT_EQ(ItemRooms(), (Texts{"P/010 102 2", "P/011 101 1", "Q/012 101 5", "Q/012 103 4"}));
     EXPECT_TRUE(host.HintCodes().empty());
 }
 

@@ -138,16 +138,15 @@ TEST_F(KaochangBanji, ImportCasesAndReadBack) {
                                                      {2, 4, "初一(1)"},        // twice in the row: already
                                                      {2, 5, "初三(9)"},        // unknown class
                                                      {3, 1, 102.0}, {3, 2, "初一(1)"},   // the number 102 names room 102
-                                                     {4, 1, "二号"}, {4, 2, "初二(1)"},  // a name only: no room
+                                                     {4, 1, "二号"}, {4, 2, "初二(1)"},  // the name alone: already
                                                      {5, 1, "二号\r\n102"}, {5, 2, "初二(1)"}}),
                                               dir, "rooms.xlsx");
     const ExamImportCounts c = ImportRoomClasses(doc, sheet);
     EXPECT_EQ(c.imported, 3);
-    EXPECT_EQ(c.already, 2);
+    EXPECT_EQ(c.already, 3);
     EXPECT_EQ(Pairs(), (Strings{"101|00101|0", "101|00102|0", "102|00101|0", "102|00201|30"}));
     EXPECT_TRUE(host.hints.empty());
-    EXPECT_EQ(ExamRowsCountText(c), "共导入成功3 条,\r\n有2条已有\r\n有2处未导入:第2行E列 班级\"初三(9)\"不存在;"
-                                    "第4行 考场\"二号\"不存在");
+    EXPECT_EQ(ExamRowsCountText(c), "共导入成功3 条,\r\n有3条已有\r\n有1格未导入:第2行E列 班级\"初三(9)\"不存在");
 
     const WorkbookSheet back = SaveAndRead(BuildRoomClassWorkbook(doc.Data()), dir, "back.xlsx");
     const ExamImportCounts again = ImportRoomClasses(doc, back);

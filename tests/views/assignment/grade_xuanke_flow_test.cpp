@@ -14,6 +14,7 @@
 #include "support/generated_school.h"
 #include "support/qt/program_fixture.h"
 #include "support/school_builder.h"
+#include "support/test_sheets.h"
 #include "views/assignment/grade_xuanke_view.h"
 
 namespace {
@@ -93,12 +94,20 @@ TEST(GradeXuankeFlow, CoursesEnteredInTheViewReachTheFileAndTheEngine) {
     ASSERT_EQ(program.host.messages.size(), 1u);
     EXPECT_EQ(program.host.messages[0].text, "共导入成功2门任课\r\n有1门任课已有");
     EXPECT_EQ(view->List()->GetItemCount(), 1);  // still by 初二
+    // A sheet typed by hand: names without IDs, a count in full-width digits.
+    const std::string byHand = (program.File().parent_path() / "年级选课(手填).xlsx").string();
+    ASSERT_FALSE(GridOf({{"年级", "语文", "数学"}, {"初二", 6.0, "\xEF\xBC\x94"}}).save(byHand));
+    program.AnswerFileDialog(byHand);
+    program.host.Clear();
+    Button(*view, QStringLiteral("导入"))->click();
+    ASSERT_EQ(program.host.messages.size(), 1u);
+    EXPECT_EQ(program.host.messages[0].text, "共导入成功1门任课\r\n有1门任课已有");
     // A second click brings the open window forward.
     EXPECT_EQ(program.OpenView<CGradeXuankeView>(IDM_GRADEXUANKE), view);
 
     ASSERT_TRUE(program.SaveAndReopen());
     const std::vector<std::string> expected = {"001|000|5|", "001|001|4|000", "001|002|3|", "001|003|2|",
-                                               "002|000|6|"};
+                                               "002|000|6|", "002|001|4|"};
     EXPECT_EQ(GradeCourses(g_pCourseDoc->Data()), expected);
 
     // Teachers for every regular course of every class; the engine then has those
@@ -120,7 +129,7 @@ TEST(GradeXuankeFlow, CoursesEnteredInTheViewReachTheFileAndTheEngine) {
             assigned += c.num;
         }
     }
-    EXPECT_EQ(assigned, 2 * (5 + 4 + 3) + 6);
+    EXPECT_EQ(assigned, 2 * (5 + 4 + 3) + 6 + 4);
     EXPECT_EQ(selfStudy, 2 * 2);
     CoursePaike engine(&doc);
     for (int b = 0; b < classes.GetCount(); ++b) engine.m_Banji.Insert(classes.GetAt(b));

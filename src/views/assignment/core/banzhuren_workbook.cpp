@@ -4,22 +4,22 @@
 #include <set>
 
 #include "document/course_doc_hint.h"
+#include "document/record_lookup.h"
 #include "document/values.h"
 #include "platform/format.h"
 #include "platform/host.h"
-#include "views/assignment/core/course_assignment_rules.h"
+#include "platform/text.h"
 #include "views/assignment/core/teacher_xuanke_rules.h"
-#include "views/assignment/core/teacher_xuanke_workbook.h"
 
 Workbook BuildBanzhurenWorkbook(const CourseDocData& d) {
     const BanjiInfoIndex& classes = d.BanjiInfo.working;
     const BanzhurenIndex& pairs = d.Banzhuren.working;
     Workbook wb = Workbook::create();
     wb.freezeAt(2, 2);
-    wb.setColumnWidth(1, 12);
-    wb.setText(1, 1, "班级");
-    wb.setColumnWidth(2, 12);
-    wb.setText(1, 2, "教师");
+    for (int c = 1; c <= 2; ++c) {
+        wb.setColumnWidth(c, 12);
+        wb.setText(1, c, std::string(kBanzhurenHeaders[c - 1]));
+    }
     for (int i = 0; i < classes.GetCount(); ++i) {
         const jgBanjiInfo& b = classes.GetAt(i);
         const int r = i + 2;
@@ -40,19 +40,21 @@ BanzhurenImportPlan PlanBanzhurenImport(const WorkbookSheet& sheet, const Course
     const TeacherInfoIndex& teachers = d.TeacherInfo.working;
     const BanjiInfoIndex& classes = d.BanjiInfo.working;
     const BanzhurenIndex& pairs = d.Banzhuren.working;
+    const RecordLookup classOf(classes, {.what = "班级", .idLength = 5, .alsoIdeographic = false});
+    ListHeader header(sheet, {kBanzhurenHeaders.begin(), kBanzhurenHeaders.end()}, plan.passed);
     std::set<std::string> plannedClasses;
     std::set<std::string> plannedTeachers;
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
-        const std::string classText = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
+        if (header.Passes(r)) continue;
         const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 2)));
         // A class without a teacher names no pair: nothing of it is passed over.
         if (name.empty()) continue;
-        const std::string banji = LastCharacters(classText, 5);
-        if (classText.empty() || classes.FindById(banji) < 0) {
-            plan.passed.Row(r, classText.empty() ? EmptyCause("班级")
-                                                 : UnknownCause("班级", classText, classes.GetCount() == 0));
+        NamedRecord named = classOf.Find(sheet.at(r, 1));
+        if (named.id.empty()) {
+            plan.passed.Row(r, std::move(named.why));
             continue;
         }
+        const std::string& banji = named.id;
         const int t = teachers.FindFirstByQuancheng(name);
         if (t < 0) {
             plan.passed.Row(r, UnknownCause("教师", name, teachers.GetCount() == 0));

@@ -2,6 +2,7 @@
 
 #include "model/identifiers.h"
 #include "platform/format.h"
+#include "platform/text.h"
 
 FreeLessonTables WorkingLessonTables(const CourseDocData& data) {
     return {data.GradeXuanke.working, data.TeacherXuanke.working, data.Hebanke.working, data.Danshuangke.working};
@@ -124,12 +125,4 @@ std::string GradeXuankeSummary(const CourseDocData& d, const std::string& gradeI
     return name + "已选课总节数:" + FormatInt(sums[1] + sums[2] + sums[3] + sums[4]) + " 节,其中正课 " +
            FormatInt(sums[1]) + "节,早读 " + FormatInt(sums[2]) + "节,晚自习 " + FormatInt(sums[3]) + "节,自习 " +
            FormatInt(sums[4]) + "节.";
-}
-
-std::string RemoveAsciiBlanks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != ' ') out.push_back(c);
-    return out;
 }

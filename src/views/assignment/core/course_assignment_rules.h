@@ -72,6 +72,3 @@ std::string XuankeTotalsText(const CourseDocData& data, const std::string& teach
 // The grade's lessons by subject type:
 // "<grade>已选课总节数:N 节,其中正课 a节,早读 b节,晚自习 c节,自习 d节."
 std::string GradeXuankeSummary(const CourseDocData& data, const std::string& gradeId);
-
-// The text without its ASCII blanks (U+0020); other spaces stay.
-std::string RemoveAsciiBlanks(std::string_view text);

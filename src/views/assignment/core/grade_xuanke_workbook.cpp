@@ -5,19 +5,11 @@
 #include <utility>
 
 #include "document/course_doc_hint.h"
+#include "document/record_lookup.h"
 #include "document/values.h"
 #include "platform/host.h"
 #include "platform/format.h"
-#include "views/assignment/core/course_assignment_rules.h"
 #include "views/assignment/core/subject_type_text.h"
-#include "views/assignment/core/teacher_xuanke_workbook.h"
-
-namespace {
-
-// A header cell's text once ASCII blanks are gone; its last three characters name the record.
-std::string HeaderText(const CellValue& v) { return RemoveAsciiBlanks(VariantToString(v)); }
-
-}  // namespace
 
 Workbook BuildGradeXuankeWorkbook(const CourseDocData& d) {
     const SubjectInfoIndex& subjects = d.SubjectInfo.working;
@@ -54,30 +46,16 @@ Workbook BuildGradeXuankeWorkbook(const CourseDocData& d) {
 GradeXuankeImportPlan PlanGradeXuankeImport(const WorkbookSheet& sheet, const GradeInfoIndex& grades,
                                             const SubjectInfoIndex& subjects, const GradeXuankeIndex& table) {
     GradeXuankeImportPlan plan{.passed = PassedOver(sheet)};
-    // Subject of every column, read once; empty where the column names none.
-    std::vector<std::string> columnSubject(static_cast<std::size_t>(sheet.colCount()) + 1);
-    const std::vector<bool> notBlank = ColumnsNotBlank(sheet, 2);
-    for (int c = 2; c <= sheet.colCount(); ++c) {
-        const std::string text = HeaderText(sheet.at(1, c));
-        std::string id = LastCharacters(text, 3);
-        if (!id.empty() && subjects.FindById(id) >= 0)
-            columnSubject[static_cast<std::size_t>(c)] = std::move(id);
-        else if (notBlank[static_cast<std::size_t>(c)])
-            plan.passed.Column(c, text.empty() ? EmptyCause("科目")
-                                              : UnknownCause("科目", text, subjects.GetCount() == 0));
-    }
+    const RecordLookup subjectOf(subjects, {.what = "科目", .alsoIdeographic = false});
+    const RecordLookup gradeOf(grades, {.what = "年级", .alsoIdeographic = false});
+    HeadingColumns columns(sheet, 2, 1, subjectOf, plan.passed);
     std::set<std::pair<std::string, std::string>> planned;
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
-        const std::string gradeText = HeaderText(sheet.at(r, 1));
-        const std::string grade = LastCharacters(gradeText, 3);
-        if (grade.empty() || grades.FindById(grade) < 0) {
-            if (!RowIsBlank(sheet, r, 2, sheet.colCount()))
-                plan.passed.Row(r, gradeText.empty() ? EmptyCause("年级")
-                                                     : UnknownCause("年级", gradeText, grades.GetCount() == 0));
-            continue;
-        }
+        if (columns.PassesHeaderRow(r)) continue;
+        const std::string grade = RowRecord(sheet, r, gradeOf, plan.passed);
+        if (grade.empty()) continue;
         for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
-            const std::string& subject = columnSubject[static_cast<std::size_t>(c)];
+            const std::string& subject = columns.At(c);
             if (subject.empty()) continue;
             const CellValue cell = sheet.at(r, c);
             const int count = VariantToInt(cell);

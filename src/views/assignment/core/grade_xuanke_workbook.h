@@ -4,8 +4,8 @@
 //
 // Headers: row 1 from column B, the subject's full name, its type (" (正课)" ...), "\r\n"
 // and its identifier; column A from row 2, the grade's full name, "\r\n" and its
-// identifier. The import finds both by the last three characters of the cell text after
-// removing ASCII blanks, relative to the sheet's used range. Classroom types take no part.
+// identifier. The import finds both as record_lookup.h says, once ASCII blanks are gone,
+// relative to the sheet's used range. Classroom types take no part.
 #include <string>
 #include <vector>
 
@@ -25,8 +25,9 @@ Workbook BuildGradeXuankeWorkbook(const CourseDocData& data);
 // What an import adds: the new courses (empty classroom type) in the order met, how many
 // courses of the sheet were there already (the existing row keeps its count and classroom
 // type), and the places passed over: a column whose header names no subject and a row
-// whose grade is unknown (both only when they hold something), and a count that is not a
-// whole number above 0 (a blank cell and 0 say "no course").
+// whose grade is not found (both only when they hold something), a row that repeats the
+// header, and a count that is not a whole number above 0 (a blank cell and 0 say "no
+// course").
 struct GradeXuankeImportPlan {
     std::vector<jgGradeXuanke> adds{};
     int present = 0;

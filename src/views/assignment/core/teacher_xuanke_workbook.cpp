@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "document/course_doc_hint.h"
+#include "document/record_lookup.h"
 #include "document/values.h"
 #include "model/identifiers.h"
 #include "platform/format.h"
@@ -11,27 +12,6 @@
 #include "platform/text.h"
 #include "views/assignment/core/course_assignment_rules.h"
 #include "views/assignment/core/subject_type_text.h"
-
-std::string RemoveAllBlanks(std::string_view text) {
-    static constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == ' ') {
-            ++i;
-        } else if (text.substr(i, 3) == kIdeographicSpace) {
-            i += 3;
-        } else {
-            out.push_back(text[i++]);
-        }
-    }
-    return out;
-}
-
-std::string LastCharacters(const std::string& text, std::size_t n) {
-    const std::size_t length = Utf8Length(text);
-    return length <= n ? text : Utf8Mid(text, length - n);
-}
 
 namespace {
 
@@ -170,43 +150,25 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
     const TeacherInfoIndex& teachers = d.TeacherInfo.working;
     const SubjectInfoIndex& subjects = d.SubjectInfo.working;
     TeacherXuankeImportPlan plan{.passed = PassedOver(sheet)};
-    // Subject of every subject column, read once; empty where the header names none, and
-    // such a column is passed over when its cells (and counts) hold something.
-    std::vector<std::string> columnSubject(static_cast<std::size_t>(sheet.colCount()) + 1);
-    const std::vector<bool> notBlank = ColumnsNotBlank(sheet, 2);
-    for (int c = 2; c <= sheet.colCount(); c += step) {
-        const std::string text = RemoveAllBlanks(VariantToString(sheet.at(1, c)));
-        std::string id = LastCharacters(text, 3);
-        if (!text.empty() && subjects.FindById(id) >= 0) {
-            columnSubject[static_cast<std::size_t>(c)] = std::move(id);
-        } else if (notBlank[static_cast<std::size_t>(c)] ||
-                   (counts && c < sheet.colCount() && notBlank[static_cast<std::size_t>(c) + 1])) {
-            plan.passed.Column(c, text.empty() ? EmptyCause("科目")
-                                              : UnknownCause("科目", text, subjects.GetCount() == 0));
-        }
-    }
+    const RecordLookup subjectOf(subjects, {.what = "科目"});
+    const RecordLookup classOf(d.BanjiInfo.working, {.what = "班级", .idLength = 5});
+    HeadingColumns columns(sheet, 2, step, subjectOf, plan.passed);
     // One growing copy: the rows planned so far take free lessons from later cells.
     TeacherXuankeIndex planned = d.TeacherXuanke.working;
     const FreeLessonTables tables{d.GradeXuanke.working, planned, d.Hebanke.working, d.Danshuangke.working};
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
-        const std::string classText = RemoveAllBlanks(VariantToString(sheet.at(r, 1)));
-        const std::string banji = LastCharacters(classText, 5);
-        if (classText.empty() || d.BanjiInfo.working.FindById(banji) < 0) {
-            if (!RowIsBlank(sheet, r, 2, sheet.colCount()))
-                plan.passed.Row(r, classText.empty()
-                                       ? EmptyCause("班级")
-                                       : UnknownCause("班级", classText, d.BanjiInfo.working.GetCount() == 0));
-            continue;
-        }
+        if (columns.PassesHeaderRow(r)) continue;
+        const std::string banji = RowRecord(sheet, r, classOf, plan.passed);
+        if (banji.empty()) continue;
         // The subject columns whose name or count cell holds a value, each once.
         int last = 0;
         for (int held = sheet.nextCol(r, 2); held <= sheet.colCount(); held = sheet.nextCol(r, held + 1)) {
             const int c = held - (held - 2) % step;
             if (c == last) continue;
             last = c;
-            const std::string& subject = columnSubject[static_cast<std::size_t>(c)];
+            const std::string& subject = columns.At(c);
             if (subject.empty()) continue;
-            const std::string name = RemoveAllBlanks(VariantToString(sheet.at(r, c)));
+            const std::string name = RemoveBlanks(VariantToString(sheet.at(r, c)));
             const CellValue countCell = counts ? sheet.at(r, c + 1) : CellValue();
             if (name.empty()) {
                 if (!CountSaysNone(countCell)) plan.passed.Cell(r, c, EmptyCause("教师"));

@@ -7,8 +7,8 @@
 // "\r\n" + identifier; column A from row 2, a class per row in identifier order, full name
 // + "\r\n" + identifier. A cell holds the full name of the class's teacher of the subject
 // with the lowest identifier (mode 1: and its lessons, as a number). The imports find
-// classes and subjects by the last five and three characters of the cell text once every
-// U+0020 and U+3000 is gone, relative to the sheet's used range.
+// classes and subjects as record_lookup.h says (identifiers of five and three characters,
+// every U+0020 and U+3000 gone), relative to the sheet's used range.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +39,11 @@ Workbook BuildWorkloadWorkbookReporting(const CourseDocData& data);
 
 // What an import adds, in the order met, how many cells named an assignment already there
 // (or planned by an earlier cell), whatever lessons are left, and the places passed over:
-// a column whose header names no subject, a row whose class is unknown (both only when
-// they hold something), and a cell with an unknown teacher, a count and no teacher (mode
-// 1), a count below 1 (mode 1), a grade without the subject, too few free lessons (mode 1)
-// or none (mode 2). Free lessons count the rows planned earlier.
+// a column whose header names no subject, a row whose class is not found (both only when
+// they hold something), a row that repeats the header, and a cell with an unknown teacher,
+// a count and no teacher (mode 1), a count below 1 (mode 1), a grade without the subject,
+// too few free lessons (mode 1) or none (mode 2). Free lessons count the rows planned
+// earlier.
 struct TeacherXuankeImportPlan {
     std::vector<jgTeacherXuanke> adds{};
     int present = 0;
@@ -59,8 +60,3 @@ std::string TeacherXuankeImportResultText(const TeacherXuankeImportPlan& plan);
 // cursor, the sheet is planned whole, the adds applied (notify 0), HINT_TEACHERXUANKE_ADD
 // sent once when one was added, and the counts shown.
 void ImportTeacherXuankeFile(CCourseDoc& doc, const std::string& path, XuankeGridMode mode);
-
-// The text without its U+0020 and U+3000 blanks.
-std::string RemoveAllBlanks(std::string_view text);
-// The last n characters (code points) of the text, the whole text when shorter.
-std::string LastCharacters(const std::string& text, std::size_t n);

@@ -3,19 +3,6 @@
 #include "platform/host.h"
 #include "platform/text.h"
 
-std::string RemoveBlanks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        const char32_t cp = Utf8Next(text, pos);
-        if (cp == U' ' || cp == U'\u3000') continue;
-        out.append(text.substr(start, pos - start));  // the bytes as they were, even if malformed
-    }
-    return out;
-}
-
 int SortedInsertPlace(const std::vector<std::string>& texts, std::string_view text) {
     int place = 0;
     for (int i = 0; i < static_cast<int>(texts.size()); ++i)

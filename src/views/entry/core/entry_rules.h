@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/format.h"
+#include "platform/text.h"
 #include "platform/workbook/passed_over.h"
 
 // Item data of an entry that stands for all ("全部", "全校", "全周").
@@ -30,9 +31,6 @@ std::vector<EntryRow> IdNameRows(const Table& table) {
     }
     return rows;
 }
-
-// Removes every U+0020 and every U+3000 wherever it stands; nothing else is touched.
-std::string RemoveBlanks(std::string_view text);
 
 // The first of from..999, zero-padded to `width` characters, for which `taken` is false.
 // An import that takes one ID after another goes on from one past the last it took.

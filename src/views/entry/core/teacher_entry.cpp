@@ -103,13 +103,10 @@ void ResetTeacherSort() { TeacherSort() = TeacherColumnSort{}; }
 Workbook BuildTeacherWorkbook(const TeacherInfoIndex& teachers, const JiaoyanInfoIndex& groups) {
     Workbook wb = Workbook::create();
     wb.freezeAt(2, 2);
-    const struct {
-        const char* title;
-        double width;
-    } headers[] = {{"教师全称", 12}, {"简称", 6}, {"教研组", 15}, {"电话", 15}};
+    const double widths[] = {12, 6, 15, 15};
     for (int c = 0; c < 4; ++c) {
-        wb.setColumnWidth(c + 1, headers[c].width);
-        wb.setText(1, c + 1, headers[c].title);
+        wb.setColumnWidth(c + 1, widths[c]);
+        wb.setText(1, c + 1, std::string(kTeacherHeaders[static_cast<std::size_t>(c)]));
     }
     for (int i = 0; i < teachers.GetCount(); ++i) {
         const jgTeacherInfo& t = teachers.GetAtByPinyin(i);
@@ -140,7 +137,9 @@ TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& shee
     };
     int from = 0;  // IDs below it are taken: each row takes the first free one
     std::optional<PassCause> noFreeId;  // once every ID is taken
+    ListHeader header(sheet, {kTeacherHeaders.begin(), kTeacherHeaders.end()}, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
+        if (header.Passes(r)) continue;
         const auto cell = [&](int c) { return RemoveBlanks(VariantToString(sheet.at(r, c))); };
         const std::string name = cell(1);
         if (name.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The teacher list: its document calls, texts and modes, the add and modify steps with
 // the group choice, the column sort, and the teacher workbook (export and import).
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ inline constexpr const char* kChooseGroupText = "请选择教研组!";
 inline constexpr const char* kTeacherWorkbookName = "教师信息.xlsx";
 inline constexpr const char* kTeacherImportCaption = "导入教师信息";
 inline constexpr const char* kTeacherImportOkText = "导入";
+inline constexpr std::array<std::string_view, 4> kTeacherHeaders{"教师全称", "简称", "教研组", "电话"};
 
 // Teachers: IDs "0000".."0999" free in the working and the stored table, a duplicate full
 // name refused, the empty name asked, each delete announced by the document and
@@ -67,9 +69,10 @@ struct TeacherImportCounts {
 };
 // Rows 2.. of the sheet, each cell's text without blanks: a name already in the working
 // table or added by an earlier row counts as present; otherwise the teacher gets the first
-// free ID (working and stored table) and is added with notify 0. Passed over: a row without
-// a name (unless blank), without a group or with an unknown one, and, once every ID is
-// taken, each row to add, a name the sheet repeats as well.
+// free ID (working and stored table) and is added with notify 0. Passed over: a row that
+// repeats the header, a row without a name (unless blank), without a group or with an
+// unknown one, and, once every ID is taken, each row to add, a name the sheet repeats as
+// well.
 TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& sheet);
 // "共导入成功%d位教师\r\n有%d位教师已有", then the rows passed over.
 std::string TeacherImportResultText(const TeacherImportCounts& counts);

@@ -118,9 +118,4 @@ TEST(SubjectTypeTextTest, EveryStyle) {
     EXPECT_EQ(SubjectTypeText(0, SubjectTypeStyle::Bracket), "");
 }
 
-TEST(RemoveAsciiBlanksTest, KeepsIdeographicSpace) {
-    EXPECT_EQ(RemoveAsciiBlanks(" 数 学\r\n 001 "), "数学\r\n001");
-    EXPECT_EQ(RemoveAsciiBlanks("数\u3000学"), "数\u3000学");
-}
-
 }  // namespace

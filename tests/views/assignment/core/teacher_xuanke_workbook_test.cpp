@@ -187,7 +187,7 @@ TEST_F(XuankeWorkbook, Mode1ImportCases) {
          {{"", "M a t h 0 0 0", "节数"}, {"0 0\xE3\x80\x80" "101", " A n n ", "2"}},
          {{"0000", "00101", "000", 2}},
          0},
-        {"header without identifier", {{"", "Math", "节数"}, {"00101", "Ann", 2.0}}, {}, 0},
+        {"a header of the name alone", {{"", "Math", "节数"}, {"00101", "Ann", 2.0}}, {{"0000", "00101", "000", 2}}, 0},
         {"number header reads as a whole number", {{"", 1.0, "节数"}, {"00101", "Ann", 2.0}}, {}, 0},
         {"classes of two grades", {{"", "Math 000", "节数"}, {"00201", "Ann", 1.0}, {"00102", "Ann", 1.0}},
          {{"0000", "00201", "000", 1}, {"0000", "00102", "000", 1}}, 0},

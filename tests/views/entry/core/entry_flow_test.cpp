@@ -10,20 +10,6 @@
 
 namespace {
 
-TEST(RemoveBlanks, RemovesOnlyBlanksAndIdeographicSpaces) {
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {" 语 文\u3000组 ", "语文组"},
-        {"\u3000\u3000", ""},
-        {"a\tb\u00a0c\u2003d", "a\tb\u00a0c\u2003d"},
-        {"", ""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(RemoveBlanks(c.in), c.out) << c.in;
-    EXPECT_EQ(RemoveBlanks(std::string(5000, ' ') + "x"), "x");
-}
-
 TEST(FirstFreeId, PoliciesAndWidths) {
     SchoolDoc doc;
     doc.Group("000").Group("001").Group("002").Group("003");

@@ -1,0 +1,77 @@
+#include "document/record_lookup.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "document/values.h"
+#include "platform/text.h"
+#include "platform/workbook/workbook_reader.h"
+
+NamedRecord RecordLookup::Find(const CellValue& cell) const { return FindText(VariantToString(cell)); }
+
+NamedRecord RecordLookup::FindText(std::string_view text) const {
+    const std::string kept = kind_.alsoIdeographic ? RemoveBlanks(text) : RemoveAsciiBlanks(text);
+    if (kept.empty()) return {{}, EmptyCause(kind_.what)};
+    if (kept.find_first_of("\r\n") == std::string::npos) {
+        const Named named = named_(kept);
+        if (named.count == 1) return {named.firstId, {}};
+        if (named.count > 1) return {{}, SharedNameCause(kind_.what, kept)};
+    }
+    std::string id = Utf8Right(kept, kind_.idLength);
+    if (hasId_(id)) return {std::move(id), {}};
+    return {{}, UnknownCause(kind_.what, kept, none_)};
+}
+
+HeadingColumns::HeadingColumns(const WorkbookSheet& sheet, int first, int step, const RecordLookup& lookup,
+                               PassedOver& passed)
+    : sheet_(sheet),
+      first_(first),
+      step_(step),
+      lookup_(lookup),
+      passed_(passed),
+      ids_(static_cast<std::size_t>(std::max(sheet.colCount(), first - 1)) + 1) {
+    const std::vector<bool> notBlank = ColumnsNotBlank(sheet, 2);
+    const auto heldBelow = [&](int c) {
+        for (int k = c; k < c + step && k <= sheet.colCount(); ++k)
+            if (notBlank[static_cast<std::size_t>(k)]) return true;
+        return false;
+    };
+    std::vector<std::pair<int, PassCause>> unnamed;  // columns to pass over, in order
+    bool named = false;
+    int values = 0;  // cells of row 1 in the heading columns that hold something
+    for (int c = first; c <= sheet.colCount(); c += step) {
+        const CellValue heading = sheet.at(1, c);
+        if (!CellIsBlank(heading)) ++values;
+        NamedRecord record = lookup.Find(heading);
+        if (!record.id.empty()) {
+            ids_[static_cast<std::size_t>(c)] = std::move(record.id);
+            named = true;
+        } else if (heldBelow(c)) {
+            unnamed.emplace_back(c, std::move(record.why));
+        }
+    }
+    const bool title = !named && values <= 1 && !lookup.TableEmpty();
+    for (auto& [c, why] : unnamed) passed.Column(c, title ? passed.TitleCause() : std::move(why));
+}
+
+const std::string& HeadingColumns::At(int c) const { return ids_[static_cast<std::size_t>(c)]; }
+
+bool HeadingColumns::PassesHeaderRow(int r) {
+    int values = 0;
+    int headings = 0;
+    for (int c = sheet_.nextCol(r, first_); c <= sheet_.colCount(); c = sheet_.nextCol(r, c + 1)) {
+        const CellValue v = sheet_.at(r, c);
+        if (!IsHeading(c) || CellIsBlank(v)) continue;
+        ++values;
+        if (v.Is<std::string>() && !lookup_.Find(v).id.empty()) ++headings;
+    }
+    if (!HalfOrMore(headings, values)) return false;
+    passed_.HeaderRow(r);
+    return true;
+}
+
+std::string RowRecord(const WorkbookSheet& sheet, int r, const RecordLookup& lookup, PassedOver& passed) {
+    NamedRecord record = lookup.Find(sheet.at(r, 1));
+    if (record.id.empty() && !RowIsBlank(sheet, r, 2, sheet.colCount())) passed.Row(r, std::move(record.why));
+    return std::move(record.id);
+}

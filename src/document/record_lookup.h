@@ -1,0 +1,105 @@
+#pragma once
+// How an import finds the record that a workbook cell names. Its export writes the record's
+// name, a line break and its ID ("语文 (正课)\r\n000", "初一(1)班\r\n00101"); people type the
+// name alone ("语文"), the name and the ID on one line ("语文 000") or the ID alone. So, once
+// the blanks are gone (U+0020, and U+3000 where the import takes that out too):
+//   - a text with a line break names the record whose ID its last characters are;
+//   - a text without one names the one record of that full name, and where no record has the
+//     name, the record whose ID its last characters are;
+//   - else it names none, and the cause says why: no text, no such record (none at all in the
+//     timetable said once), or a name that several records share.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cell_value.h"
+#include "platform/workbook/passed_over.h"
+
+class WorkbookSheet;
+
+// The records a column or row of cells names, and how the import reads them.
+struct RecordKind {
+    std::string_view what;        // the noun of the causes: "科目", "班级" …
+    std::size_t idLength = 3;     // characters of an ID (a class's: 5)
+    bool alsoIdeographic = true;  // U+3000 removed as well as U+0020
+};
+
+// The ID of the record a cell names; empty when it names none, and then why.
+struct NamedRecord {
+    std::string id;
+    PassCause why;
+};
+
+// Finds records of one table (of IDs and full names or names) by the cells that name them;
+// the table must outlive the lookup.
+class RecordLookup {
+public:
+    template <class Table>
+    RecordLookup(const Table& table, RecordKind kind);
+
+    NamedRecord Find(const CellValue& cell) const;
+    NamedRecord FindText(std::string_view text) const;
+    // Whether the table holds no record at all.
+    bool TableEmpty() const { return none_; }
+
+private:
+    struct Named {
+        int count = 0;
+        std::string firstId;
+    };
+
+    RecordKind kind_;
+    bool none_;  // the table holds no record
+    std::function<bool(const std::string&)> hasId_;
+    std::function<Named(const std::string&)> named_;
+};
+
+template <class Table>
+RecordLookup::RecordLookup(const Table& table, RecordKind kind)
+    : kind_(kind),
+      none_(table.GetCount() == 0),
+      hasId_([&table](const std::string& id) { return table.FindById(id) >= 0; }),
+      named_([&table](const std::string& name) -> Named {
+          if constexpr (requires { table.FindFirstByQuancheng(name); }) {
+              const int first = table.FindFirstByQuancheng(name);
+              if (first < 0) return {};
+              return {table.FindLastByQuancheng(name) - first + 1, table.GetAtByQuancheng(first).ID};
+          } else {
+              const int first = table.FindFirstName(name);
+              if (first < 0) return {};
+              return {table.FindLastName(name) - first + 1, table.GetAtByName(first).ID};
+          }
+      }) {}
+
+// The heading columns of a grid: from column `first` on, every `step`th, each headed in row 1
+// by a cell that names a record.
+class HeadingColumns {
+public:
+    // Reads row 1 once. A column whose heading names no record is passed over when a cell below
+    // it (or, with step 2, beside it) holds something. A first row that names no record and
+    // holds at most one value in the heading columns is a title, not the header: its columns
+    // are passed over under TitleCause, said once.
+    HeadingColumns(const WorkbookSheet& sheet, int first, int step, const RecordLookup& lookup, PassedOver& passed);
+
+    // The ID the heading of column c names; empty for any other column.
+    const std::string& At(int c) const;
+    // Whether row r (2 on) is a header: at least half of the values it holds in the heading
+    // columns are texts that name a record. Then it is passed over.
+    bool PassesHeaderRow(int r);
+
+private:
+    bool IsHeading(int c) const { return c >= first_ && (c - first_) % step_ == 0; }
+
+    const WorkbookSheet& sheet_;
+    int first_;
+    int step_;
+    const RecordLookup& lookup_;
+    PassedOver& passed_;
+    std::vector<std::string> ids_;  // by column
+};
+
+// The ID the cell in column 1 of row r names; else empty, and the row is passed over with why
+// when its other cells hold something.
+std::string RowRecord(const WorkbookSheet& sheet, int r, const RecordLookup& lookup, PassedOver& passed);

@@ -1,0 +1,88 @@
+// The one lookup of every import: a cell names its record by the ID after a line break, or
+// by a name alone; a name two records share, or none has, is told as such.
+#include "document/record_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "document/values.h"
+#include "model/exam_tables.h"
+#include "model/name_tables.h"
+
+namespace {
+
+const char* const kShared = "有多个,请在名称后写上编号";
+
+// Subjects 000 语文, 001 数学, 002 and 003 英语; classes 00101 初一(1)班 and 001100 初一(100)班;
+// room 000 named 101 beside room 101 named 一〇一.
+struct Tables {
+    Tables() {
+        for (const auto& [id, name] : {std::pair{"000", "语文"}, {"001", "数学"}, {"002", "英语"}, {"003", "英语"}})
+            subjects.Insert(jgSubjectInfo{id, name, name, 1});
+        for (const auto& [id, name] : {std::pair{"00101", "初一(1)班"}, {"001100", "初一(100)班"}})
+            classes.Insert(jgBanjiInfo{id, name, name, "", 40});
+        rooms.Insert(jgKaochangInfo{"000", "101", 30});
+        rooms.Insert(jgKaochangInfo{"101", "一〇一", 30});
+    }
+    SubjectInfoIndex subjects;
+    BanjiInfoIndex classes;
+    KaochangInfoIndex rooms;
+};
+
+TEST(RecordLookup, ByTheIdAfterALineBreakOrByTheNameAlone) {
+    const Tables t;
+    const RecordLookup subjectAscii(t.subjects, {.what = "科目", .alsoIdeographic = false});
+    const RecordLookup subject(t.subjects, {.what = "科目"});
+    const RecordLookup banji(t.classes, {.what = "班级", .idLength = 5});
+    const RecordLookup room(t.rooms, {.what = "考场", .alsoIdeographic = false});
+    const struct {
+        const RecordLookup* lookup;
+        CellValue cell;
+        std::string id;   // empty: names none
+        std::string why;  // the cause when it names none
+    } cases[] = {
+        {&subjectAscii, CellValue("数学\r\n001"), "001", ""},
+        {&subjectAscii, CellValue("数学 (正课)\r\n001"), "001", ""},  // the name part is not read
+        {&subjectAscii, CellValue("语文\r\n 0 01"), "001", ""},       // nor compared with the ID
+        {&subjectAscii, CellValue("数 学"), "001", ""},
+        {&subjectAscii, CellValue("数学 001"), "001", ""},
+        {&subjectAscii, CellValue("001"), "001", ""},
+        {&subjectAscii, CellValue("英语 003"), "003", ""},
+        {&subjectAscii, CellValue("英语\r\n003"), "003", ""},
+        {&subjectAscii, CellValue("英语"), "", std::string("科目\"英语\"") + kShared},
+        {&subjectAscii, CellValue("物理"), "", "科目\"物理\"不存在"},
+        {&subjectAscii, CellValue("数学\r\n009"), "", "科目\"数学 009\"不存在"},  // an ID names it alone
+        {&subjectAscii, CellValue("01"), "", "科目\"01\"不存在"},
+        {&subjectAscii, CellValue(1.0), "", "科目\"1\"不存在"},
+        {&subjectAscii, CellValue("数学\r\n001\r\n"), "", "科目\"数学 001 \"不存在"},
+        {&subjectAscii, CellValue(" "), "", "没有科目"},
+        {&subjectAscii, CellValue(), "", "没有科目"},
+        {&subjectAscii, CellValue("数学\r\n00\u30001"), "", "科目\"数学 00\u30001\"不存在"},
+        {&subjectAscii, CellValue("数\u3000学"), "", "科目\"数\u3000学\"不存在"},
+        {&subject, CellValue("数学\r\n00\u30001"), "001", ""},
+        {&subject, CellValue("数\u3000学"), "001", ""},
+        {&banji, CellValue("初一(1)班\r\n00101"), "00101", ""},
+        {&banji, CellValue("初一(1)班"), "00101", ""},
+        {&banji, CellValue("初一(100)班"), "001100", ""},
+        {&banji, CellValue("初一(100)班\r\n001100"), "", "班级\"初一(100)班 001100\"不存在"},  // cut to five
+        {&room, CellValue("101"), "000", ""},     // the name first
+        {&room, CellValue(101.0), "000", ""},
+        {&room, CellValue("一号\r\n101"), "101", ""},
+    };
+    for (const auto& c : cases) {
+        const NamedRecord found = c.lookup->Find(c.cell);
+        EXPECT_EQ(found.id, c.id) << VariantToString(c.cell);
+        EXPECT_EQ(found.why.text, c.why) << VariantToString(c.cell);
+    }
+}
+
+TEST(RecordLookup, AnEmptyTableIsSaidOnce) {
+    const SubjectInfoIndex none;
+    const NamedRecord found = RecordLookup(none, {.what = "科目"}).FindText("语文");
+    EXPECT_EQ(found.id, "");
+    EXPECT_EQ(found.why.text, "课程表中还没有科目,请先录入科目");
+    EXPECT_TRUE(found.why.once);
+}
+
+}  // namespace
