@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -110,6 +111,17 @@ void ExpectReopensWithTheSubjectAdded(CCourseDoc& doc, const fs::path& saved, co
     ExpectSampleRows(doc, 2, kSubjectInfo);
     EXPECT_EQ(doc.Data().SubjectInfo.stored.GetCount(), 3);
     ASSERT_EQ(doc.CloseCourseFile(), 1);
+}
+
+// Another program's timetable put in the place of `course` by a rename, as a file manager
+// does. Its time is not the open file's: two files written within one tick of the file
+// system's clock would share it, and a file of the same size, time and header under another
+// inode counts as the file as left.
+void ReplaceWithAnotherFile(const fs::path& other, const fs::path& course) {
+    const fs::path incoming = course.parent_path() / "新来的.qh";
+    fs::copy_file(other, incoming);
+    fs::last_write_time(incoming, fs::last_write_time(course) - std::chrono::hours(1));
+    fs::rename(incoming, course);
 }
 
 // The program's own document as the main document, for the scope, in place of the fake.
@@ -976,10 +988,7 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
         {"deleted", [&] { fs::remove(course); },
          "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件.",
          "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件."},
-        {"replaced", [&] {
-             fs::copy_file(other, dir / "新来的.qh");
-             fs::rename(dir / "新来的.qh", course);
-         },
+        {"replaced", [&] { ReplaceWithAnotherFile(other, course); },
          "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.",
          "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件."},
     };
@@ -1164,8 +1173,7 @@ TEST_F(FileCommandsTest, ADeclinedCloseWhileSwitchingFilesLeavesTheWindowAsItWas
     ASSERT_TRUE(OpenedQuietly(course)) << (Texts().empty() ? "" : Texts()[0]);
     real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
     // Another program's file in its place.
-    fs::copy_file(other, dir / "新来的.qh");
-    fs::rename(dir / "新来的.qh", course);
+    ReplaceWithAnotherFile(other, course);
     const std::vector<std::string> asked = {
         "当前已经打开了课程表,必须关闭当前操作的课程表才能继续.\r\n是否关闭当前操作的课程表?",
         "课程表数据有变动,是否保存?",
