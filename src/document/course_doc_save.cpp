@@ -938,9 +938,10 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
         }
     }
     // Once the rows are in the file, a signature that cannot be written back loses nothing:
-    // the file opens with SQLite's header too.
-    const int unsignedSave = committed && closed ? c.SignSilently() : 0;
-    const bool signedOk = unsignedSave != 0 || c.Sign() != 0;
+    // the file opens with SQLite's header too. A save that wrote nothing says why itself.
+    const int signError = c.SignSilently();
+    const int unsignedSave = committed && closed && signError > 0 ? signError : 0;
+    const bool signedOk = signError == 0 || unsignedSave != 0;
     if (replaced) return SaveOutcome::FileChanged;
     // The header swaps at least were this document's own writes.
     RememberFile();

@@ -73,6 +73,7 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
     // target this user may not write is refused here.
     FileReplacement part(target);
     if (part.Error()) return refused(ReplaceFailureText(part.Error()));
+    part.ReplacesDatabase(h);
     if (const int err = CopyFileBytesTo(templ, part.PartFd())) {
         if (err != kReplaceUnreadableSource && err != kReplaceSourceReadError) return refused(ReplaceFailureText(err));
         ShowWholeSaveProblem(h, kTemplateUnreadableText);
@@ -111,7 +112,9 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
                 throw;
             }
             c.Disconnect();
+            // A journal left beside the part after its commit: its disk failed the write.
             diskError = c.SignSilently();
+            if (diskError == kUnsignedBesideJournal) diskError = EIO;
             written = diskError == 0;
         } catch (const DbError& e) {
             // The template fitted, the rows did not; or the disk failed a read or write of

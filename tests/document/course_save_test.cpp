@@ -209,6 +209,30 @@ protected:
         EXPECT_EQ(doc.IsChanged(), 0);
     }
 
+    // A save into `work` of every teacher's phone changed and 300 teachers added past the
+    // file's last page, killed at SQLite's `nth` write into the file (a crash, a power cut, a
+    // stick pulled): the file left with SQLite's header and some of the save's pages, its
+    // journal beside it. What the child said: " (the child ended abnormally)" once killed,
+    // "saved" where the save has fewer writes.
+    std::string KilledSave(const fs::path& work, int nth) {
+        return RunInChild([&] {
+            if (doc.OpenCourseFile(work.string()) != 1) return std::string("not opened");
+            CourseDocData& d = doc.D();
+            const TeacherInfoIndex teachers = d.TeacherInfo.working;
+            for (int i = 0; i < teachers.GetCount(); ++i) {
+                jgTeacherInfo t = teachers.GetAt(i);
+                t.phone = "13900000000";
+                TrackUpdate(d.TeacherInfo, t, doc.Sink(), 0, 0);
+            }
+            for (int i = 0; i < 300; ++i) {
+                const std::string id = "N" + FormatInt(1000 + i);
+                TrackAdd(d.TeacherInfo, jgTeacherInfo{id, "新来的老师" + id, id, "", "13800000000"}, doc.Sink(), 0, 0);
+            }
+            const KilledAtWrite kill(work, nth);
+            return std::string(doc.SaveCourseFile() ? "saved" : "not saved");
+        });
+    }
+
     TempDir dir;
     TempDir appDir;
     ScriptedHost host;
@@ -2196,26 +2220,10 @@ TEST_F(CourseSaveTest, ASaveKilledAtAnyOfItsWritesOpensAsItWasBefore) {
     Reload(before);
     const fs::path work = dir / "课表.qh";
     const fs::path journal = dir / "课表.qh-journal";
-    // Every teacher's phone changed and teachers added past the file's last page.
     const auto killedSave = [&](int nth) {
         fs::remove(work);
         fs::copy_file(file, work);
-        return RunInChild([&] {
-            if (doc.OpenCourseFile(work.string()) != 1) return std::string("not opened");
-            CourseDocData& d = doc.D();
-            const TeacherInfoIndex teachers = d.TeacherInfo.working;
-            for (int i = 0; i < teachers.GetCount(); ++i) {
-                jgTeacherInfo t = teachers.GetAt(i);
-                t.phone = "13900000000";
-                TrackUpdate(d.TeacherInfo, t, doc.Sink(), 0, 0);
-            }
-            for (int i = 0; i < 300; ++i) {
-                const std::string id = "N" + FormatInt(1000 + i);
-                TrackAdd(d.TeacherInfo, jgTeacherInfo{id, "新来的老师" + id, id, "", "13800000000"}, doc.Sink(), 0, 0);
-            }
-            const KilledAtWrite kill(work, nth);
-            return std::string(doc.SaveCourseFile() ? "saved" : "not saved");
-        });
+        return KilledSave(work, nth);
     };
 
     int killed = 0;
@@ -2300,6 +2308,253 @@ TEST_F(CourseSaveTest, ASaveKilledAtAnyOfItsWritesOpensAsItWasBefore) {
     ASSERT_EQ(doc.OpenCourseFile(work.string()), 1);
     EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
     ExpectSameStoredRows(doc, before);
+}
+
+// A field of a journal's header: four bytes, big-endian.
+std::size_t JournalField(const std::string& journal, std::size_t at) {
+    std::size_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(journal[at + i]);
+    return v;
+}
+
+// Every table of a document as read: the rows of each, sorted, then the school row.
+std::vector<std::vector<std::string>> DocTables(const CCourseDoc& d) {
+    std::vector<std::vector<std::string>> tables;
+    ForEachGroupTable([&]<CourseTable T>() { tables.push_back(SortedTexts<T>(CourseGroup<T>(d.Data()).stored)); });
+    tables.push_back({RowText(d.StoredSchool().info)});
+    return tables;
+}
+
+// Every table of a timetable file as it lies, read from a copy of the file alone.
+std::vector<std::vector<std::string>> FileTables(const fs::path& file, const fs::path& appDir) {
+    ScriptedHost quiet;
+    const ReadingCopy copy(file);
+    CCourseDoc read;
+    read.SetHost(&quiet);
+    SignedFileConnection c(copy.path, appDir, quiet);
+    EXPECT_EQ(read.LoadAllTables(c.Connect()), 1) << file;
+    c.Disconnect();
+    c.Sign();
+    return DocTables(read);
+}
+
+// A journal is played only into the file it belongs to. Beside a signed file none is the
+// file's own (the signature goes on once a save's journal is gone): the journal is renamed
+// aside, the open says so, and the file opens as it is, whichever timetable's or version's
+// the journal is, damaged or whole. Beside a file that a save cut short left with SQLite's
+// header, that save's journal brings it back; another journal refuses the open, both left as
+// they are. 备份, 另存为 and 新建 onto a file that a save cut short left take its journal away
+// with it, as does the next save after 另存为. Each way every table of the file after the
+// open is the file's own.
+TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
+    SchoolSize size;
+    size.grades = 2;
+    size.classesPerGrade = 3;
+    size.teachers = 30;
+    size.substitutions = 20;
+    const fs::path v1 = dir / "一中.qh";
+    WriteLargeTimetable(v1, size);
+    // The same school a version on: a teacher's phone changed and saved.
+    const fs::path v2 = dir / "一中新.qh";
+    fs::copy_file(v1, v2);
+    ASSERT_EQ(doc.OpenCourseFile(v2.string()), 1);
+    jgTeacherInfo changed = doc.Data().TeacherInfo.working.GetAt(0);
+    changed.phone = "13700000000";
+    TrackUpdate(doc.D().TeacherInfo, changed, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    size.grades = 3;
+    size.teachers = 50;
+    const fs::path other = dir / "二中.qh";
+    WriteLargeTimetable(other, size);
+    const auto v1Tables = FileTables(v1, appDir.path()), v2Tables = FileTables(v2, appDir.path());
+
+    // A save of `from` cut short: the file and its journal as it leaves them.
+    struct Cut {
+        std::string file, journal;
+    };
+    int cuts = 0;
+    const auto cutSave = [&](const fs::path& from) {
+        const fs::path work = dir / ("cut" + std::to_string(++cuts)) / "课表.qh";
+        fs::create_directories(work.parent_path());
+        fs::copy_file(from, work);
+        EXPECT_EQ(KilledSave(work, 3), " (the child ended abnormally)");
+        return Cut{ReadFileBytes(work), ReadFileBytes(RollbackJournalPath(work))};
+    };
+    const Cut cutV1 = cutSave(v1), cutV2 = cutSave(v2), cutOther = cutSave(other);
+    // A record of it garbled after its first two: SQLite plays those and stops.
+    std::string damaged = cutV2.journal;
+    const std::size_t sector = JournalField(damaged, 20), pageSize = JournalField(damaged, 24);
+    ASSERT_GE(JournalField(damaged, 8), 3u);
+    damaged[sector + 2 * (pageSize + 8) + 4 + pageSize - 200] ^= 1;
+
+    struct Case {
+        const char* what;
+        std::string file, journal;
+        std::vector<std::vector<std::string>> tables;  // the file's own; none: refused as it is
+        bool signedFile;
+    };
+    const Case cases[] = {
+        {"another version's journal beside a signed file", ReadFileBytes(v1), cutV2.journal, v1Tables, true},
+        {"another school's journal beside a signed file", ReadFileBytes(v1), cutOther.journal, v1Tables, true},
+        {"its own older journal beside a newer signed version", ReadFileBytes(v2), cutV1.journal, v2Tables, true},
+        {"a damaged journal beside a signed file", ReadFileBytes(v1), damaged, v1Tables, true},
+        {"its own journal beside the file a save cut short left", cutV2.file, cutV2.journal, v2Tables, false},
+        {"another version's journal beside the file a save cut short left", cutV2.file, cutV1.journal, {}, false},
+        {"another school's journal beside the file a save cut short left", cutV2.file, cutOther.journal, {}, false},
+    };
+    const fs::path opened = dir / "开" / "课表.qh";
+    fs::create_directories(opened.parent_path());
+    const fs::path journal = RollbackJournalPath(opened);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(opened.parent_path())) fs::remove(e.path());
+        WriteFileBytes(opened, c.file);
+        WriteFileBytes(journal, c.journal);
+        host.Clear();
+        const int result = doc.OpenCourseFile(opened.string());
+        if (c.tables.empty()) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::UnfinishedSaveNotOwnJournal);
+            EXPECT_TRUE(host.messages.empty());
+            EXPECT_TRUE(ReadFileBytes(opened) == c.file);
+            EXPECT_TRUE(fs::exists(journal) && ReadFileBytes(journal) == c.journal);
+            if (result) ASSERT_EQ(doc.CloseCourseFile(), 1);
+            continue;
+        }
+        ASSERT_EQ(result, 1) << ::testing::PrintToString(MessageTexts(host));
+        EXPECT_TRUE(DocTables(doc) == c.tables);
+        fs::path aside = journal;
+        aside += ".未用";
+        if (c.signedFile) {
+            EXPECT_EQ(MessageTexts(host), std::vector<std::string>{JournalSetAsideText(opened, aside)});
+            EXPECT_EQ(MessageTexts(host), std::vector<std::string>{"该课程表上次的保存已经完成,旁边的日志文件(课表.qh-journal)"
+                                                                  "不属于它,没有使用,已改名为课表.qh-journal.未用保留."});
+            EXPECT_TRUE(fs::exists(aside) && ReadFileBytes(aside) == c.journal);
+        } else {
+            EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+        }
+        EXPECT_FALSE(fs::exists(journal));
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_EQ(ReadFileBytes(opened).substr(0, 15), kSignature);
+        EXPECT_TRUE(FileTables(opened, appDir.path()) == c.tables);
+    }
+
+    // The commands that put a new file in the place of one a save cut short left.
+    const fs::path target = dir / "替" / "课表.qh";
+    fs::create_directories(target.parent_path());
+    const auto cutTarget = [&] {
+        for (const auto& e : fs::directory_iterator(target.parent_path())) fs::remove(e.path());
+        WriteFileBytes(target, cutV2.file);
+        WriteFileBytes(RollbackJournalPath(target), cutV2.journal);
+    };
+    const auto expectOpensAs = [&](const std::vector<std::vector<std::string>>& tables) {
+        EXPECT_FALSE(fs::exists(RollbackJournalPath(target)));
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(target.string()), 1);
+        EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(MessageTexts(host));
+        EXPECT_TRUE(DocTables(doc) == tables);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    };
+    {
+        SCOPED_TRACE("备份");
+        cutTarget();
+        ASSERT_EQ(CopyCourseFile(target, v1, host), 0);
+        expectOpensAs(v1Tables);
+    }
+    {
+        SCOPED_TRACE("新建");
+        cutTarget();
+        ASSERT_EQ(ReplaceFileWithCopy(target, Template(), host), 0);
+        expectOpensAs(FileTables(Template(), appDir.path()));
+    }
+    {
+        SCOPED_TRACE("另存为");
+        cutTarget();
+        OpenChanged(dir / "乙.qh");
+        ReplaceOpenFile();
+        ASSERT_EQ(SaveWholeTo(target), 1);
+        EXPECT_FALSE(fs::exists(RollbackJournalPath(target)));
+        // The next save of the session goes into it as into any file.
+        doc.SetSchoolJiancheng("二中");
+        host.Clear();
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(MessageTexts(host));
+        file = target;
+        ExpectFileHoldsWorkingRows();
+        const auto saved = DocTables(doc);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+        expectOpensAs(saved);
+    }
+}
+
+// A stick pulled while a save commits: SQLite's writes into the file fail from the second on,
+// its rollback's too, and its journal stays beside the file. The file keeps SQLite's header
+// (the signature goes on only once a save's journal is gone), so that the next open rolls the
+// journal back and says so. Where one write fails and the rollback goes through, the
+// signature that cannot be written back (the stick gone) adds no word: each time the save
+// says once what the disk did, with the offer of the whole save.
+TEST_F(WholeSaveTest, ACommitCutShortLeavesItsJournalToTheNextOpenAndSaysOneThing) {
+    const fs::path stick = dir / "U盘";
+    fs::create_directories(stick);
+    SchoolSize size;
+    size.grades = 2;
+    size.classesPerGrade = 3;
+    size.teachers = 30;
+    size.substitutions = 20;
+    file = stick / "课表.qh";
+    WriteLargeTimetable(file, size);
+    TrackedDoc before;
+    Reload(before);
+    const std::string sqliteHeader(kSqliteFileHeader.begin(), kSqliteFileHeader.end());
+    const auto addTeachers = [&](int first) {
+        for (int i = first; i < first + 200; ++i) {
+            const std::string id = "N" + FormatInt(i);
+            TrackAdd(doc.D().TeacherInfo, jgTeacherInfo{id, "新来的老师" + id, id, "", ""}, doc.Sink(), 0, 0);
+        }
+    };
+    const auto expectOneWordOfTheDisk = [&] {
+        ASSERT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(Texts());
+        EXPECT_THAT(Texts()[0], ::testing::StartsWith(std::string(kCourseFileDiskErrorText) + "\r\n" +
+                                                      std::string(kSqliteSaidText)));
+        EXPECT_THAT(Texts()[0], ::testing::EndsWith("\r\n" + kSaveWholeQuestion));
+    };
+
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    addTeachers(1000);
+    {
+        const FailingWrites failing(file, 2);
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+    }
+    expectOneWordOfTheDisk();
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), sqliteHeader);
+    EXPECT_TRUE(HasHotJournal(file));
+    host.Clear();
+    host.Answer(MsgResult::No);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    host.Clear();
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+    ExpectSameStoredRows(doc, before);
+    EXPECT_FALSE(HasHotJournal(file));
+
+    addTeachers(2000);
+    {
+        const FailingWrites failing(file, 2, 1);
+        const FailingHeadWrites unsignable(stick, ENODEV, FailingHeadWrites::Step::Write,
+                                           FailingHeadWrites::Swap::Sign);
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+    }
+    expectOneWordOfTheDisk();
+    EXPECT_FALSE(fs::exists(RollbackJournalPath(file)));
+    host.Clear();
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    ExpectFileHoldsWorkingRows();
 }
 
 TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {

@@ -40,6 +40,10 @@ Node g_killingFile;
 int g_killAt = 0;
 int g_writesToKillingFile = 0;
 Node g_headFolder;
+Node g_failingWritesFile;
+int g_failWritesFrom = 0;
+int g_failWritesCount = 0;
+int g_writesToFailingFile = 0;
 
 // The path a descriptor of this process names, as the kernel tells it.
 std::filesystem::path PathOfDescriptor(int fd) {
@@ -61,6 +65,7 @@ struct ShimFile {
     bool failing;  // the main file whose reads fail
     bool full;     // a file on the full disk
     bool killing;  // the file at whose write the process ends
+    bool failingWrites;  // the file whose writes fail
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -75,6 +80,9 @@ int Read(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
 }
 int Write(sqlite3_file* f, const void* from, int amount, sqlite3_int64 at) {
     if (Shim(f).killing && g_killingFile.on && ++g_writesToKillingFile == g_killAt) ::kill(::getpid(), SIGKILL);
+    if (Shim(f).failingWrites && g_failingWritesFile.on && ++g_writesToFailingFile >= g_failWritesFrom &&
+        (g_failWritesCount == 0 || g_writesToFailingFile < g_failWritesFrom + g_failWritesCount))
+        return SQLITE_IOERR_WRITE;
     if (Shim(f).full && g_fullFolder.on) {
         sqlite3_int64 size = 0;
         if (Methods(f).xFileSize(Real(f), &size) != SQLITE_OK || at + amount > size) return SQLITE_FULL;
@@ -119,6 +127,7 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
     shim.failing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && ReadsFail(name);
     shim.full = name && g_fullFolder.Is(std::filesystem::path(name).parent_path());
     shim.killing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_killingFile.Is(name);
+    shim.failingWrites = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_failingWritesFile.Is(name);
     shim.Real()->pMethods = nullptr;
     const int rc = real->xOpen(real, name, shim.Real(), flags, outFlags);
     // SQLite closes a file whose open failed only where it has methods.
@@ -209,4 +218,19 @@ FailingHeadWrites::FailingHeadWrites(const std::filesystem::path& folder, int er
 FailingHeadWrites::~FailingHeadWrites() {
     SetFileHeadWriteForTesting(nullptr);
     g_headFolder = {};
+}
+
+FailingWrites::FailingWrites(const std::filesystem::path& file, int nth, int count) {
+    if (g_failingWritesFile.on) throw std::logic_error("the writes of one file fail at a time");
+    const Node node = Node::Of(file);
+    UseShim();
+    g_failingWritesFile = node;
+    g_failWritesFrom = nth;
+    g_failWritesCount = count;
+    g_writesToFailingFile = 0;
+}
+
+FailingWrites::~FailingWrites() {
+    g_failingWritesFile = {};
+    LeaveShim();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 // A disk that fails under a timetable, for tests: SQLite's reads and writes go through a
 // shim over the default VFS, registered as the default while one of these lives, and the
@@ -38,6 +40,17 @@ public:
     ~KilledAtWrite();
     KilledAtWrite(const KilledAtWrite&) = delete;
     KilledAtWrite& operator=(const KilledAtWrite&) = delete;
+};
+
+// SQLite's writes into one file (told by its device and inode, under any name) fail as a
+// pulled USB stick's do (SQLITE_IOERR_WRITE), for the scope: its `nth` write and, with
+// `count`, so many in all (0: every later one too).
+class FailingWrites {
+public:
+    FailingWrites(const std::filesystem::path& file, int nth, int count = 0);
+    ~FailingWrites();
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
 };
 
 // The program's writes of a file's first bytes (the header swaps) in one folder fail with
