@@ -2557,6 +2557,25 @@ TEST_F(WholeSaveTest, ACommitCutShortLeavesItsJournalToTheNextOpenAndSaysOneThin
     ExpectFileHoldsWorkingRows();
 }
 
+// A save's commit deletes its journal, and the folder is synced after that delete and before
+// the signature goes on: a disk that keeps the file's bytes but not the folder's last change
+// (a stick pulled right after 保存) can never hold the new, signed file with the old journal.
+TEST_F(CourseSaveTest, TheFolderIsSyncedAfterTheJournalGoesAndBeforeTheSignature) {
+    fs::create_directories(dir / "盘");
+    file = dir / "盘" / "课表.qh";
+    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    TrackAdd(doc.D().SubjectInfo, jgSubjectInfo{"001", "语文", "语", 1}, doc.Sink(), 0, 0);
+    std::vector<std::string> order;
+    {
+        const RecordedFileOrder recorded(dir / "盘");
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        order = recorded.Events();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"restore header 课表.qh", "delete 课表.qh-journal", "sync folder",
+                                               "sign 课表.qh"}));
+}
+
 TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {
     const TriggersOnForTesting triggers;
     struct Case {

@@ -44,6 +44,8 @@ Node g_failingWritesFile;
 int g_failWritesFrom = 0;
 int g_failWritesCount = 0;
 int g_writesToFailingFile = 0;
+Node g_recordedFolder;
+std::vector<std::string> g_recorded;
 
 // The path a descriptor of this process names, as the kernel tells it.
 std::filesystem::path PathOfDescriptor(int fd) {
@@ -135,6 +137,19 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
     return rc;
 }
 
+// A delete of the VFS below, recorded where its folder is the one recorded.
+int Delete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
+    auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    const bool recorded = name && g_recordedFolder.Is(std::filesystem::path(name).parent_path());
+    const int rc = real->xDelete(real, name, syncFolder);
+    if (recorded && rc == SQLITE_OK) {
+        g_recorded.push_back("delete " + std::filesystem::path(name).filename().string());
+        // The default VFS syncs the folder after the unlink where it is asked to.
+        if (syncFolder) g_recorded.push_back("sync folder");
+    }
+    return rc;
+}
+
 // The shim as the default VFS while a user lives. Connections opened meanwhile keep it after,
 // and it lives on.
 void UseShim() {
@@ -147,6 +162,7 @@ void UseShim() {
         g_shim.pAppData = real;
         g_shim.szOsFile = static_cast<int>(sizeof(ShimFile)) + real->szOsFile;
         g_shim.xOpen = Open;
+        g_shim.xDelete = Delete;
     }
     if (sqlite3_vfs_register(&g_shim, 1) != SQLITE_OK) throw std::runtime_error("cannot register the VFS shim");
     ++g_shimUsers;
@@ -234,3 +250,25 @@ FailingWrites::~FailingWrites() {
     g_failingWritesFile = {};
     LeaveShim();
 }
+
+RecordedFileOrder::RecordedFileOrder(const std::filesystem::path& folder) {
+    if (g_recordedFolder.on) throw std::logic_error("one folder is recorded at a time");
+    const Node node = Node::Of(folder);
+    UseShim();
+    g_recordedFolder = node;
+    g_recorded.clear();
+    SetFileHeadWriteForTesting([](int fd, const FileHead& head, bool flush) {
+        const std::filesystem::path file = PathOfDescriptor(fd);
+        if (!flush && g_recordedFolder.Is(file.parent_path()))
+            g_recorded.push_back((head[0] == 0x80 ? "sign " : "restore header ") + file.filename().string());
+        return 0;
+    });
+}
+
+RecordedFileOrder::~RecordedFileOrder() {
+    SetFileHeadWriteForTesting(nullptr);
+    g_recordedFolder = {};
+    LeaveShim();
+}
+
+std::vector<std::string> RecordedFileOrder::Events() const { return g_recorded; }

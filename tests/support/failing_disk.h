@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-// A disk that fails under a timetable, for tests: SQLite's reads and writes go through a
-// shim over the default VFS, registered as the default while one of these lives, and the
-// program's own reads of a file's bytes through ReadFileAt's hook.
+// A disk that fails under a timetable, for tests: SQLite's reads, writes and deletes go through
+// a shim over the default VFS, registered as the default while one of these lives, and the
+// program's own reads of a file's bytes through ReadFileAt's hook; and the order of what
+// reaches it.
 
 // Reads of one file fail as a failing disk's or a USB stick's do (EIO), for the scope. Only
 // reads that reach past the first `from` bytes fail (0: every read, as of a dead stick); the
@@ -51,6 +52,20 @@ public:
     ~FailingWrites();
     FailingWrites(const FailingWrites&) = delete;
     FailingWrites& operator=(const FailingWrites&) = delete;
+};
+
+// The order of what reaches the disk in one folder, for the scope: SQLite's deletes of its
+// files, each followed by the sync of the folder where SQLite asks for it, and the program's
+// writes of a file's first bytes (the header swaps). Each a line: "delete NAME",
+// "sync folder", "restore header NAME" or "sign NAME". Not with FailingHeadWrites.
+class RecordedFileOrder {
+public:
+    explicit RecordedFileOrder(const std::filesystem::path& folder);
+    ~RecordedFileOrder();
+    RecordedFileOrder(const RecordedFileOrder&) = delete;
+    RecordedFileOrder& operator=(const RecordedFileOrder&) = delete;
+
+    std::vector<std::string> Events() const;
 };
 
 // The program's writes of a file's first bytes (the header swaps) in one folder fail with
