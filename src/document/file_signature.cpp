@@ -408,7 +408,7 @@ std::string CourseFileProblemText(CourseFileProblem problem, const std::filesyst
     case CourseFileProblem::NotACourseFile: return "该文件不是课程表文件.";
     case CourseFileProblem::UnfinishedSaveReadOnly:
         return "该课程表上次的保存没有完成,要先用旁边的日志文件(" + journal +
-               ")把它恢复为那次保存之前的内容才能打开,但文件或所在的文件夹不能写入(只读文件或只读磁盘),没有恢复.";
+               ")把它恢复为那次保存之前的内容才能打开,但文件或所在的文件夹不能写入(只读文件、只读文件夹或只读磁盘),没有恢复.";
     case CourseFileProblem::UnfinishedSaveDamaged:
         return "该课程表上次的保存没有完成,而能把它恢复为那次保存之前的内容的日志文件(" + journal +
                ")已损坏或无法读取,没有恢复.该文件和日志文件都原样保留.\r\n" + std::string(kJournalWayOnText);
@@ -504,6 +504,16 @@ bool SignedFileConnection::RollBackUnfinishedWrite(bool plain) {
         problem_ = plain ? CourseFileProblem::UnfinishedSaveNotOwnJournal : CourseFileProblem::UnfinishedSaveTornFile;
         return false;
     case RollbackJournal::Whole: break;
+    }
+    // SQLite writes the journal's pages into the file, then deletes the journal: where it
+    // cannot, it would stop part way, with a text of a failing disk.
+    const std::filesystem::path folder = RollbackJournalPath(file_).parent_path();
+    if (::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0 ||
+        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            problem_ = CourseFileProblem::UnfinishedSaveReadOnly;
+            return false;
+        }
     }
     try {
         Db recovering(file_, DbOpenMode::Recover);

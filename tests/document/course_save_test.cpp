@@ -2576,6 +2576,119 @@ TEST_F(CourseSaveTest, TheFolderIsSyncedAfterTheJournalGoesAndBeforeTheSignature
                                                "sign 课表.qh"}));
 }
 
+// What lies in the journal's place is looked at, a link not followed, before anything is
+// written: a FIFO (whose open would wait for a writer for ever), a socket, a device, a folder
+// or a link there refuses the open, which names it, and file and node stay as they are,
+// whether the file carries the signature or SQLite's header. Opened in a child with a bound,
+// so that an open that waits fails the test instead of hanging it.
+TEST_F(CourseSaveTest, WhatLiesInTheJournalsPlaceIsNamedAndTheFileLeftAsItIs) {
+    file = dir / "课表.qh";
+    CourseFileBuilder(file).SampleRows(1).Finish();
+    const std::string signedBytes = ReadFileBytes(file);
+    ASSERT_EQ(WriteJetHeader(file), 1);
+    const std::string plainBytes = ReadFileBytes(file);
+    const fs::path journal = RollbackJournalPath(file);
+    WriteFileBytes(dir / "别处的日志", "\xd9\xd5\x05\xf9 a journal SQLite would roll back");
+    struct Node {
+        std::string what;    // as the text names it
+        std::string made;    // of MakeNonRegularTargets: "" for none
+        JournalNode kind;
+    };
+    std::vector<Node> nodes = {{"管道(FIFO)", "管道", JournalNode::Fifo},
+                               {"套接字", "套接字", JournalNode::Socket},
+                               {"文件夹", "", JournalNode::Folder},
+                               {"符号链接", "", JournalNode::Link}};
+    if (::geteuid() == 0) nodes.push_back({"设备", "设备", JournalNode::Device});
+    int round = 0;
+    for (const Node& node : nodes) {
+        for (const std::string* bytes : {&signedBytes, &plainBytes}) {
+            SCOPED_TRACE(node.what + (bytes == &signedBytes ? " beside a signed file" : " beside SQLite's header"));
+            WriteFileBytes(file, *bytes);
+            const fs::path scratch = dir / ("节点" + std::to_string(++round));
+            fs::create_directory(scratch);
+            fs::remove_all(journal);
+            if (!node.made.empty()) {
+                MakeNonRegularTargets(scratch, "");
+                fs::rename(scratch / node.made, journal);
+            } else if (node.kind == JournalNode::Folder) {
+                fs::create_directory(journal);
+            } else {
+                fs::create_symlink(dir / "别处的日志", journal);
+            }
+            EXPECT_EQ(RunInChild([&]() -> std::string {
+                          host.Clear();
+                          std::string wrong;
+                          if (doc.OpenCourseFile(file.string())) wrong += " opened;";
+                          if (doc.OpenProblem() != CourseFileProblem::JournalNotAFile) wrong += " another problem;";
+                          for (const auto& m : host.messages) wrong += " said " + m.text + ";";
+                          return wrong;
+                      }),
+                      "");
+            EXPECT_TRUE(ReadFileBytes(file) == *bytes);
+            EXPECT_EQ(JournalNodeOf(file), node.kind);
+            EXPECT_EQ(CourseFileProblemText(CourseFileProblem::JournalNotAFile, file),
+                      "课程表文件旁边的日志文件的位置上(课表.qh-journal)是一个" + node.what +
+                          ",不是SQLite的日志文件,没有打开.请把它移到别处或删除后再打开.");
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "别处的日志"), "\xd9\xd5\x05\xf9 a journal SQLite would roll back");
+}
+
+// A folder that cannot be written, beside a journal SQLite would roll back (another user's
+// folder whose write bits are cleared, where the tests run as root): a signed file's journal
+// cannot be renamed aside, the journal of a save cut short could not be deleted once played.
+// Either way the open is refused, saying what stands in its way, and file and journal stay as
+// they are.
+TEST_F(CourseSaveTest, AJournalInAFolderThatCannotBeWrittenIsLeftAsItIs) {
+    const fs::path folder = dir / "只读";
+    fs::create_directory(folder);
+    const fs::path work = folder / "课表.qh";
+    const fs::path journal = RollbackJournalPath(work);
+    SchoolSize size;
+    size.grades = 1;
+    size.classesPerGrade = 3;
+    size.teachers = 20;
+    size.substitutions = 10;
+    WriteLargeTimetable(work, size);
+    const std::string signedBytes = ReadFileBytes(work);
+    ASSERT_EQ(KilledSave(work, 3), " (the child ended abnormally)");
+    const std::string cut = ReadFileBytes(work), own = ReadFileBytes(journal);
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        std::string file, journal;
+        CourseFileProblem problem;
+    };
+    const Case cases[] = {
+        {"a journal beside a signed file", signedBytes, "\xd9\xd5\x05\xf9 the journal of another file",
+         CourseFileProblem::JournalNotMovedAside},
+        {"the journal of a save cut short", cut, own, CourseFileProblem::UnfinishedSaveReadOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(folder, fs::perms(0755));
+        WriteFileBytes(work, c.file);
+        WriteFileBytes(journal, c.journal);
+        if (root)
+            for (const fs::path& p : {folder, work, journal}) ASSERT_EQ(::chown(p.c_str(), kOtherUserId, kOtherUserId), 0);
+        fs::permissions(folder, fs::perms(0555));
+        EXPECT_EQ(RunInChild(
+                      [&]() -> std::string {
+                          host.Clear();
+                          std::string wrong;
+                          if (doc.OpenCourseFile(work.string())) wrong += " opened;";
+                          if (doc.OpenProblem() != c.problem) wrong += " another problem;";
+                          for (const auto& m : host.messages) wrong += " said " + m.text + ";";
+                          return wrong;
+                      },
+                      root ? std::optional<uid_t>(kOtherUserId) : std::nullopt),
+                  "");
+        EXPECT_TRUE(ReadFileBytes(work) == c.file);
+        EXPECT_TRUE(ReadFileBytes(journal) == c.journal);
+    }
+    fs::permissions(folder, fs::perms(0755));
+}
+
 TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {
     const TriggersOnForTesting triggers;
     struct Case {
