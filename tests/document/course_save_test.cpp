@@ -31,6 +31,7 @@
 #include "support/course_file_builder.h"
 #include "support/failing_disk.h"
 #include "support/file_bytes.h"
+#include "support/journal_fixtures.h"
 #include "support/large_timetable.h"
 #include "support/non_regular_files.h"
 #include "support/read_only_file.h"
@@ -2687,6 +2688,75 @@ TEST_F(CourseSaveTest, AJournalInAFolderThatCannotBeWrittenIsLeftAsItIs) {
         EXPECT_TRUE(ReadFileBytes(journal) == c.journal);
     }
     fs::permissions(folder, fs::perms(0755));
+}
+
+// A power cut that tears a sector. The journal's first sector torn as the journal was synced,
+// before any page of the file was written: no journal to SQLite, which opens the file whole,
+// and neither to the program. The file's first bytes torn as the commit wrote page 1, its own
+// journal whole: the rest of page 1 shows the journal to be the file's own, and it is rolled
+// back as SQLite rolls it back on a copy. The file's whole first sector torn: nothing shows
+// whose the journal is, and the open says that a save was cut short and both are kept.
+TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
+    SchoolSize size;
+    size.grades = 2;
+    size.classesPerGrade = 3;
+    size.teachers = 30;
+    size.substitutions = 20;
+    file = dir / "原.qh";
+    WriteLargeTimetable(file, size);
+    TrackedDoc before;
+    Reload(before);
+    const fs::path work = dir / "课表.qh";
+    const fs::path journal = RollbackJournalPath(work);
+    const auto cutAt = [&](int nth) {
+        fs::remove(work);
+        fs::copy_file(file, work);
+        EXPECT_EQ(KilledSave(work, nth), " (the child ended abnormally)");
+        return std::pair{ReadFileBytes(work), ReadFileBytes(journal)};
+    };
+    const auto [untouched, synced] = cutAt(1);
+    const auto [written, own] = cutAt(3);
+    const auto torn = [](std::string bytes, std::size_t length) {
+        for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>(0xA5);
+        return bytes;
+    };
+
+    {
+        SCOPED_TRACE("the journal's first sector torn before any page was written");
+        WriteFileBytes(work, untouched);
+        WriteFileBytes(journal, torn(synced, 512));
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(work.string()), 1);
+        EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(MessageTexts(host));
+        ExpectSameStoredRows(doc, before);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    }
+    {
+        SCOPED_TRACE("the file's first bytes torn, its own journal whole");
+        WriteFileBytes(work, torn(written, 15));
+        WriteFileBytes(journal, own);
+        const SqliteRollback sqlite = RollBackAsSqliteDoes(work, dir / "SQLite");
+        ASSERT_EQ(sqlite.error, "");
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(work.string()), 1);
+        EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+        ExpectSameStoredRows(doc, before);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_TRUE(ReadFileBytes(work).substr(15) == sqlite.file.substr(15));
+    }
+    {
+        SCOPED_TRACE("the file's whole first sector torn");
+        const std::string garbled = torn(written, 512);
+        WriteFileBytes(work, garbled);
+        WriteFileBytes(journal, own);
+        host.Clear();
+        EXPECT_EQ(doc.OpenCourseFile(work.string()), 0);
+        EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::UnfinishedSaveTornFile);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_TRUE(ReadFileBytes(work) == garbled);
+        EXPECT_TRUE(ReadFileBytes(journal) == own);
+    }
 }
 
 TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {
