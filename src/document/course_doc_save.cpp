@@ -830,7 +830,9 @@ int CCourseDoc::SaveCourseFile() {
 }
 
 std::string CCourseDoc::FileProblemText() const {
-    switch (JudgeFileSince(std::filesystem::path(filePath_), fileFingerprint_)) {
+    const std::filesystem::path file(filePath_);
+    if (HoldsUnfinishedSave(file)) return std::string(kCourseFileUnfinishedSaveText);
+    switch (JudgeFileSince(file, fileFingerprint_)) {
     case FileSince::Unchanged: return {};
     case FileSince::Gone: return std::string(kCourseFileGoneText);
     case FileSince::Unreadable: return std::string(kCourseFileDiskErrorText);

@@ -257,6 +257,24 @@ bool FileHoldsCopy(const std::filesystem::path& file, int copyFd) {
 
 }  // namespace
 
+bool CourseFileIsSound(const std::filesystem::path& file) {
+    UniqueFd fd = OpenRegularFile(file, O_RDONLY);
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return false;
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    if (!ReadAt(fd.get(), bytes.data(), bytes.size(), 0, got) || got != bytes.size()) return false;
+    const std::string_view signature(reinterpret_cast<const char*>(kCourseFileSignature.data()), kFileHeadSize);
+    if (bytes.compare(0, kFileHeadSize, signature) == 0)
+        bytes.replace(0, kFileHeadSize, reinterpret_cast<const char*>(kSqliteFileHeader.data()), kFileHeadSize);
+    try {
+        Db image = Db::FromImage(bytes);
+        return image.HasTables(CourseTableNames()) && CheckFindings(image, DbCheck::Quick).empty();
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 UniqueFd LockForConnection(const std::filesystem::path& file, Host& host, bool& busy) {
     UniqueFd lock = WaitForConnectionLock(file, host, busy);
     // Said once the wait cursor is gone.
@@ -323,6 +341,8 @@ int RestoreSqliteHeader(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+bool HoldsUnfinishedSave(const std::filesystem::path& file) { return StartsWithPlainHeader(file) && HasHotJournal(file); }
 
 int WriteJetHeader(const std::filesystem::path& file) { return RestoreSqliteHeader(file) > 0 ? 1 : 0; }
 

@@ -37,6 +37,11 @@ std::vector<std::string> CourseTableNames();
 bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<std::string>& tables,
                           std::optional<DbError>* error = nullptr);
 
+// True when the timetable file `file` (signed or with SQLite's header) holds every table of a
+// timetable and SQLite's quick check finds it sound, read whole into memory: not a byte of
+// the file is written, and nothing beside it.
+bool CourseFileIsSound(const std::filesystem::path& file);
+
 // What a failure met on a timetable file that was read whole says of the file. SQLite finds
 // a page damaged, or the file no database at all (what a disk or USB fault leaves); or the
 // disk failed to read or write it. A file in use, a full disk, a read-only file and every
@@ -147,6 +152,10 @@ bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known);
 // the file cannot be opened for writing (missing, read-only, not a regular file) or carries
 // neither the signature nor the SQLite header (a short file included); 1 otherwise.
 int WriteJetHeader(const std::filesystem::path& file);
+
+// True when `file` carries SQLite's header and a journal SQLite would roll back lies beside
+// it: a save cut short left it so (SignedFileConnection::SignSilently).
+bool HoldsUnfinishedSave(const std::filesystem::path& file);
 
 // Returned by SignedFileConnection::SignSilently for a file left unsigned because a journal
 // SQLite would roll back still lies beside it.

@@ -301,6 +301,24 @@ Db::Db(const std::filesystem::path& file, DbOpenMode mode) {
     }
 }
 
+Db Db::FromImage(std::string_view image) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+    Db connection;
+    connection.db_ = db;
+    if (rc != SQLITE_OK) throw DbError::FromConnection(db, rc);
+    // SQLite takes the copy and frees it with the connection.
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image.empty() ? 1 : image.size()));
+    if (!bytes) throw DbError::FromCode(SQLITE_NOMEM, "out of memory");
+    std::memcpy(bytes, image.data(), image.size());
+    rc = sqlite3_deserialize(db, "main", bytes, static_cast<sqlite3_int64>(image.size()),
+                             static_cast<sqlite3_int64>(image.size()),
+                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) throw DbError::FromConnection(db, rc);
+    connection.Configure(DbOpenMode::Inspect);
+    return connection;
+}
+
 void Db::Configure(DbOpenMode mode) {
     sqlite3_extended_result_codes(db_, 1);
     const auto config = [this](int op, int value) {

@@ -169,6 +169,9 @@ public:
     Db() = default;
     explicit Db(const std::filesystem::path& file, DbOpenMode mode = DbOpenMode::ReadWrite);
     ~Db();  // closes quietly when still open
+    // A connection to the database whose bytes `image` holds, read in memory as Inspect reads
+    // a file: no file is opened or written.
+    static Db FromImage(std::string_view image);
     Db(Db&& o) noexcept;
     Db& operator=(Db&& o) noexcept;
     Db(const Db&) = delete;

@@ -1031,6 +1031,8 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
     const fs::path course = dir / "a.qh";
     const std::string damaged = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.";
     const std::string diskError = "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),这次没有写入这个文件.";
+    const std::string unfinished = "课程表文件上次的保存没有完成(程序中断、断电或U盘拔出),文件开头仍是SQLite数据库的标记,"
+                                   "旁边留着那次保存的日志文件,不能再保存到这个文件.";
     std::optional<FailingReads> failing;
     // A disk fault: the file's bytes changed, its size and time not.
     const auto keepingTime = [&](std::function<void()> damage) {
@@ -1067,6 +1069,11 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
          },
          "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.",
          "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件."},
+        {"a save cut short, SQLite's header and its journal left", [&] {
+             EXPECT_EQ(WriteJetHeader(course), 1);
+             WriteFileBytes(dir / "a.qh-journal", "\xd9\xd5\x05\xf9 the journal of a save cut short");
+         },
+         unfinished, unfinished},
     };
     // The file as it lies: its bytes, or nothing.
     const auto lying = [&]() -> std::optional<std::string> {
@@ -1081,6 +1088,7 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
         for (const Command command : {Command::Save, Command::Close, Command::Backup}) {
             SCOPED_TRACE(std::string(row.what) + ", command " + std::to_string(static_cast<int>(command)));
             fs::copy_file(sound, course, fs::copy_options::overwrite_existing);
+            fs::remove(dir / "a.qh-journal");
             host.Clear();
             ASSERT_TRUE(OpenedQuietly(course)) << (Texts().empty() ? "" : Texts()[0]);
             real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);

@@ -1436,12 +1436,17 @@ TEST_F(WholeSaveTest, ADamagedTemplateIsNamed) {
         const char* name;
         std::string bytes;
     };
+    const fs::path leafGarbage = dir / "坏页.qh";
+    fs::copy_file(Template(), leafGarbage);
+    WriteGarbagePage(leafGarbage, LastLeafPage(leafGarbage, "TeacherInfo"));
     const Case cases[] = {
         {"no database", std::string(4096, 'x')},
         {"another program's database", ReadFileBytes(foreign)},
         {"signed, but no database", kSignature + std::string(4096, 'x')},
         {"a table missing", ReadFileBytes(missingTable)},
+        {"a page of a table garbage", ReadFileBytes(leafGarbage)},
     };
+    fs::remove(leafGarbage);
     fs::remove(foreign);
     fs::remove(missingTable);
     for (const Case& c : cases) {
@@ -1685,7 +1690,8 @@ TEST_F(WholeSaveTest, APlaceThatCannotTakeTheFileAsksForAnother) {
 }
 
 // The new file's disk fails the whole save: the header swap of its part file fails at the
-// write or the flush (a failing, full or read-only disk), or the part file's reads fail. The
+// write or the flush (a failing, full or read-only disk), or the part file's reads fail or
+// give zeros (a disk that lost what it was given), so that SQLite finds the copy damaged. The
 // template is whole: the save names the disk's fault and asks for another place, which takes
 // the file; nothing is left at the failing place.
 TEST_F(WholeSaveTest, ATargetDiskThatFailsIsNamedAndAnotherPlaceAskedFor) {
@@ -1713,6 +1719,9 @@ TEST_F(WholeSaveTest, ATargetDiskThatFailsIsNamedAndAnotherPlaceAskedFor) {
         }
     }
     cases.push_back({"reads failing", [&] { failingReads.emplace(bad); }, diskError});
+    for (const std::int64_t from : {0, 8192, 100000})
+        cases.push_back({"reads giving zeros from byte " + std::to_string(from),
+                         [&, from] { failingReads.emplace(bad, from, FailingReads::Fault::Zeros); }, diskError});
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2532,6 +2541,15 @@ TEST_F(WholeSaveTest, ACommitCutShortLeavesItsJournalToTheNextOpenAndSaysOneThin
     expectOneWordOfTheDisk();
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), sqliteHeader);
     EXPECT_TRUE(HasHotJournal(file));
+    // The stick back, 保存 again: the file holds that save, cut short.
+    const std::string cut = ReadFileBytes(file);
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"课程表文件上次的保存没有完成(程序中断、断电或U盘拔出),文件开头仍是"
+                                                "SQLite数据库的标记,旁边留着那次保存的日志文件,不能再保存到这个文件.\r\n" +
+                                                kSaveWholeQuestion});
+    EXPECT_TRUE(ReadFileBytes(file) == cut);
     host.Clear();
     host.Answer(MsgResult::No);
     ASSERT_EQ(doc.CloseCourseFile(), 1);
@@ -2757,6 +2775,31 @@ TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
         EXPECT_TRUE(ReadFileBytes(work) == garbled);
         EXPECT_TRUE(ReadFileBytes(journal) == own);
     }
+}
+
+// A save's journal that names a super-journal no longer there: SQLite deletes it without a
+// page played. The open says nothing of a save brought back, and the file opens as it lies.
+TEST_F(CourseSaveTest, ASaveBroughtBackIsSaidOnlyWherePagesWereRestored) {
+    file = dir / "原.qh";
+    SchoolSize size;
+    size.grades = 1;
+    size.classesPerGrade = 3;
+    size.teachers = 20;
+    size.substitutions = 10;
+    WriteLargeTimetable(file, size);
+    TrackedDoc before;
+    Reload(before);
+    const fs::path work = dir / "课表.qh";
+    fs::copy_file(file, work);
+    ASSERT_EQ(KilledSave(work, 1), " (the child ended abnormally)");
+    const fs::path journal = RollbackJournalPath(work);
+    WriteFileBytes(journal, WithSuperJournal(ReadFileBytes(journal), (dir / "不在了").string()));
+    ASSERT_EQ(JudgeRollbackJournal(work).verdict, RollbackJournal::None);
+    host.Clear();
+    ASSERT_EQ(doc.OpenCourseFile(work.string()), 1);
+    EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(MessageTexts(host));
+    ExpectSameStoredRows(doc, before);
+    EXPECT_FALSE(fs::exists(journal));
 }
 
 TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {

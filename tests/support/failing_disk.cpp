@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <unistd.h>
-
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -35,6 +35,7 @@ struct Node {
 Node g_failingFile;  // a file, or a folder whose files' reads fail
 bool g_failingFolder = false;
 std::int64_t g_failingFrom = 0;
+bool g_failingZeros = false;
 Node g_fullFolder;
 Node g_killingFile;
 int g_killAt = 0;
@@ -77,8 +78,14 @@ const sqlite3_io_methods& Methods(sqlite3_file* f) { return *Real(f)->pMethods; 
 
 int Close(sqlite3_file* f) { return Methods(f).xClose(Real(f)); }
 int Read(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
-    if (Shim(f).failing && g_failingFile.on && ReachesPastFrom(at, amount)) return SQLITE_IOERR_READ;
-    return Methods(f).xRead(Real(f), into, amount, at);
+    if (!Shim(f).failing || !g_failingFile.on || !ReachesPastFrom(at, amount))
+        return Methods(f).xRead(Real(f), into, amount, at);
+    if (!g_failingZeros) return SQLITE_IOERR_READ;
+    const int rc = Methods(f).xRead(Real(f), into, amount, at);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
+    const std::int64_t kept = std::max<std::int64_t>(0, g_failingFrom - at);
+    std::memset(static_cast<char*>(into) + kept, 0, static_cast<std::size_t>(amount - kept));
+    return SQLITE_IOERR_SHORT_READ;
 }
 int Write(sqlite3_file* f, const void* from, int amount, sqlite3_int64 at) {
     if (Shim(f).killing && g_killingFile.on && ++g_writesToKillingFile == g_killAt) ::kill(::getpid(), SIGKILL);
@@ -175,13 +182,14 @@ void LeaveShim() {
 
 }  // namespace
 
-FailingReads::FailingReads(const std::filesystem::path& file, std::int64_t from) {
+FailingReads::FailingReads(const std::filesystem::path& file, std::int64_t from, Fault fault) {
     if (g_failingFile.on) throw std::logic_error("reads of one file fail at a time");
     const Node node = Node::Of(file);
     UseShim();
     g_failingFile = node;
     g_failingFolder = std::filesystem::is_directory(file);
     g_failingFrom = from;
+    g_failingZeros = fault == Fault::Zeros;
     SetFileReadForTesting([](const std::filesystem::path& read, std::int64_t at, std::size_t size) {
         return ReadsFail(read) && ReachesPastFrom(at, static_cast<std::int64_t>(size));
     });

@@ -12,10 +12,13 @@
 // Reads of one file fail as a failing disk's or a USB stick's do (EIO), for the scope. Only
 // reads that reach past the first `from` bytes fail (0: every read, as of a dead stick); the
 // file is told by its device and inode, under any name. Given a folder, the reads of every
-// file in it fail so (files made there later included).
+// file in it fail so (files made there later included). With Fault::Zeros, SQLite's reads
+// give zeros past those bytes instead, as a disk that lost them does (the program's own
+// reads still fail).
 class FailingReads {
 public:
-    explicit FailingReads(const std::filesystem::path& file, std::int64_t from = 4096);
+    enum class Fault { Error, Zeros };
+    explicit FailingReads(const std::filesystem::path& file, std::int64_t from = 4096, Fault fault = Fault::Error);
     ~FailingReads();
     FailingReads(const FailingReads&) = delete;
     FailingReads& operator=(const FailingReads&) = delete;
