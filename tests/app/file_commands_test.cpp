@@ -584,7 +584,8 @@ TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramSavesIsWholeAndSigned) {
 
 // While another program holds the timetable, a backup waits for it as an open does and
 // then says that the file is in use, writing nothing; a place it refuses is refused at
-// once, without the wait.
+// once, without the wait. A timetable another program holds at the place chosen is waited
+// for as well, and left as it is.
 TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) {
     const ShortConnectionWait shortWait;
     const fs::path course = dir / "a.qh";
@@ -621,6 +622,18 @@ TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) 
     }
     EXPECT_EQ(BackUp(dir / "b.qh"), std::vector<std::string>{});
     EXPECT_EQ(ReadFileBytes(dir / "b.qh"), saved);
+    // Onto a timetable another program holds: waited for, then left as it is.
+    {
+        HeldConnection held(dir / "b.qh");
+        ASSERT_TRUE(held.ok());
+        const std::string bytes = ReadFileBytes(dir / "b.qh");
+        EXPECT_EQ(BackUp(dir / "b.qh"),
+                  std::vector<std::string>{(dir / "b.qh").string() + failed +
+                                           "这个文件正被其他程序使用,不能替换,请稍后再试或选择其他位置."});
+        EXPECT_TRUE(waited());
+        EXPECT_EQ(host.waitDepth, 0);
+        EXPECT_EQ(ReadFileBytes(dir / "b.qh"), bytes);
+    }
 }
 
 // A timetable whose last connection was cut short carries the plain SQLite header: its
