@@ -46,6 +46,9 @@ namespace fs = std::filesystem;
 
 const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
 
+// A school of a few classes, as the tests of saves cut short write it.
+constexpr SchoolSize kSmallSchool{.grades = 2, .classesPerGrade = 3, .teachers = 30, .substitutions = 20};
+
 class TrackedDoc : public CCourseDoc {
 public:
     using CCourseDoc::Sink;
@@ -232,6 +235,13 @@ protected:
             const KilledAtWrite kill(work, nth);
             return std::string(doc.SaveCourseFile() ? "saved" : "not saved");
         });
+    }
+
+    // The small school written at `file`, "原.qh", and read into `read`.
+    void WriteSmallSchool(CCourseDoc& read) {
+        file = dir / "原.qh";
+        WriteLargeTimetable(file, kSmallSchool);
+        Reload(read);
     }
 
     TempDir dir;
@@ -2357,13 +2367,8 @@ std::vector<std::vector<std::string>> FileTables(const fs::path& file, const fs:
 // with it, as does the next save after 另存为. Each way every table of the file after the
 // open is the file's own.
 TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
-    SchoolSize size;
-    size.grades = 2;
-    size.classesPerGrade = 3;
-    size.teachers = 30;
-    size.substitutions = 20;
     const fs::path v1 = dir / "一中.qh";
-    WriteLargeTimetable(v1, size);
+    WriteLargeTimetable(v1, kSmallSchool);
     // The same school a version on: a teacher's phone changed and saved.
     const fs::path v2 = dir / "一中新.qh";
     fs::copy_file(v1, v2);
@@ -2373,10 +2378,8 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
     TrackUpdate(doc.D().TeacherInfo, changed, doc.Sink(), 0, 0);
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     ASSERT_EQ(doc.CloseCourseFile(), 1);
-    size.grades = 3;
-    size.teachers = 50;
     const fs::path other = dir / "二中.qh";
-    WriteLargeTimetable(other, size);
+    WriteLargeTimetable(other, SchoolSize{.grades = 3, .classesPerGrade = 3, .teachers = 50, .substitutions = 20});
     const auto v1Tables = FileTables(v1, appDir.path()), v2Tables = FileTables(v2, appDir.path());
 
     // A save of `from` cut short: the file and its journal as it leaves them.
@@ -2507,13 +2510,8 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
 TEST_F(WholeSaveTest, ACommitCutShortLeavesItsJournalToTheNextOpenAndSaysOneThing) {
     const fs::path stick = dir / "U盘";
     fs::create_directories(stick);
-    SchoolSize size;
-    size.grades = 2;
-    size.classesPerGrade = 3;
-    size.teachers = 30;
-    size.substitutions = 20;
     file = stick / "课表.qh";
-    WriteLargeTimetable(file, size);
+    WriteLargeTimetable(file, kSmallSchool);
     TrackedDoc before;
     Reload(before);
     const std::string sqliteHeader(kSqliteFileHeader.begin(), kSqliteFileHeader.end());
@@ -2663,12 +2661,7 @@ TEST_F(CourseSaveTest, AJournalInAFolderThatCannotBeWrittenIsLeftAsItIs) {
     fs::create_directory(folder);
     const fs::path work = folder / "课表.qh";
     const fs::path journal = RollbackJournalPath(work);
-    SchoolSize size;
-    size.grades = 1;
-    size.classesPerGrade = 3;
-    size.teachers = 20;
-    size.substitutions = 10;
-    WriteLargeTimetable(work, size);
+    WriteLargeTimetable(work, kSmallSchool);
     const std::string signedBytes = ReadFileBytes(work);
     ASSERT_EQ(KilledSave(work, 3), " (the child ended abnormally)");
     const std::string cut = ReadFileBytes(work), own = ReadFileBytes(journal);
@@ -2715,15 +2708,8 @@ TEST_F(CourseSaveTest, AJournalInAFolderThatCannotBeWrittenIsLeftAsItIs) {
 // back as SQLite rolls it back on a copy. The file's whole first sector torn: nothing shows
 // whose the journal is, and the open says that a save was cut short and both are kept.
 TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
-    SchoolSize size;
-    size.grades = 2;
-    size.classesPerGrade = 3;
-    size.teachers = 30;
-    size.substitutions = 20;
-    file = dir / "原.qh";
-    WriteLargeTimetable(file, size);
     TrackedDoc before;
-    Reload(before);
+    WriteSmallSchool(before);
     const fs::path work = dir / "课表.qh";
     const fs::path journal = RollbackJournalPath(work);
     const auto cutAt = [&](int nth) {
@@ -2780,15 +2766,8 @@ TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
 // A save's journal that names a super-journal no longer there: SQLite deletes it without a
 // page played. The open says nothing of a save brought back, and the file opens as it lies.
 TEST_F(CourseSaveTest, ASaveBroughtBackIsSaidOnlyWherePagesWereRestored) {
-    file = dir / "原.qh";
-    SchoolSize size;
-    size.grades = 1;
-    size.classesPerGrade = 3;
-    size.teachers = 20;
-    size.substitutions = 10;
-    WriteLargeTimetable(file, size);
     TrackedDoc before;
-    Reload(before);
+    WriteSmallSchool(before);
     const fs::path work = dir / "课表.qh";
     fs::copy_file(file, work);
     ASSERT_EQ(KilledSave(work, 1), " (the child ended abnormally)");
