@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "platform/exception.h"
 #include "platform/file_replace.h"
@@ -389,13 +388,15 @@ int WriteCourseFileSignature(const std::filesystem::path& file, Host& host) {
 
 std::string JournalShownName(const std::filesystem::path& file, const std::filesystem::path& journal) {
     const std::filesystem::path shown = journal.empty() ? RollbackJournalPath(file) : journal;
+    // The folder the path names, its own links followed as SQLite follows them.
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::absolute(file, ec).lexically_normal().parent_path();
-    return shown.parent_path().lexically_normal() == folder ? shown.filename().string() : shown.string();
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec).parent_path(), ec);
+    return !ec && shown.parent_path() == folder ? shown.filename().string() : shown.string();
 }
 
 std::string JournalSetAsideText(const std::filesystem::path& file, const std::filesystem::path& aside) {
-    return "该课程表上次的保存已经完成,旁边的日志文件(" + JournalShownName(file) + ")不属于它,没有使用,已改名为" +
+    return "该文件上次的保存已经完成,旁边的日志文件(" + JournalShownName(file) + ")不属于它,没有使用,已改名为" +
            JournalShownName(file, aside) + "保留.";
 }
 

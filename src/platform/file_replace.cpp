@@ -43,7 +43,7 @@ constexpr double kAbandonedPartSeconds = 24 * 3600;
 // Tries of a commit's rename while nodes keep appearing under the name of a new target.
 constexpr int kRenameAttempts = 8;
 // Names RenameAside tries.
-constexpr int kAsideNames = 50;
+constexpr int kAsideNames = 1000;
 
 fs::path FolderOf(const fs::path& target) {
     return target.parent_path().empty() ? fs::path(".") : target.parent_path();

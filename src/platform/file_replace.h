@@ -149,6 +149,6 @@ int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesyst
                         Host& host = CurrentHost());
 
 // Renames `file` to a name beside it that nothing has: its name and `suffix`, else with 2, 3
-// and so on after that (a few dozen tries), never over anything. The new path, or an empty
-// one with errno set.
+// and so on after that (a thousand names at most), never over anything. The new path, or an
+// empty one with errno set.
 std::filesystem::path RenameAside(const std::filesystem::path& file, std::string_view suffix);

@@ -319,12 +319,12 @@ TEST_F(FileCommandsTest, AJournalBesideASignedTimetableIsSetAsideWithOneSentence
         fs::path aside;
     };
     const Case cases[] = {
-        {course, "该课程表上次的保存已经完成,旁边的日志文件(课表.qh-journal)不属于它,没有使用,已改名为课表.qh-journal.未用保留.",
+        {course, "该文件上次的保存已经完成,旁边的日志文件(课表.qh-journal)不属于它,没有使用,已改名为课表.qh-journal.未用保留.",
          dir / "课表.qh-journal.未用"},
-        {course, "该课程表上次的保存已经完成,旁边的日志文件(课表.qh-journal)不属于它,没有使用,已改名为课表.qh-journal.未用2保留.",
+        {course, "该文件上次的保存已经完成,旁边的日志文件(课表.qh-journal)不属于它,没有使用,已改名为课表.qh-journal.未用2保留.",
          dir / "课表.qh-journal.未用2"},
         {link,
-         "该课程表上次的保存已经完成,旁边的日志文件(" + real + "课表.qh-journal)不属于它,没有使用,已改名为" + real +
+         "该文件上次的保存已经完成,旁边的日志文件(" + real + "课表.qh-journal)不属于它,没有使用,已改名为" + real +
              "课表.qh-journal.未用3保留.",
          dir / "课表.qh-journal.未用3"},
     };

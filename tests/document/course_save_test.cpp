@@ -2441,7 +2441,7 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         aside += ".未用";
         if (c.signedFile) {
             EXPECT_EQ(MessageTexts(host), std::vector<std::string>{JournalSetAsideText(opened, aside)});
-            EXPECT_EQ(MessageTexts(host), std::vector<std::string>{"该课程表上次的保存已经完成,旁边的日志文件(课表.qh-journal)"
+            EXPECT_EQ(MessageTexts(host), std::vector<std::string>{"该文件上次的保存已经完成,旁边的日志文件(课表.qh-journal)"
                                                                   "不属于它,没有使用,已改名为课表.qh-journal.未用保留."});
             EXPECT_TRUE(fs::exists(aside) && ReadFileBytes(aside) == c.journal);
         } else {
