@@ -224,14 +224,14 @@ TEST_F(FileCommandsTest, OpenFailuresLeaveEverythingAsItWas) {
          "\r\n该文件的开头已损坏(既不是课程表文件的标记,也不是SQLite数据库的标记),看来是上次的保存没有完成;"
          "旁边的日志文件(garbled.qh-journal)已损坏或不能确认是这个文件的,不能用它恢复,没有恢复."
          "该文件和日志文件都原样保留.\r\n请改用这个课程表的备份."},
-        {"fifo.qh", CourseFileProblem::JournalNotAFile,
-         "\r\n课程表文件旁边的日志文件的位置上(fifo.qh-journal)是一个管道(FIFO),不是SQLite的日志文件,没有打开."
+        {"folder.qh", CourseFileProblem::JournalNotAFile,
+         "\r\n课程表文件旁边的日志文件的位置上(folder.qh-journal)是一个文件夹,不是SQLite的日志文件,没有打开."
          "请把它移到别处或删除后再打开."},
         {"aside.qh", CourseFileProblem::JournalNotMovedAside,
          "\r\n该课程表上次的保存已经完成,旁边的日志文件(aside.qh-journal)不属于它,要先把它改名保留才能打开,"
          "但不能在所在的文件夹中改名(只读文件夹、只读磁盘或磁盘出错),没有打开."},
     };
-    ASSERT_EQ(::mkfifo((dir / "fifo.qh-journal").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.qh-journal");
     for (const auto& [name, problem, reason] : refused) {
         SCOPED_TRACE(name);
         WriteFileBytes(dir / name, "QH refused");
