@@ -34,28 +34,12 @@ std::string ChooseFile(bool open, const char* caption, const char* ok, const cha
     return dlg.GetPathName();
 }
 
-// The name of the journal SQLite keeps beside the file `path` during a save.
-std::string JournalName(const std::string& path) { return RollbackJournalPath(fs::path(path)).filename().string(); }
-
 // Says that the open of `path` failed: the file on a line of its own, then the reason
 // the document found. A file in use was said to be so, and nothing more is said.
 void ShowOpenFailed(const std::string& path, CourseFileProblem problem) {
     if (problem == CourseFileProblem::Busy) return;
     std::string text = "打开课程表没有成功!\r\n" + path;
-    switch (problem) {
-    case CourseFileProblem::ReadOnly: text += "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."; break;
-    case CourseFileProblem::NotACourseFile: text += "\r\n该文件不是课程表文件."; break;
-    case CourseFileProblem::UnfinishedSaveReadOnly:
-        text += "\r\n该课程表上次的保存没有完成,要先用旁边的日志文件(" + JournalName(path) +
-                ")把它恢复为那次保存之前的内容才能打开,但文件或所在的文件夹不能写入(只读文件或只读磁盘),没有恢复.";
-        break;
-    case CourseFileProblem::UnfinishedSaveDamaged:
-        text += "\r\n该课程表上次的保存没有完成,而能把它恢复为那次保存之前的内容的日志文件(" + JournalName(path) +
-                ")已损坏或无法读取,没有恢复.该文件和日志文件都原样保留.";
-        break;
-    case CourseFileProblem::Busy:
-    case CourseFileProblem::None: break;
-    }
+    if (const std::string why = CourseFileProblemText(problem, fs::path(path)); !why.empty()) text += "\r\n" + why;
     HostMessage(text, "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
 }
 
@@ -221,9 +205,10 @@ void CFileCommands::ReopenLastCourse() {
     if (doc->OpenCourseFile(path)) return;
     const CourseFileProblem problem = doc->OpenProblem();
     ShowOpenFailed(path, problem);
-    // A file in use or read-only now may open at the next start.
+    // A file in use, or one that a read-only file, folder or disk keeps from opening now, may
+    // open at the next start.
     if (problem != CourseFileProblem::Busy && problem != CourseFileProblem::ReadOnly &&
-        problem != CourseFileProblem::UnfinishedSaveReadOnly)
+        problem != CourseFileProblem::UnfinishedSaveReadOnly && problem != CourseFileProblem::JournalNotMovedAside)
         settings_.SetCourseFilePath("");
 }
 

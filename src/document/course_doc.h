@@ -334,8 +334,8 @@ public:
     // save misses: the save is rolled back.
     int SaveCourseFile();
     // Why the open file no longer lies as this document last left it (gone, unreadable,
-    // garbled by the disk, changed or replaced by another program), as the save says it;
-    // empty while it does.
+    // garbled by the disk, changed or replaced by another program, or left by a save cut
+    // short with SQLite's header and its journal), as the save says it; empty while it does.
     std::string FileProblemText() const;
     // Says `reason` and asks whether to save the whole timetable as a new file. Yes and a
     // path chosen: every working row goes into a fresh copy of the template there, which

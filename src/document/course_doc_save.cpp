@@ -830,7 +830,9 @@ int CCourseDoc::SaveCourseFile() {
 }
 
 std::string CCourseDoc::FileProblemText() const {
-    switch (JudgeFileSince(std::filesystem::path(filePath_), fileFingerprint_)) {
+    const std::filesystem::path file(filePath_);
+    if (HoldsUnfinishedSave(file)) return std::string(kCourseFileUnfinishedSaveText);
+    switch (JudgeFileSince(file, fileFingerprint_)) {
     case FileSince::Unchanged: return {};
     case FileSince::Gone: return std::string(kCourseFileGoneText);
     case FileSince::Unreadable: return std::string(kCourseFileDiskErrorText);
@@ -938,9 +940,10 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
         }
     }
     // Once the rows are in the file, a signature that cannot be written back loses nothing:
-    // the file opens with SQLite's header too.
-    const int unsignedSave = committed && closed ? c.SignSilently() : 0;
-    const bool signedOk = unsignedSave != 0 || c.Sign() != 0;
+    // the file opens with SQLite's header too. A save that wrote nothing says why itself.
+    const int signError = c.SignSilently();
+    const int unsignedSave = committed && closed && signError > 0 ? signError : 0;
+    const bool signedOk = signError == 0 || unsignedSave != 0;
     if (replaced) return SaveOutcome::FileChanged;
     // The header swaps at least were this document's own writes.
     RememberFile();

@@ -73,22 +73,29 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
     // target this user may not write is refused here.
     FileReplacement part(target);
     if (part.Error()) return refused(ReplaceFailureText(part.Error()));
+    part.ReplacesDatabase(h);
     if (const int err = CopyFileBytesTo(templ, part.PartFd())) {
         if (err != kReplaceUnreadableSource && err != kReplaceSourceReadError) return refused(ReplaceFailureText(err));
         ShowWholeSaveProblem(h, kTemplateUnreadableText);
         return WholeWrite::Failed;
     }
+    // The new file, a copy of the template, is no timetable or is damaged to SQLite: the
+    // template's fault where it is so itself, else the new file's disk gave back other bytes
+    // than it was given.
+    const auto copyDamaged = [&]() {
+        if (CourseFileIsSound(templ)) return refused(ReplaceFailureText(EIO));
+        ShowWholeSaveProblem(h, TemplateDamagedText(templ));
+        return WholeWrite::Failed;
+    };
     bool written = false;
     // The errno of the new file's disk where it failed a read or write of the file.
     int diskError = 0;
+    bool damaged = false;
     StoredRowKeys writtenKeys;
     {
         SignedFileConnection c(part.PartPath(), h);
         if (const int err = c.HeaderWriteError()) return refused(ReplaceFailureText(err));
-        if (!c.HeaderRestored()) {
-            ShowWholeSaveProblem(h, TemplateDamagedText(templ));
-            return WholeWrite::Failed;
-        }
+        if (!c.HeaderRestored()) return copyDamaged();
         try {
             Db* connected = nullptr;
             try {
@@ -96,10 +103,7 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
             } catch (const DbError& e) {
                 if (e.PrimaryCode() != SQLITE_NOTADB && e.PrimaryCode() != SQLITE_CORRUPT) throw;
             }
-            if (!connected || !connected->HasTables(CourseTableNames())) {
-                ShowWholeSaveProblem(h, TemplateDamagedText(templ));
-                return WholeWrite::Failed;
-            }
+            if (!connected || !connected->HasTables(CourseTableNames())) return copyDamaged();
             Db& db = *connected;
             try {
                 course_save::HoldWholeTransaction(db);
@@ -111,17 +115,21 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
                 throw;
             }
             c.Disconnect();
+            // A journal left beside the part after its commit: its disk failed the write.
             diskError = c.SignSilently();
+            if (diskError == kUnsignedBesideJournal) diskError = EIO;
             written = diskError == 0;
         } catch (const DbError& e) {
             // The template fitted, the rows did not; or the disk failed a read or write of
-            // the copy it took whole.
+            // the copy it took whole, or gave back a page of it damaged.
             if (e.PrimaryCode() == SQLITE_FULL) diskError = ENOSPC;
             else if (FileDamageOf(e) == FileDamage::DiskError) diskError = EIO;
+            else if (FileDamageOf(e) == FileDamage::Damaged) damaged = true;
             else ShowDbError(e, h);
             c.SignSilently();  // the part goes with its header as it lies
         }
     }
+    if (damaged) return copyDamaged();
     if (diskError) return refused(ReplaceFailureText(diskError));
     if (!written) return WholeWrite::Failed;
     if (const int err = part.Commit()) return refused(ReplaceFailureText(err));

@@ -27,6 +27,11 @@ std::vector<std::string> DatedRowPlans(Db& db);
 // by the question whether to save the whole timetable as a new file.
 inline constexpr std::string_view kCourseFileChangedText =
     "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.";
+// A save cut short (a crash, a power cut, a stick pulled) left the file with SQLite's header
+// and its journal beside it: the next open rolls the journal back.
+inline constexpr std::string_view kCourseFileUnfinishedSaveText =
+    "课程表文件上次的保存没有完成(程序中断、断电或U盘拔出),文件开头仍是SQLite数据库的标记,旁边留着那次保存的日志文件,"
+    "不能再保存到这个文件.";
 // Nothing lies at the file's path any more.
 inline constexpr std::string_view kCourseFileGoneText =
     "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件.";

@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "platform/exception.h"
 #include "platform/file_replace.h"
@@ -111,69 +110,9 @@ std::vector<std::string> FindingsThatLoseRecords(const std::vector<std::string>&
 
 namespace {
 
-// The byte a connection's lock takes: just past the bytes SQLite locks (from 1 GiB on),
-// far beyond a timetable's data, so that no reader of the file (on a file system whose
-// locks are mandatory too), no lock of SQLite and no part file's lock ever meets it.
-constexpr off_t kSwapLockByte = 0x40000000 + 512;
-constexpr auto kSwapLockPoll = std::chrono::milliseconds(10);
-// Files renamed over the path one after another while the lock was taken: past these the
-// file counts as in use (another program is writing it).
-constexpr int kSwapLockReopens = 8;
-
-std::atomic<std::int64_t> g_connectionWaitMs{0};  // 0: kConnectionWait
-
-std::chrono::milliseconds ConnectionWait() {
-    const std::int64_t ms = g_connectionWaitMs.load();
-    return ms > 0 ? std::chrono::milliseconds(ms) : kConnectionWait;
-}
-
-std::function<void()>& BeforeConnectionLockHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 std::function<void()>& CourseFileCopyReadHook() {
     static std::function<void()> hook;
     return hook;
-}
-
-// True when `fd` is the file the path names now (device and inode).
-bool IsFileAtPath(int fd, const std::filesystem::path& file) {
-    struct stat held {}, named {};
-    return fstat(fd, &held) == 0 && stat(file.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-           held.st_ino == named.st_ino;
-}
-
-// The lock of one connection to the file `file` names, taken within the wait (the wait
-// cursor on while another connection holds it). An invalid descriptor when the file
-// cannot be opened for writing or has no locks (the restore goes on as without), and
-// `busy` when another connection held it all the while or new files kept taking its place.
-UniqueFd WaitForConnectionLock(const std::filesystem::path& file, Host& host, bool& busy) {
-    busy = false;
-    const auto deadline = std::chrono::steady_clock::now() + ConnectionWait();
-    std::optional<WaitCursorGuard> wait;
-    for (int reopen = 0; reopen <= kSwapLockReopens; ++reopen) {
-        UniqueFd fd = OpenExistingReadWrite(file);
-        if (!fd.valid()) return fd;
-        if (BeforeConnectionLockHook()) BeforeConnectionLockHook()();
-        for (;;) {
-            const int err = LockFileBytes(fd.get(), kSwapLockByte, 1, false);
-            if (err == 0) break;
-            if (err != EAGAIN && err != EACCES) return UniqueFd();
-            const auto now = std::chrono::steady_clock::now();
-            if (now >= deadline) {
-                busy = true;
-                return UniqueFd();
-            }
-            if (!wait) wait.emplace(host);
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kSwapLockPoll, deadline - now));
-        }
-        // Another program's save may have renamed a new file over the path meanwhile: the
-        // lock must be that file's.
-        if (IsFileAtPath(fd.get(), file)) return fd;
-    }
-    busy = true;
-    return UniqueFd();
 }
 
 bool StartsWithPlainHeader(const std::filesystem::path& file) {
@@ -317,9 +256,23 @@ bool FileHoldsCopy(const std::filesystem::path& file, int copyFd) {
 
 }  // namespace
 
-void SetConnectionWaitForTesting(std::chrono::milliseconds wait) { g_connectionWaitMs = wait.count(); }
-
-void SetBeforeConnectionLockForTesting(std::function<void()> hook) { BeforeConnectionLockHook() = std::move(hook); }
+bool CourseFileIsSound(const std::filesystem::path& file) {
+    UniqueFd fd = OpenRegularFile(file, O_RDONLY);
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return false;
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    if (!ReadAt(fd.get(), bytes.data(), bytes.size(), 0, got) || got != bytes.size()) return false;
+    const std::string_view signature(reinterpret_cast<const char*>(kCourseFileSignature.data()), kFileHeadSize);
+    if (bytes.compare(0, kFileHeadSize, signature) == 0)
+        bytes.replace(0, kFileHeadSize, reinterpret_cast<const char*>(kSqliteFileHeader.data()), kFileHeadSize);
+    try {
+        Db image = Db::FromImage(bytes);
+        return image.HasTables(CourseTableNames()) && CheckFindings(image, DbCheck::Quick).empty();
+    } catch (const DbError&) {
+        return false;
+    }
+}
 
 UniqueFd LockForConnection(const std::filesystem::path& file, Host& host, bool& busy) {
     UniqueFd lock = WaitForConnectionLock(file, host, busy);
@@ -388,6 +341,8 @@ int RestoreSqliteHeader(const std::filesystem::path& file) {
 
 }  // namespace
 
+bool HoldsUnfinishedSave(const std::filesystem::path& file) { return StartsWithPlainHeader(file) && HasHotJournal(file); }
+
 int WriteJetHeader(const std::filesystem::path& file) { return RestoreSqliteHeader(file) > 0 ? 1 : 0; }
 
 int SignFileInPlace(const std::filesystem::path& file) {
@@ -431,6 +386,74 @@ int WriteCourseFileSignature(const std::filesystem::path& file, Host& host) {
     return WriteCourseFileSignature(file, g_strAppDir, host);
 }
 
+std::string JournalShownName(const std::filesystem::path& file, const std::filesystem::path& journal) {
+    const std::filesystem::path shown = journal.empty() ? RollbackJournalPath(file) : journal;
+    // The folder the path names, its own links followed as SQLite follows them.
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec).parent_path(), ec);
+    return !ec && shown.parent_path() == folder ? shown.filename().string() : shown.string();
+}
+
+std::string JournalSetAsideText(const std::filesystem::path& file, const std::filesystem::path& aside) {
+    return "该文件上次的保存已经完成,旁边的日志文件(" + JournalShownName(file) + ")不属于它,没有使用,已改名为" +
+           JournalShownName(file, aside) + "保留.";
+}
+
+namespace {
+
+// What a journal that cannot be used leaves the user to do.
+constexpr std::string_view kJournalWayOnText =
+    "可以改用这个课程表的备份;也可以把这个日志文件移到别的文件夹后再打开,课程表将按现在的样子打开,"
+    "其中可能有那次保存只写了一部分的内容.";
+
+std::string_view JournalNodeName(JournalNode node) {
+    switch (node) {
+    case JournalNode::Folder: return "文件夹";
+    case JournalNode::Fifo: return "管道(FIFO)";
+    case JournalNode::Socket: return "套接字";
+    case JournalNode::Device: return "设备";
+    case JournalNode::Link: return "符号链接";
+    case JournalNode::Nothing:
+    case JournalNode::File: break;
+    }
+    return "文件";
+}
+
+}  // namespace
+
+std::string CourseFileProblemText(CourseFileProblem problem, const std::filesystem::path& file) {
+    const std::string journal = JournalShownName(file);
+    switch (problem) {
+    case CourseFileProblem::ReadOnly: return "该文件是只读的(只读文件或只读磁盘),不能打开.";
+    case CourseFileProblem::NotACourseFile: return "该文件不是课程表文件.";
+    case CourseFileProblem::UnfinishedSaveReadOnly:
+        return "该课程表上次的保存没有完成,要先用旁边的日志文件(" + journal +
+               ")把它恢复为那次保存之前的内容才能打开,但文件或所在的文件夹不能写入(只读文件、只读文件夹或只读磁盘),没有恢复.";
+    case CourseFileProblem::UnfinishedSaveDamaged:
+        return "该课程表上次的保存没有完成,而能把它恢复为那次保存之前的内容的日志文件(" + journal +
+               ")已损坏或无法读取,没有恢复.该文件和日志文件都原样保留.\r\n" + std::string(kJournalWayOnText);
+    case CourseFileProblem::UnfinishedSaveNotOwnJournal:
+        return "该课程表上次的保存没有完成,但旁边的日志文件(" + journal +
+               ")不能确认是这个课程表那次保存留下的(可能来自另一个课程表,或同一个课程表的另一个版本),没有用它恢复."
+               "该文件和日志文件都原样保留.\r\n" +
+               std::string(kJournalWayOnText);
+    case CourseFileProblem::UnfinishedSaveTornFile:
+        return "该文件的开头已损坏(既不是课程表文件的标记,也不是SQLite数据库的标记),看来是上次的保存没有完成;旁边的日志文件(" +
+               journal +
+               ")已损坏或不能确认是这个文件的,不能用它恢复,没有恢复.该文件和日志文件都原样保留.\r\n请改用这个课程表的备份.";
+    case CourseFileProblem::JournalNotAFile:
+        return "课程表文件旁边的日志文件的位置上(" + journal + ")是一个" + std::string(JournalNodeName(JournalNodeOf(file))) +
+               ",不是SQLite的日志文件,没有打开.请把它移到别处或删除后再打开.";
+    case CourseFileProblem::JournalNotMovedAside:
+        return "该课程表上次的保存已经完成,旁边的日志文件(" + journal +
+               ")不属于它,要先把它改名保留才能打开,但不能在所在的文件夹中改名(只读文件夹、只读磁盘或磁盘出错),没有打开.";
+    case CourseFileProblem::Busy:
+    case CourseFileProblem::None: break;
+    }
+    return {};
+}
+
 SignedFileConnection::SignedFileConnection(std::filesystem::path file, Host& host, std::vector<std::string> tables)
     : SignedFileConnection(std::move(file), g_strAppDir, host, std::move(tables)) {}
 
@@ -443,7 +466,7 @@ SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::file
         problem_ = CourseFileProblem::Busy;
         return;
     }
-    if (!RollBackUnfinishedWrite()) return;
+    if (!SettleJournal()) return;
     if (StartsWithPlainHeader(file_) && !PlainFileHoldsTables(file_, tables, &foreignError_)) {
         foreign_ = true;
         problem_ = CourseFileProblem::NotACourseFile;
@@ -461,13 +484,57 @@ SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::file
     }
 }
 
-bool SignedFileConnection::RollBackUnfinishedWrite() {
-    // A signed file's journal is rolled back by its connection, after the header swap.
-    if (!StartsWithPlainHeader(file_)) return true;
-    switch (JudgeRollbackJournal(file_)) {
+bool SignedFileConnection::SettleJournal() {
+    switch (JournalNodeOf(file_)) {
+    case JournalNode::Nothing: return true;
+    case JournalNode::File: break;
+    default: problem_ = CourseFileProblem::JournalNotAFile; return false;
+    }
+    UniqueFd fd = OpenRegularFile(file_, O_RDONLY);
+    FileHead head{};
+    // A file that cannot be read, or is no regular file, is refused as it is: its journal
+    // stays.
+    const int headSize = fd.valid() ? ReadFileHead(fd.get(), head) : -1;
+    fd = UniqueFd();
+    if (headSize < 0) return true;
+    const bool whole = headSize == static_cast<int>(kFileHeadSize);
+    if (whole && head == kCourseFileSignature) return SetJournalAside();
+    return RollBackUnfinishedWrite(whole && head == kSqliteFileHeader);
+}
+
+bool SignedFileConnection::SetJournalAside() {
+    if (!HasHotJournal(file_)) return true;  // SQLite leaves it as it is
+    const std::filesystem::path aside = RenameAside(RollbackJournalPath(file_), kJournalSetAsideSuffix);
+    if (aside.empty()) {
+        problem_ = CourseFileProblem::JournalNotMovedAside;
+        return false;
+    }
+    host_.MessageBox(JournalSetAsideText(file_, aside), "提示", MsgButtons::Ok, MsgIcon::Information, MsgOwner::None);
+    return true;
+}
+
+bool SignedFileConnection::RollBackUnfinishedWrite(bool plain) {
+    const JournalJudgement judged = JudgeRollbackJournal(file_);
+    switch (judged.verdict) {
     case RollbackJournal::None: return true;
-    case RollbackJournal::Damaged: problem_ = CourseFileProblem::UnfinishedSaveDamaged; return false;
+    case RollbackJournal::NotAFile: problem_ = CourseFileProblem::JournalNotAFile; return false;
+    case RollbackJournal::Damaged:
+        problem_ = plain ? CourseFileProblem::UnfinishedSaveDamaged : CourseFileProblem::UnfinishedSaveTornFile;
+        return false;
+    case RollbackJournal::NotOwn:
+        problem_ = plain ? CourseFileProblem::UnfinishedSaveNotOwnJournal : CourseFileProblem::UnfinishedSaveTornFile;
+        return false;
     case RollbackJournal::Whole: break;
+    }
+    // SQLite writes the journal's pages into the file, then deletes the journal: where it
+    // cannot, it would stop part way, with a text of a failing disk.
+    const std::filesystem::path folder = RollbackJournalPath(file_).parent_path();
+    if (::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0 ||
+        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            problem_ = CourseFileProblem::UnfinishedSaveReadOnly;
+            return false;
+        }
     }
     try {
         Db recovering(file_, DbOpenMode::Recover);
@@ -483,7 +550,7 @@ bool SignedFileConnection::RollBackUnfinishedWrite() {
         return false;
     }
     std::error_code ec;
-    rolledBack_ = !std::filesystem::exists(RollbackJournalPath(file_), ec) && !ec;
+    rolledBack_ = judged.restores && !std::filesystem::exists(RollbackJournalPath(file_), ec) && !ec;
     return true;
 }
 
@@ -506,7 +573,7 @@ int SignedFileConnection::Sign() {
     if (!restored_) return 0;
     const bool said = signed_;
     const int err = SignSilently();
-    if (err && !said) ShowSignatureFailure(host_, err);
+    if (err && err != kUnsignedBesideJournal && !said) ShowSignatureFailure(host_, err);
     return err ? 0 : 1;
 }
 
@@ -515,7 +582,9 @@ int SignedFileConnection::SignSilently() {
     if (!signed_) {
         db_ = Db();  // closes quietly if still open
         signed_ = true;
-        signError_ = SignAndClearStaleCopy(file_, appDir_);
+        // The signature goes on only once the write's journal is gone, so that a signed file's
+        // journal is never its own.
+        signError_ = HasHotJournal(file_) ? kUnsignedBesideJournal : SignAndClearStaleCopy(file_, appDir_);
         lock_ = UniqueFd();  // the next connection may go on
     }
     return signError_;
@@ -524,8 +593,7 @@ int SignedFileConnection::SignSilently() {
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source, Host& host,
                    std::vector<std::string>* damage) {
     std::vector<std::string> found;
-    const int err = ReplaceFileWithCopy(target, source, [&host, &found](const std::filesystem::path& file,
-                                                                        const FileReplacement& part) {
+    const auto copy = [&host, &found](const std::filesystem::path& file, const FileReplacement& part) {
         bool busy = false;
         UniqueFd lock = LockForConnection(file, host, busy);
         if (busy) return kCopySourceInUse;
@@ -553,7 +621,8 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
             found = judged.findings;
         }
         return SignFileInPlace(part.PartPath());
-    });
+    };
+    const int err = ReplaceFileWithCopy(target, source, copy, host);
     if (damage) *damage = err ? std::vector<std::string>() : found;
     return err;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/course_schema.h"
+#include "platform/connection_lock.h"
 #include "platform/db.h"
 #include "platform/file_head.h"
 #include "platform/host.h"
@@ -35,6 +36,11 @@ std::vector<std::string> CourseTableNames();
 // SQLite's error where it could not read the file (nothing where it read it).
 bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<std::string>& tables,
                           std::optional<DbError>* error = nullptr);
+
+// True when the timetable file `file` (signed or with SQLite's header) holds every table of a
+// timetable and SQLite's quick check finds it sound, read whole into memory: not a byte of
+// the file is written, and nothing beside it.
+bool CourseFileIsSound(const std::filesystem::path& file);
 
 // What a failure met on a timetable file that was read whole says of the file. SQLite finds
 // a page damaged, or the file no database at all (what a disk or USB fault leaves); or the
@@ -68,22 +74,35 @@ enum class CourseFileProblem {
     NotACourseFile,  // not a regular file, or carries neither our signature nor, with our tables, the SQLite header
     // A write cut short (a save killed, a power cut) left its journal beside the file, and
     // the journal cannot be rolled back: file and journal are left as they are.
-    UnfinishedSaveReadOnly,  // the file or its journal cannot be written (read-only file, folder or disk)
-    UnfinishedSaveDamaged,   // the journal is damaged or cannot be read
+    UnfinishedSaveReadOnly,    // the file or its journal cannot be written (read-only file, folder or disk)
+    UnfinishedSaveDamaged,     // the journal is damaged or cannot be read
+    UnfinishedSaveNotOwnJournal,  // the journal is not shown to be the file's own
+    // The file's first bytes carry neither form, and a journal SQLite would roll back lies
+    // beside it that is damaged or not shown to be its own: both left as they are.
+    UnfinishedSaveTornFile,
+    // A folder, FIFO, socket, device or link lies where the file's journal would: the file
+    // is left untouched.
+    JournalNotAFile,
+    // A journal beside a signed file, which is never its own, cannot be renamed aside (a
+    // folder or disk that cannot be written): the file is left untouched.
+    JournalNotMovedAside,
 };
+
+// Why the open of `file` was refused for `problem`: the reason after the file's path, a line
+// or two; empty for None and Busy.
+std::string CourseFileProblemText(CourseFileProblem problem, const std::filesystem::path& file);
 
 // Said once a timetable whose last save was cut short has been brought back and opened.
 inline constexpr std::string_view kUnfinishedSaveRolledBackText =
     "该课程表上次的保存没有完成(程序中断、断电或U盘拔出),已恢复为那次保存之前的内容.";
-
-// How long a connection waits while another connection holds the file: the open or save
-// of the largest timetable on a slow shared folder.
-inline constexpr std::chrono::milliseconds kConnectionWait{10000};
-// Tests only: another wait (zero restores kConnectionWait).
-void SetConnectionWaitForTesting(std::chrono::milliseconds wait);
-// Tests only: runs between a connection's open of the file and its lock, where another
-// program can still put a new file in its place.
-void SetBeforeConnectionLockForTesting(std::function<void()> hook);
+// The name a journal beside a signed file is given when it is set aside: its own and this.
+inline constexpr std::string_view kJournalSetAsideSuffix = ".未用";
+// Said once a journal beside a signed file has been set aside, renamed to `aside`.
+std::string JournalSetAsideText(const std::filesystem::path& file, const std::filesystem::path& aside);
+// The journal beside `file` (RollbackJournalPath) as the texts name it: its name where it
+// lies in the folder the path names, its whole path where links lead elsewhere. `journal`,
+// when given, in place of the journal's own path (one beside it).
+std::string JournalShownName(const std::filesystem::path& file, const std::filesystem::path& journal = {});
 
 // A file as the program last left it. Another program's write to the file, or another
 // file put in its place, changes at least one field: device and inode name the file, size
@@ -134,6 +153,14 @@ bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known);
 // neither the signature nor the SQLite header (a short file included); 1 otherwise.
 int WriteJetHeader(const std::filesystem::path& file);
 
+// True when `file` carries SQLite's header and a journal SQLite would roll back lies beside
+// it: a save cut short left it so (SignedFileConnection::SignSilently).
+bool HoldsUnfinishedSave(const std::filesystem::path& file);
+
+// Returned by SignedFileConnection::SignSilently for a file left unsigned because a journal
+// SQLite would roll back still lies beside it.
+inline constexpr int kUnsignedBesideJournal = -1;
+
 // Writes the signature over the SQLite header in place (pwrite + fsync). Returns 0 on
 // success (also when the file is signed already) or the errno of the failure; a file
 // that carries neither form is left alone with EINVAL.
@@ -173,15 +200,22 @@ public:
     // Takes the lock of the file the path names (a file renamed over the path meanwhile is
     // locked anew), waiting up to the connection wait, with the wait cursor, while another
     // connection holds it; past that says that the file is in use ("文件正被其他程序使用,请稍后再试.",
-    // caption "错误提示", exclamation, no owner) and leaves it untouched. Then calls
-    // WriteJetHeader, but for a file with the plain SQLite header only after it was found to
-    // hold every table of `tables` (by default the timetable's); otherwise the header is not
-    // restored and the file never written. Before that look, under the lock, a journal a write
-    // cut short left beside a file with the SQLite header (whose pages are then part new, part
-    // old) is rolled back by SQLite, which brings the file back as it was before that write;
-    // one that cannot be is refused as UnfinishedSaveReadOnly or UnfinishedSaveDamaged, or,
-    // for another failure of SQLite, shown (ShowDbError) and refused with None. Signing clears
-    // a stale copy from `appDir`, by default g_strAppDir.
+    // caption "错误提示", exclamation, no owner) and leaves it untouched. Then, under the lock and
+    // before SQLite sees the file, its journal: a folder, FIFO, socket, device or link in the
+    // journal's place is refused (JournalNotAFile). A signed file's journal is never its own,
+    // since the signature goes on only once a write's journal is gone: one SQLite would roll
+    // back is renamed aside (RenameAside with kJournalSetAsideSuffix), which JournalSetAsideText
+    // says (caption "提示", information, no owner), or, where it cannot be, the file refused
+    // (JournalNotMovedAside). Beside a file with the plain SQLite header, or with neither form
+    // (its first bytes torn), a journal a write cut short left (whose pages are then part new,
+    // part old) is rolled back by SQLite, which brings the file back as it was before that
+    // write, where JudgeRollbackJournal finds it whole and the file's own; one that cannot be is
+    // refused as UnfinishedSaveReadOnly, UnfinishedSaveDamaged, UnfinishedSaveNotOwnJournal or
+    // UnfinishedSaveTornFile, or, for another failure of SQLite, shown (ShowDbError) and
+    // refused with None. Then WriteJetHeader, but for a file with the plain SQLite header only
+    // after it was found to hold every table of `tables` (by default the timetable's);
+    // otherwise the header is not restored and the file never written. Signing clears a stale
+    // copy from `appDir`, by default g_strAppDir.
     explicit SignedFileConnection(std::filesystem::path file, Host& host = CurrentHost(),
                                   std::vector<std::string> tables = CourseTableNames());
     SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host = CurrentHost(),
@@ -198,8 +232,8 @@ public:
     const std::optional<DbError>& ForeignError() const { return foreignError_; }
     // Why the header was not restored; None when it was, and where its write failed.
     CourseFileProblem Problem() const { return problem_; }
-    // A journal beside the file was rolled back before the connection: the last write into
-    // the file did not finish, and the file is as it was before it.
+    // A journal beside the file was rolled back before the connection and restored pages of
+    // it: the last write into the file did not finish, and the file is as it was before it.
     bool RolledBackUnfinishedWrite() const { return rolledBack_; }
     // The errno where the write or the flush of the header failed (a failing, full or
     // read-only disk); the file is not connected to. 0 otherwise.
@@ -214,13 +248,20 @@ public:
     // message), and lets the next connection go on. 0 when the header was never restored.
     int Sign();
     // The same without a word: 0, or the errno of the failure (EINVAL when the header was
-    // never restored). A later Sign says nothing of a failure met here.
+    // never restored). A later Sign says nothing of a failure met here. A file beside which a
+    // journal SQLite would roll back still lies (a commit cut short whose rollback failed too)
+    // is not signed (kUnsignedBesideJournal, of which Sign says nothing either): it keeps
+    // SQLite's header, so that its next connection judges the journal and rolls it back.
     int SignSilently();
 
 private:
-    // Rolls back the journal beside a file with the plain SQLite header; false, with the
+    // Deals with the journal beside the file before its header is restored; false, with the
     // problem, when the file is refused.
-    bool RollBackUnfinishedWrite();
+    bool SettleJournal();
+    // Renames aside a journal beside a signed file that SQLite would roll back.
+    bool SetJournalAside();
+    // Rolls back the journal beside a file with the plain SQLite header (`plain`) or neither.
+    bool RollBackUnfinishedWrite(bool plain);
 
     std::filesystem::path file_;
     std::filesystem::path appDir_;

@@ -64,17 +64,46 @@ enum class DbOpenMode {
                 // journal beside it; the connection reads the schema and sets nothing
 };
 
-// What lies beside a database file as its rollback journal ("<file>-journal").
+// What lies at the path of a database file's rollback journal (RollbackJournalPath), the
+// last name on it not followed: SQLite opens a journal only where it is a regular file.
+enum class JournalNode { Nothing, File, Folder, Fifo, Socket, Device, Link };
+JournalNode JournalNodeOf(const std::filesystem::path& file);
+
+// True when a journal that SQLite would take for hot lies beside `file`: a regular file whose
+// first byte is not zero. One that cannot be read counts as hot.
+bool HasHotJournal(const std::filesystem::path& file);
+
+// What the journal beside a database file ("<file>-journal") is, read as SQLite's rollback
+// at the file's next connection reads it.
 enum class RollbackJournal {
-    None,     // nothing SQLite would roll back: no journal, an empty one, or one whose
-              // first byte is zero
-    Whole,    // a journal whose header and every record it counts read and pass their checks
-    Damaged,  // one SQLite would take for hot, but its header, a record or its checksum is
-              // wrong, it ends before its last record, or it cannot be read: SQLite would
-              // stop its rollback there without a word and leave some pages new
+    None,      // SQLite plays nothing: no journal, an empty one, one whose first byte is zero
+               // (its header not yet synced), one whose first header lacks SQLite's magic
+               // (torn before its sync) where the file holds every page its records hold, or
+               // one that names a super-journal no longer there
+    Whole,     // the file's own, every record SQLite plays reads and passes its checks
+    Damaged,   // SQLite would take it for hot, but its header, a record or its checksum is
+               // wrong, it ends before its last record, or it cannot be read: SQLite would
+               // stop its rollback there without a word and leave some pages new
+    NotOwn,    // whole in itself, but not shown to be the file's own (its page size, its record
+               // of page 1 or the size it gives does not fit the file's header), or naming a
+               // super-journal (which SQLite would delete once it played the journal)
+    NotAFile,  // a folder, FIFO, socket, device or link at its path (JournalNodeOf)
 };
-// Reads the journal beside `file` without a byte changed.
-RollbackJournal JudgeRollbackJournal(const std::filesystem::path& file);
+struct JournalJudgement {
+    RollbackJournal verdict = RollbackJournal::None;
+    // For a Whole journal: the records SQLite plays, and whether its rollback changes the
+    // file (a record of a page within the file's size before the write, or that size).
+    std::uint32_t records = 0;
+    bool restores = false;
+};
+// Reads the journal beside `file` and the file itself without a byte changed. A Whole journal
+// is the file's own as far as the file's header tells: its page size is the file's, and its
+// record of page 1 holds the file's header, its change counter the same as the file's (page
+// 1 not yet written, and then all of page 1 as the file holds it) or the one before, the
+// other fields but the sizes, free-page list, schema cookie and SQLite version the same;
+// without a record of page 1 (the write has not reached it) the file's header gives the size
+// the journal does. The file is no shorter than the write leaves it.
+JournalJudgement JudgeRollbackJournal(const std::filesystem::path& file);
 // The path of that journal: beside the file that links lead to, as SQLite keeps it.
 std::filesystem::path RollbackJournalPath(const std::filesystem::path& file);
 
@@ -132,13 +161,17 @@ private:
 // One connection to a database file. Opening configures the connection strictly
 // (extended codes, no double-quoted strings, defensive, untrusted schema, no triggers and
 // no views, so a file cannot run code of its own), reads the schema at once so a file that
-// is not a database fails here, and sets journal mode DELETE (not in Inspect mode). Every
+// is not a database fails here, and sets journal mode DELETE with the folder synced after a
+// commit deletes its journal (synchronous EXTRA; not in Inspect or Recover mode). Every
 // failure is a DbError.
 class Db {
 public:
     Db() = default;
     explicit Db(const std::filesystem::path& file, DbOpenMode mode = DbOpenMode::ReadWrite);
     ~Db();  // closes quietly when still open
+    // A connection to the database whose bytes `image` holds, read in memory as Inspect reads
+    // a file: no file is opened or written.
+    static Db FromImage(std::string_view image);
     Db(Db&& o) noexcept;
     Db& operator=(Db&& o) noexcept;
     Db(const Db&) = delete;

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/connection_lock.h"
+#include "platform/db.h"
 #include "platform/format.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +42,8 @@ constexpr double kUnlockedPartGraceSeconds = 10;
 constexpr double kAbandonedPartSeconds = 24 * 3600;
 // Tries of a commit's rename while nodes keep appearing under the name of a new target.
 constexpr int kRenameAttempts = 8;
+// Names RenameAside tries.
+constexpr int kAsideNames = 1000;
 
 fs::path FolderOf(const fs::path& target) {
     return target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -313,6 +317,18 @@ int FileReplacement::Commit() {
         Discard();
         return kReplaceNotRegularTarget;
     }
+    // No connection to the old file is under way, and none to the new one starts before its
+    // name no longer has the old file's journal beside it. No connection names the part.
+    UniqueFd replacedLock;
+    if (databaseHost_) {
+        bool busy = false;
+        replacedLock = WaitForConnectionLock(target_, *databaseHost_, busy);
+        if (busy) {
+            Discard();
+            return kReplaceTargetInUse;
+        }
+        (void)TakeConnectionLock(fd_.get());
+    }
     const bool hadTarget = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // A shared file stays shared: its group (where this user may give it) and its mode.
     struct stat part {};
@@ -326,10 +342,15 @@ int FileReplacement::Commit() {
         Discard();
         return err;
     }
-    part_.clear();
-    fd_ = UniqueFd();
+    if (databaseHost_) {
+        const fs::path journal = RollbackJournalPath(target_);
+        struct stat left {};
+        if (::lstat(journal.c_str(), &left) == 0 && S_ISREG(left.st_mode)) ::unlink(journal.c_str());
+    }
     UniqueFd folder(::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid()) (void)::fsync(folder.get());
+    part_.clear();
+    fd_ = UniqueFd();  // with the new file's lock
     return 0;
 }
 
@@ -395,6 +416,7 @@ std::string ReplaceFailureText(int err) {
     case kReplaceUnreadableSource: return "不能读取要复制的文件.";
     case kReplaceSourceChanged: return "要复制的文件在复制时被其他程序改动了,请稍后再试.";
     case kReplaceSourceReadError: return "读取要复制的文件时出错(磁盘故障、U盘被拔出或网络中断).";
+    case kReplaceTargetInUse: return "这个文件正被其他程序使用,不能替换,请稍后再试或选择其他位置.";
     case kReplaceNotRegularTarget:
         return "这个名字不是普通文件(管道、套接字或设备),不能保存到这里,请选择其他位置或名字.";
     case EACCES:
@@ -438,12 +460,13 @@ int CopyFileBytesTo(const fs::path& source, int fd) {
     }
 }
 
-int ReplaceFileWithCopy(const fs::path& target, const fs::path& source, const CopyBytesFn& copy) {
+int ReplaceFileWithCopy(const fs::path& target, const fs::path& source, const CopyBytesFn& copy, Host& host) {
     struct stat from {};
     if (::stat(source.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return kReplaceUnreadableSource;
     // A refused target says why before the file its links lead to is compared.
     FileReplacement replacement(target);
     if (replacement.Error()) return replacement.Error();
+    replacement.ReplacesDatabase(host);
     struct stat to {};
     if (::stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
         return kReplaceOntoSource;
@@ -452,9 +475,25 @@ int ReplaceFileWithCopy(const fs::path& target, const fs::path& source, const Co
     return replacement.Commit();
 }
 
-int ReplaceFileWithCopy(const fs::path& target, const fs::path& source) {
-    return ReplaceFileWithCopy(target, source,
-                               [](const fs::path& from, const FileReplacement& part) {
-                                   return CopyFileBytesTo(from, part.PartFd());
-                               });
+int ReplaceFileWithCopy(const fs::path& target, const fs::path& source, Host& host) {
+    return ReplaceFileWithCopy(
+        target, source,
+        [](const fs::path& from, const FileReplacement& part) { return CopyFileBytesTo(from, part.PartFd()); }, host);
+}
+
+fs::path RenameAside(const fs::path& file, std::string_view suffix) {
+    for (int n = 1; n <= kAsideNames; ++n) {
+        fs::path to = file;
+        to += std::string(suffix) + (n == 1 ? std::string() : FormatInt(n));
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return {};
+        // A file system without the flag: the name is judged just before a plain rename.
+        struct stat taken {};
+        if (::lstat(to.c_str(), &taken) == 0) continue;
+        if (::rename(file.c_str(), to.c_str()) == 0) return to;
+        return {};
+    }
+    errno = EEXIST;
+    return {};
 }

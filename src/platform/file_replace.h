@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/file_head.h"
+#include "platform/host.h"
 
 // Every file the program replaces whole (a timetable saved whole, the settings files, a
 // workbook) is written into a hidden part file, ".NAME.~qh-part~XXXXXX", beside the file it
@@ -37,6 +38,9 @@
 // the part files, and their SQLite journals, that a killed save left: those it can lock
 // and that are a few seconds old, and those a day old that it cannot judge. Only names of
 // that form are touched: a user's ".NAME.Backup" or ".NAME.abc123" stays.
+//
+// A timetable or users file (ReplacesDatabase) is put in place under the connection lock of
+// the file it replaces and of the new one, and its rollback journal goes with the old file.
 class FileReplacement {
 public:
     // Clears the target's stale part files and makes a new, empty part file.
@@ -58,12 +62,21 @@ public:
     // by it; an existing target keeps its own mode.
     void SetNewFileMode(mode_t mode) { newFileMode_ = mode & 0777; }
 
+    // The target is a database file whose connections take the connection lock
+    // (WaitForConnectionLock): the commit waits for that lock of the file it replaces, as a
+    // connection does (the wait cursor through `host`), holds it and the part's own, and once
+    // the part is in place removes the journal the replaced file left beside the name
+    // (RollbackJournalPath), which could only roll the old file's pages into the new one. A
+    // node other than a regular file there stays, for the open to name.
+    void ReplacesDatabase(Host& host) { databaseHost_ = &host; }
+
     // Syncs the part, gives it its group and mode, renames it over the target and syncs
     // the folder. 0 once the part is in place (a node it took out that cannot go back
     // included); otherwise kReplaceNotRegularTarget for a FIFO, socket or device found in
     // the target's place (which stays), or the errno of the step that failed, and the part
     // file is gone. A failed sync of the folder after the rename is not reported: the target
-    // is replaced by then.
+    // is replaced by then. A database file that another connection holds past the wait gives
+    // kReplaceTargetInUse and stays.
     int Commit();
 
 private:
@@ -77,6 +90,7 @@ private:
     UniqueFd fd_;
     mode_t newFileMode_ = 0666;
     int error_ = 0;
+    Host* databaseHost_ = nullptr;
 };
 
 // Tests only: called before each rename of a commit with the rename's flags (0 for a
@@ -100,6 +114,7 @@ inline constexpr int kReplaceUnreadableSource = -5;  // a copy whose source cann
 inline constexpr int kReplaceSourceChanged = -6;     // a copy whose source changed while it was read
 inline constexpr int kReplaceNotRegularTarget = -7;  // a FIFO, socket or device
 inline constexpr int kReplaceSourceReadError = -8;   // a copy whose source failed to read (a disk error)
+inline constexpr int kReplaceTargetInUse = -9;       // a database file another connection held past the wait
 
 inline constexpr std::string_view kReadOnlyFileText = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.";
 
@@ -123,11 +138,17 @@ int CopyFileBytesTo(const std::filesystem::path& source, int fd);
 // PartPath); 0, or an error as CopyFileBytesTo's or one of the writer's own.
 using CopyBytesFn = std::function<int(const std::filesystem::path& source, const FileReplacement& part)>;
 
-// Replaces `target` with a copy of `source` that `copy` writes; a new file is open to
-// other users no further than `source`. The target is judged before `copy` runs. 0, a
-// refusal above (never onto `source` itself), what `copy` returned or the errno of the
-// step that failed.
+// Replaces the timetable file `target` with a copy of `source` that `copy` writes
+// (ReplacesDatabase, the wait cursor through `host`); a new file is open to other users no
+// further than `source`. The target is judged before `copy` runs. 0, a refusal above (never
+// onto `source` itself), what `copy` returned or the errno of the step that failed.
 int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source,
-                        const CopyBytesFn& copy);
+                        const CopyBytesFn& copy, Host& host = CurrentHost());
 // The same with a byte copy.
-int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source);
+int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source,
+                        Host& host = CurrentHost());
+
+// Renames `file` to a name beside it that nothing has: its name and `suffix`, else with 2, 3
+// and so on after that (a thousand names at most), never over anything. The new path, or an
+// empty one with errno set.
+std::filesystem::path RenameAside(const std::filesystem::path& file, std::string_view suffix);

@@ -55,6 +55,9 @@ const std::string kBackupOfDamage = "\r\n课程表已备份.\r\nSQLite检查发�
 const std::string kBackupOfMissing = "\r\n课程表已备份.\r\nSQLite检查发现课程表文件有损坏,备份按文件原样保存,"
                                      "其中也有这个损坏.\r\n有的索引与其表的记录不符,表中可能缺少了记录.\r\nSQLite的检查结果:";
 const std::string kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
+// What a journal that cannot be used leaves the user to do.
+const std::string kJournalWayOn = "可以改用这个课程表的备份;也可以把这个日志文件移到别的文件夹后再打开,"
+                                  "课程表将按现在的样子打开,其中可能有那次保存只写了一部分的内容.";
 
 // What is wrong with a timetable file: "" when it carries the signature and, with the
 // SQLite header put back in a copy of it at `scratch`, passes SQLite's integrity check.
@@ -221,11 +224,26 @@ TEST_F(FileCommandsTest, OpenFailuresLeaveEverythingAsItWas) {
         {"busy.qh", CourseFileProblem::Busy, "-"},
         {"cut.qh", CourseFileProblem::UnfinishedSaveReadOnly,
          "\r\n该课程表上次的保存没有完成,要先用旁边的日志文件(cut.qh-journal)把它恢复为那次保存之前的内容才能打开,"
-         "但文件或所在的文件夹不能写入(只读文件或只读磁盘),没有恢复."},
+         "但文件或所在的文件夹不能写入(只读文件、只读文件夹或只读磁盘),没有恢复."},
         {"torn.qh", CourseFileProblem::UnfinishedSaveDamaged,
          "\r\n该课程表上次的保存没有完成,而能把它恢复为那次保存之前的内容的日志文件(torn.qh-journal)已损坏或无法读取,"
-         "没有恢复.该文件和日志文件都原样保留."},
+         "没有恢复.该文件和日志文件都原样保留.\r\n" + kJournalWayOn},
+        {"other.qh", CourseFileProblem::UnfinishedSaveNotOwnJournal,
+         "\r\n该课程表上次的保存没有完成,但旁边的日志文件(other.qh-journal)不能确认是这个课程表那次保存留下的"
+         "(可能来自另一个课程表,或同一个课程表的另一个版本),没有用它恢复.该文件和日志文件都原样保留.\r\n" +
+             kJournalWayOn},
+        {"garbled.qh", CourseFileProblem::UnfinishedSaveTornFile,
+         "\r\n该文件的开头已损坏(既不是课程表文件的标记,也不是SQLite数据库的标记),看来是上次的保存没有完成;"
+         "旁边的日志文件(garbled.qh-journal)已损坏或不能确认是这个文件的,不能用它恢复,没有恢复."
+         "该文件和日志文件都原样保留.\r\n请改用这个课程表的备份."},
+        {"folder.qh", CourseFileProblem::JournalNotAFile,
+         "\r\n课程表文件旁边的日志文件的位置上(folder.qh-journal)是一个文件夹,不是SQLite的日志文件,没有打开."
+         "请把它移到别处或删除后再打开."},
+        {"aside.qh", CourseFileProblem::JournalNotMovedAside,
+         "\r\n该课程表上次的保存已经完成,旁边的日志文件(aside.qh-journal)不属于它,要先把它改名保留才能打开,"
+         "但不能在所在的文件夹中改名(只读文件夹、只读磁盘或磁盘出错),没有打开."},
     };
+    fs::create_directory(dir / "folder.qh-journal");
     for (const auto& [name, problem, reason] : refused) {
         SCOPED_TRACE(name);
         WriteFileBytes(dir / name, "QH refused");
@@ -290,6 +308,73 @@ TEST_F(FileCommandsTest, APathThatNamesNoRegularFileIsRefusedAtOnce) {
     EXPECT_EQ(NamesIn(shared), (std::set<std::string>{"s.qh", "x.qh"}));
     EXPECT_EQ(fs::status(shared / "x.qh").type(), fs::file_type::fifo);
     EXPECT_EQ(fs::status(shared / "s.qh").type(), fs::file_type::socket);
+}
+
+// A journal beside a signed timetable is never the timetable's own: 打开 renames it aside, under
+// the next name free, says so in one sentence and opens the timetable as it is. Reached
+// through a link in another folder, the texts give the whole path of the journal, which lies
+// beside the file the link leads to: so does the refusal of a journal that is damaged.
+TEST_F(FileCommandsTest, AJournalBesideASignedTimetableIsSetAsideWithOneSentence) {
+    ProgramDocument program(host, doc);
+    const fs::path course = dir / "课表.qh";
+    CourseFileBuilder(course).SampleRows(2).Finish();
+    const std::string bytes = ReadFileBytes(course);
+    const fs::path journal = dir / "课表.qh-journal";
+    const std::string foreign = "\xd9\xd5\x05\xf9 the journal of another file";
+    fs::create_directory(dir / "链接");
+    const fs::path link = dir / "链接" / "课表.qh";
+    fs::create_symlink(course, link);
+    const std::string real = fs::canonical(dir.path()).string() + "/";
+    struct Case {
+        fs::path opened;
+        std::string said;
+        fs::path aside;
+    };
+    const Case cases[] = {
+        {course, "该文件上次的保存已经完成,旁边的日志文件(课表.qh-journal)不属于它,没有使用,已改名为课表.qh-journal.未用保留.",
+         dir / "课表.qh-journal.未用"},
+        {course, "该文件上次的保存已经完成,旁边的日志文件(课表.qh-journal)不属于它,没有使用,已改名为课表.qh-journal.未用2保留.",
+         dir / "课表.qh-journal.未用2"},
+        {link,
+         "该文件上次的保存已经完成,旁边的日志文件(" + real + "课表.qh-journal)不属于它,没有使用,已改名为" + real +
+             "课表.qh-journal.未用3保留.",
+         dir / "课表.qh-journal.未用3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        WriteFileBytes(journal, foreign);
+        host.Clear();
+        answers = {c.opened.string()};
+        commands.OnOpenCourse();
+        EXPECT_TRUE(program.doc.IsOpen());
+        EXPECT_EQ(Texts(), std::vector<std::string>{c.said});
+        if (!host.messages.empty()) {
+            EXPECT_EQ(host.messages[0].caption, "提示");
+            EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
+            EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
+        }
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_EQ(ReadFileBytes(c.aside), foreign);
+        ExpectSampleRows(program.doc, 2);
+        ASSERT_EQ(program.doc.CloseCourseFile(), 1);
+        EXPECT_TRUE(ReadFileBytes(course) == bytes);
+    }
+
+    // A save cut short (SQLite's header) with a journal that is damaged.
+    ASSERT_EQ(WriteJetHeader(course), 1);
+    const std::string cut = ReadFileBytes(course);
+    const std::string damaged = std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + std::string(504, '\0');
+    WriteFileBytes(journal, damaged);
+    host.Clear();
+    answers = {link.string()};
+    commands.OnOpenCourse();
+    EXPECT_FALSE(program.doc.IsOpen());
+    EXPECT_EQ(Texts(), std::vector<std::string>{"打开课程表没有成功!\r\n" + link.string() +
+                                                "\r\n该课程表上次的保存没有完成,而能把它恢复为那次保存之前的内容的日志文件(" +
+                                                real + "课表.qh-journal)已损坏或无法读取,没有恢复.该文件和日志文件都原样保留.\r\n" +
+                                                kJournalWayOn});
+    EXPECT_TRUE(ReadFileBytes(course) == cut);
+    EXPECT_TRUE(ReadFileBytes(journal) == damaged);
 }
 
 TEST_F(FileCommandsTest, OpenRemembersTheFileAndClosesTheOldOneFirst) {
@@ -511,7 +596,8 @@ TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramSavesIsWholeAndSigned) {
 
 // While another program holds the timetable, a backup waits for it as an open does and
 // then says that the file is in use, writing nothing; a place it refuses is refused at
-// once, without the wait.
+// once, without the wait. A timetable another program holds at the place chosen is waited
+// for as well, and left as it is.
 TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) {
     const ShortConnectionWait shortWait;
     const fs::path course = dir / "a.qh";
@@ -548,6 +634,18 @@ TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) 
     }
     EXPECT_EQ(BackUp(dir / "b.qh"), std::vector<std::string>{});
     EXPECT_EQ(ReadFileBytes(dir / "b.qh"), saved);
+    // Onto a timetable another program holds: waited for, then left as it is.
+    {
+        HeldConnection held(dir / "b.qh");
+        ASSERT_TRUE(held.ok());
+        const std::string bytes = ReadFileBytes(dir / "b.qh");
+        EXPECT_EQ(BackUp(dir / "b.qh"),
+                  std::vector<std::string>{(dir / "b.qh").string() + failed +
+                                           "这个文件正被其他程序使用,不能替换,请稍后再试或选择其他位置."});
+        EXPECT_TRUE(waited());
+        EXPECT_EQ(host.waitDepth, 0);
+        EXPECT_EQ(ReadFileBytes(dir / "b.qh"), bytes);
+    }
 }
 
 // A timetable whose last connection was cut short carries the plain SQLite header: its
@@ -958,6 +1056,8 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
     const fs::path course = dir / "a.qh";
     const std::string damaged = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.";
     const std::string diskError = "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),这次没有写入这个文件.";
+    const std::string unfinished = "课程表文件上次的保存没有完成(程序中断、断电或U盘拔出),文件开头仍是SQLite数据库的标记,"
+                                   "旁边留着那次保存的日志文件,不能再保存到这个文件.";
     std::optional<FailingReads> failing;
     // A disk fault: the file's bytes changed, its size and time not.
     const auto keepingTime = [&](std::function<void()> damage) {
@@ -991,6 +1091,11 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
         {"replaced", [&] { ReplaceWithAnotherFile(other, course); },
          "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.",
          "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件."},
+        {"a save cut short, SQLite's header and its journal left", [&] {
+             EXPECT_EQ(WriteJetHeader(course), 1);
+             WriteFileBytes(dir / "a.qh-journal", "\xd9\xd5\x05\xf9 the journal of a save cut short");
+         },
+         unfinished, unfinished},
     };
     // The file as it lies: its bytes, or nothing.
     const auto lying = [&]() -> std::optional<std::string> {
@@ -1005,6 +1110,7 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
         for (const Command command : {Command::Save, Command::Close, Command::Backup}) {
             SCOPED_TRACE(std::string(row.what) + ", command " + std::to_string(static_cast<int>(command)));
             fs::copy_file(sound, course, fs::copy_options::overwrite_existing);
+            fs::remove(dir / "a.qh-journal");
             host.Clear();
             ASSERT_TRUE(OpenedQuietly(course)) << (Texts().empty() ? "" : Texts()[0]);
             real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
@@ -1230,8 +1336,8 @@ TEST_F(FileCommandsTest, ReopenAtStartForgetsAFileThatIsGone) {
 }
 
 // A remembered file that does not open now: one in use or read-only (a save cut short on a
-// read-only disk too) is kept for the next start (the one in use without a word of the
-// start's own), any other is forgotten.
+// read-only disk too, or a journal that cannot be renamed aside) is kept for the next start
+// (the one in use without a word of the start's own), any other is forgotten.
 TEST_F(FileCommandsTest, ReopenAtStartKeepsAFileInUseOrReadOnly) {
     struct Case {
         CourseFileProblem problem;
@@ -1246,12 +1352,16 @@ TEST_F(FileCommandsTest, ReopenAtStartKeepsAFileInUseOrReadOnly) {
         {CourseFileProblem::None, {refused}, false},
         {CourseFileProblem::UnfinishedSaveReadOnly,
          {refused + "\r\n该课程表上次的保存没有完成,要先用旁边的日志文件(last.qh-journal)把它恢复为那次保存之前的内容"
-                    "才能打开,但文件或所在的文件夹不能写入(只读文件或只读磁盘),没有恢复."},
+                    "才能打开,但文件或所在的文件夹不能写入(只读文件、只读文件夹或只读磁盘),没有恢复."},
          true},
         {CourseFileProblem::UnfinishedSaveDamaged,
          {refused + "\r\n该课程表上次的保存没有完成,而能把它恢复为那次保存之前的内容的日志文件(last.qh-journal)"
-                    "已损坏或无法读取,没有恢复.该文件和日志文件都原样保留."},
+                    "已损坏或无法读取,没有恢复.该文件和日志文件都原样保留.\r\n" + kJournalWayOn},
          false},
+        {CourseFileProblem::JournalNotMovedAside,
+         {refused + "\r\n该课程表上次的保存已经完成,旁边的日志文件(last.qh-journal)不属于它,要先把它改名保留才能打开,"
+                    "但不能在所在的文件夹中改名(只读文件夹、只读磁盘或磁盘出错),没有打开."},
+         true},
     };
     WriteFileBytes(dir / "last.qh", "QH last");
     for (const Case& c : cases) {

@@ -31,6 +31,7 @@
 #include "support/course_file_builder.h"
 #include "support/failing_disk.h"
 #include "support/file_bytes.h"
+#include "support/journal_fixtures.h"
 #include "support/large_timetable.h"
 #include "support/non_regular_files.h"
 #include "support/read_only_file.h"
@@ -44,6 +45,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
+
+// A school of a few classes, as the tests of saves cut short write it.
+constexpr SchoolSize kSmallSchool{.grades = 2, .classesPerGrade = 3, .teachers = 30, .substitutions = 20};
 
 class TrackedDoc : public CCourseDoc {
 public:
@@ -207,6 +211,37 @@ protected:
         EXPECT_EQ(RowText(back.StoredSchool().info), RowText(doc.WorkingSchool().info));
         EXPECT_EQ(RowText(doc.StoredSchool().info), RowText(doc.WorkingSchool().info));
         EXPECT_EQ(doc.IsChanged(), 0);
+    }
+
+    // A save into `work` of every teacher's phone changed and 300 teachers added past the
+    // file's last page, killed at SQLite's `nth` write into the file (a crash, a power cut, a
+    // stick pulled): the file left with SQLite's header and some of the save's pages, its
+    // journal beside it. What the child said: " (the child ended abnormally)" once killed,
+    // "saved" where the save has fewer writes.
+    std::string KilledSave(const fs::path& work, int nth) {
+        return RunInChild([&] {
+            if (doc.OpenCourseFile(work.string()) != 1) return std::string("not opened");
+            CourseDocData& d = doc.D();
+            const TeacherInfoIndex teachers = d.TeacherInfo.working;
+            for (int i = 0; i < teachers.GetCount(); ++i) {
+                jgTeacherInfo t = teachers.GetAt(i);
+                t.phone = "13900000000";
+                TrackUpdate(d.TeacherInfo, t, doc.Sink(), 0, 0);
+            }
+            for (int i = 0; i < 300; ++i) {
+                const std::string id = "N" + FormatInt(1000 + i);
+                TrackAdd(d.TeacherInfo, jgTeacherInfo{id, "新来的老师" + id, id, "", "13800000000"}, doc.Sink(), 0, 0);
+            }
+            const KilledAtWrite kill(work, nth);
+            return std::string(doc.SaveCourseFile() ? "saved" : "not saved");
+        });
+    }
+
+    // The small school written at `file`, "原.qh", and read into `read`.
+    void WriteSmallSchool(CCourseDoc& read) {
+        file = dir / "原.qh";
+        WriteLargeTimetable(file, kSmallSchool);
+        Reload(read);
     }
 
     TempDir dir;
@@ -1411,12 +1446,17 @@ TEST_F(WholeSaveTest, ADamagedTemplateIsNamed) {
         const char* name;
         std::string bytes;
     };
+    const fs::path leafGarbage = dir / "坏页.qh";
+    fs::copy_file(Template(), leafGarbage);
+    WriteGarbagePage(leafGarbage, LastLeafPage(leafGarbage, "TeacherInfo"));
     const Case cases[] = {
         {"no database", std::string(4096, 'x')},
         {"another program's database", ReadFileBytes(foreign)},
         {"signed, but no database", kSignature + std::string(4096, 'x')},
         {"a table missing", ReadFileBytes(missingTable)},
+        {"a page of a table garbage", ReadFileBytes(leafGarbage)},
     };
+    fs::remove(leafGarbage);
     fs::remove(foreign);
     fs::remove(missingTable);
     for (const Case& c : cases) {
@@ -1660,7 +1700,8 @@ TEST_F(WholeSaveTest, APlaceThatCannotTakeTheFileAsksForAnother) {
 }
 
 // The new file's disk fails the whole save: the header swap of its part file fails at the
-// write or the flush (a failing, full or read-only disk), or the part file's reads fail. The
+// write or the flush (a failing, full or read-only disk), or the part file's reads fail or
+// give zeros (a disk that lost what it was given), so that SQLite finds the copy damaged. The
 // template is whole: the save names the disk's fault and asks for another place, which takes
 // the file; nothing is left at the failing place.
 TEST_F(WholeSaveTest, ATargetDiskThatFailsIsNamedAndAnotherPlaceAskedFor) {
@@ -1688,6 +1729,9 @@ TEST_F(WholeSaveTest, ATargetDiskThatFailsIsNamedAndAnotherPlaceAskedFor) {
         }
     }
     cases.push_back({"reads failing", [&] { failingReads.emplace(bad); }, diskError});
+    for (const std::int64_t from : {0, 8192, 100000})
+        cases.push_back({"reads giving zeros from byte " + std::to_string(from),
+                         [&, from] { failingReads.emplace(bad, from, FailingReads::Fault::Zeros); }, diskError});
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2196,26 +2240,10 @@ TEST_F(CourseSaveTest, ASaveKilledAtAnyOfItsWritesOpensAsItWasBefore) {
     Reload(before);
     const fs::path work = dir / "课表.qh";
     const fs::path journal = dir / "课表.qh-journal";
-    // Every teacher's phone changed and teachers added past the file's last page.
     const auto killedSave = [&](int nth) {
         fs::remove(work);
         fs::copy_file(file, work);
-        return RunInChild([&] {
-            if (doc.OpenCourseFile(work.string()) != 1) return std::string("not opened");
-            CourseDocData& d = doc.D();
-            const TeacherInfoIndex teachers = d.TeacherInfo.working;
-            for (int i = 0; i < teachers.GetCount(); ++i) {
-                jgTeacherInfo t = teachers.GetAt(i);
-                t.phone = "13900000000";
-                TrackUpdate(d.TeacherInfo, t, doc.Sink(), 0, 0);
-            }
-            for (int i = 0; i < 300; ++i) {
-                const std::string id = "N" + FormatInt(1000 + i);
-                TrackAdd(d.TeacherInfo, jgTeacherInfo{id, "新来的老师" + id, id, "", "13800000000"}, doc.Sink(), 0, 0);
-            }
-            const KilledAtWrite kill(work, nth);
-            return std::string(doc.SaveCourseFile() ? "saved" : "not saved");
-        });
+        return KilledSave(work, nth);
     };
 
     int killed = 0;
@@ -2300,6 +2328,457 @@ TEST_F(CourseSaveTest, ASaveKilledAtAnyOfItsWritesOpensAsItWasBefore) {
     ASSERT_EQ(doc.OpenCourseFile(work.string()), 1);
     EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
     ExpectSameStoredRows(doc, before);
+}
+
+// A field of a journal's header: four bytes, big-endian.
+std::size_t JournalField(const std::string& journal, std::size_t at) {
+    std::size_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(journal[at + i]);
+    return v;
+}
+
+// Every table of a document as read: the rows of each, sorted, then the school row.
+std::vector<std::vector<std::string>> DocTables(const CCourseDoc& d) {
+    std::vector<std::vector<std::string>> tables;
+    ForEachGroupTable([&]<CourseTable T>() { tables.push_back(SortedTexts<T>(CourseGroup<T>(d.Data()).stored)); });
+    tables.push_back({RowText(d.StoredSchool().info)});
+    return tables;
+}
+
+// Every table of a timetable file as it lies, read from a copy of the file alone.
+std::vector<std::vector<std::string>> FileTables(const fs::path& file, const fs::path& appDir) {
+    ScriptedHost quiet;
+    const ReadingCopy copy(file);
+    CCourseDoc read;
+    read.SetHost(&quiet);
+    SignedFileConnection c(copy.path, appDir, quiet);
+    EXPECT_EQ(read.LoadAllTables(c.Connect()), 1) << file;
+    c.Disconnect();
+    c.Sign();
+    return DocTables(read);
+}
+
+// A journal is played only into the file it belongs to. Beside a signed file none is the
+// file's own (the signature goes on once a save's journal is gone): the journal is renamed
+// aside, the open says so, and the file opens as it is, whichever timetable's or version's
+// the journal is, damaged or whole. Beside a file that a save cut short left with SQLite's
+// header, that save's journal brings it back; another journal refuses the open, both left as
+// they are. 备份, 另存为 and 新建 onto a file that a save cut short left take its journal away
+// with it, as does the next save after 另存为. Each way every table of the file after the
+// open is the file's own.
+TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
+    const fs::path v1 = dir / "一中.qh";
+    WriteLargeTimetable(v1, kSmallSchool);
+    // The same school a version on: a teacher's phone changed and saved.
+    const fs::path v2 = dir / "一中新.qh";
+    fs::copy_file(v1, v2);
+    ASSERT_EQ(doc.OpenCourseFile(v2.string()), 1);
+    jgTeacherInfo changed = doc.Data().TeacherInfo.working.GetAt(0);
+    changed.phone = "13700000000";
+    TrackUpdate(doc.D().TeacherInfo, changed, doc.Sink(), 0, 0);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    const fs::path other = dir / "二中.qh";
+    WriteLargeTimetable(other, SchoolSize{.grades = 3, .classesPerGrade = 3, .teachers = 50, .substitutions = 20});
+    const auto v1Tables = FileTables(v1, appDir.path()), v2Tables = FileTables(v2, appDir.path());
+
+    // A save of `from` cut short: the file and its journal as it leaves them.
+    struct Cut {
+        std::string file, journal;
+    };
+    int cuts = 0;
+    const auto cutSave = [&](const fs::path& from) {
+        const fs::path work = dir / ("cut" + std::to_string(++cuts)) / "课表.qh";
+        fs::create_directories(work.parent_path());
+        fs::copy_file(from, work);
+        EXPECT_EQ(KilledSave(work, 3), " (the child ended abnormally)");
+        return Cut{ReadFileBytes(work), ReadFileBytes(RollbackJournalPath(work))};
+    };
+    const Cut cutV1 = cutSave(v1), cutV2 = cutSave(v2), cutOther = cutSave(other);
+    // A record of it garbled after its first two: SQLite plays those and stops.
+    std::string damaged = cutV2.journal;
+    const std::size_t sector = JournalField(damaged, 20), pageSize = JournalField(damaged, 24);
+    ASSERT_GE(JournalField(damaged, 8), 3u);
+    damaged[sector + 2 * (pageSize + 8) + 4 + pageSize - 200] ^= 1;
+
+    struct Case {
+        const char* what;
+        std::string file, journal;
+        std::vector<std::vector<std::string>> tables;  // the file's own; none: refused as it is
+        bool signedFile;
+    };
+    const Case cases[] = {
+        {"another version's journal beside a signed file", ReadFileBytes(v1), cutV2.journal, v1Tables, true},
+        {"another school's journal beside a signed file", ReadFileBytes(v1), cutOther.journal, v1Tables, true},
+        {"its own older journal beside a newer signed version", ReadFileBytes(v2), cutV1.journal, v2Tables, true},
+        {"a damaged journal beside a signed file", ReadFileBytes(v1), damaged, v1Tables, true},
+        {"its own journal beside the file a save cut short left", cutV2.file, cutV2.journal, v2Tables, false},
+        {"another version's journal beside the file a save cut short left", cutV2.file, cutV1.journal, {}, false},
+        {"another school's journal beside the file a save cut short left", cutV2.file, cutOther.journal, {}, false},
+    };
+    const fs::path opened = dir / "开" / "课表.qh";
+    fs::create_directories(opened.parent_path());
+    const fs::path journal = RollbackJournalPath(opened);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(opened.parent_path())) fs::remove(e.path());
+        WriteFileBytes(opened, c.file);
+        WriteFileBytes(journal, c.journal);
+        host.Clear();
+        const int result = doc.OpenCourseFile(opened.string());
+        if (c.tables.empty()) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::UnfinishedSaveNotOwnJournal);
+            EXPECT_TRUE(host.messages.empty());
+            EXPECT_TRUE(ReadFileBytes(opened) == c.file);
+            EXPECT_TRUE(fs::exists(journal) && ReadFileBytes(journal) == c.journal);
+            if (result) ASSERT_EQ(doc.CloseCourseFile(), 1);
+            continue;
+        }
+        ASSERT_EQ(result, 1) << ::testing::PrintToString(MessageTexts(host));
+        EXPECT_TRUE(DocTables(doc) == c.tables);
+        fs::path aside = journal;
+        aside += ".未用";
+        if (c.signedFile) {
+            EXPECT_EQ(MessageTexts(host), std::vector<std::string>{JournalSetAsideText(opened, aside)});
+            EXPECT_EQ(MessageTexts(host), std::vector<std::string>{"该文件上次的保存已经完成,旁边的日志文件(课表.qh-journal)"
+                                                                  "不属于它,没有使用,已改名为课表.qh-journal.未用保留."});
+            EXPECT_TRUE(fs::exists(aside) && ReadFileBytes(aside) == c.journal);
+        } else {
+            EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+        }
+        EXPECT_FALSE(fs::exists(journal));
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_EQ(ReadFileBytes(opened).substr(0, 15), kSignature);
+        EXPECT_TRUE(FileTables(opened, appDir.path()) == c.tables);
+    }
+
+    // The commands that put a new file in the place of one a save cut short left.
+    const fs::path target = dir / "替" / "课表.qh";
+    fs::create_directories(target.parent_path());
+    const auto cutTarget = [&] {
+        for (const auto& e : fs::directory_iterator(target.parent_path())) fs::remove(e.path());
+        WriteFileBytes(target, cutV2.file);
+        WriteFileBytes(RollbackJournalPath(target), cutV2.journal);
+    };
+    const auto expectOpensAs = [&](const std::vector<std::vector<std::string>>& tables) {
+        EXPECT_FALSE(fs::exists(RollbackJournalPath(target)));
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(target.string()), 1);
+        EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(MessageTexts(host));
+        EXPECT_TRUE(DocTables(doc) == tables);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    };
+    {
+        SCOPED_TRACE("备份");
+        cutTarget();
+        ASSERT_EQ(CopyCourseFile(target, v1, host), 0);
+        expectOpensAs(v1Tables);
+    }
+    {
+        SCOPED_TRACE("新建");
+        cutTarget();
+        ASSERT_EQ(ReplaceFileWithCopy(target, Template(), host), 0);
+        expectOpensAs(FileTables(Template(), appDir.path()));
+    }
+    {
+        SCOPED_TRACE("另存为");
+        cutTarget();
+        OpenChanged(dir / "乙.qh");
+        ReplaceOpenFile();
+        ASSERT_EQ(SaveWholeTo(target), 1);
+        EXPECT_FALSE(fs::exists(RollbackJournalPath(target)));
+        // The next save of the session goes into it as into any file.
+        doc.SetSchoolJiancheng("二中");
+        host.Clear();
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(MessageTexts(host));
+        file = target;
+        ExpectFileHoldsWorkingRows();
+        const auto saved = DocTables(doc);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+        expectOpensAs(saved);
+    }
+}
+
+// A stick pulled while a save commits: SQLite's writes into the file fail from the second on,
+// its rollback's too, and its journal stays beside the file. The file keeps SQLite's header
+// (the signature goes on only once a save's journal is gone), so that the next open rolls the
+// journal back and says so. Where one write fails and the rollback goes through, the
+// signature that cannot be written back (the stick gone) adds no word: each time the save
+// says once what the disk did, with the offer of the whole save.
+TEST_F(WholeSaveTest, ACommitCutShortLeavesItsJournalToTheNextOpenAndSaysOneThing) {
+    const fs::path stick = dir / "U盘";
+    fs::create_directories(stick);
+    file = stick / "课表.qh";
+    WriteLargeTimetable(file, kSmallSchool);
+    TrackedDoc before;
+    Reload(before);
+    const std::string sqliteHeader(kSqliteFileHeader.begin(), kSqliteFileHeader.end());
+    const auto addTeachers = [&](int first) {
+        for (int i = first; i < first + 200; ++i) {
+            const std::string id = "N" + FormatInt(i);
+            TrackAdd(doc.D().TeacherInfo, jgTeacherInfo{id, "新来的老师" + id, id, "", ""}, doc.Sink(), 0, 0);
+        }
+    };
+    const auto expectOneWordOfTheDisk = [&] {
+        ASSERT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(Texts());
+        EXPECT_THAT(Texts()[0], ::testing::StartsWith(std::string(kCourseFileDiskErrorText) + "\r\n" +
+                                                      std::string(kSqliteSaidText)));
+        EXPECT_THAT(Texts()[0], ::testing::EndsWith("\r\n" + kSaveWholeQuestion));
+    };
+
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    addTeachers(1000);
+    {
+        const FailingWrites failing(file, 2);
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+    }
+    expectOneWordOfTheDisk();
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 15), sqliteHeader);
+    EXPECT_TRUE(HasHotJournal(file));
+    // The stick back, 保存 again: the file holds that save, cut short.
+    const std::string cut = ReadFileBytes(file);
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"课程表文件上次的保存没有完成(程序中断、断电或U盘拔出),文件开头仍是"
+                                                "SQLite数据库的标记,旁边留着那次保存的日志文件,不能再保存到这个文件.\r\n" +
+                                                kSaveWholeQuestion});
+    EXPECT_TRUE(ReadFileBytes(file) == cut);
+    host.Clear();
+    host.Answer(MsgResult::No);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    host.Clear();
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+    ExpectSameStoredRows(doc, before);
+    EXPECT_FALSE(HasHotJournal(file));
+
+    addTeachers(2000);
+    {
+        const FailingWrites failing(file, 2, 1);
+        const FailingHeadWrites unsignable(stick, ENODEV, FailingHeadWrites::Step::Write,
+                                           FailingHeadWrites::Swap::Sign);
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+    }
+    expectOneWordOfTheDisk();
+    EXPECT_FALSE(fs::exists(RollbackJournalPath(file)));
+    host.Clear();
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    ExpectFileHoldsWorkingRows();
+}
+
+// A save's commit deletes its journal, and the folder is synced after that delete and before
+// the signature goes on: a disk that keeps the file's bytes but not the folder's last change
+// (a stick pulled right after 保存) can never hold the new, signed file with the old journal.
+TEST_F(CourseSaveTest, TheFolderIsSyncedAfterTheJournalGoesAndBeforeTheSignature) {
+    fs::create_directories(dir / "盘");
+    file = dir / "盘" / "课表.qh";
+    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    TrackAdd(doc.D().SubjectInfo, jgSubjectInfo{"001", "语文", "语", 1}, doc.Sink(), 0, 0);
+    std::vector<std::string> order;
+    {
+        const RecordedFileOrder recorded(dir / "盘");
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        order = recorded.Events();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"restore header 课表.qh", "delete 课表.qh-journal", "sync folder",
+                                               "sign 课表.qh"}));
+}
+
+// What lies in the journal's place is looked at, a link not followed, before anything is
+// written: a FIFO (whose open would wait for a writer for ever), a socket, a device, a folder
+// or a link there refuses the open, which names it, and file and node stay as they are,
+// whether the file carries the signature or SQLite's header. Opened in a child with a bound,
+// so that an open that waits fails the test instead of hanging it.
+TEST_F(CourseSaveTest, WhatLiesInTheJournalsPlaceIsNamedAndTheFileLeftAsItIs) {
+    file = dir / "课表.qh";
+    CourseFileBuilder(file).SampleRows(1).Finish();
+    const std::string signedBytes = ReadFileBytes(file);
+    ASSERT_EQ(WriteJetHeader(file), 1);
+    const std::string plainBytes = ReadFileBytes(file);
+    const fs::path journal = RollbackJournalPath(file);
+    WriteFileBytes(dir / "别处的日志", "\xd9\xd5\x05\xf9 a journal SQLite would roll back");
+    struct Node {
+        std::string what;    // as the text names it
+        std::string made;    // of MakeNonRegularTargets: "" for none
+        JournalNode kind;
+    };
+    std::vector<Node> nodes = {{"管道(FIFO)", "管道", JournalNode::Fifo},
+                               {"套接字", "套接字", JournalNode::Socket},
+                               {"文件夹", "", JournalNode::Folder},
+                               {"符号链接", "", JournalNode::Link}};
+    if (::geteuid() == 0) nodes.push_back({"设备", "设备", JournalNode::Device});
+    int round = 0;
+    for (const Node& node : nodes) {
+        for (const std::string* bytes : {&signedBytes, &plainBytes}) {
+            SCOPED_TRACE(node.what + (bytes == &signedBytes ? " beside a signed file" : " beside SQLite's header"));
+            WriteFileBytes(file, *bytes);
+            const fs::path scratch = dir / ("节点" + std::to_string(++round));
+            fs::create_directory(scratch);
+            fs::remove_all(journal);
+            if (!node.made.empty()) {
+                MakeNonRegularTargets(scratch, "");
+                fs::rename(scratch / node.made, journal);
+            } else if (node.kind == JournalNode::Folder) {
+                fs::create_directory(journal);
+            } else {
+                fs::create_symlink(dir / "别处的日志", journal);
+            }
+            EXPECT_EQ(RunInChild([&]() -> std::string {
+                          host.Clear();
+                          std::string wrong;
+                          if (doc.OpenCourseFile(file.string())) wrong += " opened;";
+                          if (doc.OpenProblem() != CourseFileProblem::JournalNotAFile) wrong += " another problem;";
+                          for (const auto& m : host.messages) wrong += " said " + m.text + ";";
+                          return wrong;
+                      }),
+                      "");
+            EXPECT_TRUE(ReadFileBytes(file) == *bytes);
+            EXPECT_EQ(JournalNodeOf(file), node.kind);
+            EXPECT_EQ(CourseFileProblemText(CourseFileProblem::JournalNotAFile, file),
+                      "课程表文件旁边的日志文件的位置上(课表.qh-journal)是一个" + node.what +
+                          ",不是SQLite的日志文件,没有打开.请把它移到别处或删除后再打开.");
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "别处的日志"), "\xd9\xd5\x05\xf9 a journal SQLite would roll back");
+}
+
+// A folder that cannot be written, beside a journal SQLite would roll back (another user's
+// folder whose write bits are cleared, where the tests run as root): a signed file's journal
+// cannot be renamed aside, the journal of a save cut short could not be deleted once played.
+// Either way the open is refused, saying what stands in its way, and file and journal stay as
+// they are.
+TEST_F(CourseSaveTest, AJournalInAFolderThatCannotBeWrittenIsLeftAsItIs) {
+    const fs::path folder = dir / "只读";
+    fs::create_directory(folder);
+    const fs::path work = folder / "课表.qh";
+    const fs::path journal = RollbackJournalPath(work);
+    WriteLargeTimetable(work, kSmallSchool);
+    const std::string signedBytes = ReadFileBytes(work);
+    ASSERT_EQ(KilledSave(work, 3), " (the child ended abnormally)");
+    const std::string cut = ReadFileBytes(work), own = ReadFileBytes(journal);
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        std::string file, journal;
+        CourseFileProblem problem;
+    };
+    const Case cases[] = {
+        {"a journal beside a signed file", signedBytes, "\xd9\xd5\x05\xf9 the journal of another file",
+         CourseFileProblem::JournalNotMovedAside},
+        {"the journal of a save cut short", cut, own, CourseFileProblem::UnfinishedSaveReadOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(folder, fs::perms(0755));
+        WriteFileBytes(work, c.file);
+        WriteFileBytes(journal, c.journal);
+        if (root)
+            for (const fs::path& p : {folder, work, journal}) ASSERT_EQ(::chown(p.c_str(), kOtherUserId, kOtherUserId), 0);
+        fs::permissions(folder, fs::perms(0555));
+        EXPECT_EQ(RunInChild(
+                      [&]() -> std::string {
+                          host.Clear();
+                          std::string wrong;
+                          if (doc.OpenCourseFile(work.string())) wrong += " opened;";
+                          if (doc.OpenProblem() != c.problem) wrong += " another problem;";
+                          for (const auto& m : host.messages) wrong += " said " + m.text + ";";
+                          return wrong;
+                      },
+                      root ? std::optional<uid_t>(kOtherUserId) : std::nullopt),
+                  "");
+        EXPECT_TRUE(ReadFileBytes(work) == c.file);
+        EXPECT_TRUE(ReadFileBytes(journal) == c.journal);
+    }
+    fs::permissions(folder, fs::perms(0755));
+}
+
+// A power cut that tears a sector. The journal's first sector torn as the journal was synced,
+// before any page of the file was written: no journal to SQLite, which opens the file whole,
+// and neither to the program. The file's first bytes torn as the commit wrote page 1, its own
+// journal whole: the rest of page 1 shows the journal to be the file's own, and it is rolled
+// back as SQLite rolls it back on a copy. The file's whole first sector torn: nothing shows
+// whose the journal is, and the open says that a save was cut short and both are kept.
+TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
+    TrackedDoc before;
+    WriteSmallSchool(before);
+    const fs::path work = dir / "课表.qh";
+    const fs::path journal = RollbackJournalPath(work);
+    const auto cutAt = [&](int nth) {
+        fs::remove(work);
+        fs::copy_file(file, work);
+        EXPECT_EQ(KilledSave(work, nth), " (the child ended abnormally)");
+        return std::pair{ReadFileBytes(work), ReadFileBytes(journal)};
+    };
+    const auto [untouched, synced] = cutAt(1);
+    const auto [written, own] = cutAt(3);
+    const auto torn = [](std::string bytes, std::size_t length) {
+        for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>(0xA5);
+        return bytes;
+    };
+
+    {
+        SCOPED_TRACE("the journal's first sector torn before any page was written");
+        WriteFileBytes(work, untouched);
+        WriteFileBytes(journal, torn(synced, 512));
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(work.string()), 1);
+        EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(MessageTexts(host));
+        ExpectSameStoredRows(doc, before);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    }
+    {
+        SCOPED_TRACE("the file's first bytes torn, its own journal whole");
+        WriteFileBytes(work, torn(written, 15));
+        WriteFileBytes(journal, own);
+        const SqliteRollback sqlite = RollBackAsSqliteDoes(work, dir / "SQLite");
+        ASSERT_EQ(sqlite.error, "");
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(work.string()), 1);
+        EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+        ExpectSameStoredRows(doc, before);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_TRUE(ReadFileBytes(work).substr(15) == sqlite.file.substr(15));
+    }
+    {
+        SCOPED_TRACE("the file's whole first sector torn");
+        const std::string garbled = torn(written, 512);
+        WriteFileBytes(work, garbled);
+        WriteFileBytes(journal, own);
+        host.Clear();
+        EXPECT_EQ(doc.OpenCourseFile(work.string()), 0);
+        EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::UnfinishedSaveTornFile);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_TRUE(ReadFileBytes(work) == garbled);
+        EXPECT_TRUE(ReadFileBytes(journal) == own);
+    }
+}
+
+// A save's journal that names a super-journal no longer there: SQLite deletes it without a
+// page played. The open says nothing of a save brought back, and the file opens as it lies.
+TEST_F(CourseSaveTest, ASaveBroughtBackIsSaidOnlyWherePagesWereRestored) {
+    TrackedDoc before;
+    WriteSmallSchool(before);
+    const fs::path work = dir / "课表.qh";
+    fs::copy_file(file, work);
+    ASSERT_EQ(KilledSave(work, 1), " (the child ended abnormally)");
+    const fs::path journal = RollbackJournalPath(work);
+    WriteFileBytes(journal, WithSuperJournal(ReadFileBytes(journal), (dir / "不在了").string()));
+    ASSERT_EQ(JudgeRollbackJournal(work).verdict, RollbackJournal::None);
+    host.Clear();
+    ASSERT_EQ(doc.OpenCourseFile(work.string()), 1);
+    EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(MessageTexts(host));
+    ExpectSameStoredRows(doc, before);
+    EXPECT_FALSE(fs::exists(journal));
 }
 
 TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {

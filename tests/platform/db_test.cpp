@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db.h"
 #include "support/file_bytes.h"
+#include "support/journal_fixtures.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -101,6 +104,196 @@ TEST_F(DbTest, TheJournalOfAFileReachedThroughLinksIsWhereSQLiteKeepsIt) {
             << link;
         sqlite3_close(raw);
     }
+}
+
+// A database of some fifty pages of rows, its size in pages, and the write that changes each
+// of them.
+std::filesystem::path MakeRowsDb(const std::filesystem::path& file) {
+    Db db(file, DbOpenMode::Create);
+    db.Exec(R"(CREATE TABLE "T" ("id" INTEGER PRIMARY KEY, "v" TEXT))");
+    db.Exec(R"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
+               INSERT INTO "T" SELECT i, printf('%0200d', i) FROM n)");
+    db.Close();
+    return file;
+}
+constexpr const char* kChangeEveryRow = R"(UPDATE "T" SET "v" = printf('%0200d', "id" + 7);)";
+
+std::string Flipped(std::string bytes, std::size_t at) {
+    bytes[at] = static_cast<char>(~bytes[at]);
+    return bytes;
+}
+
+std::uint32_t Field32(const std::string& bytes, std::size_t at) {
+    return (std::uint32_t{static_cast<unsigned char>(bytes[at])} << 24) |
+           (std::uint32_t{static_cast<unsigned char>(bytes[at + 1])} << 16) |
+           (std::uint32_t{static_cast<unsigned char>(bytes[at + 2])} << 8) | static_cast<unsigned char>(bytes[at + 3]);
+}
+
+// Journals SQLite itself left at a write cut short, some then damaged or put beside another
+// file, each judged as SQLite's own rollback plays it on a copy: a whole journal holds as many
+// records as SQLite plays and brings back the file as it was before the write; one SQLite
+// plays nothing of leaves the file as it lies; a damaged one is one whose rollback SQLite
+// stops part way, without a word, leaving pages of the write.
+TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
+    namespace fs = std::filesystem;
+    const fs::path base = MakeRowsDb(dir / "base.db");
+    const std::string before = ReadFileBytes(base);
+    // The file and journal a cut write leaves, from `sql` cut at `killAt` (0: left open).
+    struct Cut {
+        std::string file, journal;
+    };
+    int made = 0;
+    const auto cut = [&](const std::string& sql, int killAt) {
+        const fs::path at = dir / ("cut" + std::to_string(++made)) / "t.db";
+        fs::create_directories(at.parent_path());
+        fs::copy_file(base, at);
+        EXPECT_EQ(CutWrite(at, sql, killAt), "") << sql;
+        return Cut{ReadFileBytes(at), ReadFileBytes(RollbackJournalPath(at))};
+    };
+    const std::string commit = std::string("BEGIN;") + kChangeEveryRow + "COMMIT;";
+    // One header, synced, pages of the write in the file.
+    const Cut oneHeader = cut(commit, 3);
+    // The same cut before the write's first page: the file as it was.
+    const Cut beforeAnyPage = cut(commit, 1);
+    ASSERT_EQ(beforeAnyPage.file, before);
+    // A cache of a few pages spills the write into the file, syncing the journal each time
+    // and starting a new header.
+    const Cut spilled = cut(std::string("PRAGMA cache_size=5;BEGIN;") + kChangeEveryRow, 0);
+    const std::vector<std::uint64_t> headers = JournalHeaderOffsets(spilled.journal);
+    ASSERT_GE(headers.size(), 3u);
+    // Without syncs, one header whose records the journal's size counts.
+    const Cut bySize = cut(std::string("PRAGMA synchronous=OFF;PRAGMA cache_size=5;BEGIN;") + kChangeEveryRow, 0);
+    ASSERT_EQ(Field32(bySize.journal, 8), 0xffffffffu);
+    // Before its first sync, the header is still zero and nothing of the write is in the file.
+    const Cut unsynced = cut(R"(BEGIN;UPDATE "T" SET "v" = 'x' WHERE "id" < 5;)", 0);
+    ASSERT_EQ(unsynced.journal.substr(0, 12), std::string(12, '\0'));
+    ASSERT_EQ(unsynced.file, before);
+    std::string changedSince;  // the file after another write committed past that journal
+    {
+        const fs::path at = dir / "changed" / "t.db";
+        fs::create_directories(at.parent_path());
+        fs::copy_file(base, at);
+        Db db(at);
+        db.Exec(R"(UPDATE "T" SET "v" = 'y' WHERE "id" < 500)");
+        db.Close();
+        changedSince = ReadFileBytes(at);
+    }
+    const std::size_t sector = Field32(oneHeader.journal, 20), pageSize = Field32(oneHeader.journal, 24);
+    std::string torn = beforeAnyPage.journal;
+    torn.replace(0, 512, std::string(512, static_cast<char>(0xA5)));
+    const std::string secondHeaderChecksum =
+        Flipped(spilled.journal, static_cast<std::size_t>(headers[1]) + sector + 4 + pageSize + 3);
+    const fs::path superThere = dir / "super-journal";
+    WriteFileBytes(superThere, "no journal names it");
+    std::string laterVersion;  // the file two writes on
+    {
+        const fs::path at = dir / "later" / "t.db";
+        fs::create_directories(at.parent_path());
+        fs::copy_file(base, at);
+        Db db(at);
+        db.Exec(R"(UPDATE "T" SET "v" = 'z' WHERE "id" = 1)");
+        db.Exec(R"(UPDATE "T" SET "v" = 'z' WHERE "id" = 2)");
+        db.Close();
+        laterVersion = ReadFileBytes(at);
+    }
+    std::string otherPageSize;
+    {
+        const fs::path at = dir / "other" / "t.db";
+        fs::create_directories(at.parent_path());
+        {
+            Db db(at, DbOpenMode::Create);
+            db.Exec("PRAGMA page_size=1024");
+            db.Exec(R"(CREATE TABLE "T" ("id" INTEGER PRIMARY KEY, "v" TEXT))");
+            db.Close();
+        }
+        otherPageSize = ReadFileBytes(at);
+    }
+
+    struct Case {
+        const char* what;
+        std::string file, journal;
+        RollbackJournal verdict;
+    };
+    const Case cases[] = {
+        {"one header", oneHeader.file, oneHeader.journal, RollbackJournal::Whole},
+        {"one header, cut before any page", beforeAnyPage.file, beforeAnyPage.journal, RollbackJournal::Whole},
+        {"several headers", spilled.file, spilled.journal, RollbackJournal::Whole},
+        {"counted by its size", bySize.file, bySize.journal, RollbackJournal::Whole},
+        {"a header still zero", unsynced.file, unsynced.journal, RollbackJournal::None},
+        {"a header still zero beside the file written since", changedSince, unsynced.journal, RollbackJournal::None},
+        {"a first sector torn before the sync", beforeAnyPage.file, torn, RollbackJournal::None},
+        {"a super-journal that is gone", oneHeader.file,
+         WithSuperJournal(oneHeader.journal, (dir / "gone-super-journal").string()), RollbackJournal::None},
+        {"its magic lost once pages were written", oneHeader.file, Flipped(oneHeader.journal, 3),
+         RollbackJournal::Damaged},
+        {"a checksum of the second header's records", spilled.file, secondHeaderChecksum, RollbackJournal::Damaged},
+        {"cut in the last header's records", spilled.file,
+         spilled.journal.substr(0, static_cast<std::size_t>(headers.back()) + sector + 100), RollbackJournal::Damaged},
+        {"beside the file two writes on", laterVersion, oneHeader.journal, RollbackJournal::NotOwn},
+        {"beside a database of another page size", otherPageSize, oneHeader.journal, RollbackJournal::NotOwn},
+        {"a super-journal that is there", oneHeader.file, WithSuperJournal(oneHeader.journal, superThere.string()),
+         RollbackJournal::NotOwn},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir / ("case" + std::to_string(++round)) / "t.db";
+        fs::create_directories(file.parent_path());
+        WriteFileBytes(file, c.file);
+        WriteFileBytes(RollbackJournalPath(file), c.journal);
+        const JournalJudgement judged = JudgeRollbackJournal(file);
+        EXPECT_EQ(judged.verdict, c.verdict);
+        // Read without a byte changed.
+        EXPECT_TRUE(ReadFileBytes(file) == c.file);
+        EXPECT_TRUE(ReadFileBytes(RollbackJournalPath(file)) == c.journal);
+        if (c.verdict == RollbackJournal::NotOwn) continue;
+        const SqliteRollback sqlite = RollBackAsSqliteDoes(file, dir / ("sqlite" + std::to_string(round)));
+        ASSERT_EQ(sqlite.error, "");
+        switch (c.verdict) {
+        case RollbackJournal::Whole:
+            EXPECT_GT(judged.records, 0u);
+            EXPECT_EQ(judged.records, static_cast<std::uint32_t>(sqlite.records));
+            EXPECT_TRUE(sqlite.file == before);
+            EXPECT_TRUE(judged.restores);
+            break;
+        case RollbackJournal::None:
+            EXPECT_EQ(sqlite.records, 0);
+            EXPECT_TRUE(sqlite.file == c.file);
+            break;
+        default: EXPECT_FALSE(sqlite.file == before) << "SQLite's rollback brought the file back whole"; break;
+        }
+    }
+    // What SQLite would do with a journal that names a file as its super-journal: play it,
+    // then delete that file.
+    const fs::path file = dir / "super" / "t.db";
+    fs::create_directories(file.parent_path());
+    WriteFileBytes(file, oneHeader.file);
+    WriteFileBytes(RollbackJournalPath(file), WithSuperJournal(oneHeader.journal, superThere.string()));
+    EXPECT_EQ(RollBackAsSqliteDoes(file, dir / "sqlite-super").error, "");
+    EXPECT_FALSE(fs::exists(superThere));
+}
+
+// What lies at the journal's path, a link not followed.
+TEST_F(DbTest, TheNodeAtTheJournalsPathIsToldWithoutFollowingALink) {
+    namespace fs = std::filesystem;
+    const fs::path file = MakeDb();
+    const fs::path journal = RollbackJournalPath(file);
+    EXPECT_EQ(JournalNodeOf(file), JournalNode::Nothing);
+    EXPECT_FALSE(HasHotJournal(file));
+    WriteFileBytes(journal, std::string(512, '\0'));
+    EXPECT_EQ(JournalNodeOf(file), JournalNode::File);
+    EXPECT_FALSE(HasHotJournal(file));  // its header not yet synced
+    WriteFileBytes(journal, "\xd9 and more");
+    EXPECT_TRUE(HasHotJournal(file));
+    fs::remove(journal);
+    fs::create_symlink(dir / "elsewhere", journal);
+    WriteFileBytes(dir / "elsewhere", "\xd9 and more");
+    EXPECT_EQ(JournalNodeOf(file), JournalNode::Link);
+    EXPECT_FALSE(HasHotJournal(file));
+    fs::remove(journal);
+    fs::create_directory(journal);
+    EXPECT_EQ(JournalNodeOf(file), JournalNode::Folder);
+    EXPECT_EQ(JudgeRollbackJournal(file).verdict, RollbackJournal::NotAFile);
 }
 
 TEST_F(DbTest, ReadOnlyConnectionIsReported) {

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/connection_lock.h"
+#include "platform/db.h"
 #include "platform/file_replace.h"
 #include "platform/profile.h"
 #include "platform/workbook/workbook.h"
@@ -23,6 +25,7 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/read_only_file.h"
+#include "support/scripted_host.h"
 #include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 
@@ -616,6 +619,43 @@ TEST(FileReplacement, ALinkAnotherUserPutInASharedFolderIsNotFollowed) {
 
 // A name as long as the file system takes: its parts, and their SQLite journals, still
 // have names it takes, and the parts of a killed save are still known as its own.
+// A copy onto a database file waits, with the wait cursor, while a connection holds the file,
+// and past the connection's wait leaves it as it is and says why. Once it is free, the copy
+// goes in its place and takes along the journal the old file left beside the name (which
+// could only roll the old file's pages into the new one); a node of another kind there stays.
+TEST(FileReplacement, ACopyOntoADatabaseWaitsForItsConnectionsAndTakesItsJournalAlong) {
+    TempDir dir;
+    const fs::path target = dir / "课表.qh";
+    const fs::path journal = dir / "课表.qh-journal";
+    WriteFileBytes(target, "QH old");
+    WriteFileBytes(journal, "\xd9 the old file's journal");
+    ScriptedHost host;
+    {
+        struct ShortWait {
+            ShortWait() { SetConnectionWaitForTesting(std::chrono::milliseconds(200)); }
+            ~ShortWait() { SetConnectionWaitForTesting(std::chrono::milliseconds(0)); }
+        } const shortWait;
+        const UniqueFd connection(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+        ASSERT_EQ(TakeConnectionLock(connection.get()), 0);
+        EXPECT_EQ(ReplaceFileWithCopy(target, kCopySource.file, host), kReplaceTargetInUse);
+        EXPECT_EQ(ReplaceFailureText(kReplaceTargetInUse), "这个文件正被其他程序使用,不能替换,请稍后再试或选择其他位置.");
+        EXPECT_GT(host.events.size(), 0u);
+        EXPECT_EQ(host.waitDepth, 0);
+        EXPECT_TRUE(host.messages.empty());
+    }
+    EXPECT_EQ(ReadFileBytes(target), "QH old");
+    EXPECT_EQ(ReadFileBytes(journal), "\xd9 the old file's journal");
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"课表.qh", "课表.qh-journal"}));
+
+    ASSERT_EQ(ReplaceFileWithCopy(target, kCopySource.file, host), 0);
+    EXPECT_EQ(ReadFileBytes(target), "QH copied");
+    EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{"课表.qh"});
+
+    fs::create_directory(journal);
+    ASSERT_EQ(ReplaceFileWithCopy(target, kCopySource.file, host), 0);
+    EXPECT_TRUE(fs::is_directory(journal));
+}
+
 TEST(FileReplacement, ATargetOfTheLongestNameIsReplaced) {
     TempDir dir;
     std::string name = "a";

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <unistd.h>
-
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -35,11 +35,18 @@ struct Node {
 Node g_failingFile;  // a file, or a folder whose files' reads fail
 bool g_failingFolder = false;
 std::int64_t g_failingFrom = 0;
+bool g_failingZeros = false;
 Node g_fullFolder;
 Node g_killingFile;
 int g_killAt = 0;
 int g_writesToKillingFile = 0;
 Node g_headFolder;
+Node g_failingWritesFile;
+int g_failWritesFrom = 0;
+int g_failWritesCount = 0;
+int g_writesToFailingFile = 0;
+Node g_recordedFolder;
+std::vector<std::string> g_recorded;
 
 // The path a descriptor of this process names, as the kernel tells it.
 std::filesystem::path PathOfDescriptor(int fd) {
@@ -61,6 +68,7 @@ struct ShimFile {
     bool failing;  // the main file whose reads fail
     bool full;     // a file on the full disk
     bool killing;  // the file at whose write the process ends
+    bool failingWrites;  // the file whose writes fail
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -70,11 +78,20 @@ const sqlite3_io_methods& Methods(sqlite3_file* f) { return *Real(f)->pMethods; 
 
 int Close(sqlite3_file* f) { return Methods(f).xClose(Real(f)); }
 int Read(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
-    if (Shim(f).failing && g_failingFile.on && ReachesPastFrom(at, amount)) return SQLITE_IOERR_READ;
-    return Methods(f).xRead(Real(f), into, amount, at);
+    if (!Shim(f).failing || !g_failingFile.on || !ReachesPastFrom(at, amount))
+        return Methods(f).xRead(Real(f), into, amount, at);
+    if (!g_failingZeros) return SQLITE_IOERR_READ;
+    const int rc = Methods(f).xRead(Real(f), into, amount, at);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
+    const std::int64_t kept = std::max<std::int64_t>(0, g_failingFrom - at);
+    std::memset(static_cast<char*>(into) + kept, 0, static_cast<std::size_t>(amount - kept));
+    return SQLITE_IOERR_SHORT_READ;
 }
 int Write(sqlite3_file* f, const void* from, int amount, sqlite3_int64 at) {
     if (Shim(f).killing && g_killingFile.on && ++g_writesToKillingFile == g_killAt) ::kill(::getpid(), SIGKILL);
+    if (Shim(f).failingWrites && g_failingWritesFile.on && ++g_writesToFailingFile >= g_failWritesFrom &&
+        (g_failWritesCount == 0 || g_writesToFailingFile < g_failWritesFrom + g_failWritesCount))
+        return SQLITE_IOERR_WRITE;
     if (Shim(f).full && g_fullFolder.on) {
         sqlite3_int64 size = 0;
         if (Methods(f).xFileSize(Real(f), &size) != SQLITE_OK || at + amount > size) return SQLITE_FULL;
@@ -119,10 +136,24 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
     shim.failing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && ReadsFail(name);
     shim.full = name && g_fullFolder.Is(std::filesystem::path(name).parent_path());
     shim.killing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_killingFile.Is(name);
+    shim.failingWrites = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_failingWritesFile.Is(name);
     shim.Real()->pMethods = nullptr;
     const int rc = real->xOpen(real, name, shim.Real(), flags, outFlags);
     // SQLite closes a file whose open failed only where it has methods.
     f->pMethods = shim.Real()->pMethods ? &kMethods : nullptr;
+    return rc;
+}
+
+// A delete of the VFS below, recorded where its folder is the one recorded.
+int Delete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
+    auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    const bool recorded = name && g_recordedFolder.Is(std::filesystem::path(name).parent_path());
+    const int rc = real->xDelete(real, name, syncFolder);
+    if (recorded && rc == SQLITE_OK) {
+        g_recorded.push_back("delete " + std::filesystem::path(name).filename().string());
+        // The default VFS syncs the folder after the unlink where it is asked to.
+        if (syncFolder) g_recorded.push_back("sync folder");
+    }
     return rc;
 }
 
@@ -138,6 +169,7 @@ void UseShim() {
         g_shim.pAppData = real;
         g_shim.szOsFile = static_cast<int>(sizeof(ShimFile)) + real->szOsFile;
         g_shim.xOpen = Open;
+        g_shim.xDelete = Delete;
     }
     if (sqlite3_vfs_register(&g_shim, 1) != SQLITE_OK) throw std::runtime_error("cannot register the VFS shim");
     ++g_shimUsers;
@@ -150,13 +182,14 @@ void LeaveShim() {
 
 }  // namespace
 
-FailingReads::FailingReads(const std::filesystem::path& file, std::int64_t from) {
+FailingReads::FailingReads(const std::filesystem::path& file, std::int64_t from, Fault fault) {
     if (g_failingFile.on) throw std::logic_error("reads of one file fail at a time");
     const Node node = Node::Of(file);
     UseShim();
     g_failingFile = node;
     g_failingFolder = std::filesystem::is_directory(file);
     g_failingFrom = from;
+    g_failingZeros = fault == Fault::Zeros;
     SetFileReadForTesting([](const std::filesystem::path& read, std::int64_t at, std::size_t size) {
         return ReadsFail(read) && ReachesPastFrom(at, static_cast<std::int64_t>(size));
     });
@@ -210,3 +243,40 @@ FailingHeadWrites::~FailingHeadWrites() {
     SetFileHeadWriteForTesting(nullptr);
     g_headFolder = {};
 }
+
+FailingWrites::FailingWrites(const std::filesystem::path& file, int nth, int count) {
+    if (g_failingWritesFile.on) throw std::logic_error("the writes of one file fail at a time");
+    const Node node = Node::Of(file);
+    UseShim();
+    g_failingWritesFile = node;
+    g_failWritesFrom = nth;
+    g_failWritesCount = count;
+    g_writesToFailingFile = 0;
+}
+
+FailingWrites::~FailingWrites() {
+    g_failingWritesFile = {};
+    LeaveShim();
+}
+
+RecordedFileOrder::RecordedFileOrder(const std::filesystem::path& folder) {
+    if (g_recordedFolder.on) throw std::logic_error("one folder is recorded at a time");
+    const Node node = Node::Of(folder);
+    UseShim();
+    g_recordedFolder = node;
+    g_recorded.clear();
+    SetFileHeadWriteForTesting([](int fd, const FileHead& head, bool flush) {
+        const std::filesystem::path file = PathOfDescriptor(fd);
+        if (!flush && g_recordedFolder.Is(file.parent_path()))
+            g_recorded.push_back((head[0] == 0x80 ? "sign " : "restore header ") + file.filename().string());
+        return 0;
+    });
+}
+
+RecordedFileOrder::~RecordedFileOrder() {
+    SetFileHeadWriteForTesting(nullptr);
+    g_recordedFolder = {};
+    LeaveShim();
+}
+
+std::vector<std::string> RecordedFileOrder::Events() const { return g_recorded; }

@@ -1,18 +1,24 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
-// A disk that fails under a timetable, for tests: SQLite's reads and writes go through a
-// shim over the default VFS, registered as the default while one of these lives, and the
-// program's own reads of a file's bytes through ReadFileAt's hook.
+// A disk that fails under a timetable, for tests: SQLite's reads, writes and deletes go through
+// a shim over the default VFS, registered as the default while one of these lives, and the
+// program's own reads of a file's bytes through ReadFileAt's hook; and the order of what
+// reaches it.
 
 // Reads of one file fail as a failing disk's or a USB stick's do (EIO), for the scope. Only
 // reads that reach past the first `from` bytes fail (0: every read, as of a dead stick); the
 // file is told by its device and inode, under any name. Given a folder, the reads of every
-// file in it fail so (files made there later included).
+// file in it fail so (files made there later included). With Fault::Zeros, SQLite's reads
+// give zeros past those bytes instead, as a disk that lost them does (the program's own
+// reads still fail).
 class FailingReads {
 public:
-    explicit FailingReads(const std::filesystem::path& file, std::int64_t from = 4096);
+    enum class Fault { Error, Zeros };
+    explicit FailingReads(const std::filesystem::path& file, std::int64_t from = 4096, Fault fault = Fault::Error);
     ~FailingReads();
     FailingReads(const FailingReads&) = delete;
     FailingReads& operator=(const FailingReads&) = delete;
@@ -38,6 +44,31 @@ public:
     ~KilledAtWrite();
     KilledAtWrite(const KilledAtWrite&) = delete;
     KilledAtWrite& operator=(const KilledAtWrite&) = delete;
+};
+
+// SQLite's writes into one file (told by its device and inode, under any name) fail as a
+// pulled USB stick's do (SQLITE_IOERR_WRITE), for the scope: its `nth` write and, with
+// `count`, so many in all (0: every later one too).
+class FailingWrites {
+public:
+    FailingWrites(const std::filesystem::path& file, int nth, int count = 0);
+    ~FailingWrites();
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+};
+
+// The order of what reaches the disk in one folder, for the scope: SQLite's deletes of its
+// files, each followed by the sync of the folder where SQLite asks for it, and the program's
+// writes of a file's first bytes (the header swaps). Each a line: "delete NAME",
+// "sync folder", "restore header NAME" or "sign NAME". Not with FailingHeadWrites.
+class RecordedFileOrder {
+public:
+    explicit RecordedFileOrder(const std::filesystem::path& folder);
+    ~RecordedFileOrder();
+    RecordedFileOrder(const RecordedFileOrder&) = delete;
+    RecordedFileOrder& operator=(const RecordedFileOrder&) = delete;
+
+    std::vector<std::string> Events() const;
 };
 
 // The program's writes of a file's first bytes (the header swaps) in one folder fail with
