@@ -18,7 +18,7 @@ namespace {
 using xls::Le16;
 using xls::Le32;
 
-constexpr std::size_t kBlock = 1024;  // bytes of the stream under one key
+constexpr std::size_t kRekeyBlock = 1024;  // bytes of the stream under one key
 constexpr std::size_t kSalt = 16;
 constexpr std::size_t kVerifier = 16;
 constexpr std::uint16_t kSheetRecord = 0x0085;  // the sheet's offset, its first four bytes, stays clear
@@ -150,16 +150,16 @@ public:
 
     void Decrypt(std::string& stream, std::size_t from, std::size_t to) {
         while (from < to) {
-            const std::size_t block = from / kBlock;
+            const std::size_t block = from / kRekeyBlock;
             if (!started_ || block != block_) {
                 keys_.Start(static_cast<std::uint32_t>(block), rc4_);
                 started_ = true;
                 block_ = block;
-                at_ = block * kBlock;
+                at_ = block * kRekeyBlock;
             }
             // The key stream of clear bytes before `from` is passed over.
             arcfour_crypt(&rc4_, from - at_, passed_, passed_);
-            const std::size_t end = std::min(to, (block + 1) * kBlock);
+            const std::size_t end = std::min(to, (block + 1) * kRekeyBlock);
             auto* bytes = reinterpret_cast<std::uint8_t*>(stream.data()) + from;
             arcfour_crypt(&rc4_, end - from, bytes, bytes);
             at_ = from = end;
@@ -172,7 +172,7 @@ private:
     bool started_ = false;
     std::size_t block_ = 0;
     std::size_t at_ = 0;  // the stream offset of the key stream's next byte
-    std::uint8_t passed_[kBlock] = {};
+    std::uint8_t passed_[kRekeyBlock] = {};
 };
 
 }  // namespace
