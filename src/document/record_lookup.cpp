@@ -9,16 +9,29 @@
 
 NamedRecord RecordLookup::Find(const CellValue& cell) const { return FindText(VariantToString(cell)); }
 
+std::string RecordLookup::Kept(std::string_view text) const {
+    return kind_.alsoIdeographic ? RemoveBlanks(text) : RemoveAsciiBlanks(text);
+}
+
+void RecordLookup::Add(const std::string& id, std::string_view name) {
+    std::string kept = Kept(name);
+    Named& named = named_[kept];
+    if (named.count++ == 0) named.firstId = id;
+    names_.emplace(id, std::move(kept));
+}
+
 NamedRecord RecordLookup::FindText(std::string_view text) const {
-    const std::string kept = kind_.alsoIdeographic ? RemoveBlanks(text) : RemoveAsciiBlanks(text);
+    const std::string kept = Kept(text);
     if (kept.empty()) return {{}, EmptyCause(kind_.what)};
-    if (kept.find_first_of("\r\n") == std::string::npos) {
-        const Named named = named_(kept);
-        if (named.count == 1) return {named.firstId, {}};
-        if (named.count > 1) return {{}, SharedNameCause(kind_.what, kept)};
+    const bool lineBreak = kept.find_first_of("\r\n") != std::string::npos;
+    if (!lineBreak) {
+        const auto named = named_.find(kept);
+        if (named != named_.end() && named->second.count == 1) return {named->second.firstId, {}};
+        if (named != named_.end()) return {{}, SharedNameCause(kind_.what, kept)};
     }
     std::string id = Utf8Right(kept, kind_.idLength);
-    if (hasId_(id)) return {std::move(id), {}};
+    const auto record = names_.find(id);
+    if (record != names_.end()) return {std::move(id), {}};
     return {{}, UnknownCause(kind_.what, kept, none_)};
 }
 

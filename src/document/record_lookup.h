@@ -2,14 +2,15 @@
 // How an import finds the record that a workbook cell names. Its export writes the record's
 // name, a line break and its ID ("语文 (正课)\r\n000", "初一(1)班\r\n00101"); people type the
 // name alone ("语文"), the name and the ID on one line ("语文 000") or the ID alone. So, once
-// the blanks are gone (U+0020, and U+3000 where the import takes that out too):
+// the blanks are gone (U+0020, and U+3000 where the import takes that out too) from the cell
+// and from the records' names alike:
 //   - a text with a line break names the record whose ID its last characters are;
 //   - a text without one names the one record of that full name, and where no record has the
 //     name, the record whose ID its last characters are;
 //   - else it names none, and the cause says why: no text, no such record (none at all in the
 //     timetable said once), or a name that several records share.
 #include <cstddef>
-#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,7 @@ struct NamedRecord {
 };
 
 // Finds records of one table (of IDs and full names or names) by the cells that name them;
-// the table must outlive the lookup.
+// it reads the table once, when made.
 class RecordLookup {
 public:
     template <class Table>
@@ -50,28 +51,29 @@ private:
         std::string firstId;
     };
 
+    // The text as this kind compares it: its blanks gone.
+    std::string Kept(std::string_view text) const;
+    void Add(const std::string& id, std::string_view name);
+
     RecordKind kind_;
     bool none_;  // the table holds no record
-    std::function<bool(const std::string&)> hasId_;
-    std::function<Named(const std::string&)> named_;
+    // The records' names, their blanks gone as a cell's are: by ID, and the other way round.
+    std::map<std::string, std::string> names_;
+    std::map<std::string, Named> named_;
 };
 
 template <class Table>
 RecordLookup::RecordLookup(const Table& table, RecordKind kind)
     : kind_(kind),
-      none_(table.GetCount() == 0),
-      hasId_([&table](const std::string& id) { return table.FindById(id) >= 0; }),
-      named_([&table](const std::string& name) -> Named {
-          if constexpr (requires { table.FindFirstByQuancheng(name); }) {
-              const int first = table.FindFirstByQuancheng(name);
-              if (first < 0) return {};
-              return {table.FindLastByQuancheng(name) - first + 1, table.GetAtByQuancheng(first).ID};
-          } else {
-              const int first = table.FindFirstName(name);
-              if (first < 0) return {};
-              return {table.FindLastName(name) - first + 1, table.GetAtByName(first).ID};
-          }
-      }) {}
+      none_(table.GetCount() == 0) {
+    for (int i = 0; i < table.GetCount(); ++i) {
+        const auto& record = table.GetAt(i);
+        if constexpr (requires { record.quancheng; })
+            Add(record.ID, record.quancheng);
+        else
+            Add(record.ID, record.name);
+    }
+}
 
 // The heading columns of a grid: from column `first` on, every `step`th, each headed in row 1
 // by a cell that names a record.

@@ -15,7 +15,8 @@ namespace {
 const char* const kShared = "有多个,请在名称后写上编号";
 
 // Subjects 000 语文, 001 数学, 002 and 003 英语; classes 00101 初一(1)班 and 001100 初一(100)班;
-// room 000 named 101 beside room 101 named 一〇一.
+// room 000 named 101 beside room 101 named 一〇一, and room 102 named with a blank, as the
+// room list keeps a name typed there.
 struct Tables {
     Tables() {
         for (const auto& [id, name] : {std::pair{"000", "语文"}, {"001", "数学"}, {"002", "英语"}, {"003", "英语"}})
@@ -24,6 +25,7 @@ struct Tables {
             classes.Insert(jgBanjiInfo{id, name, name, "", 40});
         rooms.Insert(jgKaochangInfo{"000", "101", 30});
         rooms.Insert(jgKaochangInfo{"101", "一〇一", 30});
+        rooms.Insert(jgKaochangInfo{"102", "三 号", 30});
     }
     SubjectInfoIndex subjects;
     BanjiInfoIndex classes;
@@ -69,6 +71,8 @@ TEST(RecordLookup, ByTheIdAfterALineBreakOrByTheNameAlone) {
         {&room, CellValue("101"), "000", ""},     // the name first
         {&room, CellValue(101.0), "000", ""},
         {&room, CellValue("一号\r\n101"), "101", ""},
+        {&room, CellValue("三 号"), "102", ""},  // blanks go from the record's name as from the cell's
+        {&room, CellValue("三号"), "102", ""},
     };
     for (const auto& c : cases) {
         const NamedRecord found = c.lookup->Find(c.cell);
