@@ -31,7 +31,8 @@ NamedRecord RecordLookup::FindText(std::string_view text) const {
     }
     std::string id = Utf8Right(kept, kind_.idLength);
     const auto record = names_.find(id);
-    if (record != names_.end()) return {std::move(id), {}};
+    const std::string_view before = std::string_view(kept).substr(0, kept.size() - id.size());
+    if (record != names_.end() && (lineBreak || before.empty() || before == record->second)) return {std::move(id), {}};
     return {{}, UnknownCause(kind_.what, kept, none_)};
 }
 

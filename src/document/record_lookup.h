@@ -6,7 +6,8 @@
 // and from the records' names alike:
 //   - a text with a line break names the record whose ID its last characters are;
 //   - a text without one names the one record of that full name, and where no record has the
-//     name, the record whose ID its last characters are;
+//     name, the record whose ID its last characters are when nothing or that record's name
+//     stands before them;
 //   - else it names none, and the cause says why: no text, no such record (none at all in the
 //     timetable said once), or a name that several records share.
 #include <cstddef>

@@ -73,6 +73,9 @@ TEST(RecordLookup, ByTheIdAfterALineBreakOrByTheNameAlone) {
         {&room, CellValue("一号\r\n101"), "101", ""},
         {&room, CellValue("三 号"), "102", ""},  // blanks go from the record's name as from the cell's
         {&room, CellValue("三号"), "102", ""},
+        {&room, CellValue("1101"), "", "考场\"1101\"不存在"},  // no name, and its tail another room's ID
+        {&room, CellValue(2000.0), "", "考场\"2000\"不存在"},
+        {&subjectAscii, CellValue("语文 001"), "", "科目\"语文001\"不存在"},  // another subject's ID after a name
     };
     for (const auto& c : cases) {
         const NamedRecord found = c.lookup->Find(c.cell);
