@@ -18,6 +18,7 @@
 #include "exams/core/xiangmu_teacher_entry.h"
 #include "platform/format.h"
 #include "substitute/core/daike_reports.h"
+#include "support/child_process.h"
 #include "support/school_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -213,18 +214,21 @@ const ImportCase& ImportNamed(const std::vector<ImportCase>& imports, const std:
     throw std::invalid_argument(name);
 }
 
-// What the import of that name says of a sheet given row by row, on the school above changed
-// by `prepare`.
-std::string ImportSays(const std::string& import, const Grid& grid, const std::function<void(SchoolDoc&)>& prepare) {
-    TempDir dir;
+// What the import of that name says of `sheet`, on the school above changed by `prepare`.
+std::string SaidOf(const std::string& import, const WorkbookSheet& sheet, const std::function<void(SchoolDoc&)>& prepare) {
     ScriptedHost host;
     host.Install();
     SchoolDoc doc;
     doc.SetHost(&host);
     BuildSchool(doc);
     if (prepare) prepare(doc);
-    const WorkbookSheet sheet = SaveAndRead(GridOf(grid), dir, "sheet.xlsx");
     return ImportNamed(Imports(), import).import(doc, sheet);
+}
+
+// As SaidOf, of a sheet given row by row.
+std::string ImportSays(const std::string& import, const Grid& grid, const std::function<void(SchoolDoc&)>& prepare) {
+    TempDir dir;
+    return SaidOf(import, SaveAndRead(GridOf(grid), dir, "sheet.xlsx"), prepare);
 }
 
 TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
@@ -476,6 +480,48 @@ TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
          "共导入成功1门代课\r\n有0门代课已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头"},
     };
     for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, {}), c.said) << c.import << ": " << c.what;
+}
+
+// A sheet narrower than the list its import reads (a teacher list without its 电话 column, an
+// exchange sheet without 备注) with a row that holds only a cell cleared by typing a blank: the
+// import ends, with the rows it holds imported. Each runs in a bounded child, so that a walk
+// that never ends fails instead of hanging.
+TEST(PassedOver, ASheetNarrowerThanItsListWithABlankCellEnds) {
+    const std::vector<CellValue> daikeHeader = {"代课教师", "请假教师", "班级", "课节", "科目",
+                                                "原因",     "代课日期", "代课性质", "周次"};
+    const struct {
+        const char* import;
+        Grid grid;
+        std::string said;
+    } cases[] = {
+        {"教师信息",
+         {{"教师全称", "简称", "教研组"}, {"孙九", "孙", "语文组"}, {" ", " "}, {"周八", "", "语文组"}},
+         "共导入成功2位教师\r\n有0位教师已有"},
+        {"教师信息",
+         {{"教师全称", "简称", "教研组", "电话", "", "", "", "", "备注"},
+          {"孙九", "孙", "语文组", "", "", "", "", "", "新"},
+          {" ", "", "", "", "", "", "", "", " "}},
+         "共导入成功1位教师\r\n有0位教师已有"},
+        {"代课",
+         {daikeHeader,
+          {"李四", "张三", "高一1班", 212.0, "语文", "", "2024-10-15", "病假", 3.0},
+          {"", " "},
+          {"李四", "张三", "高一1班", 213.0, "语文", "", "2024-10-15", "病假"}},
+         "共导入成功2门代课\r\n有0门代课已有"},
+        {"代课",
+         {{"代课教师", "请假教师", "班级"}, {"李四", "张三", "高一1班"}, {" "}},
+         "共导入成功0门代课\r\n有0门代课已有\r\n有1行未导入:第2行 没有请假性质"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const WorkbookSheet sheet = SaveAndRead(GridOf(c.grid), dir, "sheet.xlsx");
+        EXPECT_EQ(RunInChild([&] {
+                      const std::string said = SaidOf(c.import, sheet, {});
+                      return said == c.said ? std::string() : said;
+                  }),
+                  "")
+            << c.import << " of " << c.grid.front().size() << " columns";
+    }
 }
 
 TEST(PassedOver, AnImportOfItsOwnExportSaysTheTwoLinesAlone) {

@@ -281,8 +281,12 @@ TEST_F(WorkbookReader, AFewValuesFarApartAreRead) {
                 EXPECT_FALSE(s->at(r, col).IsNull());
             }
         EXPECT_EQ(walked, c.held);
-        EXPECT_EQ(s->nextRow(c.rows + 5), c.rows + 1);
+        // Past the range, never a row or column before the one asked for: a walk always moves on.
+        EXPECT_EQ(s->nextRow(c.rows + 1), c.rows + 1);
+        EXPECT_EQ(s->nextRow(c.rows + 5), c.rows + 5);
         EXPECT_EQ(s->nextCol(2, 1), c.cols + 1);  // row 2 holds nothing
+        EXPECT_EQ(s->nextCol(1, c.cols + 5), c.cols + 5);
+        EXPECT_EQ(s->nextCol(c.rows + 5, c.cols + 5), c.cols + 5);
     }
 }
 

@@ -109,6 +109,7 @@ bool CellIsBlank(const CellValue& v) {
 }
 
 bool RowIsBlank(const WorkbookSheet& sheet, int r, int first, int last) {
+    last = std::min(last, sheet.colCount());  // every cell past the used range is empty
     for (int c = sheet.nextCol(r, first); c <= last; c = sheet.nextCol(r, c + 1))
         if (!CellIsBlank(sheet.at(r, c))) return false;
     return true;

@@ -76,7 +76,8 @@ private:
 
 // No value, or a text of blanks only.
 bool CellIsBlank(const CellValue& v);
-// Cells (r, first..last) of the used range all blank; walks only the cells the row holds.
+// Cells (r, first..last) all blank (those past the used range are); walks only the cells the
+// row holds.
 bool RowIsBlank(const WorkbookSheet& sheet, int r, int first, int last);
 // For each column 0..colCount(), whether it holds a cell that is not blank in a row from
 // `firstRow` on; one walk over the cells the sheet holds, however many columns lie between.
