@@ -537,6 +537,8 @@ public:
     void Start(std::string_view name, const char** attrs) override {
         if (name == "sheetData") {
             inData_ = true;
+        } else if (name == "mergeCell" && IsSpreadsheetMl(nameSpace)) {
+            Merge(Attr(attrs, "ref"));
         } else if (!inData_) {
             return;
         } else if (name == "row") {
@@ -623,6 +625,16 @@ private:
     // "单元格B2的数值无效: " and the value's first characters.
     std::string CellReason(std::string_view what, std::string_view value) const {
         return "单元格" + CellName(row_, col_) + "的" + std::string(what) + "无效: " + ReasonQuote(value);
+    }
+
+    // A merged block "B2:E2"; one named amiss is passed over, as it holds no value.
+    void Merge(const char* ref) {
+        const std::string_view block = ref ? ref : "";
+        const std::size_t colon = block.find(':');
+        int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+        if (colon != std::string_view::npos && ParseCellRef(block.substr(0, colon), row1, col1) &&
+            ParseCellRef(block.substr(colon + 1), row2, col2) && !cells.Merge(row1, col1, row2, col2))
+            error = cells.reason;
     }
 
     // A cell without a value (a formatted empty cell, which a writer may store out to the

@@ -33,3 +33,11 @@ int WorkbookSheet::nextCol(int row, int col) const {
     return it == cells_.end() || UsedBox::RowOf(it->first) != absRow ? past
                                                                       : UsedBox::ColOf(it->first) - originCol_ + 1;
 }
+
+int WorkbookSheet::mergedTo(int row, int col) const {
+    if (row < 1 || col < 1) return col;
+    const std::uint64_t key = UsedBox::Key(originRow_ + row - 1, originCol_ + col - 1);
+    const auto it = std::lower_bound(merges_.begin(), merges_.end(), key,
+                                     [](const auto& block, std::uint64_t k) { return block.first < k; });
+    return it != merges_.end() && it->first == key ? it->second - originCol_ + 1 : col;
+}

@@ -28,6 +28,9 @@ public:
     // The first column from `col` on in which `row` holds a value; where none does,
     // colCount() + 1, or `col` itself past that.
     int nextCol(int row, int col) const;
+    // The last column of the merged block whose top-left cell, where its value stands, is
+    // (row, col); `col` where no block starts there.
+    int mergedTo(int row, int col) const;
     std::size_t storedCells() const { return cells_.size(); }
 
 private:
@@ -41,4 +44,7 @@ private:
     int rowCount_ = 1;
     int colCount_ = 1;
     std::vector<Cell> cells_;  // in key order: by row, then by column
+    // UsedBox::Key of each merged block's absolute top-left cell, and its absolute last column;
+    // in key order.
+    std::vector<std::pair<std::uint64_t, int>> merges_;
 };
