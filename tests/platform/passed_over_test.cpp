@@ -231,6 +231,12 @@ std::string ImportSays(const std::string& import, const Grid& grid, const std::f
     return SaidOf(import, SaveAndRead(GridOf(grid), dir, "sheet.xlsx"), prepare);
 }
 
+// `wb` with `block` merged.
+Workbook Merged(Workbook wb, const CellRange& block) {
+    wb.merge(block);
+    return wb;
+}
+
 TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
     const std::string forty = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十";
     const std::string cut = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二…";
@@ -480,6 +486,66 @@ TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
          "共导入成功1门代课\r\n有0门代课已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头"},
     };
     for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, {}), c.said) << c.import << ": " << c.what;
+}
+
+// A list typed without its header: row 1 is not read, as the export's header stands there, and
+// the line says so once, whether or not a header follows. A grid tells a first row that names
+// no record as a title where its one value stands left of the heading columns or in a merged
+// cell over them, or where its header follows; else it tells each heading that names nothing
+// by its name.
+TEST(PassedOver, EveryImportTellsAFirstRowThatIsNotItsHeader) {
+    const std::string title = "第1行须是导出所写的表头";
+    const struct {
+        const char* import;
+        const char* what;
+        Workbook sheet;
+        std::string said;
+    } cases[] = {
+        {"考场", "rooms typed as numbers", GridOf({{201.0}, {202.0}, {203.0}}),
+         "共导入成功2位考场\r\n有0位考场已有\r\n有1行未导入:" + title},
+        {"教师信息", "teachers", GridOf({{"孙九", "孙", "语文组"}, {"周八", "", "语文组"}}),
+         "共导入成功1位教师\r\n有0位教师已有\r\n有1行未导入:" + title},
+        {"代课", "records",
+         GridOf({{"李四", "张三", "高一1班", 212.0, "语文", "", "2024-10-15", "病假"},
+                 {"李四", "张三", "高一1班", 213.0, "语文", "", "2024-10-15", "病假"}}),
+         "共导入成功1门代课\r\n有0门代课已有\r\n有1行未导入:" + title},
+        {"监考次数", "counts", GridOf({{"李四", 2.0}, {"王五", 1.0}}),
+         "共导入成功1位教师\r\n有0位教师已有\r\n有1行未导入:" + title},
+        {"班主任", "classes and teachers", GridOf({{"高一1班", "王五"}, {"高一2班", "李四"}}),
+         "共导入成功1位教师\r\n有0位教师已有\r\n有1行未导入:" + title},
+        {"考场--班级", "rooms and classes", GridOf({{"二号", "高一2班"}, {"二号", "高一1班"}}),
+         "共导入成功1 条,\r\n有0条已有\r\n有1行未导入:" + title},
+        {"考场", "a blank cell in row 1 is nothing", GridOf({{" "}, {"三号"}}), "共导入成功1位考场\r\n有0位考场已有"},
+        {"年级选课", "a grade and its counts", GridOf({{"高一", 4.0, 3.0}, {"高一", 5.0}}),
+         "共导入成功0门任课\r\n有0门任课已有\r\n有1列未导入:B列 科目\"4\"不存在"},
+        {"导入选课1", "a class, its teacher and count", GridOf({{"高一1班", "张三", 1.0}, {"高一2班", "李四", 1.0}}),
+         "共导入成功0门任课\r\n有0门任课已有\r\n有1列未导入:B列 科目\"张三\"不存在"},
+        {"导入选课2", "a class and its teachers", GridOf({{"高一1班", "张三", "李四"}, {"高一2班", "王五"}}),
+         "共导入成功0门任课\r\n有0门任课已有\r\n有1列未导入:B列 科目\"张三\"不存在"},
+        {"项目--考场", "a room and its invigilators", GridOf({{"一号", 1.0}, {"二号", 2.0}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有1列未导入:B列 项目\"1\"不存在"},
+        {"项目--教师(方式1)", "a teacher and a mark", GridOf({{"张三", 1.0}, {"李四", 1.0}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有1列未导入:B列 项目\"1\"不存在"},
+        {"年级选课", "a title in column A", GridOf({{"高一年级选课"}, {"高一", 5.0}}),
+         "共导入成功0门任课\r\n有0门任课已有\r\n有1列未导入:" + title},
+        {"项目--教师(方式2)", "teachers under no heading", GridOf({{"张三", "李四"}, {"王五", "李四"}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有2列未导入:A列 项目\"张三\"不存在;B列 项目\"李四\"不存在"},
+        {"项目--教师(方式1)", "the one heading mistyped", GridOf({{"", "语文x"}, {"张三", 1.0}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有1列未导入:B列 项目\"语文x\"不存在"},
+        {"项目--教师(方式2)", "the one heading mistyped", GridOf({{"语文x"}, {"张三"}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有1列未导入:A列 项目\"语文x\"不存在"},
+        {"项目--教师(方式2)", "a title over the heading columns, merged", Merged(GridOf({{"监考安排"}, {"张三", "李四"}}), CellRange(1, 1, 1, 2)),
+         "共导入成功0 条,\r\n有0条已有\r\n有2列未导入:" + title},
+        {"导入选课1", "the one heading mistyped, merged over its count column",
+         Merged(GridOf({{"", "语文x"}, {"高一1班", "张三", 1.0}}), CellRange(1, 2, 1, 3)),
+         "共导入成功0门任课\r\n有0门任课已有\r\n有1列未导入:B列 科目\"语文x\"不存在"},
+        {"项目--教师(方式2)", "a title above the header", GridOf({{"监考安排"}, {"语文\r\n000"}, {"张三"}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有2处未导入:" + title + ";第2行 是表头"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        EXPECT_EQ(SaidOf(c.import, SaveAndRead(c.sheet, dir, "sheet.xlsx"), {}), c.said) << c.import << ": " << c.what;
+    }
 }
 
 // A sheet narrower than the list its import reads (a teacher list without its 电话 column, an

@@ -131,14 +131,12 @@ bool CountSaysNone(const CellValue& v) {
 }
 
 ListHeader::ListHeader(const WorkbookSheet& sheet, std::vector<std::string_view> texts, PassedOver& passed)
-    : sheet_(sheet), texts_(std::move(texts)), passed_(passed), titleAbove_(!IsHeader(1)) {}
+    : sheet_(sheet), texts_(std::move(texts)), passed_(passed) {
+    if (!IsHeader(1) && !RowIsBlank(sheet, 1, 1, sheet.colCount())) passed.Row(1, passed.TitleCause());
+}
 
 bool ListHeader::Passes(int r) {
     if (!IsHeader(r)) return false;
-    if (titleAbove_) {
-        passed_.Row(1, passed_.TitleCause());
-        titleAbove_ = false;
-    }
     passed_.HeaderRow(r);
     return true;
 }
