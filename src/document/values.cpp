@@ -78,7 +78,7 @@ bool ReadTime(const std::string& s, std::size_t& pos, int& h, int& mi, int& sec)
 }
 
 DateTime ParseDate(const std::string& written, bool typedYear) {
-    const std::string text = HalfWidthDigits(written);
+    const std::string text = HalfWidthAscii(written);
     std::size_t pos = 0;
     while (pos < text.size() && IsBlank(text[pos])) ++pos;
     int y = 1899, m = 12, d = 30, h = 0, mi = 0, sec = 0;
@@ -107,7 +107,7 @@ DateTime Rebuilt(const DateTime& dt) { return dt.IsValid() ? dt.Normalized() : D
 int VariantToInt(const CellValue& v) {
     if (v.Is<std::int64_t>()) return Low32(v.Get<std::int64_t>());
     if (v.Is<double>()) return TruncToInt(v.Get<double>() + 0.5);
-    if (v.Is<std::string>()) return ParseIntPrefix(HalfWidthDigits(v.Get<std::string>()));
+    if (v.Is<std::string>()) return ParseIntPrefix(HalfWidthAscii(v.Get<std::string>()));
     if (v.Is<bool>()) return v.Get<bool>() ? -1 : 0;
     return 0;
 }

@@ -56,6 +56,7 @@ TEST(Values, ConversionTable) {
         // Full-width digits, as WPS users type them, are digits.
         {CellValue("\xEF\xBC\x96"), 6, "\xEF\xBC\x96", kInvalid},
         {CellValue(" \xEF\xBC\x91\xEF\xBC\x92" "ab"), 12, " \xEF\xBC\x91\xEF\xBC\x92" "ab", kInvalid},
+        {CellValue("\uFF0D\uFF17"), -7, "\uFF0D\uFF17", kInvalid},  // and signs
         {CellValue(""), 0, "", kInvalid},
         {CellValue("abc"), 0, "abc", kInvalid},
         {CellValue("2010-03-28"), 2010, "2010-03-28", "2010-03-28 00:00:00"},
@@ -130,8 +131,12 @@ TEST(Values, TextDatesInTheYearFirstSpellings) {
         {"2.1.3", kInvalid},
         {"24/10/15", kInvalid},
         {"20240.1.1", kInvalid},
-        // Full-width digits, as WPS users type them.
+        // Full-width digits and signs, as WPS users type them.
         {"\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x95年\xEF\xBC\x99月\xEF\xBC\x91日", "2025-09-01 00:00:00"},
+        {"\uFF12\uFF10\uFF12\uFF14\uFF0D\uFF11\uFF10\uFF0D\uFF11\uFF15", "2024-10-15 00:00:00"},
+        {"\uFF12\uFF10\uFF12\uFF14\uFF0E\uFF11\uFF10\uFF0E\uFF11\uFF15", "2024-10-15 00:00:00"},
+        {"\uFF12\uFF10\uFF12\uFF14\uFF0F\uFF11\uFF10\uFF0F\uFF11\uFF15 \uFF18\uFF1A\uFF10\uFF10", "2024-10-15 08:00:00"},
+        {"\uFF18\uFF1A\uFF10\uFF10", "1899-12-30 08:00:00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DateText(CellToDate(CellValue(c.text))), c.typed) << c.text;

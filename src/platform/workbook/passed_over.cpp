@@ -127,7 +127,7 @@ bool CountSaysNone(const CellValue& v) {
     if (CellIsBlank(v)) return true;
     if (v.Is<double>()) return v.Get<double>() == 0;
     if (v.Is<std::int64_t>()) return v.Get<std::int64_t>() == 0;
-    return v.Is<std::string>() && TrimBlanks(HalfWidthDigits(v.Get<std::string>())) == "0";
+    return v.Is<std::string>() && TrimBlanks(HalfWidthAscii(v.Get<std::string>())) == "0";
 }
 
 ListHeader::ListHeader(const WorkbookSheet& sheet, std::vector<std::string_view> texts, PassedOver& passed)
