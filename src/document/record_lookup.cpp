@@ -73,8 +73,9 @@ bool HeadingColumns::TitleAbove() const {
         if (!CellIsBlank(sheet_.at(1, c))) value = value == 0 ? c : -1;
     if (value > 0) {
         if (value < first_) return true;
+        const int last = sheet_.mergedTo(1, value);
         int headings = 0;  // of the columns its merged cell spans
-        for (int k = value; k <= sheet_.mergedTo(1, value) && headings < 2; ++k) headings += IsHeading(k) ? 1 : 0;
+        for (int k = value; k <= last && headings < 2; ++k) headings += IsHeading(k) ? 1 : 0;
         if (headings >= 2) return true;
     }
     for (int r = sheet_.nextRow(2); r <= sheet_.rowCount(); r = sheet_.nextRow(r + 1))

@@ -135,7 +135,8 @@ TEST(Values, TextDatesInTheYearFirstSpellings) {
         {"\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x95年\xEF\xBC\x99月\xEF\xBC\x91日", "2025-09-01 00:00:00"},
         {"\uFF12\uFF10\uFF12\uFF14\uFF0D\uFF11\uFF10\uFF0D\uFF11\uFF15", "2024-10-15 00:00:00"},
         {"\uFF12\uFF10\uFF12\uFF14\uFF0E\uFF11\uFF10\uFF0E\uFF11\uFF15", "2024-10-15 00:00:00"},
-        {"\uFF12\uFF10\uFF12\uFF14\uFF0F\uFF11\uFF10\uFF0F\uFF11\uFF15 \uFF18\uFF1A\uFF10\uFF10", "2024-10-15 08:00:00"},
+        {"\uFF12\uFF10\uFF12\uFF14\uFF0F\uFF11\uFF10\uFF0F\uFF11\uFF15 \uFF18\uFF1A\uFF10\uFF10",
+         "2024-10-15 08:00:00"},
         {"\uFF18\uFF1A\uFF10\uFF10", "1899-12-30 08:00:00"},
     };
     for (const auto& c : cases) {

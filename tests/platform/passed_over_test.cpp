@@ -215,7 +215,8 @@ const ImportCase& ImportNamed(const std::vector<ImportCase>& imports, const std:
 }
 
 // What the import of that name says of `sheet`, on the school above changed by `prepare`.
-std::string SaidOf(const std::string& import, const WorkbookSheet& sheet, const std::function<void(SchoolDoc&)>& prepare) {
+std::string SaidOf(const std::string& import, const WorkbookSheet& sheet,
+                   const std::function<void(SchoolDoc&)>& prepare) {
     ScriptedHost host;
     host.Install();
     SchoolDoc doc;
@@ -536,7 +537,8 @@ TEST(PassedOver, EveryImportTellsAFirstRowThatIsNotItsHeader) {
          "共导入成功0 条,\r\n有0条已有\r\n有1列未导入:B列 项目\"语文x\"不存在"},
         {"项目--教师(方式2)", "the one heading mistyped", GridOf({{"语文x"}, {"张三"}}),
          "共导入成功0 条,\r\n有0条已有\r\n有1列未导入:A列 项目\"语文x\"不存在"},
-        {"项目--教师(方式2)", "a title over the heading columns, merged", Merged(GridOf({{"监考安排"}, {"张三", "李四"}}), CellRange(1, 1, 1, 2)),
+        {"项目--教师(方式2)", "a title over the heading columns, merged",
+         Merged(GridOf({{"监考安排"}, {"张三", "李四"}}), CellRange(1, 1, 1, 2)),
          "共导入成功0 条,\r\n有0条已有\r\n有2列未导入:" + title},
         {"导入选课1", "the one heading mistyped, merged over its count column",
          Merged(GridOf({{"", "语文x"}, {"高一1班", "张三", 1.0}}), CellRange(1, 2, 1, 3)),

@@ -1,9 +1,9 @@
 #pragma once
 // The one place of the bounds every workbook is read within, whichever reader reads it: the
-// cells stored (and as many merged blocks) and the text of all cells, not the box around them (a few values far apart
-// take no more than a few close together). A text counts in every cell that shows it (each
-// cell holds a copy, however many show one shared string), and a text that a later cell
-// replaces still counts, so that the copying is bounded too.
+// cells stored (and as many merged blocks) and the text of all cells, not the box around them
+// (a few values far apart take no more than a few close together). A text counts in every
+// cell that shows it (each cell holds a copy, however many show one shared string), and a
+// text that a later cell replaces still counts, so that the copying is bounded too.
 #include <cstdint>
 #include <string>
 #include <unordered_map>

@@ -3,9 +3,9 @@
 // list gives, up to their end; charts embedded in the sheet are passed over, a formula cell
 // reads as the value it last computed, and merged blocks are kept. Work and memory follow
 // what the file holds: each record is read once, and nothing is sized by what a record
-// declares; the cells go to the SheetBuilder, which holds the bounds of every workbook read. A workbook that Excel
-// encrypted under its built-in password is decrypted in place at its FILEPASS record, in one
-// pass over the records after it; any other password refuses the file.
+// declares; the cells go to the SheetBuilder, which holds the bounds of every workbook read.
+// A workbook that Excel encrypted under its built-in password is decrypted in place at its
+// FILEPASS record, in one pass over the records after it; any other password refuses the file.
 #include "platform/workbook/xls_reader.h"
 
 #include <algorithm>
