@@ -52,11 +52,8 @@ HeadingColumns::HeadingColumns(const WorkbookSheet& sheet, int first, int step, 
     };
     std::vector<std::pair<int, PassCause>> unnamed;  // columns to pass over, in order
     bool named = false;
-    int values = 0;  // cells of row 1 in the heading columns that hold something
     for (int c = first; c <= sheet.colCount(); c += step) {
-        const CellValue heading = sheet.at(1, c);
-        if (!CellIsBlank(heading)) ++values;
-        NamedRecord record = lookup.Find(heading);
+        NamedRecord record = lookup.Find(sheet.at(1, c));
         if (!record.id.empty()) {
             ids_[static_cast<std::size_t>(c)] = std::move(record.id);
             named = true;
@@ -64,13 +61,29 @@ HeadingColumns::HeadingColumns(const WorkbookSheet& sheet, int first, int step, 
             unnamed.emplace_back(c, std::move(record.why));
         }
     }
-    const bool title = !named && values <= 1 && !lookup.TableEmpty();
+    const bool title = !named && !unnamed.empty() && !lookup.TableEmpty() && TitleAbove();
     for (auto& [c, why] : unnamed) passed.Column(c, title ? passed.TitleCause() : std::move(why));
 }
 
 const std::string& HeadingColumns::At(int c) const { return ids_[static_cast<std::size_t>(c)]; }
 
-bool HeadingColumns::PassesHeaderRow(int r) {
+bool HeadingColumns::TitleAbove() const {
+    int value = 0;  // the column of the first row's one value; -1 where it holds several
+    for (int c = sheet_.nextCol(1, 1); c <= sheet_.colCount() && value >= 0; c = sheet_.nextCol(1, c + 1))
+        if (!CellIsBlank(sheet_.at(1, c))) value = value == 0 ? c : -1;
+    if (value > 0) {
+        if (value < first_) return true;
+        const int last = sheet_.mergedTo(1, value);
+        int headings = 0;  // of the columns its merged cell spans
+        for (int k = value; k <= last && headings < 2; ++k) headings += IsHeading(k) ? 1 : 0;
+        if (headings >= 2) return true;
+    }
+    for (int r = sheet_.nextRow(2); r <= sheet_.rowCount(); r = sheet_.nextRow(r + 1))
+        if (IsHeaderRow(r)) return true;
+    return false;
+}
+
+bool HeadingColumns::IsHeaderRow(int r) const {
     int values = 0;
     int headings = 0;
     for (int c = sheet_.nextCol(r, first_); c <= sheet_.colCount(); c = sheet_.nextCol(r, c + 1)) {
@@ -79,7 +92,11 @@ bool HeadingColumns::PassesHeaderRow(int r) {
         ++values;
         if (v.Is<std::string>() && !lookup_.Find(v).id.empty()) ++headings;
     }
-    if (!HalfOrMore(headings, values)) return false;
+    return HalfOrMore(headings, values);
+}
+
+bool HeadingColumns::PassesHeaderRow(int r) {
+    if (!IsHeaderRow(r)) return false;
     passed_.HeaderRow(r);
     return true;
 }

@@ -80,10 +80,11 @@ RecordLookup::RecordLookup(const Table& table, RecordKind kind)
 // by a cell that names a record.
 class HeadingColumns {
 public:
-    // Reads row 1 once. A column whose heading names no record is passed over when a cell below
-    // it (or, with step 2, beside it) holds something. A first row that names no record and
-    // holds at most one value in the heading columns is a title, not the header: its columns
-    // are passed over under TitleCause, said once.
+    // Reads row 1 once. A column whose heading names no record is passed over, with why, when a
+    // cell below it (or, with step 2, beside it) holds something. A first row that names no
+    // record is a title, not the header, where its one value stands left of the heading columns
+    // or in a merged cell that spans two of them or more, or where a header row follows: its
+    // columns are then passed over under TitleCause, said once.
     HeadingColumns(const WorkbookSheet& sheet, int first, int step, const RecordLookup& lookup, PassedOver& passed);
 
     // The ID the heading of column c names; empty for any other column.
@@ -94,6 +95,10 @@ public:
 
 private:
     bool IsHeading(int c) const { return c >= first_ && (c - first_) % step_ == 0; }
+    // Whether a first row that names no record is a title (above).
+    bool TitleAbove() const;
+    // Whether row r is a header (PassesHeaderRow).
+    bool IsHeaderRow(int r) const;
 
     const WorkbookSheet& sheet_;
     int first_;

@@ -35,14 +35,14 @@ bool ReadNumber(const std::string& s, std::size_t& pos, int maxDigits, int& out)
     return n > 0 && !(pos < s.size() && s[pos] >= '0' && s[pos] <= '9');
 }
 
-// Changes nothing unless a whole date is read: a year of four digits from 1900 on (as a date
-// cell's), month and day joined by one of "-", "/" and "." (the same twice), or written
-// 2024年10月15日.
-bool ReadDate(const std::string& s, std::size_t& pos, int& y, int& m, int& d) {
+// Changes nothing unless a whole date is read: a year of up to four digits (with `typedYear`,
+// of four from 1900 on, as a date cell's), month and day joined by one of "-", "/" and "."
+// (the same twice), or written 2024年10月15日.
+bool ReadDate(const std::string& s, std::size_t& pos, bool typedYear, int& y, int& m, int& d) {
     static constexpr std::string_view kYear = "年", kMonth = "月", kDay = "日";
     std::size_t p = pos;
     int year = 0, month = 0, day = 0;
-    if (!ReadNumber(s, p, 4, year) || p - pos != 4 || year < 1900 || p >= s.size()) return false;
+    if (!ReadNumber(s, p, 4, year) || (typedYear && (p - pos != 4 || year < 1900)) || p >= s.size()) return false;
     if (s.compare(p, kYear.size(), kYear) == 0) {
         p += kYear.size();
         if (!ReadNumber(s, p, 2, month) || s.compare(p, kMonth.size(), kMonth) != 0) return false;
@@ -77,12 +77,37 @@ bool ReadTime(const std::string& s, std::size_t& pos, int& h, int& mi, int& sec)
     return true;
 }
 
+DateTime ParseDate(const std::string& written, bool typedYear) {
+    const std::string text = HalfWidthAscii(written);
+    std::size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    int y = 1899, m = 12, d = 30, h = 0, mi = 0, sec = 0;
+    const bool hasDate = ReadDate(text, pos, typedYear, y, m, d);
+    bool hasTime = false;
+    if (hasDate) {
+        const std::size_t afterDate = pos;
+        while (pos < text.size() && IsBlank(text[pos])) ++pos;
+        if (pos > afterDate && pos < text.size()) {
+            hasTime = ReadTime(text, pos, h, mi, sec);
+            if (!hasTime) return DateTime::MakeInvalid();
+        }
+    } else {
+        hasTime = ReadTime(text, pos, h, mi, sec);
+    }
+    if (!hasDate && !hasTime) return DateTime::MakeInvalid();
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    if (pos != text.size()) return DateTime::MakeInvalid();
+    return DateTime::FromFields(y, m, d, h, mi, sec);
+}
+
+DateTime Rebuilt(const DateTime& dt) { return dt.IsValid() ? dt.Normalized() : DateTime::MakeInvalid(); }
+
 }  // namespace
 
 int VariantToInt(const CellValue& v) {
     if (v.Is<std::int64_t>()) return Low32(v.Get<std::int64_t>());
     if (v.Is<double>()) return TruncToInt(v.Get<double>() + 0.5);
-    if (v.Is<std::string>()) return ParseIntPrefix(HalfWidthDigits(v.Get<std::string>()));
+    if (v.Is<std::string>()) return ParseIntPrefix(HalfWidthAscii(v.Get<std::string>()));
     if (v.Is<bool>()) return v.Get<bool>() ? -1 : 0;
     return 0;
 }
@@ -102,28 +127,7 @@ std::string VariantToString(const CellValue& v) {
     return "";
 }
 
-DateTime ParseDateTimeText(const std::string& typed) {
-    const std::string text = HalfWidthDigits(typed);
-    std::size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
-    int y = 1899, m = 12, d = 30, h = 0, mi = 0, sec = 0;
-    const bool hasDate = ReadDate(text, pos, y, m, d);
-    bool hasTime = false;
-    if (hasDate) {
-        const std::size_t afterDate = pos;
-        while (pos < text.size() && IsBlank(text[pos])) ++pos;
-        if (pos > afterDate && pos < text.size()) {
-            hasTime = ReadTime(text, pos, h, mi, sec);
-            if (!hasTime) return DateTime::MakeInvalid();
-        }
-    } else {
-        hasTime = ReadTime(text, pos, h, mi, sec);
-    }
-    if (!hasDate && !hasTime) return DateTime::MakeInvalid();
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
-    if (pos != text.size()) return DateTime::MakeInvalid();
-    return DateTime::FromFields(y, m, d, h, mi, sec);
-}
+DateTime ParseDateTimeText(const std::string& text) { return ParseDate(text, false); }
 
 DateTime VariantToDate(const CellValue& v) {
     DateTime dt = DateTime::MakeInvalid();
@@ -131,8 +135,11 @@ DateTime VariantToDate(const CellValue& v) {
     else if (v.Is<std::int64_t>()) dt = DateTime::FromDays(static_cast<double>(v.Get<std::int64_t>()));
     else if (v.Is<DateTime>()) dt = v.Get<DateTime>();
     else if (v.Is<std::string>()) dt = ParseDateTimeText(v.Get<std::string>());
-    if (!dt.IsValid()) return DateTime::MakeInvalid();
-    return dt.Normalized();
+    return Rebuilt(dt);
+}
+
+DateTime CellToDate(const CellValue& v) {
+    return v.Is<std::string>() ? Rebuilt(ParseDate(v.Get<std::string>(), true)) : VariantToDate(v);
 }
 
 std::string GetCourseTypeName(int type) {

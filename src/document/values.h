@@ -8,18 +8,21 @@
 // kinds they do not handle give 0, "UN_KNOW" or an invalid date.
 
 // Integers give their low 32 bits; reals add 0.5 and cut toward zero (clamped, NaN 0);
-// text gives its leading decimal number (full-width digits read as digits); true gives -1;
-// every other kind 0.
+// text gives its leading decimal number (full-width digits and signs read as ASCII); true
+// gives -1; every other kind 0.
 int VariantToInt(const CellValue& v);
 // Integers "%d" of the low 32 bits; whole reals their integer text, other reals "%.8f";
 // dates "%Y-%m-%d    %H:%M:%S"; booleans "TRUE"/"FALSE"; blobs "[BLOB]"; errors "UN_KNOW".
 std::string VariantToString(const CellValue& v);
 // Numbers are automation dates; text is read year first: "2024-10-15", "2024/10/15",
-// "2024.10.15" or "2024年10月15日", the year of four digits from 1900 on, month and day with
-// or without leading zeros, full-width digits read as digits, optionally followed (or
+// "2024.10.15" or "2024年10月15日", the year of up to four digits, month and day with or
+// without leading zeros, full-width digits and signs read as ASCII, optionally followed (or
 // replaced) by "HH:MM[:SS]" after a blank. The result is rebuilt from its fields, so it carries
 // no fraction of a second; anything else gives an invalid date.
 DateTime VariantToDate(const CellValue& v);
+// A workbook cell's date, for an import: as VariantToDate, but a text's year must have four
+// digits and be 1900 or later, as a date cell's (so "120.3.5", an outline number, is none).
+DateTime CellToDate(const CellValue& v);
 
 // Reads a text date as VariantToDate does (without the rebuild); invalid when it is none.
 DateTime ParseDateTimeText(const std::string& text);

@@ -192,15 +192,19 @@ std::string RemoveAsciiBlanks(std::string_view text) {
     return out;
 }
 
-std::string HalfWidthDigits(std::string_view text) {
-    // U+FF10..U+FF19 are EF BC 90..99 in UTF-8; no other character holds that sequence.
+std::string HalfWidthAscii(std::string_view text) {
+    // U+FF01..U+FF3F are EF BC 81..BF in UTF-8 and U+FF40..U+FF5E are EF BD 80..9E; no other
+    // character holds those sequences.
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-        if (byte(i) == 0xEF && i + 2 < text.size() && byte(i + 1) == 0xBC && byte(i + 2) >= 0x90 &&
-            byte(i + 2) <= 0x99) {
-            out.push_back(static_cast<char>('0' + (byte(i + 2) - 0x90)));
+        const bool lead = byte(i) == 0xEF && i + 2 < text.size();
+        if (lead && byte(i + 1) == 0xBC && byte(i + 2) >= 0x81 && byte(i + 2) <= 0xBF) {
+            out.push_back(static_cast<char>(byte(i + 2) - 0x60));
+            i += 2;
+        } else if (lead && byte(i + 1) == 0xBD && byte(i + 2) >= 0x80 && byte(i + 2) <= 0x9E) {
+            out.push_back(static_cast<char>(byte(i + 2) - 0x20));
             i += 2;
         } else {
             out.push_back(text[i]);

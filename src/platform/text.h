@@ -38,5 +38,6 @@ std::string TrimBlanks(std::string_view s);
 std::string RemoveBlanks(std::string_view text);
 // Every U+0020 removed; other spaces stay.
 std::string RemoveAsciiBlanks(std::string_view text);
-// Full-width digits (U+FF10..U+FF19, as WPS users type them) as ASCII digits.
-std::string HalfWidthDigits(std::string_view text);
+// The full-width forms of ASCII (U+FF01..U+FF5E: digits, signs, letters, as WPS and input
+// method users type them) as ASCII; every other character as it is.
+std::string HalfWidthAscii(std::string_view text);

@@ -490,6 +490,7 @@ TEST_F(CourseSaveTest, SubstituteAndHolidayRowsGoAndChangeWithTheRecordsTheListS
         {"0.3 s before a midnight", at(midnight, -0.3), at(midnight, 0.7)},
         {"00:00:01.3", at(midnight, 1.3), at(midnight, 2.3)},
         {"text", CellValue("2024-03-04 08:00:00"), CellValue("2024-03-04 08:00:01")},
+        {"text of day 0", CellValue("1899-12-30 00:00:00"), CellValue("1899-12-30 00:00:01")},
         {"0.3 s past 06:00 of 1899-12-28", at(-2.25, -0.3), at(-2.25, -1.3)},
     };
     const int count = static_cast<int>(std::size(cases));
@@ -581,7 +582,7 @@ TEST_F(CourseSaveTest, SubstituteAndHolidayRowsGoAndChangeWithTheRecordsTheListS
             ASSERT_GE(changed, 0);
             EXPECT_EQ(lessons.GetAt(changed).beizhu, "改");
         }
-        EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND typeof(riqi)='text'"), 1);
+        EXPECT_EQ(Count("Daike WHERE qteacher='乙' AND typeof(riqi)='text'"), 2);  // the two cases of text
         ASSERT_EQ(doc.CloseCourseFile(), 1);
     }
 }

@@ -56,13 +56,16 @@ TEST(Values, ConversionTable) {
         // Full-width digits, as WPS users type them, are digits.
         {CellValue("\xEF\xBC\x96"), 6, "\xEF\xBC\x96", kInvalid},
         {CellValue(" \xEF\xBC\x91\xEF\xBC\x92" "ab"), 12, " \xEF\xBC\x91\xEF\xBC\x92" "ab", kInvalid},
+        {CellValue("\uFF0D\uFF17"), -7, "\uFF0D\uFF17", kInvalid},  // and signs
         {CellValue(""), 0, "", kInvalid},
         {CellValue("abc"), 0, "abc", kInvalid},
         {CellValue("2010-03-28"), 2010, "2010-03-28", "2010-03-28 00:00:00"},
         {CellValue("2010/3/8 8:05"), 2010, "2010/3/8 8:05", "2010-03-08 08:05:00"},
         {CellValue("2010-03-28    13:28:07"), 2010, "2010-03-28    13:28:07", "2010-03-28 13:28:07"},
         {CellValue(" 13:28 "), 13, " 13:28 ", "1899-12-30 13:28:00"},
-        {CellValue("1800-01-01 06:00"), 1800, "1800-01-01 06:00", kInvalid},  // before 1900: no date
+        // A stored text date before 1900 reads as written (a workbook cell's does not).
+        {CellValue("1800-01-01 06:00"), 1800, "1800-01-01 06:00", "1800-01-01 06:00:00"},
+        {CellValue("1899-12-30 00:00:00"), 1899, "1899-12-30 00:00:00", "1899-12-30 00:00:00"},
         {CellValue("2012-02-29"), 2012, "2012-02-29", "2012-02-29 00:00:00"},
         {CellValue("2010-02-30"), 2010, "2010-02-30", kInvalid},
         {CellValue("2010-03-28 25:00"), 2010, "2010-03-28 25:00", kInvalid},
@@ -85,12 +88,15 @@ TEST(Values, ConversionTable) {
     }
 }
 
-// Text dates as other programs write them: year first, with "-", "/", "." or 年月日, with
-// or without leading zeros, a time after them or not. Anything else reads as no date.
+// Text dates typed into a workbook cell as other programs write them: year first, with "-", "/",
+// "." or 年月日, with or without leading zeros, a time after them or not. Anything else reads as
+// no date. A stored text date is read alike, but for the year, which may be any of up to four
+// digits there.
 TEST(Values, TextDatesInTheYearFirstSpellings) {
     const struct {
         const char* text;
-        const char* date;
+        const char* typed;
+        const char* stored = nullptr;  // where it differs
     } cases[] = {
         {"2024-10-15", "2024-10-15 00:00:00"},
         {"2024/10/15", "2024-10-15 00:00:00"},
@@ -113,20 +119,30 @@ TEST(Values, TextDatesInTheYearFirstSpellings) {
         {"2024.10.15.", kInvalid},
         {"明天", kInvalid},
         {"2024年", kInvalid},
-        // The year has four digits and is 1900 or later, as a date cell's.
+        // A typed year has four digits and is 1900 or later, as a date cell's.
         {"1900.1.1", "1900-01-01 00:00:00"},
         {"1900-1-1 8:00", "1900-01-01 08:00:00"},
         {"9999/12/31", "9999-12-31 00:00:00"},
-        {"1899.12.31", kInvalid},
-        {"1899年12月31日", kInvalid},
-        {"120.3.5", kInvalid},
-        {"0120.3.5", kInvalid},
+        {"1899.12.31", kInvalid, "1899-12-31 00:00:00"},
+        {"1899年12月31日", kInvalid, "1899-12-31 00:00:00"},
+        {"1899-12-30 00:00:00", kInvalid, "1899-12-30 00:00:00"},
+        {"120.3.5", kInvalid, "120-03-05 00:00:00"},
+        {"0120.3.5", kInvalid, "120-03-05 00:00:00"},
         {"2.1.3", kInvalid},
         {"24/10/15", kInvalid},
         {"20240.1.1", kInvalid},
+        // Full-width digits and signs, as WPS users type them.
         {"\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x95年\xEF\xBC\x99月\xEF\xBC\x91日", "2025-09-01 00:00:00"},
+        {"\uFF12\uFF10\uFF12\uFF14\uFF0D\uFF11\uFF10\uFF0D\uFF11\uFF15", "2024-10-15 00:00:00"},
+        {"\uFF12\uFF10\uFF12\uFF14\uFF0E\uFF11\uFF10\uFF0E\uFF11\uFF15", "2024-10-15 00:00:00"},
+        {"\uFF12\uFF10\uFF12\uFF14\uFF0F\uFF11\uFF10\uFF0F\uFF11\uFF15 \uFF18\uFF1A\uFF10\uFF10",
+         "2024-10-15 08:00:00"},
+        {"\uFF18\uFF1A\uFF10\uFF10", "1899-12-30 08:00:00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DateText(VariantToDate(CellValue(c.text))), c.date) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(DateText(CellToDate(CellValue(c.text))), c.typed) << c.text;
+        EXPECT_EQ(DateText(VariantToDate(CellValue(c.text))), c.stored ? c.stored : c.typed) << c.text;
+    }
 }
 
 TEST(Values, DatesAreRebuiltFromWholeSeconds) {

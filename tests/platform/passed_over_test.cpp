@@ -18,6 +18,7 @@
 #include "exams/core/xiangmu_teacher_entry.h"
 #include "platform/format.h"
 #include "substitute/core/daike_reports.h"
+#include "support/child_process.h"
 #include "support/school_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -213,18 +214,28 @@ const ImportCase& ImportNamed(const std::vector<ImportCase>& imports, const std:
     throw std::invalid_argument(name);
 }
 
-// What the import of that name says of a sheet given row by row, on the school above changed
-// by `prepare`.
-std::string ImportSays(const std::string& import, const Grid& grid, const std::function<void(SchoolDoc&)>& prepare) {
-    TempDir dir;
+// What the import of that name says of `sheet`, on the school above changed by `prepare`.
+std::string SaidOf(const std::string& import, const WorkbookSheet& sheet,
+                   const std::function<void(SchoolDoc&)>& prepare) {
     ScriptedHost host;
     host.Install();
     SchoolDoc doc;
     doc.SetHost(&host);
     BuildSchool(doc);
     if (prepare) prepare(doc);
-    const WorkbookSheet sheet = SaveAndRead(GridOf(grid), dir, "sheet.xlsx");
     return ImportNamed(Imports(), import).import(doc, sheet);
+}
+
+// As SaidOf, of a sheet given row by row.
+std::string ImportSays(const std::string& import, const Grid& grid, const std::function<void(SchoolDoc&)>& prepare) {
+    TempDir dir;
+    return SaidOf(import, SaveAndRead(GridOf(grid), dir, "sheet.xlsx"), prepare);
+}
+
+// `wb` with `block` merged.
+Workbook Merged(Workbook wb, const CellRange& block) {
+    wb.merge(block);
+    return wb;
 }
 
 TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
@@ -312,10 +323,12 @@ TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
           {"李四", "张三", "高一1班", 215.0, "语文", "", "", "病假"},
           {"李四", "张三", "高一1班", 216.0, "语文", "", "3/1/2025", "病假"},
           {"李四", "张三", "高一1班", 217.0, "语文", "", "明天", "病假"},
+          {"李四", "张三", "高一1班", 218.0, "语文", "", "1899-12-30", "病假"},
           {},
           {"李四", "张三", "高一1班", 211.0, "语文", "", "2024-10-15", "病假"}},
-         "共导入成功1门代课\r\n有1门代课已有\r\n有6行未导入:第3行 请假性质\"事假\"不存在;第4行 没有请假性质;"
-         "第5行 没有班级;第6行 没有代课日期;第7行 代课日期\"3/1/2025\"不是有效日期;第8行 代课日期\"明天\"不是有效日期"},
+         "共导入成功1门代课\r\n有1门代课已有\r\n有7行未导入:第3行 请假性质\"事假\"不存在;第4行 没有请假性质;"
+         "第5行 没有班级;第6行 没有代课日期;第7行 代课日期\"3/1/2025\"不是有效日期;第8行 代课日期\"明天\"不是有效日期;"
+         "第9行 代课日期\"1899-12-30\"不是有效日期"},
         {"代课", "no leave type at all",
          [](SchoolDoc& doc) {
              doc.Mut().QingjiaXingzhi.working = QingjiaXingzhiIndex();
@@ -476,6 +489,109 @@ TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
          "共导入成功1门代课\r\n有0门代课已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头"},
     };
     for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, {}), c.said) << c.import << ": " << c.what;
+}
+
+// A list typed without its header: row 1 is not read, as the export's header stands there, and
+// the line says so once, whether or not a header follows. A grid tells a first row that names
+// no record as a title where its one value stands left of the heading columns or in a merged
+// cell over them, or where its header follows; else it tells each heading that names nothing
+// by its name.
+TEST(PassedOver, EveryImportTellsAFirstRowThatIsNotItsHeader) {
+    const std::string title = "第1行须是导出所写的表头";
+    const struct {
+        const char* import;
+        const char* what;
+        Workbook sheet;
+        std::string said;
+    } cases[] = {
+        {"考场", "rooms typed as numbers", GridOf({{201.0}, {202.0}, {203.0}}),
+         "共导入成功2位考场\r\n有0位考场已有\r\n有1行未导入:" + title},
+        {"教师信息", "teachers", GridOf({{"孙九", "孙", "语文组"}, {"周八", "", "语文组"}}),
+         "共导入成功1位教师\r\n有0位教师已有\r\n有1行未导入:" + title},
+        {"代课", "records",
+         GridOf({{"李四", "张三", "高一1班", 212.0, "语文", "", "2024-10-15", "病假"},
+                 {"李四", "张三", "高一1班", 213.0, "语文", "", "2024-10-15", "病假"}}),
+         "共导入成功1门代课\r\n有0门代课已有\r\n有1行未导入:" + title},
+        {"监考次数", "counts", GridOf({{"李四", 2.0}, {"王五", 1.0}}),
+         "共导入成功1位教师\r\n有0位教师已有\r\n有1行未导入:" + title},
+        {"班主任", "classes and teachers", GridOf({{"高一1班", "王五"}, {"高一2班", "李四"}}),
+         "共导入成功1位教师\r\n有0位教师已有\r\n有1行未导入:" + title},
+        {"考场--班级", "rooms and classes", GridOf({{"二号", "高一2班"}, {"二号", "高一1班"}}),
+         "共导入成功1 条,\r\n有0条已有\r\n有1行未导入:" + title},
+        {"考场", "a blank cell in row 1 is nothing", GridOf({{" "}, {"三号"}}), "共导入成功1位考场\r\n有0位考场已有"},
+        {"年级选课", "a grade and its counts", GridOf({{"高一", 4.0, 3.0}, {"高一", 5.0}}),
+         "共导入成功0门任课\r\n有0门任课已有\r\n有1列未导入:B列 科目\"4\"不存在"},
+        {"导入选课1", "a class, its teacher and count", GridOf({{"高一1班", "张三", 1.0}, {"高一2班", "李四", 1.0}}),
+         "共导入成功0门任课\r\n有0门任课已有\r\n有1列未导入:B列 科目\"张三\"不存在"},
+        {"导入选课2", "a class and its teachers", GridOf({{"高一1班", "张三", "李四"}, {"高一2班", "王五"}}),
+         "共导入成功0门任课\r\n有0门任课已有\r\n有1列未导入:B列 科目\"张三\"不存在"},
+        {"项目--考场", "a room and its invigilators", GridOf({{"一号", 1.0}, {"二号", 2.0}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有1列未导入:B列 项目\"1\"不存在"},
+        {"项目--教师(方式1)", "a teacher and a mark", GridOf({{"张三", 1.0}, {"李四", 1.0}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有1列未导入:B列 项目\"1\"不存在"},
+        {"年级选课", "a title in column A", GridOf({{"高一年级选课"}, {"高一", 5.0}}),
+         "共导入成功0门任课\r\n有0门任课已有\r\n有1列未导入:" + title},
+        {"项目--教师(方式2)", "teachers under no heading", GridOf({{"张三", "李四"}, {"王五", "李四"}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有2列未导入:A列 项目\"张三\"不存在;B列 项目\"李四\"不存在"},
+        {"项目--教师(方式1)", "the one heading mistyped", GridOf({{"", "语文x"}, {"张三", 1.0}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有1列未导入:B列 项目\"语文x\"不存在"},
+        {"项目--教师(方式2)", "the one heading mistyped", GridOf({{"语文x"}, {"张三"}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有1列未导入:A列 项目\"语文x\"不存在"},
+        {"项目--教师(方式2)", "a title over the heading columns, merged",
+         Merged(GridOf({{"监考安排"}, {"张三", "李四"}}), CellRange(1, 1, 1, 2)),
+         "共导入成功0 条,\r\n有0条已有\r\n有2列未导入:" + title},
+        {"导入选课1", "the one heading mistyped, merged over its count column",
+         Merged(GridOf({{"", "语文x"}, {"高一1班", "张三", 1.0}}), CellRange(1, 2, 1, 3)),
+         "共导入成功0门任课\r\n有0门任课已有\r\n有1列未导入:B列 科目\"语文x\"不存在"},
+        {"项目--教师(方式2)", "a title above the header", GridOf({{"监考安排"}, {"语文\r\n000"}, {"张三"}}),
+         "共导入成功0 条,\r\n有0条已有\r\n有2处未导入:" + title + ";第2行 是表头"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        EXPECT_EQ(SaidOf(c.import, SaveAndRead(c.sheet, dir, "sheet.xlsx"), {}), c.said) << c.import << ": " << c.what;
+    }
+}
+
+// A sheet narrower than the list its import reads (a teacher list without its 电话 column, an
+// exchange sheet without 备注) with a row that holds only a cell cleared by typing a blank: the
+// import ends, with the rows it holds imported. Each runs in a bounded child, so that a walk
+// that never ends fails instead of hanging.
+TEST(PassedOver, ASheetNarrowerThanItsListWithABlankCellEnds) {
+    const std::vector<CellValue> daikeHeader = {"代课教师", "请假教师", "班级", "课节", "科目",
+                                                "原因",     "代课日期", "代课性质", "周次"};
+    const struct {
+        const char* import;
+        Grid grid;
+        std::string said;
+    } cases[] = {
+        {"教师信息",
+         {{"教师全称", "简称", "教研组"}, {"孙九", "孙", "语文组"}, {" ", " "}, {"周八", "", "语文组"}},
+         "共导入成功2位教师\r\n有0位教师已有"},
+        {"教师信息",
+         {{"教师全称", "简称", "教研组", "电话", "", "", "", "", "备注"},
+          {"孙九", "孙", "语文组", "", "", "", "", "", "新"},
+          {" ", "", "", "", "", "", "", "", " "}},
+         "共导入成功1位教师\r\n有0位教师已有"},
+        {"代课",
+         {daikeHeader,
+          {"李四", "张三", "高一1班", 212.0, "语文", "", "2024-10-15", "病假", 3.0},
+          {"", " "},
+          {"李四", "张三", "高一1班", 213.0, "语文", "", "2024-10-15", "病假"}},
+         "共导入成功2门代课\r\n有0门代课已有"},
+        {"代课",
+         {{"代课教师", "请假教师", "班级"}, {"李四", "张三", "高一1班"}, {" "}},
+         "共导入成功0门代课\r\n有0门代课已有\r\n有1行未导入:第2行 没有请假性质"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const WorkbookSheet sheet = SaveAndRead(GridOf(c.grid), dir, "sheet.xlsx");
+        EXPECT_EQ(RunInChild([&] {
+                      const std::string said = SaidOf(c.import, sheet, {});
+                      return said == c.said ? std::string() : said;
+                  }),
+                  "")
+            << c.import << " of " << c.grid.front().size() << " columns";
+    }
 }
 
 TEST(PassedOver, AnImportOfItsOwnExportSaysTheTwoLinesAlone) {

@@ -63,11 +63,14 @@ TEST(RemoveAsciiBlanksTest, KeepsIdeographicSpace) {
     EXPECT_EQ(RemoveAsciiBlanks("数\u3000学"), "数\u3000学");
 }
 
-TEST(HalfWidthDigits, OnlyTheTenFullWidthDigits) {
-    EXPECT_EQ(HalfWidthDigits("\uFF10\uFF19 \uFF14\u8282"), "09 4\u8282");
-    // Full-width letters and signs, and a sequence cut short, stay as they are.
-    EXPECT_EQ(HalfWidthDigits("\uFF21\uFF0D\uFF1A"), "\uFF21\uFF0D\uFF1A");
-    EXPECT_EQ(HalfWidthDigits("7\xEF\xBC"), "7\xEF\xBC");
+TEST(HalfWidthAscii, TheFullWidthFormsOfAsciiOnly) {
+    EXPECT_EQ(HalfWidthAscii("\uFF10\uFF19 \uFF14\u8282"), "09 4\u8282");
+    // The signs, letters and punctuation of U+FF01..U+FF5E, from the first to the last.
+    EXPECT_EQ(HalfWidthAscii("\uFF01\uFF0D\uFF0E\uFF1A\uFF21\uFF3F\uFF40\uFF5A\uFF5E"), "!-.:A_`z~");
+    // Characters beside the range, the ideographic space and a sequence cut short stay as they are.
+    EXPECT_EQ(HalfWidthAscii("\uFF00\uFF5F\uFFE5\u3000\uFF60"), "\uFF00\uFF5F\uFFE5\u3000\uFF60");
+    EXPECT_EQ(HalfWidthAscii("7\xEF\xBC"), "7\xEF\xBC");
+    EXPECT_EQ(HalfWidthAscii("7\xEF\xBD"), "7\xEF\xBD");
 }
 
 }  // namespace

@@ -240,6 +240,25 @@ TEST_F(WorkbookReader, UsedRangeIsTheBoundingBoxOfCellsWithValues) {
     EXPECT_TRUE(empty->at(1, 1).IsNull());
 }
 
+// A merged block is known by its top-left cell, where its value stands, as the last column it
+// spans; one named amiss is passed over, since it holds no value.
+TEST_F(WorkbookReader, AMergedBlockIsKnownWhereItsValueStands) {
+    auto s = Read(Package(std::string("<?xml version=\"1.0\"?><worksheet xmlns=\"") + kMainNs +
+                          "\"><sheetData><row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>标题</t></is></c></row>"
+                          "<row r=\"3\"><c r=\"B3\"><v>1</v></c><c r=\"C3\"><v>2</v></c></row></sheetData>"
+                          "<mergeCells count=\"5\"><mergeCell ref=\"B2:E2\"/><mergeCell ref=\"B3:B5\"/>"
+                          "<mergeCell ref=\"C3\"/><mergeCell ref=\"C3:?\"/><mergeCell ref=\"G9:H9\"/></mergeCells>"
+                          "</worksheet>"));
+    ASSERT_TRUE(s) << WorkbookErrorText(error_);
+    EXPECT_EQ(s->originRow(), 2);
+    EXPECT_EQ(s->originCol(), 2);
+    EXPECT_EQ(s->mergedTo(1, 1), 4);  // B2:E2
+    EXPECT_EQ(s->mergedTo(2, 1), 1);  // rows only
+    EXPECT_EQ(s->mergedTo(2, 2), 2);  // named amiss
+    EXPECT_EQ(s->mergedTo(1, 2), 2);  // no block
+    EXPECT_EQ(s->mergedTo(8, 6), 7);  // past the values
+}
+
 // The bounds are on what a sheet holds, not on the box around it: a few values far apart (a
 // stray entry far below a table) are read, and walking the rows and columns that hold a value
 // passes over the empty ones between them.
@@ -281,8 +300,12 @@ TEST_F(WorkbookReader, AFewValuesFarApartAreRead) {
                 EXPECT_FALSE(s->at(r, col).IsNull());
             }
         EXPECT_EQ(walked, c.held);
-        EXPECT_EQ(s->nextRow(c.rows + 5), c.rows + 1);
+        // Past the range, never a row or column before the one asked for: a walk always moves on.
+        EXPECT_EQ(s->nextRow(c.rows + 1), c.rows + 1);
+        EXPECT_EQ(s->nextRow(c.rows + 5), c.rows + 5);
         EXPECT_EQ(s->nextCol(2, 1), c.cols + 1);  // row 2 holds nothing
+        EXPECT_EQ(s->nextCol(1, c.cols + 5), c.cols + 5);
+        EXPECT_EQ(s->nextCol(c.rows + 5, c.cols + 5), c.cols + 5);
     }
 }
 

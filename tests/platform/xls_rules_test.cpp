@@ -53,6 +53,7 @@ enum : std::uint16_t {
     kFilePass = 0x002F,
     kFormula3 = 0x0206,  // BIFF3's and BIFF4's numbers of the formula record
     kFormula4 = 0x0406,
+    kMergedCells = 0x00E5,
 };
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;  // of a sector chain
@@ -678,6 +679,17 @@ TEST_F(XlsRules, EachRuleHoldsItsRow) {
              AppendToFirstSheet(r, {MulBlank(0, 2, 254), MulBlank(3, 0, 256), Cell(kBlank, 65535, 255, 15, "")});
          }),
          baseCells_},
+        // Merged blocks, each its first and last row and column; a record holding fewer than it
+        // counts is read as far as it holds them.
+        {"merged blocks", with([](Records& r) {
+             const auto block = [](unsigned r1, unsigned r2, unsigned c1, unsigned c2) {
+                 return Le16Bytes(r1) + Le16Bytes(r2) + Le16Bytes(c1) + Le16Bytes(c2);
+             };
+             AppendToFirstSheet(r, {{kMergedCells, Le16Bytes(2) + block(0, 0, 0, 1) + block(1, 2, 1, 1)},
+                                    {kMergedCells, Le16Bytes(3) + block(4, 4, 2, 3) + block(2, 2, 1, 9)}});
+         }),
+         {"origin 1,1 size 3x2", "1,1 s:甲 merged to 2", "1,2 n:2.500000", "2,1 s:乙", "2,2 d:" + Day(2024, 3, 5),
+          "3,2 d:45000.00000000 merged to 10"}},
         {"formatted blank cells in one record past the sheet's 256 columns",
          with([](Records& r) { AppendToFirstSheet(r, {MulBlank(0, 250, 7)}); }), Refused("单元格超出工作表的范围")},
         {"several numbers in one record: exactly its cells", with([xf](Records& r) {

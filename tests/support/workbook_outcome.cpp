@@ -23,7 +23,8 @@ std::vector<std::string> SheetTexts(const WorkbookSheet& s) {
                                     FormatInt(s.rowCount()) + "x" + FormatInt(s.colCount())};
     for (int r = s.nextRow(1); r <= s.rowCount(); r = s.nextRow(r + 1))
         for (int c = s.nextCol(r, 1); c <= s.colCount(); c = s.nextCol(r, c + 1))
-            out.push_back(FormatInt(r) + "," + FormatInt(c) + " " + CellText(s.at(r, c)));
+            out.push_back(FormatInt(r) + "," + FormatInt(c) + " " + CellText(s.at(r, c)) +
+                          (s.mergedTo(r, c) > c ? " merged to " + FormatInt(s.mergedTo(r, c)) : ""));
     return out;
 }
 

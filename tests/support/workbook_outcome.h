@@ -8,7 +8,8 @@
 #include "platform/workbook/workbook_reader.h"
 
 // The used range ("origin 3,2 size 5x8"), then each cell: "row,col kind:value" (s text,
-// n number, b boolean, d date as its day number, e error).
+// n number, b boolean, d date as its day number, e error), and " merged to <col>" after a
+// cell from which a merged block spans further columns.
 std::vector<std::string> SheetTexts(const WorkbookSheet& s);
 
 // ReadFirstSheet of `path` in a child process: SheetTexts of the sheet, or "refused" and

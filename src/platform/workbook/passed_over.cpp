@@ -109,6 +109,7 @@ bool CellIsBlank(const CellValue& v) {
 }
 
 bool RowIsBlank(const WorkbookSheet& sheet, int r, int first, int last) {
+    last = std::min(last, sheet.colCount());  // every cell past the used range is empty
     for (int c = sheet.nextCol(r, first); c <= last; c = sheet.nextCol(r, c + 1))
         if (!CellIsBlank(sheet.at(r, c))) return false;
     return true;
@@ -126,18 +127,16 @@ bool CountSaysNone(const CellValue& v) {
     if (CellIsBlank(v)) return true;
     if (v.Is<double>()) return v.Get<double>() == 0;
     if (v.Is<std::int64_t>()) return v.Get<std::int64_t>() == 0;
-    return v.Is<std::string>() && TrimBlanks(HalfWidthDigits(v.Get<std::string>())) == "0";
+    return v.Is<std::string>() && TrimBlanks(HalfWidthAscii(v.Get<std::string>())) == "0";
 }
 
 ListHeader::ListHeader(const WorkbookSheet& sheet, std::vector<std::string_view> texts, PassedOver& passed)
-    : sheet_(sheet), texts_(std::move(texts)), passed_(passed), titleAbove_(!IsHeader(1)) {}
+    : sheet_(sheet), texts_(std::move(texts)), passed_(passed) {
+    if (!IsHeader(1) && !RowIsBlank(sheet, 1, 1, sheet.colCount())) passed.Row(1, passed.TitleCause());
+}
 
 bool ListHeader::Passes(int r) {
     if (!IsHeader(r)) return false;
-    if (titleAbove_) {
-        passed_.Row(1, passed_.TitleCause());
-        titleAbove_ = false;
-    }
     passed_.HeaderRow(r);
     return true;
 }

@@ -76,7 +76,8 @@ private:
 
 // No value, or a text of blanks only.
 bool CellIsBlank(const CellValue& v);
-// Cells (r, first..last) of the used range all blank; walks only the cells the row holds.
+// Cells (r, first..last) all blank (those past the used range are); walks only the cells the
+// row holds.
 bool RowIsBlank(const WorkbookSheet& sheet, int r, int first, int last);
 // For each column 0..colCount(), whether it holds a cell that is not blank in a row from
 // `firstRow` on; one walk over the cells the sheet holds, however many columns lie between.
@@ -87,16 +88,17 @@ bool HalfOrMore(int some, int of);
 // A count cell that says "none": blank, the number 0, or the text "0" (full-width too).
 bool CountSaysNone(const CellValue& v);
 
-// The header a list's export writes in row 1, a text a column from column 1. A row below it
-// is that header, not data, when at least half of the values it holds in those columns are
-// texts that repeat their column's header (blanks removed); one that repeats a header here and
-// there (a remark "备注") is data. Where the first row is no such header, it is a title
-// standing above the header.
+// The header a list's export writes in row 1, a text a column from column 1. A row is that
+// header, not data, when at least half of the values it holds in those columns are texts that
+// repeat their column's header (blanks removed); one that repeats a header here and there (a
+// remark "备注") is data. A first row that is no such header but holds something (a title, or
+// the first row of a list typed without its header) is not read either: it is passed over
+// under TitleCause, said once.
 class ListHeader {
 public:
+    // Reads row 1 and passes it over when it is not the header.
     ListHeader(const WorkbookSheet& sheet, std::vector<std::string_view> texts, PassedOver& passed);
-    // Whether row r (2 on) repeats the header; then it is passed over, and at the first such
-    // row under a title, the title row with it.
+    // Whether row r (2 on) repeats the header; then it is passed over.
     bool Passes(int r);
 
 private:
@@ -105,5 +107,4 @@ private:
     const WorkbookSheet& sheet_;
     std::vector<std::string_view> texts_;
     PassedOver& passed_;
-    bool titleAbove_;  // the first row is no header; told once
 };

@@ -35,6 +35,17 @@ bool SheetBuilder::PutText(int row, int col, const std::string& text) {
     return true;
 }
 
+bool SheetBuilder::Merge(int row1, int col1, int row2, int col2) {
+    // Only a block over several columns tells anything (where a title spans a table's columns).
+    if (col1 == col2) return true;
+    if (merges_.size() >= kWorkbookMaxStoredCells) {
+        reason = "合并单元格过多";
+        return false;
+    }
+    merges_.emplace_back(UsedBox::Key(std::min(row1, row2), std::min(col1, col2)), std::max(col1, col2));
+    return true;
+}
+
 WorkbookSheet SheetBuilder::Build() {
     WorkbookSheet s;
     if (!used_.empty()) {
@@ -46,5 +57,11 @@ WorkbookSheet SheetBuilder::Build() {
     index_ = {};
     std::sort(cells_.begin(), cells_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     s.cells_ = std::move(cells_);
+    // Blocks do not overlap; of two from one cell in a damaged file, the first met.
+    std::stable_sort(merges_.begin(), merges_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    merges_.erase(std::unique(merges_.begin(), merges_.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  merges_.end());
+    s.merges_ = std::move(merges_);
     return s;
 }

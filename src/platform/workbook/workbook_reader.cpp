@@ -529,52 +529,6 @@ private:
     std::vector<long long> xfFormats_;
 };
 
-// ISO 8601 "yyyy-mm-dd[Thh:mm[:ss[.fff]]][Z]" or "hh:mm[:ss]".
-bool ParseIsoDate(std::string_view s, DateTime& out) {
-    s = Trim(s);
-    if (!s.empty() && (s.back() == 'Z' || s.back() == 'z')) s.remove_suffix(1);
-    auto num = [&](std::size_t pos, std::size_t len, int& v) {
-        if (pos + len > s.size()) return false;
-        v = 0;
-        for (std::size_t i = pos; i < pos + len; ++i) {
-            if (s[i] < '0' || s[i] > '9') return false;
-            v = v * 10 + (s[i] - '0');
-        }
-        return true;
-    };
-    int y = 1899, mo = 12, d = 30, h = 0, mi = 0, sec = 0;
-    double frac = 0.0;
-    std::size_t p = 0;
-    if (s.size() >= 10 && s[4] == '-' && s[7] == '-') {
-        if (!num(0, 4, y) || !num(5, 2, mo) || !num(8, 2, d)) return false;
-        p = 10;
-        if (p < s.size()) {
-            if (s[p] != 'T' && s[p] != ' ') return false;
-            ++p;
-        }
-    }
-    if (p < s.size()) {
-        if (!num(p, 2, h) || p + 2 >= s.size() || s[p + 2] != ':' || !num(p + 3, 2, mi)) return false;
-        p += 5;
-        if (p < s.size()) {
-            if (s[p] != ':' || !num(p + 1, 2, sec)) return false;
-            p += 3;
-            if (p < s.size()) {
-                if (s[p] != '.') return false;
-                double f = 0;
-                if (!ParseNumber("0" + std::string(s.substr(p)), f)) return false;
-                frac = f;
-                p = s.size();
-            }
-        }
-    }
-    if (p == 0) return false;
-    DateTime dt = DateTime::FromFields(y, mo, d, h, mi, sec);
-    if (!dt.IsValid()) return false;
-    out = frac > 0 ? DateTime::FromDays(dt.GetDays() + (dt.GetDays() < 0 ? -frac : frac) / 86400.0) : dt;
-    return true;
-}
-
 class SheetHandler : public XmlHandler {
 public:
     SheetHandler(const std::vector<std::string>& strings, const std::vector<bool>& dateStyles, bool date1904)
@@ -583,6 +537,8 @@ public:
     void Start(std::string_view name, const char** attrs) override {
         if (name == "sheetData") {
             inData_ = true;
+        } else if (name == "mergeCell" && IsSpreadsheetMl(nameSpace)) {
+            Merge(Attr(attrs, "ref"));
         } else if (!inData_) {
             return;
         } else if (name == "row") {
@@ -671,6 +627,16 @@ private:
         return "单元格" + CellName(row_, col_) + "的" + std::string(what) + "无效: " + ReasonQuote(value);
     }
 
+    // A merged block "B2:E2"; one named amiss is passed over, as it holds no value.
+    void Merge(const char* ref) {
+        const std::string_view block = ref ? ref : "";
+        const std::size_t colon = block.find(':');
+        int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+        if (colon != std::string_view::npos && ParseCellRef(block.substr(0, colon), row1, col1) &&
+            ParseCellRef(block.substr(colon + 1), row2, col2) && !cells.Merge(row1, col1, row2, col2))
+            error = cells.reason;
+    }
+
     // A cell without a value (a formatted empty cell, which a writer may store out to the
     // sheet's last row and column) leaves the used range as it is.
     void FinishCell() {
@@ -703,7 +669,7 @@ private:
             value = CellValue(CellValue::Error{std::string(Trim(v_))});
         } else if (type_ == "d") {
             DateTime dt;
-            if (ParseIsoDate(v_, dt)) value = CellValue(dt);
+            if (ParseIsoDate(Trim(v_), dt)) value = CellValue(dt);
             else value = CellValue(DecodeXlsxEscapes(v_));
         } else if (type_ == "n") {
             double d = 0;
@@ -906,34 +872,6 @@ std::optional<std::string> DecryptedPackageOf(std::string_view file, const std::
     return std::move(decrypted.package);
 }
 
-std::vector<WorkbookSheet::Cell>::const_iterator WorkbookSheet::From(int row, int col) const {
-    const std::uint64_t key = UsedBox::Key(row, col);
-    return std::lower_bound(cells_.begin(), cells_.end(), key,
-                            [](const Cell& cell, std::uint64_t k) { return cell.first < k; });
-}
-
-CellValue WorkbookSheet::at(int row, int col) const {
-    if (row < 1 || col < 1 || row > rowCount_ || col > colCount_) return CellValue();
-    const int absRow = originRow_ + row - 1;
-    const int absCol = originCol_ + col - 1;
-    const auto it = From(absRow, absCol);
-    return it != cells_.end() && it->first == UsedBox::Key(absRow, absCol) ? it->second : CellValue();
-}
-
-int WorkbookSheet::nextRow(int row) const {
-    if (row > rowCount_) return rowCount_ + 1;
-    const auto it = From(originRow_ + std::max(row, 1) - 1, 0);
-    return it == cells_.end() ? rowCount_ + 1 : UsedBox::RowOf(it->first) - originRow_ + 1;
-}
-
-int WorkbookSheet::nextCol(int row, int col) const {
-    if (row < 1 || row > rowCount_ || col > colCount_) return colCount_ + 1;
-    const int absRow = originRow_ + row - 1;
-    const auto it = From(absRow, originCol_ + std::max(col, 1) - 1);
-    return it == cells_.end() || UsedBox::RowOf(it->first) != absRow ? colCount_ + 1
-                                                                      : UsedBox::ColOf(it->first) - originCol_ + 1;
-}
-
 std::optional<WorkbookSheet> ReadFirstSheet(const std::string& path, WorkbookError* error) {
     WorkbookError scratch;
     if (!error) error = &scratch;
@@ -1019,47 +957,3 @@ std::string DecodeXlsxEscapes(std::string_view s) {
 }
 
 void SetFormatJudgedHookForTesting(std::function<void(std::string_view)> hook) { FormatJudgedHook() = std::move(hook); }
-
-bool IsBuiltinDateFormat(int id) {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
-}
-
-bool IsDateFormatCode(std::string_view code) {
-    std::string lowered;
-    for (char c : code) lowered += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    if (Trim(lowered) == "general" || Trim(lowered) == "@") return false;
-    for (std::size_t i = 0; i < lowered.size(); ++i) {
-        const char c = lowered[i];
-        if (c == '"') {
-            const std::size_t end = lowered.find('"', i + 1);
-            if (end == std::string::npos) break;
-            i = end;
-        } else if (c == '\\' || c == '_' || c == '*') {
-            ++i;  // escaped, padding or fill character
-        } else if (c == '[') {
-            const std::size_t end = lowered.find(']', i + 1);
-            if (end == std::string::npos) break;
-            const std::string_view inner = std::string_view(lowered).substr(i + 1, end - i - 1);
-            if (!inner.empty() && inner.find_first_not_of(inner.front()) == std::string_view::npos &&
-                (inner.front() == 'h' || inner.front() == 'm' || inner.front() == 's'))
-                return true;  // elapsed time
-            i = end;
-        } else if (c == 'y' || c == 'm' || c == 'd' || c == 'h' || c == 's') {
-            return true;
-        }
-    }
-    return false;
-}
-
-double ExcelSerialToOleDate(double serial) {
-    // Excel counts a 1900-02-29 that never was: from 61 on the serials agree, below 60
-    // Excel is one day behind, and its 60 reads as 1900-02-28.
-    return serial >= 60 ? serial : serial + 1;
-}
-
-CellValue DateCellValue(double number, bool date1904) {
-    const double serial = date1904 ? number + 1462 : number;
-    // Years 1900..9999 only; anything else stays a number.
-    if (serial >= 0 && serial < 2958466) return CellValue(DateTime::FromDays(ExcelSerialToOleDate(serial)));
-    return CellValue(number);
-}

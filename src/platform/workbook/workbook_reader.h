@@ -8,41 +8,9 @@
 #include <vector>
 
 #include "platform/cell_value.h"
-#include "platform/workbook/used_box.h"
+#include "platform/workbook/cell_dates.h"
 #include "platform/workbook/workbook_error.h"
-
-// The used range of a workbook's first worksheet, read in full before it is returned.
-// Cells are kept sparsely, in row order; at() is 1-based and relative to the range's top-left
-// cell, and gives an empty value outside it. Memory and walking follow the cells that hold a
-// value, however far apart they lie: a walk over the range takes its rows from nextRow and
-// the columns of a row from nextCol, so that it passes over the empty ones between.
-class WorkbookSheet {
-public:
-    int originRow() const { return originRow_; }
-    int originCol() const { return originCol_; }
-    int rowCount() const { return rowCount_; }
-    int colCount() const { return colCount_; }
-
-    // Null, double, DateTime, std::string, bool or CellValue::Error.
-    CellValue at(int row, int col) const;
-    // The first row from `row` on that holds a value; rowCount() + 1 when none does.
-    int nextRow(int row) const;
-    // The first column from `col` on in which `row` holds a value; colCount() + 1 when none does.
-    int nextCol(int row, int col) const;
-    std::size_t storedCells() const { return cells_.size(); }
-
-private:
-    friend class SheetBuilder;
-    using Cell = std::pair<std::uint64_t, CellValue>;  // UsedBox::Key of the absolute cell, value
-    // The first cell at or after the absolute (row, col) in row order.
-    std::vector<Cell>::const_iterator From(int row, int col) const;
-
-    int originRow_ = 1;
-    int originCol_ = 1;
-    int rowCount_ = 1;
-    int colCount_ = 1;
-    std::vector<Cell> cells_;  // in key order: by row, then by column
-};
+#include "platform/workbook/workbook_sheet.h"
 
 // Reads the first worksheet of an .xlsx or .xls file (read-only), as its first bytes say
 // it is. On failure returns nothing and fills `error`: a file of neither kind, and a workbook
@@ -73,13 +41,6 @@ inline constexpr const char* kWorkbookReadSource = "读取工作簿";
 // Helpers shared with tests.
 // Decodes "_xHHHH_" escapes; "_x005F_" is a literal underscore, a lone surrogate U+FFFD.
 std::string DecodeXlsxEscapes(std::string_view s);
-// Whether a number format code shows a date or time.
-bool IsDateFormatCode(std::string_view code);
-bool IsBuiltinDateFormat(int id);
-// Excel serial (1900 system) to the automation date.
-double ExcelSerialToOleDate(double serial);
-// A number shown as a date or time: the date for the years 1900..9999, else the number.
-CellValue DateCellValue(double number, bool date1904);
 
 // The package of the encrypted .xlsx workbook that the compound file `file` (read from `path`)
 // holds, decrypted under Excel's built-in password; nothing with `error` set where it is not

@@ -1,13 +1,14 @@
 // The workbook's own records come first: the list of sheets, the date system, the cell
 // formats and the shared strings. The first worksheet's records follow from the offset the
-// list gives, up to their end; charts embedded in the sheet are passed over, and a formula
-// cell reads as the value it last computed. Work and memory follow what the file holds:
-// each record is read once, and nothing is sized by what a record declares; the cells go to
-// the SheetBuilder, which holds the bounds of every workbook read. A workbook that Excel
-// encrypted under its built-in password is decrypted in place at its FILEPASS record, in one
-// pass over the records after it; any other password refuses the file.
+// list gives, up to their end; charts embedded in the sheet are passed over, a formula cell
+// reads as the value it last computed, and merged blocks are kept. Work and memory follow
+// what the file holds: each record is read once, and nothing is sized by what a record
+// declares; the cells go to the SheetBuilder, which holds the bounds of every workbook read.
+// A workbook that Excel encrypted under its built-in password is decrypted in place at its
+// FILEPASS record, in one pass over the records after it; any other password refuses the file.
 #include "platform/workbook/xls_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -56,6 +57,7 @@ enum RecordType : std::uint16_t {
     kFormula3 = 0x0206,  // the numbers BIFF3 and BIFF4 gave the record, which some writers kept
     kFormula4 = 0x0406,
     kString = 0x0207,
+    kMergedCells = 0x00E5,
 };
 
 // What a BOF record's substream holds.
@@ -231,7 +233,8 @@ private:
         for (std::size_t pos = After(*firstSheet_, r);; pos = After(pos, r)) {
             if (!Next(pos, r)) return false;
             const bool read = r.type == kContinue ? !textResult_.empty()
-                                                  : IsCellRecord(r.type) || (r.type == kString && textCell_);
+                                                  : IsCellRecord(r.type) || r.type == kMergedCells ||
+                                                        (r.type == kString && textCell_);
             if (TooLong(r, embedded == 0 && read)) return Damaged(kTooLong);
             // A formula's text runs on over the CONTINUE records right after its STRING record.
             if (!textResult_.empty()) {
@@ -293,6 +296,7 @@ private:
         case kFormula:
         case kFormula3:
         case kFormula4: return Formula(row, col, r);
+        case kMergedCells: return Merged(r);
         case kString:
             // The text of the formula before it; one that no formula awaits is passed over.
             if (textCell_) textResult_.push_back(r.data);
@@ -310,6 +314,22 @@ private:
         }
         default: return true;
         }
+    }
+
+    // Merged blocks: their count, then each one's first and last row and first and last column.
+    // A record holding fewer than it counts is read as far as it holds them; a block past the
+    // sheet's columns is passed over, as it holds no value.
+    bool Merged(const Record& r) {
+        const unsigned char* d = r.bytes();
+        const std::size_t count = r.size() < 2 ? 0 : std::min<std::size_t>(Le16(d), (r.size() - 2) / 8);
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned char* block = d + 2 + 8 * i;
+            const std::uint32_t col1 = Le16(block + 4), col2 = Le16(block + 6);
+            if (col1 < kSheetColumns && col2 < kSheetColumns &&
+                !sheet_.Merge(Row(Le16(block)), Col(col1), Row(Le16(block + 2)), Col(col2)))
+                return Damaged(sheet_.reason);
+        }
+        return true;
     }
 
     // The value a formula last computed: a number, or, where its top two bytes are 0xFFFF, a

@@ -180,7 +180,7 @@ DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhi
         rec.ts.period = code % 10;
         rec.subject = text(5);
         rec.yuanyin = text(6);
-        rec.riqi = VariantToDate(sheet.at(r, 7));
+        rec.riqi = CellToDate(sheet.at(r, 7));
         const std::string typeName = text(8);
         const int type = leaveTypes.FindFirstByQuancheng(typeName);
         if (type < 0) {

@@ -163,7 +163,7 @@ TEST_F(ExamRoomsTest, ImportCasesAndTheDeletedUnsavedId) {
     doc.Kaochang("000", "旧").Kaochang("001", "A101");
     doc.DeleteKaochangInfo(doc.GetKaochangInfoList().GetById("000"), 0);  // its ID stays stored
     Workbook wb = Workbook::create();
-    wb.setText(1, 1, "新一");  // a heading even when it holds data
+    wb.setText(1, 1, "新一");  // the heading's place, not read even when it holds data: told
     wb.setText(2, 1, "A 101");
     wb.setText(3, 1, "A101");
     wb.setNumber(4, 1, 101);
@@ -175,7 +175,7 @@ TEST_F(ExamRoomsTest, ImportCasesAndTheDeletedUnsavedId) {
     const ExamImportCounts counts = ImportKaochangRows(doc, sheet);
     EXPECT_EQ(counts.imported, 2);
     EXPECT_EQ(counts.already, 3);
-    EXPECT_EQ(KaochangImportText(counts), "共导入成功2位考场\r\n有3位考场已有");
+    EXPECT_EQ(KaochangImportText(counts), "共导入成功2位考场\r\n有3位考场已有\r\n有1行未导入:第1行须是导出所写的表头");
     EXPECT_EQ(Rooms(), (Texts{"001 A101", "002 101", "003 B2"}));
     EXPECT_TRUE(host.HintCodes().empty());  // notify 0: the runner sends the hint
 }

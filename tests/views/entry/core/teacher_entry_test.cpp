@@ -176,7 +176,7 @@ TEST_F(TeacherEntryTest, ExportWritesTextsInPinyinOrder) {
 
 TEST_F(TeacherEntryTest, ImportAddsNewTeachersOfKnownGroupsAndCounts) {
     Workbook wb = Workbook::create();
-    wb.setText(1, 1, "张三");  // row 1 is never read
+    wb.setText(1, 1, "张三");  // row 1 is never read: not the header, it is told
     const struct {
         const char* name;
         const char* shortName;
@@ -213,8 +213,8 @@ TEST_F(TeacherEntryTest, ImportAddsNewTeachersOfKnownGroupsAndCounts) {
     EXPECT_EQ(t.GetById("0004").jiaoyanzu, "001");
     EXPECT_EQ(t.GetById("0005").phone, "13800000000");
     EXPECT_EQ(host.HintCodes(), std::vector<int>{HINT_TEACHERINFO_ADD});
-    EXPECT_EQ(Messages(), Texts{"共导入成功3位教师\r\n有2位教师已有\r\n有3行未导入:第4行 教研组\"不存在组\"不存在;"
-                                "第5行 没有教师全称;第8行 没有教研组"});
+    EXPECT_EQ(Messages(), Texts{"共导入成功3位教师\r\n有2位教师已有\r\n有4行未导入:第1行须是导出所写的表头;"
+                                "第4行 教研组\"不存在组\"不存在;第5行 没有教师全称;第8行 没有教研组"});
 }
 
 // The teacher IDs run out: the rows left are still counted, those that would have been
