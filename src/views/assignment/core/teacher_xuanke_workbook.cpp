@@ -5,13 +5,13 @@
 
 #include "document/course_doc_hint.h"
 #include "document/record_lookup.h"
+#include "document/subject_type_text.h"
 #include "document/values.h"
 #include "model/identifiers.h"
 #include "platform/format.h"
 #include "platform/host.h"
 #include "platform/text.h"
 #include "views/assignment/core/course_assignment_rules.h"
-#include "views/assignment/core/subject_type_text.h"
 
 namespace {
 
