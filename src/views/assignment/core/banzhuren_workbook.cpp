@@ -40,7 +40,7 @@ BanzhurenImportPlan PlanBanzhurenImport(const WorkbookSheet& sheet, const Course
     const TeacherInfoIndex& teachers = d.TeacherInfo.working;
     const BanjiInfoIndex& classes = d.BanjiInfo.working;
     const BanzhurenIndex& pairs = d.Banzhuren.working;
-    const RecordLookup classOf(classes, {.what = "班级", .idLength = 5, .alsoIdeographic = false});
+    const RecordLookup classOf(classes, {.what = "班级", .alsoIdeographic = false});
     ListHeader header(sheet, {kBanzhurenHeaders.begin(), kBanzhurenHeaders.end()}, plan.passed);
     std::set<std::string> plannedClasses;
     std::set<std::string> plannedTeachers;

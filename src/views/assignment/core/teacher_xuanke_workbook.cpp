@@ -151,7 +151,7 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
     const SubjectInfoIndex& subjects = d.SubjectInfo.working;
     TeacherXuankeImportPlan plan{.passed = PassedOver(sheet)};
     const RecordLookup subjectOf(subjects, {.what = "科目"});
-    const RecordLookup classOf(d.BanjiInfo.working, {.what = "班级", .idLength = 5});
+    const RecordLookup classOf(d.BanjiInfo.working, {.what = "班级"});
     HeadingColumns columns(sheet, 2, step, subjectOf, plan.passed);
     // One growing copy: the rows planned so far take free lessons from later cells.
     TeacherXuankeIndex planned = d.TeacherXuanke.working;
