@@ -214,8 +214,9 @@ const ImportCase& ImportNamed(const std::vector<ImportCase>& imports, const std:
 }
 
 // What the import of that name says of a sheet given row by row, on the school above changed
-// by `prepare`.
-std::string ImportSays(const std::string& import, const Grid& grid, const std::function<void(SchoolDoc&)>& prepare) {
+// by `prepare`; `after` looks at the school the import left.
+std::string ImportSays(const std::string& import, const Grid& grid, const std::function<void(SchoolDoc&)>& prepare,
+                       const std::function<void(const SchoolDoc&)>& after = {}) {
     TempDir dir;
     ScriptedHost host;
     host.Install();
@@ -224,7 +225,9 @@ std::string ImportSays(const std::string& import, const Grid& grid, const std::f
     BuildSchool(doc);
     if (prepare) prepare(doc);
     const WorkbookSheet sheet = SaveAndRead(GridOf(grid), dir, "sheet.xlsx");
-    return ImportNamed(Imports(), import).import(doc, sheet);
+    std::string said = ImportNamed(Imports(), import).import(doc, sheet);
+    if (after) after(doc);
+    return said;
 }
 
 TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
@@ -440,6 +443,80 @@ TEST(PassedOver, EveryImportFindsARecordByItsNameOrByTheIdAfterIt) {
          "共导入成功2 条,\r\n有0条已有\r\n有2列未导入:C列 项目\"物理\"不存在;D列 项目\"语文\"" + twice},
     };
     for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, twins), c.said) << c.import;
+}
+
+// Two teachers share a name (张三 0000 and 张三 0003). Every teacher column tells the shared
+// name and assigns it to neither; the name with the ID after it, on its line or the next, or
+// the ID alone, names that teacher.
+TEST(PassedOver, EveryTeacherColumnNamesOneOfTwoTeachersOfANameByItsId) {
+    const auto twin = [](SchoolDoc& doc) {
+        doc.Teacher("0003", "张三", "000");
+        doc.Xiangmu("001", "000", "001", "数学");  // an item without teachers
+        doc.MarkSaved();
+    };
+    // The teacher a column's cell was given to, or empty: 高一1班's 语文, 高一2班's head
+    // teacher, item 数学's teachers, a count of a teacher besides 张三 0000's own.
+    const auto xuanke = [](const SchoolDoc& doc) {
+        const TeacherXuankeIndex& tx = doc.Data().TeacherXuanke.working;
+        const int i = tx.FindFirstByBanjiSubject("00101", "000");
+        return i < 0 ? std::string() : tx.GetAtByBanji(i).teacher;
+    };
+    const auto head = [](const SchoolDoc& doc) {
+        const BanzhurenIndex& pairs = doc.Data().Banzhuren.working;
+        const int i = pairs.FindByBanji("00102");
+        return i < 0 ? std::string() : pairs.GetAt(i).teacher;
+    };
+    const auto item = [](const SchoolDoc& doc) {
+        const Xiangmu_TeacherIndex& pairs = doc.Data().Xiangmu_Teacher.working;
+        std::string teachers;
+        for (int i = 0; i < pairs.GetCount(); ++i)
+            if (pairs.GetAt(i).xiangmu == "001") teachers += pairs.GetAt(i).teacher;
+        return teachers;
+    };
+    const auto count = [](const SchoolDoc& doc) {
+        const TeacherJiankaoCishuIndex& limits = doc.Data().Teacher_JiankaoCishu.working;
+        std::string teachers;
+        for (int i = 0; i < limits.GetCount(); ++i)
+            if (limits.GetAt(i).teacher != "0000") teachers += limits.GetAt(i).teacher;
+        return teachers;
+    };
+    const struct {
+        const char* import;
+        std::function<Grid(const CellValue&)> grid;
+        std::function<std::string(const SchoolDoc&)> given;
+        const char* place;  // where the shared name is told
+    } imports[] = {
+        {"导入选课1",
+         [](const CellValue& t) { return Grid{{"", "语文\r\n000", "节数"}, {"高一1班\r\n00101", t, 1.0}}; }, xuanke,
+         "第2行B列"},
+        {"导入选课2", [](const CellValue& t) { return Grid{{"", "语文\r\n000"}, {"高一1班\r\n00101", t}}; }, xuanke,
+         "第2行B列"},
+        {"班主任", [](const CellValue& t) { return Grid{{"班级", "教师"}, {"高一2班\r\n00102", t}}; }, head, "第2行"},
+        {"项目--教师(方式1)", [](const CellValue& t) { return Grid{{"", "数学\r\n001"}, {t, 1.0}}; }, item, "第2行"},
+        {"项目--教师(方式2)", [](const CellValue& t) { return Grid{{"数学\r\n001"}, {t}}; }, item, "第2行A列"},
+        {"监考次数", [](const CellValue& t) { return Grid{{"教师", "最多场次数", "最少场次数"}, {t, 2.0}}; }, count,
+         "第2行"},
+    };
+    const struct {
+        CellValue cell;
+        const char* teacher;  // given to; empty: told, given to neither
+    } ways[] = {{"张三", ""}, {"张 三", ""}, {"张三 0003", "0003"}, {"张三\n0003", "0003"}, {"张三\r\n0003", "0003"},
+                {"0003", "0003"}, {"张三0003", "0003"}};
+    for (const auto& import : imports)
+        for (const auto& way : ways) {
+            std::string given = "-";
+            const std::string said = ImportSays(import.import, import.grid(way.cell), twin,
+                                                [&](const SchoolDoc& doc) { given = import.given(doc); });
+            const std::string what = std::string(import.import) + ": " + VariantToString(way.cell);
+            EXPECT_EQ(given, way.teacher) << what;
+            if (*way.teacher)
+                EXPECT_EQ(said.find("未导入"), std::string::npos) << what << "\n" << said;
+            else
+                EXPECT_NE(said.find(std::string(import.place) + " 教师\"" + VariantToString(way.cell) +
+                                    "\"有多个,请在名称后写上编号"),
+                          std::string::npos)
+                    << what << "\n" << said;
+        }
 }
 
 // A row that repeats the header an export writes is that header, not data; where a title
