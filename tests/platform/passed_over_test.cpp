@@ -185,7 +185,8 @@ std::vector<ImportCase> Imports() {
          [](const SchoolDoc& d) { return BuildBanzhurenWorkbook(d.Data()); }, "共导入成功0位教师\r\n有1位教师已有"},
         {"代课",
          [](SchoolDoc& doc, const WorkbookSheet& sheet) {
-             const DaikeImportPlan plan = PlanDaikeImport(sheet, doc.GetQingjiaXingzhiList(), doc.Data().Daike.working);
+             const DaikeImportPlan plan =
+                 PlanDaikeImport(sheet, doc.GetQingjiaXingzhiList(), doc.Data().Daike.working, doc.WorkingSchool());
              doc.AddDaikeMany(plan.records);
              return DaikeImportSummary(plan);
          },
@@ -319,6 +320,22 @@ TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
           {"李四", "张三", "高一1班", 211.0, "语文", "", "2024-10-15", "病假"}},
          "共导入成功1门代课\r\n有1门代课已有\r\n有6行未导入:第3行 请假性质\"事假\"不存在;第4行 没有请假性质;"
          "第5行 没有班级;第6行 没有代课日期;第7行 代课日期\"3/1/2025\"不是有效日期;第8行 代课日期\"明天\"不是有效日期"},
+        {"代课", "slot codes of no period of this week; a leave type typed with a blank", {},
+         {{"代课教师", "请假教师", "班级", "课节", "科目", "原因", "代课日期", "代课性质", "周次", "备注"},
+          {"李四", "张三", "高一1班", "周二第2节", "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", 0.0, "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", 612.0, "语文", "", "2024-10-15", "病假"},  // the week has 5 days
+          {"李四", "张三", "高一1班", 215.0, "语文", "", "2024-10-15", "病假"},  // the morning 4 periods
+          {"李四", "张三", "高一1班", 231.0, "语文", "", "2024-10-15", "病假"},  // no evening
+          {"李四", "张三", "高一1班", 241.0, "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", "312节", "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", "", "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", "\xEF\xBC\x92\xEF\xBC\x91\xEF\xBC\x92", "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", 201.0, "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", 524.0, "语文", "", "2024-10-15", "病假 "}},
+         "共导入成功3门代课\r\n有0门代课已有\r\n有8行未导入:第2行 课节\"周二第2节\"不是有效课节;"
+         "第3行 课节\"0\"不是有效课节;第4行 课节\"612\"不是有效课节;第5行 课节\"215\"不是有效课节;"
+         "第6行 课节\"231\"不是有效课节;第7行 课节\"241\"不是有效课节;第8行 课节\"312节\"不是有效课节;第9行 没有课节"},
         {"代课", "no leave type at all",
          [](SchoolDoc& doc) {
              doc.Mut().QingjiaXingzhi.working = QingjiaXingzhiIndex();
