@@ -9,11 +9,13 @@
 
 #include "platform/workbook/workbook_reader.h"
 #include "substitute/core/daike_reports.h"
+#include "support/school_builder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 struct Fixture {
+    SchoolStructure school;  // five days of four morning periods, the records' slots
     QingjiaXingzhiIndex types;
     DaikeIndex records;
     std::optional<WorkbookSheet> sheet;
@@ -22,6 +24,8 @@ struct Fixture {
 const Fixture& Data() {
     static const Fixture f = [] {
         Fixture x;
+        SchoolDoc doc;
+        x.school = doc.Week(5, 0, 4, 0, 0).GetSchoolInfo();
         for (int t = 0; t < 5; ++t) x.types.Insert(jgQingjiaXingzhi{"00" + std::to_string(t), "假" + std::to_string(t), ""});
         const DateTime start = DateTime::FromFields(2024, 9, 2);
         for (int i = 0; i < 10000; ++i) {
@@ -53,7 +57,7 @@ void BM_DaikeReportsImportPlan(benchmark::State& state) {
         return;
     }
     const DaikeIndex none;
-    for (auto _ : state) benchmark::DoNotOptimize(PlanDaikeImport(*f.sheet, f.types, none).added);
+    for (auto _ : state) benchmark::DoNotOptimize(PlanDaikeImport(*f.sheet, f.types, none, f.school).added);
 }
 BENCHMARK(BM_DaikeReportsImportPlan)->Unit(benchmark::kMillisecond);
 

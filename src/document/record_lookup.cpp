@@ -1,8 +1,10 @@
 #include "document/record_lookup.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
+#include "document/subject_type_text.h"
 #include "document/values.h"
 #include "platform/text.h"
 #include "platform/workbook/workbook_reader.h"
@@ -17,23 +19,45 @@ void RecordLookup::Add(const std::string& id, std::string_view name) {
     std::string kept = Kept(name);
     Named& named = named_[kept];
     if (named.count++ == 0) named.firstId = id;
-    names_.emplace(id, std::move(kept));
+    std::vector<std::string>& names = names_[id];
+    if (names.empty()) {
+        const std::size_t length = Utf8Length(id);
+        const auto at = std::lower_bound(idLengths_.begin(), idLengths_.end(), length, std::greater<>());
+        if (at == idLengths_.end() || *at != length) idLengths_.insert(at, length);
+    }
+    names.push_back(std::move(kept));
+}
+
+void RecordLookup::AddTyped(const std::string& id, std::string_view name, int type) {
+    for (const SubjectTypeStyle style : {SubjectTypeStyle::Parenthesis, SubjectTypeStyle::Bracket}) {
+        const std::string typeText = SubjectTypeText(type, style);
+        if (!typeText.empty()) Add(id, std::string(name) + typeText);
+    }
 }
 
 NamedRecord RecordLookup::FindText(std::string_view text) const {
     const std::string kept = Kept(text);
     if (kept.empty()) return {{}, EmptyCause(kind_.what)};
-    const bool lineBreak = kept.find_first_of("\r\n") != std::string::npos;
-    if (!lineBreak) {
-        const auto named = named_.find(kept);
-        if (named != named_.end() && named->second.count == 1) return {named->second.firstId, {}};
-        if (named != named_.end()) return {{}, SharedNameCause(kind_.what, kept)};
+    const std::size_t lineBreak = kept.find_last_of("\r\n");
+    if (lineBreak != std::string::npos) {
+        std::string id = kept.substr(lineBreak + 1);
+        if (names_.contains(id)) return {std::move(id), {}};
+        return {{}, UnknownCause(kind_.what, text, none_)};
     }
-    std::string id = Utf8Right(kept, kind_.idLength);
-    const auto record = names_.find(id);
-    const std::string_view before = std::string_view(kept).substr(0, kept.size() - id.size());
-    if (record != names_.end() && (lineBreak || before.empty() || before == record->second)) return {std::move(id), {}};
-    return {{}, UnknownCause(kind_.what, kept, none_)};
+    const auto named = named_.find(kept);
+    if (named != named_.end() && named->second.count == 1) return {named->second.firstId, {}};
+    if (named != named_.end()) return {{}, SharedNameCause(kind_.what, text)};
+    const std::size_t length = Utf8Length(kept);
+    for (const std::size_t idLength : idLengths_) {
+        if (idLength > length) continue;
+        std::string id = Utf8Right(kept, idLength);
+        const auto record = names_.find(id);
+        if (record == names_.end()) continue;
+        const std::string_view before = std::string_view(kept).substr(0, kept.size() - id.size());
+        if (before.empty() || std::ranges::find(record->second, before) != record->second.end())
+            return {std::move(id), {}};
+    }
+    return {{}, UnknownCause(kind_.what, text, none_)};
 }
 
 HeadingColumns::HeadingColumns(const WorkbookSheet& sheet, int first, int step, const RecordLookup& lookup,

@@ -1,21 +1,25 @@
 #pragma once
 // How an import finds the record that a workbook cell names. Its export writes the record's
 // name, a line break and its ID ("语文 (正课)\r\n000", "初一(1)班\r\n00101"); people type the
-// name alone ("语文"), the name and the ID on one line ("语文 000") or the ID alone. So, once
+// name alone ("语文"), the name and the ID on one line ("语文 000") or the ID alone, and copy a
+// subject as the lists show it, its type in brackets after its name ("语文 (正课)"). So, once
 // the blanks are gone (U+0020, and U+3000 where the import takes that out too) from the cell
 // and from the records' names alike:
-//   - a text with a line break names the record whose ID its last characters are;
-//   - a text without one names the one record of that full name, and where no record has the
-//     name, the record whose ID its last characters are when nothing or that record's name
-//     stands before them;
-//   - else it names none, and the cause says why: no text, no such record (none at all in the
-//     timetable said once), or a name that several records share.
+//   - a text with a line break names the record whose ID is the whole text after its last one;
+//   - a text without one names the one record of that name (a subject's with its type too), and
+//     where no record has the name, the record whose ID it ends with when nothing or that
+//     record's name stands before it, trying the longest IDs of the table first (a class's ID
+//     is its grade's three characters and its number: 001100 before 01100);
+//   - else it names none, and the cause says why, quoting the text as typed: no text, no such
+//     record (none at all in the timetable said once), or a name that several records share.
 #include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "model/records.h"
 #include "platform/cell_value.h"
 #include "platform/workbook/passed_over.h"
 
@@ -24,7 +28,6 @@ class WorkbookSheet;
 // The records a column or row of cells names, and how the import reads them.
 struct RecordKind {
     std::string_view what;        // the noun of the causes: "科目", "班级" …
-    std::size_t idLength = 3;     // characters of an ID (a class's: 5)
     bool alsoIdeographic = true;  // U+3000 removed as well as U+0020
 };
 
@@ -54,13 +57,17 @@ private:
 
     // The text as this kind compares it: its blanks gone.
     std::string Kept(std::string_view text) const;
+    // A name record `id` goes by.
     void Add(const std::string& id, std::string_view name);
+    // A subject also goes by its name with its type in brackets, as the lists show it.
+    void AddTyped(const std::string& id, std::string_view name, int type);
 
     RecordKind kind_;
     bool none_;  // the table holds no record
     // The records' names, their blanks gone as a cell's are: by ID, and the other way round.
-    std::map<std::string, std::string> names_;
+    std::map<std::string, std::vector<std::string>> names_;
     std::map<std::string, Named> named_;
+    std::vector<std::size_t> idLengths_;  // in characters, longest first
 };
 
 template <class Table>
@@ -73,6 +80,8 @@ RecordLookup::RecordLookup(const Table& table, RecordKind kind)
             Add(record.ID, record.quancheng);
         else
             Add(record.ID, record.name);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record)>, jgSubjectInfo>)
+            AddTyped(record.ID, record.quancheng, record.type);
     }
 }
 

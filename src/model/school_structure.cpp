@@ -66,6 +66,10 @@ int SchoolStructure::GetKejieNum(int wubie) const {
     }
 }
 
+bool SchoolStructure::IsPeriodOfWeek(const Timeslice& ts) const {
+    return xingqi.FindByTian(ts.day) >= 0 && ts.period >= 1 && ts.period <= GetKejieNum(ts.wubie);
+}
+
 int SchoolStructure::DaysIntoTerm(const DateTime& date) const {
     if (info.WeekDayNum <= 0 || !date.IsValid() || !info.KaixueRiqi.IsValid()) return -1;
     const DateTime d = date.DatePart();

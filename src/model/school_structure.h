@@ -39,6 +39,9 @@ struct SchoolStructure {
 
     // Periods of half-day 0..3 (zaodunum, mornum, aftnum, evenum); 0 for any other value.
     int GetKejieNum(int wubie) const;
+    // Whether `ts` is a period of this week: its day one of the weekdays, its half-day 0..3
+    // and its period 1..that half-day's number of periods.
+    bool IsPeriodOfWeek(const Timeslice& ts) const;
     jgSchoolInfo GetSchoolInfo() const { return info; }
 
     // Week of the term of `date`, counted in cycles of WeekDayNum days from the date of

@@ -145,7 +145,9 @@ std::size_t Utf16Length(std::string_view s) {
     return n;
 }
 
-std::string TrimBlanks(std::string_view s) {
+std::string TrimBlanks(std::string_view s) { return std::string(TrimmedBlanks(s)); }
+
+std::string_view TrimmedBlanks(std::string_view s) {
     static constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
     auto isBlankAt = [&](std::size_t i, bool back) -> std::size_t {
         if (back) {
@@ -168,7 +170,7 @@ std::string TrimBlanks(std::string_view s) {
         if (!k) break;
         e -= k;
     }
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
 
 std::string RemoveBlanks(std::string_view text) {

@@ -34,6 +34,8 @@ std::size_t Utf16Length(std::string_view s);
 
 // Blanks and ideographic spaces (U+3000) removed from both ends.
 std::string TrimBlanks(std::string_view s);
+// The part of `s` that TrimBlanks keeps; only the blanks at its ends are looked at.
+std::string_view TrimmedBlanks(std::string_view s);
 // Every U+0020 and U+3000 removed wherever it stands; nothing else is touched.
 std::string RemoveBlanks(std::string_view text);
 // Every U+0020 removed; other spaces stay.

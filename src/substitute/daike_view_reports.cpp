@@ -95,7 +95,8 @@ void CDaikeView::OnBnClickedDaoru() {
         {
             const std::optional<WorkbookSheet> sheet = ReadSheetToImport(dlg.GetPathName());
             if (!sheet) return;
-            plan = PlanDaikeImport(*sheet, m_pDoc->GetQingjiaXingzhiList(), m_pDoc->Data().Daike.working);
+            plan = PlanDaikeImport(*sheet, m_pDoc->GetQingjiaXingzhiList(), m_pDoc->Data().Daike.working,
+                                   m_pDoc->WorkingSchool());
         }
         m_pDoc->AddDaikeMany(plan.records);
         summary = DaikeImportSummary(plan);

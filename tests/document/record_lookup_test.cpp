@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "document/values.h"
 #include "model/exam_tables.h"
@@ -14,30 +15,37 @@ namespace {
 
 const char* const kShared = "有多个,请在名称后写上编号";
 
-// Subjects 000 语文, 001 数学, 002 and 003 英语; classes 00101 初一(1)班 and 001100 初一(100)班;
-// room 000 named 101 beside room 101 named 一〇一, and room 102 named with a blank, as the
-// room list keeps a name typed there.
+// Subjects 000 语文, 001 数学, 002 英语 (正课), 003 英语 (早读) and 004 历史 of no type;
+// classes 00101 初一(1)班, 001100 初一(100)班 and 001110 初一(110)班 beside 01110 十一(10)班 of
+// the eleventh grade; room 000 named 101 beside room 101 named 一〇一, and room 102 named with a
+// blank, as the room list keeps a name typed there; teachers 0023 and 0026 王芳 and 0001 李娜.
 struct Tables {
     Tables() {
-        for (const auto& [id, name] : {std::pair{"000", "语文"}, {"001", "数学"}, {"002", "英语"}, {"003", "英语"}})
-            subjects.Insert(jgSubjectInfo{id, name, name, 1});
-        for (const auto& [id, name] : {std::pair{"00101", "初一(1)班"}, {"001100", "初一(100)班"}})
+        for (const auto& [id, name, type] : {std::tuple{"000", "语文", 1}, {"001", "数学", 1}, {"002", "英语", 1},
+                                             {"003", "英语", 2}, {"004", "历史", 0}})
+            subjects.Insert(jgSubjectInfo{id, name, name, type});
+        for (const auto& [id, name] : {std::pair{"00101", "初一(1)班"}, {"001100", "初一(100)班"},
+                                       {"001110", "初一(110)班"}, {"01110", "十一(10)班"}})
             classes.Insert(jgBanjiInfo{id, name, name, "", 40});
         rooms.Insert(jgKaochangInfo{"000", "101", 30});
         rooms.Insert(jgKaochangInfo{"101", "一〇一", 30});
         rooms.Insert(jgKaochangInfo{"102", "三 号", 30});
+        for (const auto& [id, name] : {std::pair{"0023", "王芳"}, {"0026", "王芳"}, {"0001", "李娜"}})
+            teachers.Insert(jgTeacherInfo{id, name, name, "", ""});
     }
     SubjectInfoIndex subjects;
     BanjiInfoIndex classes;
     KaochangInfoIndex rooms;
+    TeacherInfoIndex teachers;
 };
 
 TEST(RecordLookup, ByTheIdAfterALineBreakOrByTheNameAlone) {
     const Tables t;
     const RecordLookup subjectAscii(t.subjects, {.what = "科目", .alsoIdeographic = false});
     const RecordLookup subject(t.subjects, {.what = "科目"});
-    const RecordLookup banji(t.classes, {.what = "班级", .idLength = 5});
+    const RecordLookup banji(t.classes, {.what = "班级"});
     const RecordLookup room(t.rooms, {.what = "考场", .alsoIdeographic = false});
+    const RecordLookup teacher(t.teachers, {.what = "教师"});
     const struct {
         const RecordLookup* lookup;
         CellValue cell;
@@ -67,7 +75,14 @@ TEST(RecordLookup, ByTheIdAfterALineBreakOrByTheNameAlone) {
         {&banji, CellValue("初一(1)班\r\n00101"), "00101", ""},
         {&banji, CellValue("初一(1)班"), "00101", ""},
         {&banji, CellValue("初一(100)班"), "001100", ""},
-        {&banji, CellValue("初一(100)班\r\n001100"), "", "班级\"初一(100)班 001100\"不存在"},  // cut to five
+        {&banji, CellValue("初一(100)班\r\n001100"), "001100", ""},  // the whole text after the break
+        {&banji, CellValue("初一(110)班\r\n001110"), "001110", ""},  // not class 10 of grade 011
+        {&banji, CellValue("十一(10)班\r\n01110"), "01110", ""},
+        {&banji, CellValue("001110"), "001110", ""},  // the longest ID it ends with first
+        {&banji, CellValue("01110"), "01110", ""},
+        {&banji, CellValue("初一(110)班 001110"), "001110", ""},
+        {&banji, CellValue("十一(10)班01110"), "01110", ""},
+        {&banji, CellValue("初一(1)班 001110"), "", "班级\"初一(1)班 001110\"不存在"},
         {&room, CellValue("101"), "000", ""},     // the name first
         {&room, CellValue(101.0), "000", ""},
         {&room, CellValue("一号\r\n101"), "101", ""},
@@ -75,7 +90,29 @@ TEST(RecordLookup, ByTheIdAfterALineBreakOrByTheNameAlone) {
         {&room, CellValue("三号"), "102", ""},
         {&room, CellValue("1101"), "", "考场\"1101\"不存在"},  // no name, and its tail another room's ID
         {&room, CellValue(2000.0), "", "考场\"2000\"不存在"},
-        {&subjectAscii, CellValue("语文 001"), "", "科目\"语文001\"不存在"},  // another subject's ID after a name
+        {&subjectAscii, CellValue("语文 001"), "", "科目\"语文 001\"不存在"},  // another subject's ID after a name
+        {&subjectAscii, CellValue(" 化 学 "), "", "科目\"化 学\"不存在"},  // quoted as typed, its ends trimmed
+        {&subjectAscii, CellValue("英 语"), "", std::string("科目\"英 语\"") + kShared},
+        // The type in brackets that the program's lists write after a subject's name.
+        {&subjectAscii, CellValue("英语 (正课)"), "002", ""},
+        {&subjectAscii, CellValue("英语(早读)"), "003", ""},
+        {&subjectAscii, CellValue("英语[早读]"), "003", ""},
+        {&subjectAscii, CellValue("英语 (早读) 003"), "003", ""},
+        {&subjectAscii, CellValue("英语 (正课) 003"), "", "科目\"英语 (正课) 003\"不存在"},
+        {&subjectAscii, CellValue("英语 (晚自习)"), "", "科目\"英语 (晚自习)\"不存在"},
+        {&subjectAscii, CellValue("英语-早读"), "", "科目\"英语-早读\"不存在"},
+        {&subjectAscii, CellValue("历史"), "004", ""},  // a type outside 1..4 adds no second name
+        {&subjectAscii, CellValue("数学 (正课)"), "001", ""},
+        // Two teachers of one name: the ID after the name, on its line or the next, or alone.
+        {&teacher, CellValue("王芳"), "", std::string("教师\"王芳\"") + kShared},
+        {&teacher, CellValue("王芳 0026"), "0026", ""},
+        {&teacher, CellValue("王芳\n0026"), "0026", ""},
+        {&teacher, CellValue("王芳\r\n0023"), "0023", ""},
+        {&teacher, CellValue("0026"), "0026", ""},
+        {&teacher, CellValue("王芳0023"), "0023", ""},
+        {&teacher, CellValue("李 娜"), "0001", ""},
+        {&teacher, CellValue("李娜 0026"), "", "教师\"李娜 0026\"不存在"},
+        {&teacher, CellValue("026"), "", "教师\"026\"不存在"},
     };
     for (const auto& c : cases) {
         const NamedRecord found = c.lookup->Find(c.cell);

@@ -186,7 +186,8 @@ std::vector<ImportCase> Imports() {
          [](const SchoolDoc& d) { return BuildBanzhurenWorkbook(d.Data()); }, "共导入成功0位教师\r\n有1位教师已有"},
         {"代课",
          [](SchoolDoc& doc, const WorkbookSheet& sheet) {
-             const DaikeImportPlan plan = PlanDaikeImport(sheet, doc.GetQingjiaXingzhiList(), doc.Data().Daike.working);
+             const DaikeImportPlan plan =
+                 PlanDaikeImport(sheet, doc.GetQingjiaXingzhiList(), doc.Data().Daike.working, doc.WorkingSchool());
              doc.AddDaikeMany(plan.records);
              return DaikeImportSummary(plan);
          },
@@ -214,22 +215,27 @@ const ImportCase& ImportNamed(const std::vector<ImportCase>& imports, const std:
     throw std::invalid_argument(name);
 }
 
-// What the import of that name says of `sheet`, on the school above changed by `prepare`.
+// What the import of that name says of `sheet`, on the school above changed by `prepare`;
+// `after` looks at the school the import left.
 std::string SaidOf(const std::string& import, const WorkbookSheet& sheet,
-                   const std::function<void(SchoolDoc&)>& prepare) {
+                   const std::function<void(SchoolDoc&)>& prepare,
+                   const std::function<void(const SchoolDoc&)>& after = {}) {
     ScriptedHost host;
     host.Install();
     SchoolDoc doc;
     doc.SetHost(&host);
     BuildSchool(doc);
     if (prepare) prepare(doc);
-    return ImportNamed(Imports(), import).import(doc, sheet);
+    std::string said = ImportNamed(Imports(), import).import(doc, sheet);
+    if (after) after(doc);
+    return said;
 }
 
 // As SaidOf, of a sheet given row by row.
-std::string ImportSays(const std::string& import, const Grid& grid, const std::function<void(SchoolDoc&)>& prepare) {
+std::string ImportSays(const std::string& import, const Grid& grid, const std::function<void(SchoolDoc&)>& prepare,
+                       const std::function<void(const SchoolDoc&)>& after = {}) {
     TempDir dir;
-    return SaidOf(import, SaveAndRead(GridOf(grid), dir, "sheet.xlsx"), prepare);
+    return SaidOf(import, SaveAndRead(GridOf(grid), dir, "sheet.xlsx"), prepare, after);
 }
 
 // `wb` with `block` merged.
@@ -252,12 +258,12 @@ TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
          {{"教师全称", "简称", "教研组", "电话"},
           {"孙九", "孙", "语文组"},
           {"张三", "", "语文组"},
-          {"赵六", "", "没有这个组"},
+          {"赵六", "", " 没有 这个组"},
           {"钱七", "", "", "123"},
           {"", "孙", "语文组"},
           {},
           {"周八", "", forty}},
-         "共导入成功1位教师\r\n有1位教师已有\r\n有4行未导入:第4行 教研组\"没有这个组\"不存在;第5行 没有教研组;"
+         "共导入成功1位教师\r\n有1位教师已有\r\n有4行未导入:第4行 教研组\"没有 这个组\"不存在;第5行 没有教研组;"
          "第6行 没有教师全称;第8行 教研组\"" + cut + "\"不存在"},
         {"教师信息", "no group at all",
          [](SchoolDoc& doc) {
@@ -300,8 +306,8 @@ TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
           {"", 3.0},
           {"001", 0.0, -2.0},
           {"001", "", "abc"}},
-         "共导入成功1门任课\r\n有1门任课已有\r\n有6处未导入:D列 科目\"历史777\"不存在;E列 没有科目;"
-         "第3行 年级\"高二002\"不存在;第4行 没有年级;第5行C列 节数\"-2\"不是正整数;第6行C列 节数\"abc\"不是正整数"},
+         "共导入成功1门任课\r\n有1门任课已有\r\n有6处未导入:D列 科目\"历史 777\"不存在;E列 没有科目;"
+         "第3行 年级\"高二 002\"不存在;第4行 没有年级;第5行C列 节数\"-2\"不是正整数;第6行C列 节数\"abc\"不是正整数"},
         {"班主任", "a teacher without a class, an unknown class or teacher; a class without a teacher",
          {},
          {{"班级", "教师"},
@@ -329,6 +335,22 @@ TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
          "共导入成功1门代课\r\n有1门代课已有\r\n有7行未导入:第3行 请假性质\"事假\"不存在;第4行 没有请假性质;"
          "第5行 没有班级;第6行 没有代课日期;第7行 代课日期\"3/1/2025\"不是有效日期;第8行 代课日期\"明天\"不是有效日期;"
          "第9行 代课日期\"1899-12-30\"不是有效日期"},
+        {"代课", "slot codes of no period of this week; a leave type typed with a blank", {},
+         {{"代课教师", "请假教师", "班级", "课节", "科目", "原因", "代课日期", "代课性质", "周次", "备注"},
+          {"李四", "张三", "高一1班", "周二第2节", "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", 0.0, "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", 612.0, "语文", "", "2024-10-15", "病假"},  // the week has 5 days
+          {"李四", "张三", "高一1班", 215.0, "语文", "", "2024-10-15", "病假"},  // the morning 4 periods
+          {"李四", "张三", "高一1班", 231.0, "语文", "", "2024-10-15", "病假"},  // no evening
+          {"李四", "张三", "高一1班", 241.0, "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", "312节", "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", "", "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", "\xEF\xBC\x92\xEF\xBC\x91\xEF\xBC\x92", "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", 201.0, "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", 524.0, "语文", "", "2024-10-15", "病假 "}},
+         "共导入成功3门代课\r\n有0门代课已有\r\n有8行未导入:第2行 课节\"周二第2节\"不是有效课节;"
+         "第3行 课节\"0\"不是有效课节;第4行 课节\"612\"不是有效课节;第5行 课节\"215\"不是有效课节;"
+         "第6行 课节\"231\"不是有效课节;第7行 课节\"241\"不是有效课节;第8行 课节\"312节\"不是有效课节;第9行 没有课节"},
         {"代课", "no leave type at all",
          [](SchoolDoc& doc) {
              doc.Mut().QingjiaXingzhi.working = QingjiaXingzhiIndex();
@@ -453,6 +475,80 @@ TEST(PassedOver, EveryImportFindsARecordByItsNameOrByTheIdAfterIt) {
          "共导入成功2 条,\r\n有0条已有\r\n有2列未导入:C列 项目\"物理\"不存在;D列 项目\"语文\"" + twice},
     };
     for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, twins), c.said) << c.import;
+}
+
+// Two teachers share a name (张三 0000 and 张三 0003). Every teacher column tells the shared
+// name and assigns it to neither; the name with the ID after it, on its line or the next, or
+// the ID alone, names that teacher.
+TEST(PassedOver, EveryTeacherColumnNamesOneOfTwoTeachersOfANameByItsId) {
+    const auto twin = [](SchoolDoc& doc) {
+        doc.Teacher("0003", "张三", "000");
+        doc.Xiangmu("001", "000", "001", "数学");  // an item without teachers
+        doc.MarkSaved();
+    };
+    // The teacher a column's cell was given to, or empty: 高一1班's 语文, 高一2班's head
+    // teacher, item 数学's teachers, a count of a teacher besides 张三 0000's own.
+    const auto xuanke = [](const SchoolDoc& doc) {
+        const TeacherXuankeIndex& tx = doc.Data().TeacherXuanke.working;
+        const int i = tx.FindFirstByBanjiSubject("00101", "000");
+        return i < 0 ? std::string() : tx.GetAtByBanji(i).teacher;
+    };
+    const auto head = [](const SchoolDoc& doc) {
+        const BanzhurenIndex& pairs = doc.Data().Banzhuren.working;
+        const int i = pairs.FindByBanji("00102");
+        return i < 0 ? std::string() : pairs.GetAt(i).teacher;
+    };
+    const auto item = [](const SchoolDoc& doc) {
+        const Xiangmu_TeacherIndex& pairs = doc.Data().Xiangmu_Teacher.working;
+        std::string teachers;
+        for (int i = 0; i < pairs.GetCount(); ++i)
+            if (pairs.GetAt(i).xiangmu == "001") teachers += pairs.GetAt(i).teacher;
+        return teachers;
+    };
+    const auto count = [](const SchoolDoc& doc) {
+        const TeacherJiankaoCishuIndex& limits = doc.Data().Teacher_JiankaoCishu.working;
+        std::string teachers;
+        for (int i = 0; i < limits.GetCount(); ++i)
+            if (limits.GetAt(i).teacher != "0000") teachers += limits.GetAt(i).teacher;
+        return teachers;
+    };
+    const struct {
+        const char* import;
+        std::function<Grid(const CellValue&)> grid;
+        std::function<std::string(const SchoolDoc&)> given;
+        const char* place;  // where the shared name is told
+    } imports[] = {
+        {"导入选课1",
+         [](const CellValue& t) { return Grid{{"", "语文\r\n000", "节数"}, {"高一1班\r\n00101", t, 1.0}}; }, xuanke,
+         "第2行B列"},
+        {"导入选课2", [](const CellValue& t) { return Grid{{"", "语文\r\n000"}, {"高一1班\r\n00101", t}}; }, xuanke,
+         "第2行B列"},
+        {"班主任", [](const CellValue& t) { return Grid{{"班级", "教师"}, {"高一2班\r\n00102", t}}; }, head, "第2行"},
+        {"项目--教师(方式1)", [](const CellValue& t) { return Grid{{"", "数学\r\n001"}, {t, 1.0}}; }, item, "第2行"},
+        {"项目--教师(方式2)", [](const CellValue& t) { return Grid{{"数学\r\n001"}, {t}}; }, item, "第2行A列"},
+        {"监考次数", [](const CellValue& t) { return Grid{{"教师", "最多场次数", "最少场次数"}, {t, 2.0}}; }, count,
+         "第2行"},
+    };
+    const struct {
+        CellValue cell;
+        const char* teacher;  // given to; empty: told, given to neither
+    } ways[] = {{"张三", ""}, {"张 三", ""}, {"张三 0003", "0003"}, {"张三\n0003", "0003"}, {"张三\r\n0003", "0003"},
+                {"0003", "0003"}, {"张三0003", "0003"}};
+    for (const auto& import : imports)
+        for (const auto& way : ways) {
+            std::string given = "-";
+            const std::string said = ImportSays(import.import, import.grid(way.cell), twin,
+                                                [&](const SchoolDoc& doc) { given = import.given(doc); });
+            const std::string what = std::string(import.import) + ": " + VariantToString(way.cell);
+            EXPECT_EQ(given, way.teacher) << what;
+            if (*way.teacher)
+                EXPECT_EQ(said.find("未导入"), std::string::npos) << what << "\n" << said;
+            else
+                EXPECT_NE(said.find(std::string(import.place) + " 教师\"" + VariantToString(way.cell) +
+                                    "\"有多个,请在名称后写上编号"),
+                          std::string::npos)
+                    << what << "\n" << said;
+        }
 }
 
 // A row that repeats the header an export writes is that header, not data; where a title

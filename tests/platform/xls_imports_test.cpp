@@ -110,7 +110,7 @@ std::vector<ImportCase> Imports() {
         {"substitutes",
          [](const SchoolDoc& d) { return BuildDaikeExchangeSheet(d.Data().Daike.working, d.GetQingjiaXingzhiList()); },
          Clear<kDaike>, Count<kDaike>, FromSheet([](CCourseDoc& doc, const WorkbookSheet& sheet) {
-             doc.AddDaikeMany(PlanDaikeImport(sheet, doc.GetQingjiaXingzhiList(), doc.Data().Daike.working).records);
+             doc.AddDaikeMany(PlanDaikeImport(sheet, doc.GetQingjiaXingzhiList(), doc.Data().Daike.working, doc.WorkingSchool()).records);
          })},
         {"exam rooms", [](const SchoolDoc& d) { return BuildKaochangWorkbook(d.GetKaochangInfoList()); },
          Clear<kKaochangInfo>, Count<kKaochangInfo>, FromSheet(ImportKaochangRows)},

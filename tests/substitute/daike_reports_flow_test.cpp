@@ -208,7 +208,8 @@ TEST(DaikeReportsFlow, ImportAddsWhatOneByOneAddsWould) {
         const auto sheet = ReadFirstSheet(file, nullptr);
         ASSERT_TRUE(sheet);
         const DaikeImportPlan plan =
-            PlanDaikeImport(*sheet, reference.GetQingjiaXingzhiList(), reference.Data().Daike.working);
+            PlanDaikeImport(*sheet, reference.GetQingjiaXingzhiList(), reference.Data().Daike.working,
+                            reference.WorkingSchool());
         for (const jgDaike& r : plan.records) reference.AddDaike(r, 0);
         EXPECT_EQ(plan.added, c.added);
         EXPECT_EQ(plan.present, c.present);

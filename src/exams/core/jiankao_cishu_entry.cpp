@@ -1,6 +1,7 @@
 #include "exams/core/jiankao_cishu_entry.h"
 
 #include "document/course_doc_hint.h"
+#include "document/record_lookup.h"
 #include "document/values.h"
 #include "platform/format.h"
 #include "platform/workbook/workbook_reader.h"
@@ -89,21 +90,19 @@ Workbook BuildJiankaoCishuWorkbook(const CourseDocData& d) {
 
 ExamImportCounts ImportJiankaoCishu(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts{.passed = PassedOver(sheet)};
-    const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
+    const RecordLookup teacherOf(doc.Data().TeacherInfo.working, {.what = "教师", .alsoIdeographic = false});
     ListHeader header(sheet, {kJiankaoCishuHeaders.begin(), kJiankaoCishuHeaders.end()}, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         if (header.Passes(r)) continue;
-        const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
         const CellValue mostCell = sheet.at(r, 2);
         // A teacher without counts, as the export writes one, names nothing to import.
         if (CountSaysNone(mostCell) && CountSaysNone(sheet.at(r, 3))) continue;
-        const int t = name.empty() ? -1 : teachers.FindFirstByQuancheng(name);
-        if (t < 0) {
-            counts.passed.Row(r, name.empty() ? EmptyCause("教师")
-                                              : UnknownCause("教师", name, teachers.GetCount() == 0));
+        NamedRecord named = teacherOf.Find(sheet.at(r, 1));
+        if (named.id.empty()) {
+            counts.passed.Row(r, std::move(named.why));
             continue;
         }
-        const std::string teacher = teachers.GetAtByQuancheng(t).ID;
+        const std::string& teacher = named.id;
         const int most = VariantToInt(mostCell);
         const int fewest = VariantToInt(sheet.at(r, 3));
         if (most < 1) {

@@ -119,7 +119,7 @@ Workbook BuildRoomClassWorkbook(const CourseDocData& d) {
 ExamImportCounts ImportRoomClasses(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts{.passed = PassedOver(sheet)};
     const RecordLookup roomOf(doc.Data().KaochangInfo.working, {.what = "考场", .alsoIdeographic = false});
-    const RecordLookup classOf(doc.Data().BanjiInfo.working, {.what = "班级", .idLength = 5});
+    const RecordLookup classOf(doc.Data().BanjiInfo.working, {.what = "班级"});
     ListHeader header(sheet, {kKaochangBanjiHeaders.begin(), kKaochangBanjiHeaders.end()}, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         if (header.Passes(r)) continue;

@@ -26,14 +26,6 @@ void CountOrAdd(CCourseDoc& doc, const std::string& item, const std::string& tea
     ++counts.imported;
 }
 
-// The ID of the teacher whose full name is `name`, or empty.
-std::string TeacherByName(const CourseDocData& d, const std::string& name) {
-    if (name.empty()) return {};
-    const TeacherInfoIndex& teachers = d.TeacherInfo.working;
-    const int t = teachers.FindFirstByQuancheng(name);
-    return t < 0 ? std::string() : teachers.GetAtByQuancheng(t).ID;
-}
-
 }  // namespace
 
 std::vector<EntryRow> ItemTeacherRows(const CourseDocData& d, const std::optional<std::string>& item) {
@@ -179,19 +171,13 @@ Workbook BuildItemTeacherLists(const CourseDocData& d) {
 
 ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts{.passed = PassedOver(sheet)};
-    const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
     const RecordLookup itemOf(doc.Data().XiangmuInfo.working, {.what = "项目", .alsoIdeographic = false});
+    const RecordLookup teacherOf(doc.Data().TeacherInfo.working, {.what = "教师", .alsoIdeographic = false});
     HeadingColumns columns(sheet, 2, 1, itemOf, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         if (columns.PassesHeaderRow(r)) continue;
-        const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 1)));
-        const std::string teacher = TeacherByName(doc.Data(), name);
-        if (teacher.empty()) {
-            if (!RowIsBlank(sheet, r, 2, sheet.colCount()))
-                counts.passed.Row(r, name.empty() ? EmptyCause("教师")
-                                                  : UnknownCause("教师", name, teachers.GetCount() == 0));
-            continue;
-        }
+        const std::string teacher = RowRecord(sheet, r, teacherOf, counts.passed);
+        if (teacher.empty()) continue;
         for (int c = sheet.nextCol(r, 2); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string& item = columns.At(c);
             if (item.empty()) continue;
@@ -208,22 +194,22 @@ ExamImportCounts ImportItemTeacherMatrix(CCourseDoc& doc, const WorkbookSheet& s
 
 ExamImportCounts ImportItemTeacherLists(CCourseDoc& doc, const WorkbookSheet& sheet) {
     ExamImportCounts counts{.passed = PassedOver(sheet)};
-    const TeacherInfoIndex& teachers = doc.Data().TeacherInfo.working;
     const RecordLookup itemOf(doc.Data().XiangmuInfo.working, {.what = "项目"});
+    const RecordLookup teacherOf(doc.Data().TeacherInfo.working, {.what = "教师"});
     HeadingColumns columns(sheet, 1, 1, itemOf, counts.passed);
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         if (columns.PassesHeaderRow(r)) continue;
         for (int c = sheet.nextCol(r, 1); c <= sheet.colCount(); c = sheet.nextCol(r, c + 1)) {
             const std::string& item = columns.At(c);
             if (item.empty()) continue;
-            const std::string name = RemoveBlanks(VariantToString(sheet.at(r, c)));
-            if (name.empty()) continue;
-            const std::string teacher = TeacherByName(doc.Data(), name);
-            if (teacher.empty()) {
-                counts.passed.Cell(r, c, UnknownCause("教师", name, teachers.GetCount() == 0));
+            const CellValue name = sheet.at(r, c);
+            if (CellIsBlank(name)) continue;
+            NamedRecord teacher = teacherOf.Find(name);
+            if (teacher.id.empty()) {
+                counts.passed.Cell(r, c, std::move(teacher.why));
                 continue;
             }
-            CountOrAdd(doc, item, teacher, counts);
+            CountOrAdd(doc, item, teacher.id, counts);
         }
     }
     return counts;

@@ -30,8 +30,9 @@ PassCause NotPositiveCause(std::string_view what, std::string_view value) {
 PassCause WholeTimetableCause(std::string text) { return {std::move(text), true}; }
 
 std::string CauseQuote(std::string_view value) {
-    // Only the quoted characters are looked at, so a value of megabytes costs nothing.
-    std::string head = ReasonQuote(value);
+    // Only the quoted characters and the blanks around them are looked at, so a value of
+    // megabytes costs nothing.
+    std::string head = ReasonQuote(TrimmedBlanks(value));
     std::string out;
     out.reserve(head.size());
     for (std::size_t i = 0; i < head.size(); ++i) {

@@ -36,7 +36,8 @@ PassCause SharedNameCause(std::string_view what, std::string_view name);
 PassCause NotPositiveCause(std::string_view what, std::string_view value);
 // A cause of the timetable as a whole, said once.
 PassCause WholeTimetableCause(std::string text);
-// A cell's text as a cause quotes it: line breaks as blanks, then cut as ReasonQuote cuts.
+// A cell's text as a cause quotes it, as typed: the blanks around it gone, line breaks as
+// blanks, then cut as ReasonQuote cuts.
 std::string CauseQuote(std::string_view value);
 
 class PassedOver {

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <tuple>
 
+#include "document/record_lookup.h"
 #include "document/timeslice_text.h"
 #include "document/values.h"
 #include "platform/format.h"
+#include "platform/text.h"
 #include "platform/workbook/workbook_reader.h"
 
 namespace {
@@ -33,6 +36,16 @@ void CenteredText(Workbook& wb, int row, int col, const std::string& text) {
 void CenteredNumber(Workbook& wb, int row, int col, double value) {
     wb.setHorizontalAlignment(CellRange(row, col), HAlign::Center);
     wb.setNumber(row, col, value);
+}
+
+// The slot code a 课节 cell holds: a number, or a text of digits alone (full-width ones too).
+std::optional<int> SlotCode(const CellValue& v) {
+    if (v.Is<double>() || v.Is<std::int64_t>()) return VariantToInt(v);
+    if (!v.Is<std::string>()) return std::nullopt;
+    const std::string digits = TrimBlanks(HalfWidthAscii(v.Get<std::string>()));
+    if (digits.empty() || digits.size() > 9 || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoi(digits);
 }
 
 jgDaike RecordAt(const DaikeIndex& shown, bool byAbsent, int i) {
@@ -161,8 +174,9 @@ Workbook BuildDaikeExchangeSheet(const DaikeIndex& shown, const QingjiaXingzhiIn
 }
 
 DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhiIndex& leaveTypes,
-                                const DaikeIndex& existing) {
+                                const DaikeIndex& existing, const SchoolStructure& school) {
     DaikeImportPlan plan{.passed = PassedOver(sheet)};
+    const RecordLookup leaveTypeOf(leaveTypes, {.what = "请假性质"});
     // Planned records by absent teacher, date in whole seconds and slot code: the reader's
     // dates carry no fraction of a second, so equal seconds are dates within half a second.
     std::set<std::tuple<std::string, std::int64_t, int>> planned;
@@ -174,22 +188,18 @@ DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhi
         rec.DTeacher = text(1);
         rec.qTeacher = text(2);
         rec.banji = text(3);
-        const int code = VariantToInt(sheet.at(r, 4));
-        rec.ts.day = code / 100;
-        rec.ts.wubie = (code % 100) / 10;
-        rec.ts.period = code % 10;
+        const CellValue slot = sheet.at(r, 4);
+        const std::optional<int> code = SlotCode(slot);
+        if (code) rec.ts.SetCode(*code);
         rec.subject = text(5);
         rec.yuanyin = text(6);
         rec.riqi = CellToDate(sheet.at(r, 7));
-        const std::string typeName = text(8);
-        const int type = leaveTypes.FindFirstByQuancheng(typeName);
-        if (type < 0) {
-            plan.passed.Row(r, leaveTypes.GetCount() == 0 ? NoneYetCause("请假性质")
-                               : typeName.empty()         ? EmptyCause("请假性质")
-                                                          : UnknownCause("请假性质", typeName, false));
+        NamedRecord type = leaveTypeOf.Find(sheet.at(r, 8));
+        if (type.id.empty()) {
+            plan.passed.Row(r, leaveTypeOf.TableEmpty() ? NoneYetCause("请假性质") : std::move(type.why));
             continue;
         }
-        rec.xingzhi = leaveTypes.GetAtByQuancheng(type).ID;
+        rec.xingzhi = std::move(type.id);
         rec.zhouci = VariantToInt(sheet.at(r, 9));
         rec.beizhu = text(10);
         rec.banjiNum = rec.banji.empty()
@@ -204,6 +214,12 @@ DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhi
             plan.passed.Row(r, CellIsBlank(date) ? EmptyCause("代课日期")
                                                  : PassCause{"代课日期\"" + CauseQuote(VariantToString(date)) +
                                                              "\"不是有效日期"});
+            continue;
+        }
+        if (!code || !school.IsPeriodOfWeek(rec.ts)) {
+            plan.passed.Row(r, CellIsBlank(slot) ? EmptyCause("课节")
+                                                 : PassCause{"课节\"" + CauseQuote(VariantToString(slot)) +
+                                                             "\"不是有效课节"});
             continue;
         }
         auto key = std::make_tuple(rec.qTeacher, static_cast<std::int64_t>(std::llround(rec.riqi.GetDays() * 86400.0)),

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "platform/format.h"
 #include "platform/profile.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_show.h"
@@ -253,12 +254,12 @@ check("merges", list(ws.merged_cells.ranges), [])
     const auto sheet = ReadFirstSheet(path, nullptr);
     ASSERT_TRUE(sheet);
     // Into the timetable it came from: every row present.
-    const DaikeImportPlan same = PlanDaikeImport(*sheet, Types(), shown);
+    const DaikeImportPlan same = PlanDaikeImport(*sheet, Types(), shown, School());
     EXPECT_EQ(same.added, 0);
     EXPECT_EQ(same.present, 4);
     EXPECT_EQ(DaikeImportSummary(same), "共导入成功0门代课\r\n有4门代课已有");
     // Into an empty table: every field back, in substitute order.
-    const DaikeImportPlan fresh = PlanDaikeImport(*sheet, Types(), DaikeIndex{});
+    const DaikeImportPlan fresh = PlanDaikeImport(*sheet, Types(), DaikeIndex{}, School());
     ASSERT_EQ(fresh.added, 4);
     ASSERT_EQ(fresh.records.size(), 4u);
     for (int i = 0; i < 4; ++i) {
@@ -299,14 +300,15 @@ TEST(DaikeExchange, TextDatesInTheYearFirstSpellings) {
         wb.setText(r, 8, "病假");
         ++r;
     };
-    for (int k = 0; k < 10; ++k) row(111 + k, spellings[k]);
-    row(211, "3/1/2025");
-    row(212, "2024年13月1日");
+    const int codes[] = {111, 112, 113, 114, 121, 122, 123, 124, 211, 212};
+    for (int k = 0; k < 10; ++k) row(codes[k], spellings[k]);
+    row(213, "3/1/2025");
+    row(214, "2024年13月1日");
     const std::string path = (dir / "dates.xlsx").string();
     ASSERT_FALSE(wb.save(path));
     const auto sheet = ReadFirstSheet(path, nullptr);
     ASSERT_TRUE(sheet);
-    const DaikeImportPlan plan = PlanDaikeImport(*sheet, Types(), DaikeIndex{});
+    const DaikeImportPlan plan = PlanDaikeImport(*sheet, Types(), DaikeIndex{}, School());
     ASSERT_EQ(plan.records.size(), 10u);
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(plan.records[static_cast<std::size_t>(k)].riqi.Format("%Y-%m-%d %H:%M:%S"), days[k]) << spellings[k];
@@ -340,13 +342,18 @@ TEST(DaikeExchange, ImportPlanOfSheetCases) {
     existing.Insert(Rec("Old", "X", D(9, 3), Ts(1, 1, 1), "001"));
     const SheetCase cases[] = {
         {"header only", {}, 0, 0, {}},
-        {"unknown leave types", {Row("C", "A", "一班", 111, d, "婚假"), Row("C", "A", "一班", 112, d, "病假 ")}, 0, 0, {}},
+        {"an unknown leave type, a known one typed with blanks",
+         {Row("C", "A", "一班", 111, d, "婚假"), Row("C", "A", "一班", 112, d, " 病 假 ")},
+         1,
+         0,
+         {"C|A|一班|1|112|001|2"}},
         {"empty class", {Row("C", "A", "", 111, d, "病假")}, 0, 0, {}},
-        {"trailing comma and slot codes",
-         {Row("C", "A", "一班,", 312, d, "病假"), Row("C", "B", "一班,二班", 5, d, "事假")},
+        {"trailing comma and slot codes; 5 is day 0, of no week",
+         {Row("C", "A", "一班,", 312, d, "病假"), Row("C", "B", "一班,二班", 124, d, "事假"),
+          Row("C", "B", "一班", 5, d, "事假")},
          2,
          0,
-         {"C|A|一班,|2|312|001|2", "C|B|一班,二班|2|5|002|2"}},
+         {"C|A|一班,|2|312|001|2", "C|B|一班,二班|2|124|002|2"}},
         {"used range from C3", {Row("C", "A", "一班", 213, d, "病假")}, 1, 0, {"C|A|一班|1|213|001|2"}, 3, 3},
         {"numbers in name and week columns", {Row(101.0, "A", 7.0, 111, d, "病假", 2.6)}, 1, 0, {"101|A|7|1|111|001|3"}},
         {"duplicates and an existing record",
@@ -378,7 +385,7 @@ TEST(DaikeExchange, ImportPlanOfSheetCases) {
         ASSERT_FALSE(wb.save(path)) << c.name;
         const auto sheet = ReadFirstSheet(path, nullptr);
         ASSERT_TRUE(sheet) << c.name;
-        const DaikeImportPlan plan = PlanDaikeImport(*sheet, Types(), existing);
+        const DaikeImportPlan plan = PlanDaikeImport(*sheet, Types(), existing, School());
         EXPECT_EQ(plan.added, c.added) << c.name;
         EXPECT_EQ(plan.present, c.present) << c.name;
         std::vector<std::string> got;
@@ -389,7 +396,9 @@ TEST(DaikeExchange, ImportPlanOfSheetCases) {
     }
 }
 
-TEST(DaikeExchange, FirstOfTwoLeaveTypesWithOneName) {
+// Two leave types of one name: the name alone is told and names neither, as a shared name is
+// in every import; the name with the ID after it, or the ID alone, names that one.
+TEST(DaikeExchange, ALeaveTypeNameTwoShareIsToldUnlessItsIdFollows) {
     ScriptedHost host;
     host.Install();
     TempDir dir;
@@ -398,13 +407,26 @@ TEST(DaikeExchange, FirstOfTwoLeaveTypesWithOneName) {
     types.Insert({"003", "病假", ""});
     DaikeIndex shown;
     shown.Insert(Rec("A", "C", D(9, 2), Ts(1, 1, 1), "003"));
+    Workbook wb = BuildDaikeExchangeSheet(shown, types);
+    ASSERT_EQ(Text(wb, 2, 8), "病假");
+    for (int r = 3; r <= 4; ++r)
+        for (int c = 1; c <= 7; ++c) wb.setText(r, c, Text(wb, 2, c));
+    wb.setNumber(3, 4, 112);
+    wb.setText(3, 8, "病假 007");
+    wb.setNumber(4, 4, 113);
+    wb.setText(4, 8, "003");
+    wb.setNumber(3, 7, D(9, 2).GetDays());
+    wb.setNumber(4, 7, D(9, 2).GetDays());
     const std::string path = (dir / "x.xlsx").string();
-    ASSERT_FALSE(BuildDaikeExchangeSheet(shown, types).save(path));
+    ASSERT_FALSE(wb.save(path));
     const auto sheet = ReadFirstSheet(path, nullptr);
     ASSERT_TRUE(sheet);
-    const DaikeImportPlan plan = PlanDaikeImport(*sheet, types, DaikeIndex{});
-    ASSERT_EQ(plan.records.size(), 1u);
-    EXPECT_EQ(plan.records[0].xingzhi, "007");
+    const DaikeImportPlan plan = PlanDaikeImport(*sheet, types, DaikeIndex{}, School());
+    std::vector<std::string> got;
+    for (const jgDaike& r : plan.records) got.push_back(FormatInt(r.ts.GetCode()) + " " + r.xingzhi);
+    EXPECT_EQ(got, (std::vector<std::string>{"112 007", "113 003"}));
+    EXPECT_EQ(DaikeImportSummary(plan), "共导入成功2门代课\r\n有0门代课已有\r\n有1行未导入:第2行 请假性质\"病假\"有多个,"
+                                        "请在名称后写上编号");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "views/assignment/core/all_kecheng_grid.h"
 
-#include "views/assignment/core/subject_type_text.h"
+#include "document/subject_type_text.h"
 
 AllKechengGridData AllKechengGrid(const SubjectInfoIndex& subjects, const BanjiInfoIndex& classes,
                                   const TeacherXuankeIndex& tx, const TeacherInfoIndex& teachers) {

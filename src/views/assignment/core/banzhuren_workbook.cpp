@@ -37,30 +37,29 @@ Workbook BuildBanzhurenWorkbook(const CourseDocData& d) {
 
 BanzhurenImportPlan PlanBanzhurenImport(const WorkbookSheet& sheet, const CourseDocData& d) {
     BanzhurenImportPlan plan{.passed = PassedOver(sheet)};
-    const TeacherInfoIndex& teachers = d.TeacherInfo.working;
     const BanjiInfoIndex& classes = d.BanjiInfo.working;
     const BanzhurenIndex& pairs = d.Banzhuren.working;
-    const RecordLookup classOf(classes, {.what = "班级", .idLength = 5, .alsoIdeographic = false});
+    const RecordLookup classOf(classes, {.what = "班级", .alsoIdeographic = false});
+    const RecordLookup teacherOf(d.TeacherInfo.working, {.what = "教师", .alsoIdeographic = false});
     ListHeader header(sheet, {kBanzhurenHeaders.begin(), kBanzhurenHeaders.end()}, plan.passed);
     std::set<std::string> plannedClasses;
     std::set<std::string> plannedTeachers;
     for (int r = sheet.nextRow(2); r <= sheet.rowCount(); r = sheet.nextRow(r + 1)) {
         if (header.Passes(r)) continue;
-        const std::string name = RemoveAsciiBlanks(VariantToString(sheet.at(r, 2)));
         // A class without a teacher names no pair: nothing of it is passed over.
-        if (name.empty()) continue;
+        if (CellIsBlank(sheet.at(r, 2))) continue;
         NamedRecord named = classOf.Find(sheet.at(r, 1));
         if (named.id.empty()) {
             plan.passed.Row(r, std::move(named.why));
             continue;
         }
         const std::string& banji = named.id;
-        const int t = teachers.FindFirstByQuancheng(name);
-        if (t < 0) {
-            plan.passed.Row(r, UnknownCause("教师", name, teachers.GetCount() == 0));
+        NamedRecord namedTeacher = teacherOf.Find(sheet.at(r, 2));
+        if (namedTeacher.id.empty()) {
+            plan.passed.Row(r, std::move(namedTeacher.why));
             continue;
         }
-        const std::string& teacher = teachers.GetAtByQuancheng(t).ID;
+        const std::string& teacher = namedTeacher.id;
         if (pairs.FindByBanji(banji) >= 0 || pairs.FindByTeacher(teacher) >= 0 || plannedClasses.count(banji) ||
             plannedTeachers.count(teacher)) {
             ++plan.present;

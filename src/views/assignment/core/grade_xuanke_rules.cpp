@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "document/course_doc_hint.h"
+#include "document/subject_type_text.h"
 #include "document/values.h"
 #include "platform/format.h"
 #include "platform/host.h"
-#include "views/assignment/core/subject_type_text.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "document/course_doc_hint.h"
 #include "document/record_lookup.h"
+#include "document/subject_type_text.h"
 #include "document/values.h"
 #include "platform/host.h"
 #include "platform/format.h"
-#include "views/assignment/core/subject_type_text.h"
 
 Workbook BuildGradeXuankeWorkbook(const CourseDocData& d) {
     const SubjectInfoIndex& subjects = d.SubjectInfo.working;

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "document/course_doc_hint.h"
+#include "document/subject_type_text.h"
 #include "platform/format.h"
 #include "platform/host.h"
 #include "views/assignment/core/course_assignment_rules.h"
-#include "views/assignment/core/subject_type_text.h"
 #include "views/entry/core/entry_rules.h"
 
 namespace {

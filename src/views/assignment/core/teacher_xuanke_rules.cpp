@@ -5,11 +5,11 @@
 #include <unordered_set>
 
 #include "document/course_doc_hint.h"
+#include "document/subject_type_text.h"
 #include "model/identifiers.h"
 #include "platform/format.h"
 #include "platform/host.h"
 #include "views/assignment/core/course_assignment_rules.h"
-#include "views/assignment/core/subject_type_text.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "document/course_doc_hint.h"
 #include "document/record_lookup.h"
+#include "document/subject_type_text.h"
 #include "document/values.h"
 #include "model/identifiers.h"
 #include "platform/format.h"
 #include "platform/host.h"
 #include "platform/text.h"
 #include "views/assignment/core/course_assignment_rules.h"
-#include "views/assignment/core/subject_type_text.h"
 
 namespace {
 
@@ -147,11 +147,11 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
                                                 XuankeGridMode mode) {
     const bool counts = mode == XuankeGridMode::WithCounts;
     const int step = counts ? 2 : 1;
-    const TeacherInfoIndex& teachers = d.TeacherInfo.working;
     const SubjectInfoIndex& subjects = d.SubjectInfo.working;
     TeacherXuankeImportPlan plan{.passed = PassedOver(sheet)};
     const RecordLookup subjectOf(subjects, {.what = "科目"});
-    const RecordLookup classOf(d.BanjiInfo.working, {.what = "班级", .idLength = 5});
+    const RecordLookup classOf(d.BanjiInfo.working, {.what = "班级"});
+    const RecordLookup teacherOf(d.TeacherInfo.working, {.what = "教师"});
     HeadingColumns columns(sheet, 2, step, subjectOf, plan.passed);
     // One growing copy: the rows planned so far take free lessons from later cells.
     TeacherXuankeIndex planned = d.TeacherXuanke.working;
@@ -168,15 +168,15 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
             last = c;
             const std::string& subject = columns.At(c);
             if (subject.empty()) continue;
-            const std::string name = RemoveBlanks(VariantToString(sheet.at(r, c)));
+            const CellValue teacherCell = sheet.at(r, c);
             const CellValue countCell = counts ? sheet.at(r, c + 1) : CellValue();
-            if (name.empty()) {
+            if (CellIsBlank(teacherCell)) {
                 if (!CountSaysNone(countCell)) plan.passed.Cell(r, c, EmptyCause("教师"));
                 continue;
             }
-            const int t = teachers.FindFirstByQuancheng(name);
-            if (t < 0) {
-                plan.passed.Cell(r, c, UnknownCause("教师", name, teachers.GetCount() == 0));
+            NamedRecord teacher = teacherOf.Find(teacherCell);
+            if (teacher.id.empty()) {
+                plan.passed.Cell(r, c, std::move(teacher.why));
                 continue;
             }
             int n = 0;
@@ -189,7 +189,7 @@ TeacherXuankeImportPlan PlanTeacherXuankeImport(const WorkbookSheet& sheet, cons
                     continue;
                 }
             }
-            jgTeacherXuanke rec{teachers.GetAtByQuancheng(t).ID, banji, subject, n};
+            jgTeacherXuanke rec{std::move(teacher.id), banji, subject, n};
             // An assignment already there counts as such, whatever lessons are left.
             if (planned.Contains(rec)) {
                 ++plan.present;

@@ -154,7 +154,8 @@ TeacherImportCounts ImportTeacherRows(CCourseDoc& doc, const WorkbookSheet& shee
         const int g = groupName.empty() ? -1 : groups.FindFirstByQuancheng(groupName);
         if (g < 0) {
             counts.passed.Row(r, groupName.empty() ? EmptyCause("教研组")
-                                                   : UnknownCause("教研组", groupName, groups.GetCount() == 0));
+                                                   : UnknownCause("教研组", VariantToString(sheet.at(r, 3)),
+                                                                  groups.GetCount() == 0));
             continue;
         }
         const std::optional<std::string> id = noFreeId ? std::nullopt : FirstFreeIdWhere(4, taken, from);

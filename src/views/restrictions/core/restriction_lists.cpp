@@ -1,7 +1,7 @@
 #include "views/restrictions/core/restriction_lists.h"
 
+#include "document/subject_type_text.h"
 #include "platform/format.h"
-#include "views/assignment/core/subject_type_text.h"
 
 std::vector<ResListItem> SubjectTypeFilterItems() {
     return {{"全部", {}, 0, true}, {"早读", {}, 2}, {"正课", {}, 1}, {"晚自习", {}, 3}, {"自习", {}, 4}};

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "views/assignment/core/subject_type_text.h"
+#include "document/subject_type_text.h"
 #include "views/restrictions/core/restriction_lists.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "views/restrictions/core/zhengke_zaodu_rules.h"
 
 #include "document/course_doc_hint.h"
-#include "views/assignment/core/subject_type_text.h"
+#include "document/subject_type_text.h"
 #include "views/restrictions/core/rule_lists.h"
 
 namespace {

@@ -4,10 +4,12 @@
 #include <fstream>
 
 #include "document/course_doc_hint.h"
+#include "platform/format.h"
 #include "platform/hanziku.h"
 #include "support/hanziku_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
+#include "support/test_sheets.h"
 #include "views/assignment/core/assignment_boxes.h"
 #include "views/assignment/core/assignment_fixture.h"
 #include "views/assignment/core/banzhuren_rules.h"
@@ -22,11 +24,6 @@ Texts TextsOf(const std::vector<BoxEntry>& entries) {
     Texts out;
     for (const BoxEntry& e : entries) out.push_back(e.text);
     return out;
-}
-
-std::string TextAt(const Workbook& wb, int r, int c) {
-    const CellValue v = wb.value(r, c);
-    return v.Is<std::string>() ? v.Get<std::string>() : "<not text>";
 }
 
 std::string Save(const Workbook& wb, const TempDir& dir, const std::string& name) {
@@ -190,6 +187,31 @@ TEST_F(Banzhuren, ImportPlanCases) {
     EXPECT_EQ(plan.adds[0].banji, "00101");
     EXPECT_EQ(plan.adds[0].teacher, "0000");
     EXPECT_EQ(plan.present, 3);
+}
+
+// A class's ID is its grade's and its number: 001100 for the 100th class of grade 001. In a
+// school of twelve grades, the export's cells of the 100th and the 110th class name those
+// classes, not class 10 of grade 011 (01110).
+TEST(BanzhurenImport, TheExportsCellsOfClassesPastThe99thNameThoseClasses) {
+    const auto school = [](SchoolDoc& doc) {
+        for (int g = 1; g <= 12; ++g) doc.Grade(FormatZeroPadded(g, 3), g == 1 ? 110 : 10, "高" + FormatInt(g));
+        doc.Class("00101", 40, "高1(1)").Class("001100", 40, "高1(100)").Class("001110", 40, "高1(110)");
+        doc.Class("01110", 40, "高11(10)");
+        doc.Teacher("0000", "Ann").Teacher("0001", "Bob");
+    };
+    TempDir dir;
+    SchoolDoc from;
+    school(from);
+    from.HeadTeacher("001100", "0000").HeadTeacher("001110", "0001");
+    const Workbook exported = BuildBanzhurenWorkbook(from.Data());
+    ASSERT_EQ(TextAt(exported, 4, 1), "高1(110)\r\n001110");
+    SchoolDoc to;
+    school(to);
+    const BanzhurenImportPlan plan = PlanBanzhurenImport(SaveAndRead(exported, dir, "班主任设置.xlsx"), to.Data());
+    std::vector<std::string> pairs;
+    for (const jgBanzhuren& p : plan.adds) pairs.push_back(p.banji + " " + p.teacher);
+    EXPECT_EQ(pairs, (std::vector<std::string>{"001100 0000", "001110 0001"}));
+    EXPECT_EQ(BanzhurenImportResultText(plan), "共导入成功2位教师\r\n有0位教师已有");
 }
 
 TEST_F(Banzhuren, RoundTripAndWrongWorkbooks) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "document/subject_type_text.h"
 #include "views/assignment/core/assignment_fixture.h"
 #include "views/assignment/core/course_assignment_rules.h"
-#include "views/assignment/core/subject_type_text.h"
 
 namespace {
 

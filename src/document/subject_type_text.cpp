@@ -1,4 +1,4 @@
-#include "views/assignment/core/subject_type_text.h"
+#include "document/subject_type_text.h"
 
 #include "document/values.h"
 
