@@ -14,6 +14,7 @@
 #include "platform/db.h"
 #include "platform/file_head.h"
 #include "platform/host.h"
+#include "platform/rollback_journal.h"
 
 // A timetable or users file carries the program's signature in its first 15 bytes at
 // rest and the SQLite header only while a connection is open. Byte 15 onwards is never

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/connection_lock.h"
-#include "platform/db.h"
 #include "platform/format.h"
+#include "platform/rollback_journal.h"
 
 namespace fs = std::filesystem;
 
@@ -238,12 +238,6 @@ std::function<int(unsigned)>& CommitRenameHook() {
     return hook;
 }
 
-using FileReadHookFn = std::function<bool(const fs::path&, std::int64_t, std::size_t)>;
-FileReadHookFn& FileReadHook() {
-    static FileReadHookFn hook;
-    return hook;
-}
-
 // A rename of the commit: renameat2 with `flags`, or rename for 0; -1 with errno on failure.
 int CommitRename(const char* from, const char* to, unsigned flags) {
     if (CommitRenameHook()) {
@@ -393,18 +387,6 @@ int FileReplacement::RenameIntoPlace() {
 }
 
 void SetCommitRenameForTesting(std::function<int(unsigned flags)> hook) { CommitRenameHook() = std::move(hook); }
-
-void SetFileReadForTesting(std::function<bool(const fs::path& file, std::int64_t at, std::size_t size)> hook) {
-    FileReadHook() = std::move(hook);
-}
-
-ssize_t ReadFileAt(const fs::path& file, int fd, void* into, std::size_t size, std::int64_t at) {
-    if (FileReadHook() && FileReadHook()(file, at, size)) {
-        errno = EIO;
-        return -1;
-    }
-    return ::pread(fd, into, size, static_cast<off_t>(at));
-}
 
 std::string ReplaceFailureText(int err) {
     switch (err) {

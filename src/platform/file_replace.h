@@ -97,14 +97,6 @@ private:
 // plain rename); a non-zero result fails that rename with it as the errno.
 void SetCommitRenameForTesting(std::function<int(unsigned flags)> hook);
 
-// Reads up to `size` bytes at `at` of the file `file`, open as `fd`: the count (0 at the
-// end), or -1 with errno set. The copies and fingerprints of a file read through it.
-ssize_t ReadFileAt(const std::filesystem::path& file, int fd, void* into, std::size_t size, std::int64_t at);
-
-// Tests only: called before each ReadFileAt with its file, offset and size; true fails that
-// read with EIO, as a failing disk does.
-void SetFileReadForTesting(std::function<bool(const std::filesystem::path& file, std::int64_t at, std::size_t size)> hook);
-
 // Returned in place of an errno (which is positive) for a replacement that is refused.
 inline constexpr int kReplaceReadOnlyTarget = -1;    // exists, and this user may not write it
 inline constexpr int kReplaceOtherUsersTarget = -2;  // another user's file in a folder with the sticky bit

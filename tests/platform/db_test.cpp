@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db.h"
+#include "platform/rollback_journal.h"
 #include "support/file_bytes.h"
 #include "support/journal_fixtures.h"
 #include "support/scripted_host.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db.h"
+#include "platform/rollback_journal.h"
 #include "support/child_process.h"
 #include "support/failing_disk.h"
 #include "support/file_bytes.h"
