@@ -158,7 +158,7 @@ void CFileCommands::OnNewCourse() {
         CurrentHost().InvalidateMainWindow();
         return;
     }
-    if (const int err = ReplaceFileWithCopy(path, TemplatePath())) {
+    if (const int err = NewCourseFile(path, TemplatePath())) {
         CurrentHost().InvalidateMainWindow();
         // A template that cannot be read is the maker's to mend; a place that cannot be written says why.
         const bool unreadable = err == kReplaceUnreadableSource || err == kReplaceSourceReadError;

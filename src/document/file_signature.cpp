@@ -325,8 +325,9 @@ bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known) {
 
 namespace {
 
-// WriteJetHeader's work: 1, 0 for a file it refuses, or the negated errno where the write
-// or the flush of the header failed.
+// WriteJetHeader's work: 1 for a file found with SQLite's header, 2 for one found signed, 0
+// for a file it refuses, or the negated errno where the write or the flush of the header
+// failed.
 int RestoreSqliteHeader(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);
     if (!fd.valid()) return 0;
@@ -335,7 +336,7 @@ int RestoreSqliteHeader(const std::filesystem::path& file) {
     if (head == kSqliteFileHeader) return 1;
     if (head != kCourseFileSignature) return 0;
     errno = 0;
-    if (WriteFileHead(fd.get(), kSqliteFileHeader)) return 1;
+    if (WriteFileHead(fd.get(), kSqliteFileHeader)) return 2;
     return errno ? -errno : -EIO;
 }
 
@@ -474,6 +475,7 @@ SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::file
     }
     const int restored = RestoreSqliteHeader(file_);
     restored_ = restored > 0;
+    foundSigned_ = restored == 2;
     if (restored < 0) {
         headerWriteError_ = -restored;
         // A flush that failed may leave the SQLite header in the file: the signature back
@@ -556,7 +558,7 @@ bool SignedFileConnection::RollBackUnfinishedWrite(bool plain) {
 
 SignedFileConnection::~SignedFileConnection() {
     try {
-        Sign();
+        if (!signed_) LeaveAsFound();
     } catch (...) {
     }
 }
@@ -575,6 +577,13 @@ int SignedFileConnection::Sign() {
     const int err = SignSilently();
     if (err && err != kUnsignedBesideJournal && !said) ShowSignatureFailure(host_, err);
     return err ? 0 : 1;
+}
+
+int SignedFileConnection::LeaveAsFound() {
+    if (foundSigned_ || signed_) return SignSilently();
+    db_ = Db();  // closes quietly if still open
+    lock_ = UniqueFd();
+    return 0;
 }
 
 int SignedFileConnection::SignSilently() {
@@ -625,6 +634,27 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
     const int err = ReplaceFileWithCopy(target, source, copy, host);
     if (damage) *damage = err ? std::vector<std::string>() : found;
     return err;
+}
+
+int NewCourseFile(const std::filesystem::path& target, const std::filesystem::path& templ, Host& host) {
+    const auto copy = [&host](const std::filesystem::path& file, const FileReplacement& part) {
+        if (const int err = CopyFileBytesTo(file, part.PartFd())) return err;
+        SignedFileConnection c(part.PartPath(), host);
+        if (!c.HeaderRestored()) return c.HeaderWriteError() ? c.HeaderWriteError() : kReplaceUnreadableSource;
+        try {
+            Db& db = c.Connect();
+            BeginFileWrite(db, FileIdentity::New);
+            db.Exec("COMMIT");
+            c.Disconnect();
+        } catch (const DbError& e) {
+            c.LeaveAsFound();
+            if (e.PrimaryCode() == SQLITE_FULL) return ENOSPC;
+            return FileDamageOf(e) == FileDamage::DiskError ? EIO : kReplaceUnreadableSource;
+        }
+        const int signError = c.SignSilently();
+        return signError == kUnsignedBesideJournal ? EIO : signError;
+    };
+    return ReplaceFileWithCopy(target, templ, copy, host);
 }
 
 std::string CourseCopyFailureText(int err) {

@@ -221,7 +221,8 @@ public:
                                   std::vector<std::string> tables = CourseTableNames());
     SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host = CurrentHost(),
                          std::vector<std::string> tables = CourseTableNames());
-    // Closes a connection still open and signs the file, when not done yet.
+    // Closes a connection still open and leaves the file as found (LeaveAsFound), when not
+    // signed yet.
     ~SignedFileConnection();
     SignedFileConnection(const SignedFileConnection&) = delete;
     SignedFileConnection& operator=(const SignedFileConnection&) = delete;
@@ -244,6 +245,12 @@ public:
     Db& db() { return db_; }
     // Closes the connection; a failed close throws DbError, the connection is released anyway.
     void Disconnect();
+    // Closes the connection if still open (quietly) and puts the file's first bytes back as
+    // the connection found them, for a connection whose work failed: the signature on a file
+    // that carried it (as SignSilently), SQLite's header left on one that carried that (a
+    // file a save cut short left, whose journal may yet bring it back), so that the file is
+    // byte for byte as it was. 0 or the errno of the signature's write.
+    int LeaveAsFound();
     // Closes the connection if still open (quietly) and writes the signature, once;
     // returns WriteCourseFileSignature's result (later calls repeat it, without its
     // message), and lets the next connection go on. 0 when the header was never restored.
@@ -274,6 +281,7 @@ private:
     std::optional<DbError> foreignError_;
     CourseFileProblem problem_ = CourseFileProblem::None;
     bool rolledBack_ = false;
+    bool foundSigned_ = false;  // the file carried the signature when the header was restored
     int headerWriteError_ = 0;
     bool signed_ = false;
     int signError_ = 0;
@@ -308,6 +316,11 @@ inline constexpr int kCopyDamagedCourseFile = -102;
 // kCopyDamagedCourseFile; `damage` stays empty for a sound file and when nothing was written.
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source,
                    Host& host = CurrentHost(), std::vector<std::string>* damage = nullptr);
+// Replaces `target` with a new timetable: a copy of the template `templ` given an identity of
+// its own (BeginFileWrite), signed (the wait cursor through `host`). 0, a ReplaceFileWithCopy
+// error, kReplaceUnreadableSource also for a template SQLite cannot write into, or the errno of
+// the new file's disk.
+int NewCourseFile(const std::filesystem::path& target, const std::filesystem::path& templ, Host& host = CurrentHost());
 // Why CopyCourseFile made no copy: for kCopyNotCourseFile and kCopyDamagedCourseFile, or as
 // ReplaceFailureText.
 std::string CourseCopyFailureText(int err);

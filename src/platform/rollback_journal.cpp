@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_head.h"
+#include "platform/format.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ constexpr std::uint64_t kLockBytesOffset = 0x40000000;
 constexpr std::uint64_t kConnectionSectorSize = 512;
 // The super-journal's name: its length, checksum and SQLite's magic after it.
 constexpr std::uint64_t kSuperJournalTrailerSize = 16;
+// A database file's header, at the start of page 1; the identity in it (its user version).
+constexpr std::size_t kDbHeaderSize = 100;
+constexpr std::size_t kIdentityOffset = 60;
 
 std::uint32_t BigEndian32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -105,37 +109,49 @@ bool ReadFirstPage(const std::filesystem::path& file, std::uint32_t pageSize, st
     return ReadWhole(file, fd.get(), page.data(), pageSize, 0);
 }
 
-// Whether the journal, with its record of page 1 (`record`, null where it holds none), belongs
-// to `file`, whose size before the write it gives as `sizeBefore` pages. The file's first 16
-// bytes (SQLite's name, or our signature) tell nothing.
-// - No record of page 1: SQLite journals page 1 before it first writes it, so the write has
-//   not reached it (the journal of a transaction whose pages spilled into the file): the
-//   file's header gives that size, where SQLite takes it as valid.
-// - The same change counter: the write has not reached page 1, which the file holds as the
-//   journal does.
+// Whether the journal, with its record of page 1 (`record`, null where it holds none) and
+// `records` records in all, belongs to `file`, whose size before the write it gives as
+// `sizeBefore` pages: Whole, NotOwn, or Damaged for a size before the write that neither the
+// file nor the journal holds (SQLite would grow the file to it). Only what a write leaves
+// whole tells: the file's first 16 bytes (SQLite's name, or our signature) and the bytes of
+// page 1 past its header, which a torn write may have garbled, are not read.
+// - The file's identity: every write of ours gives page 1 its first record, holding the
+//   identity; where that record holds none, the file was made before identities (and the
+//   write may have given it one).
+// - No record of page 1: the journal of another program's write, or of one before
+//   identities that had not reached page 1 (its pages spilled into the file): the file's
+//   header gives that size, where SQLite takes it as valid.
+// - The same change counter: the write has not reached page 1's header, which the file
+//   holds as the record does.
 // - The counter one higher, as SQLite sets it whenever it writes page 1: its header holds the
 //   same fields but those a write changes (change counter, size, free-page list, schema
-//   cookie, SQLite's version).
+//   cookie, SQLite's version, and an identity first given).
 // Whatever the write did, the file is no shorter than the smaller of its sizes before and
 // after it.
-bool BelongsTo(const std::filesystem::path& file, const unsigned char* record, std::uint32_t pageSize,
-               std::uint32_t sizeBefore) {
+RollbackJournal OwnershipOf(const std::filesystem::path& file, const unsigned char* record, std::uint32_t pageSize,
+                            std::uint32_t sizeBefore, std::uint64_t records) {
     std::vector<unsigned char> page;
     std::uint64_t fileSize = 0;
     if (sizeBefore == 0 || !ReadFirstPage(file, pageSize, page, fileSize) || HeaderPageSize(page.data()) != pageSize)
-        return false;
+        return RollbackJournal::NotOwn;
     const std::uint64_t pages = fileSize / pageSize;
+    if (sizeBefore > pages + records) return RollbackJournal::Damaged;
+    const auto own = [](bool belongs) { return belongs ? RollbackJournal::Whole : RollbackJournal::NotOwn; };
     const std::uint32_t counter = BigEndian32(page.data() + 24);
+    const std::uint32_t identity = BigEndian32(page.data() + kIdentityOffset);
     // The size the header gives, where SQLite takes it as valid.
     const std::uint64_t headerSize = BigEndian32(page.data() + 92) == counter ? BigEndian32(page.data() + 28) : pages;
-    if (!record) return headerSize == sizeBefore && pages >= sizeBefore;
+    if (!record) return own((identity == 0 || records == 0) && headerSize == sizeBefore && pages >= sizeBefore);
+    const std::uint32_t identityBefore = BigEndian32(record + kIdentityOffset);
+    if (identityBefore != 0 && identity != identityBefore) return RollbackJournal::NotOwn;
     const std::uint32_t counterBefore = BigEndian32(record + 24);
     if (counter == counterBefore)
-        return std::memcmp(page.data() + 16, record + 16, pageSize - 16) == 0 && pages >= sizeBefore;
+        return own(std::memcmp(page.data() + 16, record + 16, kDbHeaderSize - 16) == 0 && pages >= sizeBefore);
     if (counter != counterBefore + 1 || std::memcmp(page.data() + 16, record + 16, 24 - 16) != 0 ||
-        std::memcmp(page.data() + 44, record + 44, 92 - 44) != 0)
-        return false;
-    return pages >= std::min<std::uint64_t>(sizeBefore, headerSize);
+        std::memcmp(page.data() + 44, record + 44, kIdentityOffset - 44) != 0 ||
+        std::memcmp(page.data() + kIdentityOffset + 4, record + kIdentityOffset + 4, 92 - kIdentityOffset - 4) != 0)
+        return RollbackJournal::NotOwn;
+    return own(pages >= std::min<std::uint64_t>(sizeBefore, headerSize));
 }
 
 // A journal whose first header lacks SQLite's magic: SQLite plays nothing. The magic is
@@ -294,10 +310,48 @@ JournalJudgement JudgeRollbackJournal(const std::filesystem::path& file) {
             if (page == 1 && firstPage.empty()) firstPage.assign(record.begin() + 4, record.begin() + 4 + pageSize);
         }
     }
-    if (!BelongsTo(file, firstPage.empty() ? nullptr : firstPage.data(), pageSize, sizeBefore))
-        return verdict(RollbackJournal::NotOwn);
+    const RollbackJournal owned =
+        OwnershipOf(file, firstPage.empty() ? nullptr : firstPage.data(), pageSize, sizeBefore, judged.records);
+    if (owned != RollbackJournal::Whole) return verdict(owned);
     std::error_code ec;
     const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
     if (ec || fileSize != std::uintmax_t{sizeBefore} * pageSize) judged.restores = true;
     return verdict(RollbackJournal::Whole);
+}
+
+void BeginFileWrite(Db& db, FileIdentity identity) {
+    db.Exec("BEGIN IMMEDIATE");
+    try {
+        std::uint32_t value = 0;
+        if (identity == FileIdentity::Keep) {
+            DbStatement s = db.Prepare("PRAGMA user_version");
+            if (s.Step()) value = static_cast<std::uint32_t>(s.Column(0).Get<std::int64_t>());
+        }
+        if (value == 0) sqlite3_randomness(sizeof value, &value);
+        if (value == 0) value = 1;  // one draw in four billion
+        // SQLite keeps the user version as a signed 32-bit number.
+        db.Exec("PRAGMA user_version = " + FormatInt(static_cast<std::int32_t>(value)));
+    } catch (...) {
+        try {
+            db.Exec("ROLLBACK");
+        } catch (const DbError&) {
+            // The connection closes next; an open transaction rolls back with it.
+        }
+        throw;
+    }
+}
+
+namespace {
+
+// The identity the header bytes at `at` of `file` (open as `fd`) hold; 0 where unread.
+std::uint32_t IdentityAt(const std::filesystem::path& file, int fd, std::uint64_t at) {
+    unsigned char bytes[4] = {};
+    return ReadWhole(file, fd, bytes, sizeof bytes, at + kIdentityOffset) ? BigEndian32(bytes) : 0;
+}
+
+}  // namespace
+
+std::uint32_t FileIdentityOf(const std::filesystem::path& file) {
+    UniqueFd fd = OpenRegularFile(file, O_RDONLY);
+    return fd.valid() ? IdentityAt(file, fd.get(), 0) : 0;
 }
