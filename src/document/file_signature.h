@@ -87,6 +87,12 @@ enum class CourseFileProblem {
     // A journal beside a signed file, which is never its own, cannot be renamed aside (a
     // folder or disk that cannot be written): the file is left untouched.
     JournalNotMovedAside,
+    // The journal is another user's in a folder with the sticky bit, where only its owner (or
+    // the folder's) may rename or remove it: a signed file's journal cannot be set aside, a
+    // save's cut short cannot be played (SQLite deletes it once played). The file is left
+    // untouched.
+    JournalOfOtherUser,
+    UnfinishedSaveOtherUsersJournal,
 };
 
 // Why the open of `file` was refused for `problem`: the reason after the file's path, a line
@@ -98,8 +104,11 @@ inline constexpr std::string_view kUnfinishedSaveRolledBackText =
     "该课程表上次的保存没有完成(程序中断、断电或U盘拔出),已恢复为那次保存之前的内容.";
 // The name a journal beside a signed file is given when it is set aside: its own and this.
 inline constexpr std::string_view kJournalSetAsideSuffix = ".未用";
-// Said once a journal beside a signed file has been set aside, renamed to `aside`.
-std::string JournalSetAsideText(const std::filesystem::path& file, const std::filesystem::path& aside);
+// Said once a journal beside a signed file has been set aside, renamed to `aside`. That the
+// file's last save was done is said only where the journal did not come before the file
+// (`cameBefore`, JournalCameBeforeFile): one a replacement cut short left is another file's.
+std::string JournalSetAsideText(const std::filesystem::path& file, const std::filesystem::path& aside,
+                                bool cameBefore = false);
 // The journal beside `file` (RollbackJournalPath) as the texts name it: its name where it
 // lies in the folder the path names, its whole path where links lead elsewhere. `journal`,
 // when given, in place of the journal's own path (one beside it).
@@ -207,12 +216,15 @@ public:
     // since the signature goes on only once a write's journal is gone: one SQLite would roll
     // back is renamed aside (RenameAside with kJournalSetAsideSuffix), which JournalSetAsideText
     // says (caption "提示", information, no owner), or, where it cannot be, the file refused
-    // (JournalNotMovedAside). Beside a file with the plain SQLite header, or with neither form
+    // (JournalNotMovedAside; JournalOfOtherUser for another user's in a folder with the sticky
+    // bit); one gone meanwhile is nothing to set aside. Beside a file with the plain SQLite
+    // header, or with neither form
     // (its first bytes torn), a journal a write cut short left (whose pages are then part new,
     // part old) is rolled back by SQLite, which brings the file back as it was before that
     // write, where JudgeRollbackJournal finds it whole and the file's own; one that cannot be is
-    // refused as UnfinishedSaveReadOnly, UnfinishedSaveDamaged, UnfinishedSaveNotOwnJournal or
-    // UnfinishedSaveTornFile, or, for another failure of SQLite, shown (ShowDbError) and
+    // refused as UnfinishedSaveReadOnly, UnfinishedSaveOtherUsersJournal, UnfinishedSaveDamaged,
+    // UnfinishedSaveNotOwnJournal or UnfinishedSaveTornFile, or, for another failure of SQLite,
+    // shown (ShowDbError) and
     // refused with None. Then WriteJetHeader, but for a file with the plain SQLite header only
     // after it was found to hold every table of `tables` (by default the timetable's);
     // otherwise the header is not restored and the file never written. Signing clears a stale

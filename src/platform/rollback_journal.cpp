@@ -349,9 +349,35 @@ std::uint32_t IdentityAt(const std::filesystem::path& file, int fd, std::uint64_
     return ReadWhole(file, fd, bytes, sizeof bytes, at + kIdentityOffset) ? BigEndian32(bytes) : 0;
 }
 
+// The identity the journal's first record holds where it is one of page 1, as every write
+// of ours makes it; 0 otherwise.
+std::uint32_t JournalIdentity(const std::filesystem::path& journal) {
+    UniqueFd fd = OpenRegularFile(journal, O_RDONLY);
+    unsigned char head[kJournalHeaderSize];
+    if (!fd.valid() || !ReadWhole(journal, fd.get(), head, sizeof head, 0) ||
+        std::memcmp(head, kJournalMagic, sizeof kJournalMagic) != 0)
+        return 0;
+    const std::uint32_t sector = BigEndian32(head + 20);
+    unsigned char number[4] = {};
+    if (!PowerOfTwoWithin(sector, 32, 65536) || !ReadWhole(journal, fd.get(), number, sizeof number, sector) ||
+        BigEndian32(number) != 1)
+        return 0;
+    return IdentityAt(journal, fd.get(), std::uint64_t{sector} + 4);
+}
+
 }  // namespace
 
 std::uint32_t FileIdentityOf(const std::filesystem::path& file) {
     UniqueFd fd = OpenRegularFile(file, O_RDONLY);
     return fd.valid() ? IdentityAt(file, fd.get(), 0) : 0;
+}
+
+bool JournalCameBeforeFile(const std::filesystem::path& file) {
+    const std::filesystem::path journal = RollbackJournalPath(file);
+    const std::uint32_t own = FileIdentityOf(file), journaled = JournalIdentity(journal);
+    if (own != 0 && journaled != 0 && own != journaled) return true;
+    struct stat j {}, f {};
+    if (::lstat(journal.c_str(), &j) != 0 || ::stat(file.c_str(), &f) != 0) return false;
+    return j.st_mtim.tv_sec < f.st_mtim.tv_sec ||
+           (j.st_mtim.tv_sec == f.st_mtim.tv_sec && j.st_mtim.tv_nsec < f.st_mtim.tv_nsec);
 }

@@ -72,3 +72,9 @@ struct JournalJudgement {
 // than the write leaves it. The bytes of page 1 past its header, which a write cut short may
 // have torn, tell nothing.
 JournalJudgement JudgeRollbackJournal(const std::filesystem::path& file);
+
+// Whether the journal beside `file` shows itself to be another file's than the one under the
+// name now: its record of page 1 holds another identity than the file's (both set), or it was
+// last written before the file (put in the name's place after it, as a replacement leaves
+// them when it is cut short before it takes the journal away).
+bool JournalCameBeforeFile(const std::filesystem::path& file);

@@ -237,6 +237,23 @@ protected:
         });
     }
 
+    // The open of `at` in a forked child (as `asUser` where given), so that an open that
+    // waits fails the test instead of hanging it: what went otherwise than a refusal for
+    // `problem` without a word, or "".
+    std::string RefusedInChild(const fs::path& at, CourseFileProblem problem,
+                               std::optional<uid_t> asUser = std::nullopt) {
+        return RunInChild(
+            [&]() -> std::string {
+                host.Clear();
+                std::string wrong;
+                if (doc.OpenCourseFile(at.string())) wrong += " opened;";
+                if (doc.OpenProblem() != problem) wrong += " another problem;";
+                for (const auto& m : host.messages) wrong += " said " + m.text + ";";
+                return wrong;
+            },
+            asUser);
+    }
+
     // The small school written at `file`, "原.qh", and read into `read`.
     void WriteSmallSchool(CCourseDoc& read) {
         file = dir / "原.qh";
@@ -2367,8 +2384,9 @@ std::vector<std::vector<std::string>> FileTables(const fs::path& file, const fs:
 // one whose write spilled before it reached page 1, one a save behind from a copy that has
 // an identity of its own; one that gives a size before its write far past the file is not
 // whole. 备份, 另存为 and 新建 onto a file that a save cut short left take its journal away
-// with it, as does the next save after 另存为. Each way every table of the file after the
-// open is the file's own.
+// with it, as does the next save after 另存为; cut short before they took it, the journal is
+// set aside as not the file's, with no word of a save of the file. Each way every table of
+// the file after the open is the file's own.
 TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
     const fs::path v1 = dir / "一中.qh";
     WriteLargeTimetable(v1, kSmallSchool);
@@ -2541,6 +2559,34 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         cutTarget();
         ASSERT_EQ(NewCourseFile(target, Template(), host), 0);
         expectOpensAs(FileTables(Template(), appDir.path()));
+    }
+    // Cut short between the rename that put the new file in place and the journal's removal:
+    // the new file had no save. Its identity tells (新建), or the journal's age (备份 of a file
+    // without one).
+    const auto expectSetAsideAsAnotherFiles = [&](const std::vector<std::vector<std::string>>& tables) {
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(target.string()), 1);
+        EXPECT_EQ(MessageTexts(host), std::vector<std::string>{"旁边的日志文件(课表.qh-journal)不属于该文件,没有使用,"
+                                                              "已改名为课表.qh-journal.未用保留."});
+        EXPECT_TRUE(DocTables(doc) == tables);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    };
+    {
+        SCOPED_TRACE("新建 cut short before the journal went");
+        cutTarget();
+        const fs::path made = dir / "新建的.qh";
+        ASSERT_EQ(NewCourseFile(made, Template(), host), 0);
+        fs::rename(made, target);
+        expectSetAsideAsAnotherFiles(FileTables(Template(), appDir.path()));
+    }
+    {
+        SCOPED_TRACE("备份 cut short before the journal went");
+        cutTarget();
+        fs::last_write_time(RollbackJournalPath(target), fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const fs::path made = dir / "备份的.qh";
+        ASSERT_EQ(CopyCourseFile(made, v1, host), 0);
+        fs::rename(made, target);
+        expectSetAsideAsAnotherFiles(v1Tables);
     }
     {
         SCOPED_TRACE("另存为");
@@ -2721,15 +2767,7 @@ TEST_F(CourseSaveTest, WhatLiesInTheJournalsPlaceIsNamedAndTheFileLeftAsItIs) {
             } else {
                 fs::create_symlink(dir / "别处的日志", journal);
             }
-            EXPECT_EQ(RunInChild([&]() -> std::string {
-                          host.Clear();
-                          std::string wrong;
-                          if (doc.OpenCourseFile(file.string())) wrong += " opened;";
-                          if (doc.OpenProblem() != CourseFileProblem::JournalNotAFile) wrong += " another problem;";
-                          for (const auto& m : host.messages) wrong += " said " + m.text + ";";
-                          return wrong;
-                      }),
-                      "");
+            EXPECT_EQ(RefusedInChild(file, CourseFileProblem::JournalNotAFile), "");
             EXPECT_TRUE(ReadFileBytes(file) == *bytes);
             EXPECT_EQ(JournalNodeOf(file), node.kind);
             EXPECT_EQ(CourseFileProblemText(CourseFileProblem::JournalNotAFile, file),
@@ -2773,17 +2811,7 @@ TEST_F(CourseSaveTest, AJournalInAFolderThatCannotBeWrittenIsLeftAsItIs) {
         if (root)
             for (const fs::path& p : {folder, work, journal}) ASSERT_EQ(::chown(p.c_str(), kOtherUserId, kOtherUserId), 0);
         fs::permissions(folder, fs::perms(0555));
-        EXPECT_EQ(RunInChild(
-                      [&]() -> std::string {
-                          host.Clear();
-                          std::string wrong;
-                          if (doc.OpenCourseFile(work.string())) wrong += " opened;";
-                          if (doc.OpenProblem() != c.problem) wrong += " another problem;";
-                          for (const auto& m : host.messages) wrong += " said " + m.text + ";";
-                          return wrong;
-                      },
-                      root ? std::optional<uid_t>(kOtherUserId) : std::nullopt),
-                  "");
+        EXPECT_EQ(RefusedInChild(work, c.problem, root ? std::optional<uid_t>(kOtherUserId) : std::nullopt), "");
         EXPECT_TRUE(ReadFileBytes(work) == c.file);
         EXPECT_TRUE(ReadFileBytes(journal) == c.journal);
     }
@@ -2901,6 +2929,92 @@ TEST_F(CourseSaveTest, AnOpenThatFailsLeavesTheFileAsItWasForItsJournal) {
     ASSERT_EQ(doc.OpenCourseFile(work.string()), 1) << ::testing::PrintToString(MessageTexts(host));
     EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
     ExpectSameStoredRows(doc, before);
+}
+
+// A journal beside a signed file that another program takes away while the open sets it aside
+// is nothing to set aside: the open goes on without a word.
+TEST_F(CourseSaveTest, AJournalGoneWhileItIsSetAsideIsNothingToSetAside) {
+    TrackedDoc before;
+    WriteSmallSchool(before);
+    const fs::path journal = RollbackJournalPath(file);
+    WriteFileBytes(journal, "\xd9\xd5\x05\xf9 another file's journal");
+    struct GoneAtTheRename {
+        explicit GoneAtTheRename(const fs::path& journal) {
+            SetCommitRenameForTesting([journal](unsigned) {
+                fs::remove(journal);
+                return 0;
+            });
+        }
+        ~GoneAtTheRename() { SetCommitRenameForTesting(nullptr); }
+    };
+    {
+        const GoneAtTheRename gone(journal);
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1) << static_cast<int>(doc.OpenProblem());
+    }
+    EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(MessageTexts(host));
+    ExpectSameStoredRows(doc, before);
+}
+
+// A journal another user left in a shared folder with the sticky bit, where only its owner
+// may rename or remove it: beside a signed file it cannot be set aside, beside the file its
+// save cut short it cannot be played (SQLite deletes it once played). Either way the open
+// says whose it is, not that the folder is read-only, and file and journal stay as they are.
+// 备份 onto that name replaces nothing and says why.
+TEST_F(WholeSaveTest, AnotherUsersJournalInASharedFolderIsNamedAndLeftAsItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can leave another user's journal in a shared folder here";
+    const uid_t me = kOtherUserId + 1;
+    const fs::path shared = dir / "共享";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path work = shared / "课表.qh";
+    const fs::path journal = RollbackJournalPath(work);
+    WriteLargeTimetable(work, kSmallSchool);
+    const std::string signedBytes = ReadFileBytes(work);
+    ASSERT_EQ(KilledSave(work, 3), " (the child ended abnormally)");
+    const std::string cut = ReadFileBytes(work), own = ReadFileBytes(journal);
+    const fs::path source = dir / "源.qh";
+    WriteLargeTimetable(source, kSmallSchool);
+    fs::permissions(source, fs::perms(0644));
+    const auto leave = [&](const std::string& bytes) {
+        WriteFileBytes(work, bytes);
+        WriteFileBytes(journal, own);
+        ASSERT_EQ(::chown(work.c_str(), me, me), 0);
+        ASSERT_EQ(::chown(journal.c_str(), kOtherUserId, kOtherUserId), 0);
+        fs::permissions(journal, fs::perms(0644));
+    };
+    const struct {
+        const char* what;
+        const std::string& file;
+        CourseFileProblem problem;
+    } cases[] = {
+        {"beside a signed file", signedBytes, CourseFileProblem::JournalOfOtherUser},
+        {"the journal of a save cut short", cut, CourseFileProblem::UnfinishedSaveOtherUsersJournal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        leave(c.file);
+        EXPECT_EQ(RefusedInChild(work, c.problem, me), "");
+        EXPECT_TRUE(ReadFileBytes(work) == c.file);
+        EXPECT_TRUE(ReadFileBytes(journal) == own);
+    }
+    EXPECT_EQ(CourseFileProblemText(CourseFileProblem::JournalOfOtherUser, work),
+              "旁边的日志文件(课表.qh-journal)不属于该文件,要先把它改名保留才能打开,但它是其他用户(用户号54321)的文件,"
+              "这个共享文件夹只允许它的主人改名或删除它,没有打开.请让用户号54321或管理员把它移到别处后再打开.");
+    EXPECT_THAT(CourseFileProblemText(CourseFileProblem::UnfinishedSaveOtherUsersJournal, work),
+                ::testing::HasSubstr("这个日志文件是其他用户(用户号54321)的"));
+
+    SCOPED_TRACE("备份");
+    leave(signedBytes);
+    EXPECT_EQ(RunInChild([&]() -> std::string {
+                  const int err = CopyCourseFile(work, source, host);
+                  return err == kReplaceOtherUsersJournal ? "" : "copied: " + FormatInt(err);
+              },
+              me),
+              "");
+    EXPECT_TRUE(ReadFileBytes(work) == signedBytes);
+    EXPECT_TRUE(ReadFileBytes(journal) == own);
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 2);
 }
 
 // A save's journal that names a super-journal no longer there: SQLite deletes it without a
