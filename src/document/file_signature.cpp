@@ -398,9 +398,9 @@ std::string JournalShownName(const std::filesystem::path& file, const std::files
 }
 
 std::string JournalSetAsideText(const std::filesystem::path& file, const std::filesystem::path& aside,
-                                bool cameBefore) {
-    return std::string(cameBefore ? "" : "该文件上次的保存已经完成,") + "旁边的日志文件(" + JournalShownName(file) +
-           ")不属于" + (cameBefore ? "该文件" : "它") + ",没有使用,已改名为" + JournalShownName(file, aside) + "保留.";
+                                bool anotherFiles) {
+    return std::string(anotherFiles ? "" : "该文件上次的保存已经完成,") + "旁边的日志文件(" + JournalShownName(file) +
+           ")不属于" + (anotherFiles ? "该文件" : "它") + ",没有使用,已改名为" + JournalShownName(file, aside) + "保留.";
 }
 
 namespace {
@@ -533,7 +533,7 @@ bool SignedFileConnection::SettleJournal() {
 bool SignedFileConnection::SetJournalAside() {
     if (!HasHotJournal(file_)) return true;  // SQLite leaves it as it is
     const std::filesystem::path journal = RollbackJournalPath(file_);
-    const bool cameBefore = JournalCameBeforeFile(file_);
+    const bool anotherFiles = JournalIsAnotherFiles(file_);
     const std::filesystem::path aside = RenameAside(journal, kJournalSetAsideSuffix);
     if (aside.empty()) {
         if (errno == ENOENT) return true;  // gone meanwhile: nothing to set aside
@@ -541,7 +541,7 @@ bool SignedFileConnection::SetJournalAside() {
                                                          : CourseFileProblem::JournalNotMovedAside;
         return false;
     }
-    host_.MessageBox(JournalSetAsideText(file_, aside, cameBefore), "提示", MsgButtons::Ok, MsgIcon::Information,
+    host_.MessageBox(JournalSetAsideText(file_, aside, anotherFiles), "提示", MsgButtons::Ok, MsgIcon::Information,
                      MsgOwner::None);
     return true;
 }

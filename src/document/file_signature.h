@@ -105,10 +105,10 @@ inline constexpr std::string_view kUnfinishedSaveRolledBackText =
 // The name a journal beside a signed file is given when it is set aside: its own and this.
 inline constexpr std::string_view kJournalSetAsideSuffix = ".未用";
 // Said once a journal beside a signed file has been set aside, renamed to `aside`. That the
-// file's last save was done is said only where the journal did not come before the file
-// (`cameBefore`, JournalCameBeforeFile): one a replacement cut short left is another file's.
+// file's last save was done is said only where the journal is not shown to be another file's
+// (`anotherFiles`, JournalIsAnotherFiles), such as the one a replacement cut short left.
 std::string JournalSetAsideText(const std::filesystem::path& file, const std::filesystem::path& aside,
-                                bool cameBefore = false);
+                                bool anotherFiles = false);
 // The journal beside `file` (RollbackJournalPath) as the texts name it: its name where it
 // lies in the folder the path names, its whole path where links lead elsewhere. `journal`,
 // when given, in place of the journal's own path (one beside it).

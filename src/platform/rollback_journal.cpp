@@ -372,7 +372,7 @@ std::uint32_t FileIdentityOf(const std::filesystem::path& file) {
     return fd.valid() ? IdentityAt(file, fd.get(), 0) : 0;
 }
 
-bool JournalCameBeforeFile(const std::filesystem::path& file) {
+bool JournalIsAnotherFiles(const std::filesystem::path& file) {
     const std::filesystem::path journal = RollbackJournalPath(file);
     const std::uint32_t own = FileIdentityOf(file), journaled = JournalIdentity(journal);
     if (own != 0 && journaled != 0 && own != journaled) return true;

@@ -19,7 +19,6 @@
 
 #include "platform/connection_lock.h"
 #include "platform/db.h"
-#include "platform/rollback_journal.h"
 #include "platform/file_replace.h"
 #include "platform/profile.h"
 #include "platform/workbook/workbook.h"
@@ -721,10 +720,22 @@ TEST(FileReplacement, TheReplacedFilesJournalGoesOnceTheNewFileIsInPlace) {
 
     // A journal the file system will not let go (here a mount on it).
     leaveCut();
-    if (std::system(("mount --bind '" + journal.string() + "' '" + journal.string() + "' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "no mount can be made";
-    const int left = ReplaceFileWithCopy(target, kCopySource.file, host);
-    (void)std::system(("umount '" + journal.string() + "'").c_str());
+    struct MountedOnItself {
+        explicit MountedOnItself(const fs::path& file) {
+            const std::string at = "'" + file.string() + "'";
+            if (std::system(("mount --bind " + at + " " + at + " 2>/dev/null").c_str()) == 0) mounted = at;
+        }
+        ~MountedOnItself() {
+            if (!mounted.empty()) (void)std::system(("umount " + mounted).c_str());
+        }
+        std::string mounted;
+    };
+    int left = 0;
+    {
+        const MountedOnItself busy(journal);
+        if (busy.mounted.empty()) GTEST_SKIP() << "no mount can be made";
+        left = ReplaceFileWithCopy(target, kCopySource.file, host);
+    }
     EXPECT_EQ(left, kReplaceJournalLeft);
     EXPECT_EQ(ReadFileBytes(target), "QH copied");
     EXPECT_EQ(ReadFileBytes(journal), "\xd9 the cut save's journal");
