@@ -138,7 +138,10 @@ void CFileCommands::OnBackupCourse() {
     std::vector<std::string> damage;
     const int err = CopyCourseFile(path, doc->FilePath(), CurrentHost(), &damage);
     // A file in use was said to be so.
-    if (err && err != kCopySourceInUse) {
+    if (err == kReplaceJournalLeft) {
+        HostMessage(path + "\r\n课程表已备份.\r\n" + ReplaceFailureText(err), "提示", MsgButtons::Ok,
+                    MsgIcon::Information);
+    } else if (err && err != kCopySourceInUse) {
         const std::string why = failed + CourseCopyFailureText(err);
         // The open timetable was read whole before its file went bad: it can still be saved
         // whole elsewhere (a failure there says why).
@@ -158,7 +161,10 @@ void CFileCommands::OnNewCourse() {
         CurrentHost().InvalidateMainWindow();
         return;
     }
-    if (const int err = ReplaceFileWithCopy(path, TemplatePath())) {
+    const int err = NewCourseFile(path, TemplatePath());
+    if (err == kReplaceJournalLeft) {
+        HostMessage(path + "\r\n" + ReplaceFailureText(err), "提示", MsgButtons::Ok, MsgIcon::Information);
+    } else if (err) {
         CurrentHost().InvalidateMainWindow();
         // A template that cannot be read is the maker's to mend; a place that cannot be written says why.
         const bool unreadable = err == kReplaceUnreadableSource || err == kReplaceSourceReadError;
@@ -208,7 +214,8 @@ void CFileCommands::ReopenLastCourse() {
     // A file in use, or one that a read-only file, folder or disk keeps from opening now, may
     // open at the next start.
     if (problem != CourseFileProblem::Busy && problem != CourseFileProblem::ReadOnly &&
-        problem != CourseFileProblem::UnfinishedSaveReadOnly && problem != CourseFileProblem::JournalNotMovedAside)
+        problem != CourseFileProblem::UnfinishedSaveReadOnly && problem != CourseFileProblem::JournalNotMovedAside &&
+        problem != CourseFileProblem::JournalOfOtherUser && problem != CourseFileProblem::UnfinishedSaveOtherUsersJournal)
         settings_.SetCourseFilePath("");
 }
 

@@ -884,7 +884,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
                 sqlite3_busy_timeout(db.Handle(), 2000);
                 course_save::HoldWholeTransaction(db);
                 if (BeforeSaveLockHook()) BeforeSaveLockHook()();
-                db.Exec("BEGIN IMMEDIATE");
+                BeginFileWrite(db);
                 // Once more under the write lock: a file put in place since the check above.
                 if (!FileUnchangedSince(db, fileFingerprint_)) {
                     replaced = true;

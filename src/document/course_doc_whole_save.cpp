@@ -107,7 +107,7 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
             Db& db = *connected;
             try {
                 course_save::HoldWholeTransaction(db);
-                db.Exec("BEGIN IMMEDIATE");
+                BeginFileWrite(db, FileIdentity::New);
                 course_save::WriteWholeTimetable(db, data_, writtenKeys);
                 db.Exec("COMMIT");
             } catch (const DbError&) {

@@ -32,13 +32,16 @@ int ReadCourseTables(Db& db, Sink& sink, Host& host = CurrentHost());
 // The whole connection of an open, around ReadCourseTables:
 //  1. the connection's lock and WriteJetHeader: a file another connection holds past the
 //     wait is said to be in use; other refusals give 0, no message; the file untouched;
-//  2. connect; a DbError is shown (ShowDbError), the file signed again: 0;
-//  3. a connection sqlite3 could open only read-only: closed and signed (a signing failure
-//     shows its own message and gives 0), then "不能连接数据库:" (caption "错误",
+//  2. connect; a DbError is shown (ShowDbError), the file left as found: 0;
+//  3. a connection sqlite3 could open only read-only: closed and left as found (a signature
+//     that cannot be written back gives 0), then "不能连接数据库:" (caption "错误",
 //     exclamation, no owner), `Path` in "Ado.ini" emptied: 0;
-//  4. ReadCourseTables; 5. close (a DbError is shown); 6. sign.
-// Returns 1 only when the read, the close and the signature all succeeded. An exception
-// other than DbError passes to the caller after the file was closed and signed.
+//  4. ReadCourseTables; 5. close (a DbError is shown); 6. sign, where 4 and 5 succeeded;
+//     otherwise the file left as found.
+// "Left as found" (SignedFileConnection::LeaveAsFound): the signature back on a file that
+// carried it, SQLite's header kept on one that carried that. Returns 1 only when the read,
+// the close and the signature all succeeded. An exception other than DbError passes to the
+// caller after the file was closed and left as found.
 // `mode` is for tests: ReadOnly stands for a file sqlite3 cannot write.
 template <class Sink>
 int ReadCourseFile(const std::filesystem::path& file, const std::filesystem::path& appDir, Sink& sink,
@@ -131,11 +134,11 @@ int ReadCourseFileWith(const std::filesystem::path& file, const std::filesystem:
         db = &connection.Connect(mode);
     } catch (const DbError& e) {
         ShowDbError(e, host);
-        connection.Sign();
+        connection.LeaveAsFound();
         return 0;
     }
     if (db->IsReadOnly()) {
-        if (!connection.Sign()) return 0;
+        if (connection.LeaveAsFound() != 0) return 0;
         host.MessageBox("不能连接数据库:", "错误", MsgButtons::Ok, MsgIcon::Exclamation, MsgOwner::None);
         ClearAdoIniPath(appDir);
         return 0;
@@ -148,6 +151,11 @@ int ReadCourseFileWith(const std::filesystem::path& file, const std::filesystem:
         ShowDbError(e, host);
         closed = 0;
     }
-    const int signedOk = connection.Sign();
-    return readOk && closed && signedOk ? 1 : 0;
+    // An open that failed leaves the file as it found it: a signature put on a file that a
+    // save cut short left would make its journal, moved away and back, another file's.
+    if (!readOk || !closed) {
+        connection.LeaveAsFound();
+        return 0;
+    }
+    return connection.Sign();
 }

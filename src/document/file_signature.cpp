@@ -1,6 +1,7 @@
 #include "document/file_signature.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -325,8 +326,9 @@ bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known) {
 
 namespace {
 
-// WriteJetHeader's work: 1, 0 for a file it refuses, or the negated errno where the write
-// or the flush of the header failed.
+// WriteJetHeader's work: 1 for a file found with SQLite's header, 2 for one found signed, 0
+// for a file it refuses, or the negated errno where the write or the flush of the header
+// failed.
 int RestoreSqliteHeader(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);
     if (!fd.valid()) return 0;
@@ -335,7 +337,7 @@ int RestoreSqliteHeader(const std::filesystem::path& file) {
     if (head == kSqliteFileHeader) return 1;
     if (head != kCourseFileSignature) return 0;
     errno = 0;
-    if (WriteFileHead(fd.get(), kSqliteFileHeader)) return 1;
+    if (WriteFileHead(fd.get(), kSqliteFileHeader)) return 2;
     return errno ? -errno : -EIO;
 }
 
@@ -395,9 +397,10 @@ std::string JournalShownName(const std::filesystem::path& file, const std::files
     return !ec && shown.parent_path() == folder ? shown.filename().string() : shown.string();
 }
 
-std::string JournalSetAsideText(const std::filesystem::path& file, const std::filesystem::path& aside) {
-    return "该文件上次的保存已经完成,旁边的日志文件(" + JournalShownName(file) + ")不属于它,没有使用,已改名为" +
-           JournalShownName(file, aside) + "保留.";
+std::string JournalSetAsideText(const std::filesystem::path& file, const std::filesystem::path& aside,
+                                bool anotherFiles) {
+    return std::string(anotherFiles ? "" : "该文件上次的保存已经完成,") + "旁边的日志文件(" + JournalShownName(file) +
+           ")不属于" + (anotherFiles ? "该文件" : "它") + ",没有使用,已改名为" + JournalShownName(file, aside) + "保留.";
 }
 
 namespace {
@@ -406,6 +409,18 @@ namespace {
 constexpr std::string_view kJournalWayOnText =
     "可以改用这个课程表的备份;也可以把这个日志文件移到别的文件夹后再打开,课程表将按现在的样子打开,"
     "其中可能有那次保存只写了一部分的内容.";
+
+// The user who owns the journal beside `file`, by name where the system knows one.
+std::string JournalOwnerName(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::lstat(RollbackJournalPath(file).c_str(), &st) != 0) return "其他用户";
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return found->pw_name;
+    return "用户号" + FormatInt(st.st_uid);
+}
 
 std::string_view JournalNodeName(JournalNode node) {
     switch (node) {
@@ -448,6 +463,18 @@ std::string CourseFileProblemText(CourseFileProblem problem, const std::filesyst
     case CourseFileProblem::JournalNotMovedAside:
         return "该课程表上次的保存已经完成,旁边的日志文件(" + journal +
                ")不属于它,要先把它改名保留才能打开,但不能在所在的文件夹中改名(只读文件夹、只读磁盘或磁盘出错),没有打开.";
+    case CourseFileProblem::JournalOfOtherUser: {
+        const std::string owner = JournalOwnerName(file);
+        return "旁边的日志文件(" + journal + ")不属于该文件,要先把它改名保留才能打开,但它是其他用户(" + owner +
+               ")的文件,这个共享文件夹只允许它的主人改名或删除它,没有打开.请让" + owner + "或管理员把它移到别处后再打开.";
+    }
+    case CourseFileProblem::UnfinishedSaveOtherUsersJournal: {
+        const std::string owner = JournalOwnerName(file);
+        return "该课程表上次的保存没有完成,要先用旁边的日志文件(" + journal +
+               ")把它恢复为那次保存之前的内容才能打开,但这个日志文件是其他用户(" + owner +
+               ")的,这个共享文件夹只允许它的主人删除它,没有恢复.该文件和日志文件都原样保留.\r\n请让" + owner +
+               "打开这个课程表(会先恢复它),或请管理员处理.";
+    }
     case CourseFileProblem::Busy:
     case CourseFileProblem::None: break;
     }
@@ -474,6 +501,7 @@ SignedFileConnection::SignedFileConnection(std::filesystem::path file, std::file
     }
     const int restored = RestoreSqliteHeader(file_);
     restored_ = restored > 0;
+    foundSigned_ = restored == 2;
     if (restored < 0) {
         headerWriteError_ = -restored;
         // A flush that failed may leave the SQLite header in the file: the signature back
@@ -504,12 +532,17 @@ bool SignedFileConnection::SettleJournal() {
 
 bool SignedFileConnection::SetJournalAside() {
     if (!HasHotJournal(file_)) return true;  // SQLite leaves it as it is
-    const std::filesystem::path aside = RenameAside(RollbackJournalPath(file_), kJournalSetAsideSuffix);
+    const std::filesystem::path journal = RollbackJournalPath(file_);
+    const bool anotherFiles = JournalIsAnotherFiles(file_);
+    const std::filesystem::path aside = RenameAside(journal, kJournalSetAsideSuffix);
     if (aside.empty()) {
-        problem_ = CourseFileProblem::JournalNotMovedAside;
+        if (errno == ENOENT) return true;  // gone meanwhile: nothing to set aside
+        problem_ = OtherUsersFileInStickyFolder(journal) ? CourseFileProblem::JournalOfOtherUser
+                                                         : CourseFileProblem::JournalNotMovedAside;
         return false;
     }
-    host_.MessageBox(JournalSetAsideText(file_, aside), "提示", MsgButtons::Ok, MsgIcon::Information, MsgOwner::None);
+    host_.MessageBox(JournalSetAsideText(file_, aside, anotherFiles), "提示", MsgButtons::Ok, MsgIcon::Information,
+                     MsgOwner::None);
     return true;
 }
 
@@ -528,6 +561,10 @@ bool SignedFileConnection::RollBackUnfinishedWrite(bool plain) {
     }
     // SQLite writes the journal's pages into the file, then deletes the journal: where it
     // cannot, it would stop part way, with a text of a failing disk.
+    if (OtherUsersFileInStickyFolder(RollbackJournalPath(file_))) {
+        problem_ = CourseFileProblem::UnfinishedSaveOtherUsersJournal;
+        return false;
+    }
     const std::filesystem::path folder = RollbackJournalPath(file_).parent_path();
     if (::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0 ||
         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
@@ -556,7 +593,7 @@ bool SignedFileConnection::RollBackUnfinishedWrite(bool plain) {
 
 SignedFileConnection::~SignedFileConnection() {
     try {
-        Sign();
+        if (!signed_) LeaveAsFound();
     } catch (...) {
     }
 }
@@ -575,6 +612,13 @@ int SignedFileConnection::Sign() {
     const int err = SignSilently();
     if (err && err != kUnsignedBesideJournal && !said) ShowSignatureFailure(host_, err);
     return err ? 0 : 1;
+}
+
+int SignedFileConnection::LeaveAsFound() {
+    if (foundSigned_ || signed_) return SignSilently();
+    db_ = Db();  // closes quietly if still open
+    lock_ = UniqueFd();
+    return 0;
 }
 
 int SignedFileConnection::SignSilently() {
@@ -625,6 +669,27 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
     const int err = ReplaceFileWithCopy(target, source, copy, host);
     if (damage) *damage = err ? std::vector<std::string>() : found;
     return err;
+}
+
+int NewCourseFile(const std::filesystem::path& target, const std::filesystem::path& templ, Host& host) {
+    const auto copy = [&host](const std::filesystem::path& file, const FileReplacement& part) {
+        if (const int err = CopyFileBytesTo(file, part.PartFd())) return err;
+        SignedFileConnection c(part.PartPath(), host);
+        if (!c.HeaderRestored()) return c.HeaderWriteError() ? c.HeaderWriteError() : kReplaceUnreadableSource;
+        try {
+            Db& db = c.Connect();
+            BeginFileWrite(db, FileIdentity::New);
+            db.Exec("COMMIT");
+            c.Disconnect();
+        } catch (const DbError& e) {
+            c.LeaveAsFound();
+            if (e.PrimaryCode() == SQLITE_FULL) return ENOSPC;
+            return FileDamageOf(e) == FileDamage::DiskError ? EIO : kReplaceUnreadableSource;
+        }
+        const int signError = c.SignSilently();
+        return signError == kUnsignedBesideJournal ? EIO : signError;
+    };
+    return ReplaceFileWithCopy(target, templ, copy, host);
 }
 
 std::string CourseCopyFailureText(int err) {

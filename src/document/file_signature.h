@@ -14,6 +14,7 @@
 #include "platform/db.h"
 #include "platform/file_head.h"
 #include "platform/host.h"
+#include "platform/rollback_journal.h"
 
 // A timetable or users file carries the program's signature in its first 15 bytes at
 // rest and the SQLite header only while a connection is open. Byte 15 onwards is never
@@ -86,6 +87,12 @@ enum class CourseFileProblem {
     // A journal beside a signed file, which is never its own, cannot be renamed aside (a
     // folder or disk that cannot be written): the file is left untouched.
     JournalNotMovedAside,
+    // The journal is another user's in a folder with the sticky bit, where only its owner (or
+    // the folder's) may rename or remove it: a signed file's journal cannot be set aside, a
+    // save's cut short cannot be played (SQLite deletes it once played). The file is left
+    // untouched.
+    JournalOfOtherUser,
+    UnfinishedSaveOtherUsersJournal,
 };
 
 // Why the open of `file` was refused for `problem`: the reason after the file's path, a line
@@ -97,8 +104,11 @@ inline constexpr std::string_view kUnfinishedSaveRolledBackText =
     "该课程表上次的保存没有完成(程序中断、断电或U盘拔出),已恢复为那次保存之前的内容.";
 // The name a journal beside a signed file is given when it is set aside: its own and this.
 inline constexpr std::string_view kJournalSetAsideSuffix = ".未用";
-// Said once a journal beside a signed file has been set aside, renamed to `aside`.
-std::string JournalSetAsideText(const std::filesystem::path& file, const std::filesystem::path& aside);
+// Said once a journal beside a signed file has been set aside, renamed to `aside`. That the
+// file's last save was done is said only where the journal is not shown to be another file's
+// (`anotherFiles`, JournalIsAnotherFiles), such as the one a replacement cut short left.
+std::string JournalSetAsideText(const std::filesystem::path& file, const std::filesystem::path& aside,
+                                bool anotherFiles = false);
 // The journal beside `file` (RollbackJournalPath) as the texts name it: its name where it
 // lies in the folder the path names, its whole path where links lead elsewhere. `journal`,
 // when given, in place of the journal's own path (one beside it).
@@ -206,12 +216,15 @@ public:
     // since the signature goes on only once a write's journal is gone: one SQLite would roll
     // back is renamed aside (RenameAside with kJournalSetAsideSuffix), which JournalSetAsideText
     // says (caption "提示", information, no owner), or, where it cannot be, the file refused
-    // (JournalNotMovedAside). Beside a file with the plain SQLite header, or with neither form
+    // (JournalNotMovedAside; JournalOfOtherUser for another user's in a folder with the sticky
+    // bit); one gone meanwhile is nothing to set aside. Beside a file with the plain SQLite
+    // header, or with neither form
     // (its first bytes torn), a journal a write cut short left (whose pages are then part new,
     // part old) is rolled back by SQLite, which brings the file back as it was before that
     // write, where JudgeRollbackJournal finds it whole and the file's own; one that cannot be is
-    // refused as UnfinishedSaveReadOnly, UnfinishedSaveDamaged, UnfinishedSaveNotOwnJournal or
-    // UnfinishedSaveTornFile, or, for another failure of SQLite, shown (ShowDbError) and
+    // refused as UnfinishedSaveReadOnly, UnfinishedSaveOtherUsersJournal, UnfinishedSaveDamaged,
+    // UnfinishedSaveNotOwnJournal or UnfinishedSaveTornFile, or, for another failure of SQLite,
+    // shown (ShowDbError) and
     // refused with None. Then WriteJetHeader, but for a file with the plain SQLite header only
     // after it was found to hold every table of `tables` (by default the timetable's);
     // otherwise the header is not restored and the file never written. Signing clears a stale
@@ -220,7 +233,8 @@ public:
                                   std::vector<std::string> tables = CourseTableNames());
     SignedFileConnection(std::filesystem::path file, std::filesystem::path appDir, Host& host = CurrentHost(),
                          std::vector<std::string> tables = CourseTableNames());
-    // Closes a connection still open and signs the file, when not done yet.
+    // Closes a connection still open and leaves the file as found (LeaveAsFound), when not
+    // signed yet.
     ~SignedFileConnection();
     SignedFileConnection(const SignedFileConnection&) = delete;
     SignedFileConnection& operator=(const SignedFileConnection&) = delete;
@@ -243,6 +257,12 @@ public:
     Db& db() { return db_; }
     // Closes the connection; a failed close throws DbError, the connection is released anyway.
     void Disconnect();
+    // Closes the connection if still open (quietly) and puts the file's first bytes back as
+    // the connection found them, for a connection whose work failed: the signature on a file
+    // that carried it (as SignSilently), SQLite's header left on one that carried that (a
+    // file a save cut short left, whose journal may yet bring it back), so that the file is
+    // byte for byte as it was. 0 or the errno of the signature's write.
+    int LeaveAsFound();
     // Closes the connection if still open (quietly) and writes the signature, once;
     // returns WriteCourseFileSignature's result (later calls repeat it, without its
     // message), and lets the next connection go on. 0 when the header was never restored.
@@ -273,6 +293,7 @@ private:
     std::optional<DbError> foreignError_;
     CourseFileProblem problem_ = CourseFileProblem::None;
     bool rolledBack_ = false;
+    bool foundSigned_ = false;  // the file carried the signature when the header was restored
     int headerWriteError_ = 0;
     bool signed_ = false;
     int signError_ = 0;
@@ -307,6 +328,11 @@ inline constexpr int kCopyDamagedCourseFile = -102;
 // kCopyDamagedCourseFile; `damage` stays empty for a sound file and when nothing was written.
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source,
                    Host& host = CurrentHost(), std::vector<std::string>* damage = nullptr);
+// Replaces `target` with a new timetable: a copy of the template `templ` given an identity of
+// its own (BeginFileWrite), signed (the wait cursor through `host`). 0, a ReplaceFileWithCopy
+// error, kReplaceUnreadableSource also for a template SQLite cannot write into, or the errno of
+// the new file's disk.
+int NewCourseFile(const std::filesystem::path& target, const std::filesystem::path& templ, Host& host = CurrentHost());
 // Why CopyCourseFile made no copy: for kCopyNotCourseFile and kCopyDamagedCourseFile, or as
 // ReplaceFailureText.
 std::string CourseCopyFailureText(int err);

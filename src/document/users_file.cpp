@@ -173,7 +173,8 @@ UsersFileResult WithConnection(const std::filesystem::path& file, Host& host, F&
             result = {UsersFileStatus::DbFailed, e};
         }
     }
-    if (!connection.Sign() && result.ok()) result.status = UsersFileStatus::NotConnected;
+    if (!result.ok()) connection.LeaveAsFound();
+    else if (!connection.Sign()) result.status = UsersFileStatus::NotConnected;
     result.file = TakeFileFingerprint(file);
     return result;
 }
@@ -313,8 +314,10 @@ UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& h
     if (!FileUnchangedSince(file, file_)) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
     bool changed = false;
     const std::vector<ClearPasswordHash> hashed = HashClearPasswords(working_, inserts_, updates_, host);
+    // Nothing to write: the file stays as it is (a write transaction writes its header).
+    if (!HasPendingChanges() && hashed.empty()) return {};
     UsersFileResult result = WithConnection(file, host, [&](Db& db) {
-        db.Exec("BEGIN IMMEDIATE");
+        BeginFileWrite(db);
         if (!FileUnchangedSince(db, file_)) {
             changed = true;
             db.Exec("ROLLBACK");

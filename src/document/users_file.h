@@ -97,7 +97,7 @@ public:
     // Runs the pending changes in one transaction, with the hashes of the stored passwords
     // still in the clear (a wait cursor while they are hashed). The lists change only when
     // it commits. A file changed on disk since it was read, or never read, is not written
-    // (ChangedOnDisk).
+    // (ChangedOnDisk); nor is one when nothing is pending.
     UsersFileResult Save(const std::filesystem::path& file, Host& host = CurrentHost());
 
     const UserList& Stored() const { return stored_; }

@@ -47,6 +47,28 @@ UniqueFd OpenRegularFile(const std::filesystem::path& file, int flags) {
 
 UniqueFd OpenExistingReadWrite(const std::filesystem::path& file) { return OpenRegularFile(file, O_RDWR); }
 
+namespace {
+
+using FileReadHookFn = std::function<bool(const std::filesystem::path&, std::int64_t, std::size_t)>;
+FileReadHookFn& FileReadHook() {
+    static FileReadHookFn hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetFileReadForTesting(std::function<bool(const std::filesystem::path& file, std::int64_t at, std::size_t size)> hook) {
+    FileReadHook() = std::move(hook);
+}
+
+ssize_t ReadFileAt(const std::filesystem::path& file, int fd, void* into, std::size_t size, std::int64_t at) {
+    if (FileReadHook() && FileReadHook()(file, at, size)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::pread(fd, into, size, static_cast<off_t>(at));
+}
+
 int ReadFileHead(int fd, FileHead& head) {
     std::size_t done = 0;
     while (done < head.size()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <sys/types.h>
@@ -41,6 +42,15 @@ UniqueFd OpenRegularFile(const std::filesystem::path& file, int flags);
 
 // The same for reading and writing.
 UniqueFd OpenExistingReadWrite(const std::filesystem::path& file);
+
+// Reads up to `size` bytes at `at` of the file `file`, open as `fd`: the count (0 at the
+// end), or -1 with errno set. The copies, fingerprints and journal reads of a file go
+// through it.
+ssize_t ReadFileAt(const std::filesystem::path& file, int fd, void* into, std::size_t size, std::int64_t at);
+
+// Tests only: called before each ReadFileAt with its file, offset and size; true fails that
+// read with EIO, as a failing disk does.
+void SetFileReadForTesting(std::function<bool(const std::filesystem::path& file, std::int64_t at, std::size_t size)> hook);
 
 // Reads up to 15 bytes at offset 0; returns how many were read (fewer for a short
 // file), or -1 with errno set.

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/connection_lock.h"
-#include "platform/db.h"
 #include "platform/format.h"
+#include "platform/rollback_journal.h"
 
 namespace fs = std::filesystem;
 
@@ -145,14 +145,7 @@ int RefusalOf(const fs::path& target) {
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EPERM || errno == EROFS))
         return kReplaceReadOnlyTarget;
-    // In a folder with the sticky bit only the file's owner, the folder's and root may
-    // rename over a file.
-    const uid_t me = ::geteuid();
-    struct stat folder {};
-    if (me != 0 && st.st_uid != me && ::stat(FolderOf(target).c_str(), &folder) == 0 &&
-        (folder.st_mode & S_ISVTX) && folder.st_uid != me)
-        return kReplaceOtherUsersTarget;
-    return 0;
+    return OtherUsersFileInStickyFolder(target) ? kReplaceOtherUsersTarget : 0;
 }
 
 // The mode a new file is given: 0666 less the process's umask.
@@ -238,10 +231,16 @@ std::function<int(unsigned)>& CommitRenameHook() {
     return hook;
 }
 
-using FileReadHookFn = std::function<bool(const fs::path&, std::int64_t, std::size_t)>;
-FileReadHookFn& FileReadHook() {
-    static FileReadHookFn hook;
+std::function<void(const fs::path&)>& FolderSyncHook() {
+    static std::function<void(const fs::path&)> hook;
     return hook;
+}
+
+// Syncs the folder, so that the renames and removals in it last.
+void SyncFolder(const fs::path& folder) {
+    if (FolderSyncHook()) FolderSyncHook()(folder);
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) (void)::fsync(fd.get());
 }
 
 // A rename of the commit: renameat2 with `flags`, or rename for 0; -1 with errno on failure.
@@ -320,6 +319,12 @@ int FileReplacement::Commit() {
     // No connection to the old file is under way, and none to the new one starts before its
     // name no longer has the old file's journal beside it. No connection names the part.
     UniqueFd replacedLock;
+    const fs::path journal = databaseHost_ ? RollbackJournalPath(target_) : fs::path();
+    // A journal that cannot be taken away would stand beside the new file.
+    if (databaseHost_ && OtherUsersFileInStickyFolder(journal)) {
+        Discard();
+        return kReplaceOtherUsersJournal;
+    }
     if (databaseHost_) {
         bool busy = false;
         replacedLock = WaitForConnectionLock(target_, *databaseHost_, busy);
@@ -342,16 +347,18 @@ int FileReplacement::Commit() {
         Discard();
         return err;
     }
-    if (databaseHost_) {
-        const fs::path journal = RollbackJournalPath(target_);
-        struct stat left {};
-        if (::lstat(journal.c_str(), &left) == 0 && S_ISREG(left.st_mode)) ::unlink(journal.c_str());
-    }
-    UniqueFd folder(::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid()) (void)::fsync(folder.get());
+    // Only once the new file is in place: a replacement that failed before leaves the old
+    // file with the journal that may yet bring it back.
+    int journalLeft = 0;
+    struct stat left {};
+    if (databaseHost_ && ::lstat(journal.c_str(), &left) == 0 && S_ISREG(left.st_mode) &&
+        ::unlink(journal.c_str()) != 0 && errno != ENOENT)
+        journalLeft = kReplaceJournalLeft;
+    // The journal's removal too lasts before a connection may find the new file.
+    SyncFolder(FolderOf(target_));
     part_.clear();
     fd_ = UniqueFd();  // with the new file's lock
-    return 0;
+    return journalLeft;
 }
 
 int FileReplacement::RenameIntoPlace() {
@@ -394,16 +401,15 @@ int FileReplacement::RenameIntoPlace() {
 
 void SetCommitRenameForTesting(std::function<int(unsigned flags)> hook) { CommitRenameHook() = std::move(hook); }
 
-void SetFileReadForTesting(std::function<bool(const fs::path& file, std::int64_t at, std::size_t size)> hook) {
-    FileReadHook() = std::move(hook);
+void SetCommitFolderSyncForTesting(std::function<void(const fs::path& folder)> hook) {
+    FolderSyncHook() = std::move(hook);
 }
 
-ssize_t ReadFileAt(const fs::path& file, int fd, void* into, std::size_t size, std::int64_t at) {
-    if (FileReadHook() && FileReadHook()(file, at, size)) {
-        errno = EIO;
-        return -1;
-    }
-    return ::pread(fd, into, size, static_cast<off_t>(at));
+bool OtherUsersFileInStickyFolder(const fs::path& file) {
+    const uid_t me = ::geteuid();
+    struct stat st {}, folder {};
+    return me != 0 && ::lstat(file.c_str(), &st) == 0 && st.st_uid != me &&
+           ::stat(FolderOf(file).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) && folder.st_uid != me;
 }
 
 std::string ReplaceFailureText(int err) {
@@ -417,6 +423,11 @@ std::string ReplaceFailureText(int err) {
     case kReplaceSourceChanged: return "要复制的文件在复制时被其他程序改动了,请稍后再试.";
     case kReplaceSourceReadError: return "读取要复制的文件时出错(磁盘故障、U盘被拔出或网络中断).";
     case kReplaceTargetInUse: return "这个文件正被其他程序使用,不能替换,请稍后再试或选择其他位置.";
+    case kReplaceOtherUsersJournal:
+        return "这个名字旁边有其他用户留下的日志文件(名字后加-journal),这个共享文件夹只允许它的主人删除它,"
+               "文件放在这里将打不开,没有保存到这里.请选择其他位置或名字.";
+    case kReplaceJournalLeft:
+        return "文件已写到这个位置,但不能删除这个名字旁边原有的日志文件(名字后加-journal),打开这个文件时会先处理它.";
     case kReplaceNotRegularTarget:
         return "这个名字不是普通文件(管道、套接字或设备),不能保存到这里,请选择其他位置或名字.";
     case EACCES:
@@ -481,17 +492,42 @@ int ReplaceFileWithCopy(const fs::path& target, const fs::path& source, Host& ho
         [](const fs::path& from, const FileReplacement& part) { return CopyFileBytesTo(from, part.PartFd()); }, host);
 }
 
+namespace {
+
+// Puts `file` under the name `to`, which nothing has, never over anything: 0, or the errno
+// of the failure (EEXIST where something has the name).
+int MoveToFreeName(const fs::path& file, const fs::path& to) {
+    if (CommitRename(file.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    // A file system without the flag: a second name for the file, which a link never takes
+    // from anything, then the old one removed.
+    if (::link(file.c_str(), to.c_str()) == 0) {
+        if (::unlink(file.c_str()) == 0 || errno == ENOENT) return 0;
+        const int err = errno;
+        ::unlink(to.c_str());
+        return err;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) return errno;
+    // Nor links (or none to another user's file): the name is taken first by a file of our
+    // own, which the rename then replaces.
+    UniqueFd held(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!held.valid()) return errno;
+    if (::rename(file.c_str(), to.c_str()) == 0) return 0;
+    const int err = errno;
+    ::unlink(to.c_str());
+    return err;
+}
+
+}  // namespace
+
 fs::path RenameAside(const fs::path& file, std::string_view suffix) {
     for (int n = 1; n <= kAsideNames; ++n) {
         fs::path to = file;
         to += std::string(suffix) + (n == 1 ? std::string() : FormatInt(n));
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
-        if (errno == EEXIST) continue;
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return {};
-        // A file system without the flag: the name is judged just before a plain rename.
-        struct stat taken {};
-        if (::lstat(to.c_str(), &taken) == 0) continue;
-        if (::rename(file.c_str(), to.c_str()) == 0) return to;
+        const int err = MoveToFreeName(file, to);
+        if (err == 0) return to;
+        if (err == EEXIST) continue;
+        errno = err;
         return {};
     }
     errno = EEXIST;

@@ -66,8 +66,10 @@ public:
     // (WaitForConnectionLock): the commit waits for that lock of the file it replaces, as a
     // connection does (the wait cursor through `host`), holds it and the part's own, and once
     // the part is in place removes the journal the replaced file left beside the name
-    // (RollbackJournalPath), which could only roll the old file's pages into the new one. A
-    // node other than a regular file there stays, for the open to name.
+    // (RollbackJournalPath), which could only roll the old file's pages into the new one,
+    // before the folder's sync. A node other than a regular file there stays, for the open to
+    // name. A journal that another user has in a folder with the sticky bit, which could not
+    // be removed, refuses the commit before anything is replaced.
     void ReplacesDatabase(Host& host) { databaseHost_ = &host; }
 
     // Syncs the part, gives it its group and mode, renames it over the target and syncs
@@ -76,7 +78,8 @@ public:
     // the target's place (which stays), or the errno of the step that failed, and the part
     // file is gone. A failed sync of the folder after the rename is not reported: the target
     // is replaced by then. A database file that another connection holds past the wait gives
-    // kReplaceTargetInUse and stays.
+    // kReplaceTargetInUse and stays; kReplaceOtherUsersJournal likewise. kReplaceJournalLeft:
+    // the part is in place, but the old file's journal could not be removed.
     int Commit();
 
 private:
@@ -93,17 +96,17 @@ private:
     Host* databaseHost_ = nullptr;
 };
 
-// Tests only: called before each rename of a commit with the rename's flags (0 for a
-// plain rename); a non-zero result fails that rename with it as the errno.
+// Tests only: called before each rename of a commit, and RenameAside's first try of each
+// name, with the rename's flags (0 for a plain rename); a non-zero result fails that rename
+// with it as the errno.
 void SetCommitRenameForTesting(std::function<int(unsigned flags)> hook);
+// Tests only: called before a commit syncs the target's folder, with the folder.
+void SetCommitFolderSyncForTesting(std::function<void(const std::filesystem::path& folder)> hook);
 
-// Reads up to `size` bytes at `at` of the file `file`, open as `fd`: the count (0 at the
-// end), or -1 with errno set. The copies and fingerprints of a file read through it.
-ssize_t ReadFileAt(const std::filesystem::path& file, int fd, void* into, std::size_t size, std::int64_t at);
-
-// Tests only: called before each ReadFileAt with its file, offset and size; true fails that
-// read with EIO, as a failing disk does.
-void SetFileReadForTesting(std::function<bool(const std::filesystem::path& file, std::int64_t at, std::size_t size)> hook);
+// Whether `file` (a link not followed) lies in a folder with the sticky bit and belongs to
+// another user than this one and the folder's owner: only they, and root, may rename or
+// remove it there.
+bool OtherUsersFileInStickyFolder(const std::filesystem::path& file);
 
 // Returned in place of an errno (which is positive) for a replacement that is refused.
 inline constexpr int kReplaceReadOnlyTarget = -1;    // exists, and this user may not write it
@@ -115,6 +118,9 @@ inline constexpr int kReplaceSourceChanged = -6;     // a copy whose source chan
 inline constexpr int kReplaceNotRegularTarget = -7;  // a FIFO, socket or device
 inline constexpr int kReplaceSourceReadError = -8;   // a copy whose source failed to read (a disk error)
 inline constexpr int kReplaceTargetInUse = -9;       // a database file another connection held past the wait
+inline constexpr int kReplaceOtherUsersJournal = -10;  // a database file's journal another user has in a
+                                                       // folder with the sticky bit: nothing replaced
+inline constexpr int kReplaceJournalLeft = -11;  // the new file is in place, the journal beside it could not go
 
 inline constexpr std::string_view kReadOnlyFileText = "该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.";
 
@@ -149,6 +155,8 @@ int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesyst
                         Host& host = CurrentHost());
 
 // Renames `file` to a name beside it that nothing has: its name and `suffix`, else with 2, 3
-// and so on after that (a thousand names at most), never over anything. The new path, or an
-// empty one with errno set.
+// and so on after that (a thousand names at most), never over anything (on a file system
+// without a rename that refuses to replace, through a second link, or failing links a file of
+// its own made under the new name first). The new path, or an empty one with errno set
+// (ENOENT where `file` is gone).
 std::filesystem::path RenameAside(const std::filesystem::path& file, std::string_view suffix);

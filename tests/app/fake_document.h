@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell_document.h"
+#include "document/file_signature.h"
 #include "platform/host.h"
 
 // A main document for the shell's tests: opens any file that starts with "QH" unless told
@@ -50,7 +51,10 @@ public:
         }
         std::ifstream in(file, std::ios::binary);
         char head[2] = {};
-        if (!in.read(head, 2) || head[0] != 'Q' || head[1] != 'H') return 0;
+        if (!in.read(head, 2)) return 0;
+        // The stand-ins' "QH", or the signature of a timetable of the program's own.
+        const bool signedFile = head[0] == static_cast<char>(kCourseFileSignature[0]) && head[1] == 'Q';
+        if ((head[0] != 'Q' || head[1] != 'H') && !signedFile) return 0;
         open = true;
         modified = false;
         path = file;

@@ -416,12 +416,17 @@ TEST_F(FileCommandsTest, OpenRemembersTheFileAndClosesTheOldOneFirst) {
     EXPECT_EQ(settings.CourseFilePath(), P("b.qh"));
 }
 
+// The new timetable is the template with an identity of its own; the template keeps none.
 TEST_F(FileCommandsTest, NewCopiesTheTemplateOpensAndSaves) {
+    UseProgramTemplate();
+    const std::string templ = ReadFileBytes(CFileCommands::TemplatePath());
     answers = {P("初二.qh")};
     commands.OnNewCourse();
     EXPECT_EQ(captions, std::vector<std::string>{"新建课程--请给新课程选择一个位置及名字"});
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(ReadFileBytes(dir / "初二.qh"), "QH template");
+    EXPECT_TRUE(CourseFileIsSound(dir / "初二.qh"));
+    EXPECT_NE(FileIdentityOf(dir / "初二.qh"), 0u);
+    EXPECT_TRUE(ReadFileBytes(CFileCommands::TemplatePath()) == templ);
     EXPECT_EQ(doc.calls, (std::vector<std::string>{"open " + P("初二.qh"), "save"}));
     EXPECT_EQ(settings.CourseFilePath(), P("初二.qh"));
     EXPECT_EQ(CurrentTimetable().courseName, "初二");
@@ -450,13 +455,15 @@ TEST_F(FileCommandsTest, NewFailuresKeepTheTemplate) {
     EXPECT_FALSE(fs::exists(dir / "x.qh"));
     EXPECT_EQ(settings.CourseFilePath(), "");
 
-    // A template the document cannot open: the path is remembered all the same.
+    // A template that holds no timetable: the same, no file made.
     WriteFileBytes(tpl, "broken");
     host.Clear();
     answers = {P("y.qh")};
     commands.OnNewCourse();
+    EXPECT_EQ(Texts(), std::vector<std::string>{P("y.qh") + failure});
+    EXPECT_FALSE(fs::exists(dir / "y.qh"));
     EXPECT_FALSE(doc.open);
-    EXPECT_EQ(settings.CourseFilePath(), P("y.qh"));
+    EXPECT_EQ(settings.CourseFilePath(), "");
 }
 
 TEST_F(FileCommandsTest, SaveAndBackup) {

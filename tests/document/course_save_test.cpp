@@ -237,6 +237,23 @@ protected:
         });
     }
 
+    // The open of `at` in a forked child (as `asUser` where given), so that an open that
+    // waits fails the test instead of hanging it: what went otherwise than a refusal for
+    // `problem` without a word, or "".
+    std::string RefusedInChild(const fs::path& at, CourseFileProblem problem,
+                               std::optional<uid_t> asUser = std::nullopt) {
+        return RunInChild(
+            [&]() -> std::string {
+                host.Clear();
+                std::string wrong;
+                if (doc.OpenCourseFile(at.string())) wrong += " opened;";
+                if (doc.OpenProblem() != problem) wrong += " another problem;";
+                for (const auto& m : host.messages) wrong += " said " + m.text + ";";
+                return wrong;
+            },
+            asUser);
+    }
+
     // The small school written at `file`, "原.qh", and read into `read`.
     void WriteSmallSchool(CCourseDoc& read) {
         file = dir / "原.qh";
@@ -2364,9 +2381,13 @@ std::vector<std::vector<std::string>> FileTables(const fs::path& file, const fs:
 // aside, the open says so, and the file opens as it is, whichever timetable's or version's
 // the journal is, damaged or whole. Beside a file that a save cut short left with SQLite's
 // header, that save's journal brings it back; another journal refuses the open, both left as
-// they are. 备份, 另存为 and 新建 onto a file that a save cut short left take its journal away
-// with it, as does the next save after 另存为. Each way every table of the file after the
-// open is the file's own.
+// they are: another timetable's, though made alike and saved as often (its identity tells),
+// one whose write spilled before it reached page 1, one a save behind from a copy that has
+// an identity of its own; one that gives a size before its write far past the file is not
+// whole. 备份, 另存为 and 新建 onto a file that a save cut short left take its journal away
+// with it, as does the next save after 另存为; cut short before they took it, the journal is
+// set aside as not the file's, with no word of a save of the file. Each way every table of
+// the file after the open is the file's own.
 TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
     const fs::path v1 = dir / "一中.qh";
     WriteLargeTimetable(v1, kSmallSchool);
@@ -2382,20 +2403,70 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
     const fs::path other = dir / "二中.qh";
     WriteLargeTimetable(other, SchoolSize{.grades = 3, .classesPerGrade = 3, .teachers = 50, .substitutions = 20});
     const auto v1Tables = FileTables(v1, appDir.path()), v2Tables = FileTables(v2, appDir.path());
+    // Two timetables made alike from one file and each saved once alike (a teacher's phone of
+    // its own): their page 1 the same but for the identity each save gave it.
+    const fs::path alikeA = dir / "甲中.qh", alikeB = dir / "乙中.qh";
+    WriteLargeTimetable(alikeA, kSmallSchool);
+    fs::copy_file(alikeA, alikeB);
+    for (const auto& [at, phone] : {std::pair{alikeA, "13711111111"}, std::pair{alikeB, "13722222222"}}) {
+        ASSERT_EQ(doc.OpenCourseFile(at.string()), 1);
+        jgTeacherInfo teacher = doc.Data().TeacherInfo.working.GetAt(0);
+        teacher.phone = phone;
+        TrackUpdate(doc.D().TeacherInfo, teacher, doc.Sink(), 0, 0);
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    }
+    const auto aTables = FileTables(alikeA, appDir.path());
 
-    // A save of `from` cut short: the file and its journal as it leaves them.
+    // A save of `from` cut short at its `nth` write: the file and its journal as it leaves them.
     struct Cut {
         std::string file, journal;
     };
     int cuts = 0;
-    const auto cutSave = [&](const fs::path& from) {
+    const auto cutSave = [&](const fs::path& from, int nth) {
         const fs::path work = dir / ("cut" + std::to_string(++cuts)) / "课表.qh";
         fs::create_directories(work.parent_path());
         fs::copy_file(from, work);
-        EXPECT_EQ(KilledSave(work, 3), " (the child ended abnormally)");
+        EXPECT_EQ(KilledSave(work, nth), " (the child ended abnormally)");
         return Cut{ReadFileBytes(work), ReadFileBytes(RollbackJournalPath(work))};
     };
-    const Cut cutV1 = cutSave(v1), cutV2 = cutSave(v2), cutOther = cutSave(other);
+    const Cut cutV1 = cutSave(v1, 3), cutV2 = cutSave(v2, 3), cutOther = cutSave(other, 3);
+    // A's cut before its first write (the file as saved, with SQLite's header) and once page 1
+    // was written; B's, which journals page 1 first, as every save does.
+    const Cut cutA1 = cutSave(alikeA, 1), cutA = cutSave(alikeA, 3), cutB = cutSave(alikeB, 3);
+    EXPECT_EQ(JournalRecordPages(cutB.journal).front(), 1u);
+    EXPECT_NE(FileIdentityOf(alikeA), FileIdentityOf(alikeB));
+    // A write of B whose pages spilled into the file before any of page 1 (another program's,
+    // or one made before identities): records, none of page 1.
+    std::string spilledB;
+    {
+        const fs::path work = dir / "溢出" / "课表.qh";
+        fs::create_directories(work.parent_path());
+        fs::copy_file(alikeB, work);
+        ASSERT_EQ(WriteJetHeader(work), 1);
+        ASSERT_EQ(CutWrite(work, "PRAGMA cache_size=2;BEGIN;UPDATE CourseAll SET lock = 1 - IFNULL(lock, 0);"
+                                 "UPDATE TeacherInfo SET phone = '13933333333';"),
+                  "");
+        spilledB = ReadFileBytes(RollbackJournalPath(work));
+        ASSERT_FALSE(JournalRecordPages(spilledB).empty());
+        ASSERT_EQ(std::ranges::count(JournalRecordPages(spilledB), 1u), 0);
+    }
+    // A's own write that does not grow the file, written as the program's (its identity
+    // first), cut once page 1 was written.
+    Cut inPlace;
+    {
+        const fs::path work = dir / "原地" / "课表.qh";
+        fs::create_directories(work.parent_path());
+        fs::copy_file(alikeA, work);
+        ASSERT_EQ(WriteJetHeader(work), 1);
+        ASSERT_EQ(CutWrite(work,
+                           "BEGIN;PRAGMA user_version = " + FormatInt(static_cast<std::int32_t>(FileIdentityOf(work))) +
+                               ";UPDATE TeacherInfo SET phone = '13944444444';COMMIT;",
+                           2),
+                  "");
+        inPlace = {ReadFileBytes(work), ReadFileBytes(RollbackJournalPath(work))};
+    }
+    const std::size_t pages = inPlace.file.size() / JournalField(inPlace.journal, 24);
     // A record of it garbled after its first two: SQLite plays those and stops.
     std::string damaged = cutV2.journal;
     const std::size_t sector = JournalField(damaged, 20), pageSize = JournalField(damaged, 24);
@@ -2407,6 +2478,7 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         std::string file, journal;
         std::vector<std::vector<std::string>> tables;  // the file's own; none: refused as it is
         bool signedFile;
+        CourseFileProblem refusal = CourseFileProblem::UnfinishedSaveNotOwnJournal;
     };
     const Case cases[] = {
         {"another version's journal beside a signed file", ReadFileBytes(v1), cutV2.journal, v1Tables, true},
@@ -2416,6 +2488,13 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         {"its own journal beside the file a save cut short left", cutV2.file, cutV2.journal, v2Tables, false},
         {"another version's journal beside the file a save cut short left", cutV2.file, cutV1.journal, {}, false},
         {"another school's journal beside the file a save cut short left", cutV2.file, cutOther.journal, {}, false},
+        {"its own journal, page 1 written", cutA.file, cutA.journal, aTables, false},
+        {"another timetable's journal at the file's own counter", cutA1.file, cutB.journal, {}, false},
+        {"a spilled journal without a record of page 1 beside a file of its size", cutA1.file, spilledB, {}, false},
+        {"a journal a save behind from a copy with another identity", cutA.file, cutB.journal, {}, false},
+        {"its own journal", inPlace.file, inPlace.journal, aTables, false},
+        {"its own journal giving a size far past the file", inPlace.file, WithSizeBefore(inPlace.journal, pages * 16),
+         {}, false, CourseFileProblem::UnfinishedSaveDamaged},
     };
     const fs::path opened = dir / "开" / "课表.qh";
     fs::create_directories(opened.parent_path());
@@ -2429,7 +2508,7 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         const int result = doc.OpenCourseFile(opened.string());
         if (c.tables.empty()) {
             EXPECT_EQ(result, 0);
-            EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::UnfinishedSaveNotOwnJournal);
+            EXPECT_EQ(doc.OpenProblem(), c.refusal);
             EXPECT_TRUE(host.messages.empty());
             EXPECT_TRUE(ReadFileBytes(opened) == c.file);
             EXPECT_TRUE(fs::exists(journal) && ReadFileBytes(journal) == c.journal);
@@ -2479,8 +2558,36 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
     {
         SCOPED_TRACE("新建");
         cutTarget();
-        ASSERT_EQ(ReplaceFileWithCopy(target, Template(), host), 0);
+        ASSERT_EQ(NewCourseFile(target, Template(), host), 0);
         expectOpensAs(FileTables(Template(), appDir.path()));
+    }
+    // Cut short between the rename that put the new file in place and the journal's removal:
+    // the new file had no save. Its identity tells (新建), or the journal's age (备份 of a file
+    // without one).
+    const auto expectSetAsideAsAnotherFiles = [&](const std::vector<std::vector<std::string>>& tables) {
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(target.string()), 1);
+        EXPECT_EQ(MessageTexts(host), std::vector<std::string>{"旁边的日志文件(课表.qh-journal)不属于该文件,没有使用,"
+                                                              "已改名为课表.qh-journal.未用保留."});
+        EXPECT_TRUE(DocTables(doc) == tables);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    };
+    {
+        SCOPED_TRACE("新建 cut short before the journal went");
+        cutTarget();
+        const fs::path made = dir / "新建的.qh";
+        ASSERT_EQ(NewCourseFile(made, Template(), host), 0);
+        fs::rename(made, target);
+        expectSetAsideAsAnotherFiles(FileTables(Template(), appDir.path()));
+    }
+    {
+        SCOPED_TRACE("备份 cut short before the journal went");
+        cutTarget();
+        fs::last_write_time(RollbackJournalPath(target), fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const fs::path made = dir / "备份的.qh";
+        ASSERT_EQ(CopyCourseFile(made, v1, host), 0);
+        fs::rename(made, target);
+        expectSetAsideAsAnotherFiles(v1Tables);
     }
     {
         SCOPED_TRACE("另存为");
@@ -2500,6 +2607,34 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         ASSERT_EQ(doc.CloseCourseFile(), 1);
         expectOpensAs(saved);
     }
+}
+
+// Every timetable carries an identity of its own, which each save writes first: 新建 and the
+// whole save give the new file one, the first save gives one to a file made before
+// identities and the later saves keep it; 备份, a byte copy, keeps it too. The template has
+// none, so that no two new timetables share one.
+TEST_F(WholeSaveTest, EveryTimetableHasAnIdentityOfItsOwnThatACopyKeeps) {
+    const fs::path a = dir / "甲.qh", b = dir / "乙.qh", backup = dir / "甲备份.qh";
+    ASSERT_EQ(NewCourseFile(a, Template(), host), 0);
+    ASSERT_EQ(NewCourseFile(b, Template(), host), 0);
+    EXPECT_EQ(FileIdentityOf(Template()), 0u);
+    EXPECT_NE(FileIdentityOf(a), 0u);
+    EXPECT_NE(FileIdentityOf(a), FileIdentityOf(b));
+    ASSERT_EQ(CopyCourseFile(backup, a, host), 0);
+    EXPECT_EQ(FileIdentityOf(backup), FileIdentityOf(a));
+
+    OpenChanged(dir / "丙.qh");
+    EXPECT_EQ(FileIdentityOf(file), 0u);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    const std::uint32_t given = FileIdentityOf(file);
+    EXPECT_NE(given, 0u);
+    doc.SetSchoolJiancheng("二中");
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(FileIdentityOf(file), given);
+    ReplaceOpenFile();
+    ASSERT_EQ(SaveWholeTo(dir / "丁.qh"), 1);
+    EXPECT_NE(FileIdentityOf(dir / "丁.qh"), 0u);
+    EXPECT_NE(FileIdentityOf(dir / "丁.qh"), given);
 }
 
 // A stick pulled while a save commits: SQLite's writes into the file fail from the second on,
@@ -2633,15 +2768,7 @@ TEST_F(CourseSaveTest, WhatLiesInTheJournalsPlaceIsNamedAndTheFileLeftAsItIs) {
             } else {
                 fs::create_symlink(dir / "别处的日志", journal);
             }
-            EXPECT_EQ(RunInChild([&]() -> std::string {
-                          host.Clear();
-                          std::string wrong;
-                          if (doc.OpenCourseFile(file.string())) wrong += " opened;";
-                          if (doc.OpenProblem() != CourseFileProblem::JournalNotAFile) wrong += " another problem;";
-                          for (const auto& m : host.messages) wrong += " said " + m.text + ";";
-                          return wrong;
-                      }),
-                      "");
+            EXPECT_EQ(RefusedInChild(file, CourseFileProblem::JournalNotAFile), "");
             EXPECT_TRUE(ReadFileBytes(file) == *bytes);
             EXPECT_EQ(JournalNodeOf(file), node.kind);
             EXPECT_EQ(CourseFileProblemText(CourseFileProblem::JournalNotAFile, file),
@@ -2685,17 +2812,7 @@ TEST_F(CourseSaveTest, AJournalInAFolderThatCannotBeWrittenIsLeftAsItIs) {
         if (root)
             for (const fs::path& p : {folder, work, journal}) ASSERT_EQ(::chown(p.c_str(), kOtherUserId, kOtherUserId), 0);
         fs::permissions(folder, fs::perms(0555));
-        EXPECT_EQ(RunInChild(
-                      [&]() -> std::string {
-                          host.Clear();
-                          std::string wrong;
-                          if (doc.OpenCourseFile(work.string())) wrong += " opened;";
-                          if (doc.OpenProblem() != c.problem) wrong += " another problem;";
-                          for (const auto& m : host.messages) wrong += " said " + m.text + ";";
-                          return wrong;
-                      },
-                      root ? std::optional<uid_t>(kOtherUserId) : std::nullopt),
-                  "");
+        EXPECT_EQ(RefusedInChild(work, c.problem, root ? std::optional<uid_t>(kOtherUserId) : std::nullopt), "");
         EXPECT_TRUE(ReadFileBytes(work) == c.file);
         EXPECT_TRUE(ReadFileBytes(journal) == c.journal);
     }
@@ -2705,9 +2822,11 @@ TEST_F(CourseSaveTest, AJournalInAFolderThatCannotBeWrittenIsLeftAsItIs) {
 // A power cut that tears a sector. The journal's first sector torn as the journal was synced,
 // before any page of the file was written: no journal to SQLite, which opens the file whole,
 // and neither to the program. The file's first bytes torn as the commit wrote page 1, its own
-// journal whole: the rest of page 1 shows the journal to be the file's own, and it is rolled
-// back as SQLite rolls it back on a copy. The file's whole first sector torn: nothing shows
-// whose the journal is, and the open says that a save was cut short and both are kept.
+// journal whole: the rest of page 1's header shows the journal to be the file's own, and it
+// is rolled back as SQLite rolls it back on a copy; so too where page 1's header sector kept
+// its bytes from before the save and a sector past it was torn. The file's whole first sector
+// torn: nothing shows whose the journal is, and the open says that a save was cut short and
+// both are kept.
 TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
     TrackedDoc before;
     WriteSmallSchool(before);
@@ -2751,6 +2870,22 @@ TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
         EXPECT_TRUE(ReadFileBytes(work).substr(15) == sqlite.file.substr(15));
     }
     {
+        SCOPED_TRACE("page 1's header sector as before the save, a sector past it torn");
+        std::string garbled = written;
+        garbled.replace(0, 512, untouched.substr(0, 512));
+        garbled.replace(512, 512, std::string(512, static_cast<char>(0xA5)));
+        WriteFileBytes(work, garbled);
+        WriteFileBytes(journal, own);
+        const SqliteRollback sqlite = RollBackAsSqliteDoes(work, dir / "SQLite过");
+        ASSERT_EQ(sqlite.error, "");
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(work.string()), 1) << ::testing::PrintToString(MessageTexts(host));
+        EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+        ExpectSameStoredRows(doc, before);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_TRUE(ReadFileBytes(work).substr(15) == sqlite.file.substr(15));
+    }
+    {
         SCOPED_TRACE("the file's whole first sector torn");
         const std::string garbled = torn(written, 512);
         WriteFileBytes(work, garbled);
@@ -2762,6 +2897,125 @@ TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
         EXPECT_TRUE(ReadFileBytes(work) == garbled);
         EXPECT_TRUE(ReadFileBytes(journal) == own);
     }
+}
+
+// Following the refusal's way on with a file a power cut tore as a save wrote it: a page of
+// the save garbled (the teachers'; the disk wrote it before page 1, which is as before), its
+// journal moved to another folder, the open. SQLite finds the file damaged and the open
+// fails, leaving the file byte for byte as it was (SQLite's header, no signature); the journal
+// moved back, the next open brings the file back as it was before that save.
+TEST_F(CourseSaveTest, AnOpenThatFailsLeavesTheFileAsItWasForItsJournal) {
+    TrackedDoc before;
+    WriteSmallSchool(before);
+    const fs::path work = dir / "课表.qh";
+    const fs::path journal = RollbackJournalPath(work);
+    const fs::path away = dir / "别处" / journal.filename();
+    fs::create_directories(away.parent_path());
+    fs::copy_file(file, work);
+    ASSERT_EQ(KilledSave(work, 1), " (the child ended abnormally)");
+    std::string torn = ReadFileBytes(work);
+    const std::string own = ReadFileBytes(journal);
+    const std::size_t pageSize = JournalField(own, 24);
+    const auto teachers = static_cast<std::uint32_t>(VariantToInt(Query("SELECT rootpage FROM sqlite_schema WHERE name = 'TeacherInfo'")));
+    ASSERT_EQ(std::ranges::count(JournalRecordPages(own), teachers), 1);
+    torn.replace((teachers - 1) * pageSize, 512, std::string(512, static_cast<char>(0xA5)));
+    WriteFileBytes(work, torn);
+    fs::rename(journal, away);
+    host.Clear();
+    EXPECT_EQ(doc.OpenCourseFile(work.string()), 0);
+    EXPECT_THAT(MessageTexts(host), ::testing::ElementsAre(::testing::StartsWith("文件已损坏,其中的数据无法读取.")));
+    EXPECT_TRUE(ReadFileBytes(work) == torn);
+    fs::rename(away, journal);
+    host.Clear();
+    ASSERT_EQ(doc.OpenCourseFile(work.string()), 1) << ::testing::PrintToString(MessageTexts(host));
+    EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+    ExpectSameStoredRows(doc, before);
+}
+
+// A journal beside a signed file that another program takes away while the open sets it aside
+// is nothing to set aside: the open goes on without a word.
+TEST_F(CourseSaveTest, AJournalGoneWhileItIsSetAsideIsNothingToSetAside) {
+    TrackedDoc before;
+    WriteSmallSchool(before);
+    const fs::path journal = RollbackJournalPath(file);
+    WriteFileBytes(journal, "\xd9\xd5\x05\xf9 another file's journal");
+    struct GoneAtTheRename {
+        explicit GoneAtTheRename(const fs::path& journal) {
+            SetCommitRenameForTesting([journal](unsigned) {
+                fs::remove(journal);
+                return 0;
+            });
+        }
+        ~GoneAtTheRename() { SetCommitRenameForTesting(nullptr); }
+    };
+    {
+        const GoneAtTheRename gone(journal);
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1) << static_cast<int>(doc.OpenProblem());
+    }
+    EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(MessageTexts(host));
+    ExpectSameStoredRows(doc, before);
+}
+
+// A journal another user left in a shared folder with the sticky bit, where only its owner
+// may rename or remove it: beside a signed file it cannot be set aside, beside the file its
+// save cut short it cannot be played (SQLite deletes it once played). Either way the open
+// says whose it is, not that the folder is read-only, and file and journal stay as they are.
+// 备份 onto that name replaces nothing and says why.
+TEST_F(WholeSaveTest, AnotherUsersJournalInASharedFolderIsNamedAndLeftAsItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can leave another user's journal in a shared folder here";
+    const uid_t me = kOtherUserId + 1;
+    const fs::path shared = dir / "共享";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path work = shared / "课表.qh";
+    const fs::path journal = RollbackJournalPath(work);
+    WriteLargeTimetable(work, kSmallSchool);
+    const std::string signedBytes = ReadFileBytes(work);
+    ASSERT_EQ(KilledSave(work, 3), " (the child ended abnormally)");
+    const std::string cut = ReadFileBytes(work), own = ReadFileBytes(journal);
+    const fs::path source = dir / "源.qh";
+    WriteLargeTimetable(source, kSmallSchool);
+    fs::permissions(source, fs::perms(0644));
+    const auto leave = [&](const std::string& bytes) {
+        WriteFileBytes(work, bytes);
+        WriteFileBytes(journal, own);
+        ASSERT_EQ(::chown(work.c_str(), me, me), 0);
+        ASSERT_EQ(::chown(journal.c_str(), kOtherUserId, kOtherUserId), 0);
+        fs::permissions(journal, fs::perms(0644));
+    };
+    const struct {
+        const char* what;
+        const std::string& file;
+        CourseFileProblem problem;
+    } cases[] = {
+        {"beside a signed file", signedBytes, CourseFileProblem::JournalOfOtherUser},
+        {"the journal of a save cut short", cut, CourseFileProblem::UnfinishedSaveOtherUsersJournal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        leave(c.file);
+        EXPECT_EQ(RefusedInChild(work, c.problem, me), "");
+        EXPECT_TRUE(ReadFileBytes(work) == c.file);
+        EXPECT_TRUE(ReadFileBytes(journal) == own);
+    }
+    EXPECT_EQ(CourseFileProblemText(CourseFileProblem::JournalOfOtherUser, work),
+              "旁边的日志文件(课表.qh-journal)不属于该文件,要先把它改名保留才能打开,但它是其他用户(用户号54321)的文件,"
+              "这个共享文件夹只允许它的主人改名或删除它,没有打开.请让用户号54321或管理员把它移到别处后再打开.");
+    EXPECT_THAT(CourseFileProblemText(CourseFileProblem::UnfinishedSaveOtherUsersJournal, work),
+                ::testing::HasSubstr("这个日志文件是其他用户(用户号54321)的"));
+
+    SCOPED_TRACE("备份");
+    leave(signedBytes);
+    EXPECT_EQ(RunInChild([&]() -> std::string {
+                  const int err = CopyCourseFile(work, source, host);
+                  return err == kReplaceOtherUsersJournal ? "" : "copied: " + FormatInt(err);
+              },
+              me),
+              "");
+    EXPECT_TRUE(ReadFileBytes(work) == signedBytes);
+    EXPECT_TRUE(ReadFileBytes(journal) == own);
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 2);
 }
 
 // A save's journal that names a super-journal no longer there: SQLite deletes it without a

@@ -271,8 +271,12 @@ TEST_F(UsersFileTest, UnreachableFilesAreRefusedAndNeverWritten) {
 }
 
 TEST_F(UsersFileTest, AddDeleteAndSave) {
+    ASSERT_EQ(FileIdentityOf(file), 0u);
     Seed({User("王老师", 1, "$argon2id$h1"), User("李老师", 2, "$argon2id$h2")});
     EXPECT_TRUE(Signed());
+    // Its first save gave the file an identity of its own, which the later saves keep.
+    const std::uint32_t identity = FileIdentityOf(file);
+    EXPECT_NE(identity, 0u);
     UserEditSession s;
     ReadInto(s);
     ASSERT_EQ(Names(s.Stored()), (std::vector<std::string>{"王老师", "李老师"}));
@@ -298,6 +302,7 @@ TEST_F(UsersFileTest, AddDeleteAndSave) {
     ASSERT_TRUE(s.Save(file, host).ok());
     EXPECT_TRUE(Signed());
     EXPECT_FALSE(s.HasPendingChanges());
+    EXPECT_EQ(FileIdentityOf(file), identity);
     const UserList after = Load();
     EXPECT_EQ(Names(after), (std::vector<std::string>{"赵老师", "王老师"}));
     EXPECT_EQ(after[1].type, 3);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/db.h"
+#include "platform/rollback_journal.h"
 #include "support/file_bytes.h"
 #include "support/journal_fixtures.h"
 #include "support/scripted_host.h"
@@ -143,29 +145,29 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
         std::string file, journal;
     };
     int made = 0;
-    const auto cut = [&](const std::string& sql, int killAt) {
+    const auto cut = [&](const std::string& sql, int killAt, const fs::path& from) {
         const fs::path at = dir / ("cut" + std::to_string(++made)) / "t.db";
         fs::create_directories(at.parent_path());
-        fs::copy_file(base, at);
+        fs::copy_file(from, at);
         EXPECT_EQ(CutWrite(at, sql, killAt), "") << sql;
         return Cut{ReadFileBytes(at), ReadFileBytes(RollbackJournalPath(at))};
     };
     const std::string commit = std::string("BEGIN;") + kChangeEveryRow + "COMMIT;";
     // One header, synced, pages of the write in the file.
-    const Cut oneHeader = cut(commit, 3);
+    const Cut oneHeader = cut(commit, 3, base);
     // The same cut before the write's first page: the file as it was.
-    const Cut beforeAnyPage = cut(commit, 1);
+    const Cut beforeAnyPage = cut(commit, 1, base);
     ASSERT_EQ(beforeAnyPage.file, before);
     // A cache of a few pages spills the write into the file, syncing the journal each time
     // and starting a new header.
-    const Cut spilled = cut(std::string("PRAGMA cache_size=5;BEGIN;") + kChangeEveryRow, 0);
+    const Cut spilled = cut(std::string("PRAGMA cache_size=5;BEGIN;") + kChangeEveryRow, 0, base);
     const std::vector<std::uint64_t> headers = JournalHeaderOffsets(spilled.journal);
     ASSERT_GE(headers.size(), 3u);
     // Without syncs, one header whose records the journal's size counts.
-    const Cut bySize = cut(std::string("PRAGMA synchronous=OFF;PRAGMA cache_size=5;BEGIN;") + kChangeEveryRow, 0);
+    const Cut bySize = cut(std::string("PRAGMA synchronous=OFF;PRAGMA cache_size=5;BEGIN;") + kChangeEveryRow, 0, base);
     ASSERT_EQ(Field32(bySize.journal, 8), 0xffffffffu);
     // Before its first sync, the header is still zero and nothing of the write is in the file.
-    const Cut unsynced = cut(R"(BEGIN;UPDATE "T" SET "v" = 'x' WHERE "id" < 5;)", 0);
+    const Cut unsynced = cut(R"(BEGIN;UPDATE "T" SET "v" = 'x' WHERE "id" < 5;)", 0, base);
     ASSERT_EQ(unsynced.journal.substr(0, 12), std::string(12, '\0'));
     ASSERT_EQ(unsynced.file, before);
     std::string changedSince;  // the file after another write committed past that journal
@@ -209,10 +211,49 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
         otherPageSize = ReadFileBytes(at);
     }
 
+    // The same database with an identity of its own, and its writes as the program's are:
+    // the identity written first, so that page 1 has the first record.
+    const fs::path identified = dir / "identified.db";
+    fs::copy_file(base, identified);
+    {
+        Db db(identified);
+        db.Exec("PRAGMA user_version = 1234567");
+        db.Close();
+    }
+    const std::string identifiedBefore = ReadFileBytes(identified);
+    const std::string stamped = std::string("BEGIN;PRAGMA user_version = 1234567;") + kChangeEveryRow + "COMMIT;";
+    const Cut ownWritten = cut(stamped, 3, identified), ownUntouched = cut(stamped, 1, identified);
+    ASSERT_EQ(JournalRecordPages(ownUntouched.journal).front(), 1u);
+    ASSERT_TRUE(std::ranges::count(JournalRecordPages(spilled.journal), 1u) == 0);
+    ASSERT_NE(ownWritten.file.substr(24, 4), identifiedBefore.substr(24, 4));  // page 1 written
+    // The file's header a byte changed, in its bytes at `at`.
+    const auto headerChanged = [](std::string bytes, std::size_t at) {
+        bytes[at] = static_cast<char>(bytes[at] + 1);
+        return bytes;
+    };
+    // Page 1 written in part by a power cut: its header's sector as before, the one after torn.
+    std::string tornPastHeader = ownWritten.file;
+    tornPastHeader.replace(0, 512, identifiedBefore.substr(0, 512));
+    tornPastHeader.replace(512, 512, std::string(512, static_cast<char>(0xA5)));
+    // The database grown since its journal's write.
+    std::string grown;
+    {
+        const fs::path at = dir / "grown" / "t.db";
+        fs::create_directories(at.parent_path());
+        fs::copy_file(base, at);
+        Db db(at);
+        db.Exec(R"(INSERT INTO "T" SELECT "id" + 1000, "v" FROM "T")");
+        db.Close();
+        grown = ReadFileBytes(at);
+    }
+    const std::string pastTheFile = WithSizeBefore(
+        ownWritten.journal, ownWritten.file.size() / pageSize + JournalRecordPages(ownWritten.journal).size() + 1000);
+
     struct Case {
         const char* what;
         std::string file, journal;
         RollbackJournal verdict;
+        const std::string* restored = nullptr;  // what a Whole journal brings back; the base's by default
     };
     const Case cases[] = {
         {"one header", oneHeader.file, oneHeader.journal, RollbackJournal::Whole},
@@ -233,6 +274,30 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
         {"beside a database of another page size", otherPageSize, oneHeader.journal, RollbackJournal::NotOwn},
         {"a super-journal that is there", oneHeader.file, WithSuperJournal(oneHeader.journal, superThere.string()),
          RollbackJournal::NotOwn},
+        {"its identity, page 1 written", ownWritten.file, ownWritten.journal, RollbackJournal::Whole, &identifiedBefore},
+        {"its identity, cut before any page", ownUntouched.file, ownUntouched.journal, RollbackJournal::Whole,
+         &identifiedBefore},
+        {"page 1's header as before, a sector past it torn", tornPastHeader, ownWritten.journal, RollbackJournal::Whole,
+         &identifiedBefore},
+        {"beside a file of another identity", headerChanged(ownWritten.file, 63), ownWritten.journal,
+         RollbackJournal::NotOwn},
+        {"beside a file of another reserved space", headerChanged(ownWritten.file, 20), ownWritten.journal,
+         RollbackJournal::NotOwn},
+        {"beside a file of another text encoding", headerChanged(ownWritten.file, 59), ownWritten.journal,
+         RollbackJournal::NotOwn},
+        {"beside a file of another application id", headerChanged(ownWritten.file, 71), ownWritten.journal,
+         RollbackJournal::NotOwn},
+        {"the same counter, another free-page count", headerChanged(ownUntouched.file, 39), ownUntouched.journal,
+         RollbackJournal::NotOwn},
+        {"no record of page 1, beside a file with an identity", identifiedBefore, spilled.journal,
+         RollbackJournal::NotOwn},
+        {"no record of page 1, beside the file grown since", grown, spilled.journal, RollbackJournal::NotOwn},
+        {"beside the file cut a page short", ownWritten.file.substr(0, ownWritten.file.size() - pageSize),
+         ownWritten.journal, RollbackJournal::NotOwn},
+        {"cut before any page, beside the file cut a page short",
+         ownUntouched.file.substr(0, ownUntouched.file.size() - pageSize), ownUntouched.journal, RollbackJournal::NotOwn},
+        {"a size before the write past the file and its records", ownWritten.file, pastTheFile,
+         RollbackJournal::Damaged, &identifiedBefore},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -253,14 +318,16 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
         case RollbackJournal::Whole:
             EXPECT_GT(judged.records, 0u);
             EXPECT_EQ(judged.records, static_cast<std::uint32_t>(sqlite.records));
-            EXPECT_TRUE(sqlite.file == before);
+            EXPECT_TRUE(sqlite.file == (c.restored ? *c.restored : before));
             EXPECT_TRUE(judged.restores);
             break;
         case RollbackJournal::None:
             EXPECT_EQ(sqlite.records, 0);
             EXPECT_TRUE(sqlite.file == c.file);
             break;
-        default: EXPECT_FALSE(sqlite.file == before) << "SQLite's rollback brought the file back whole"; break;
+        default:
+            EXPECT_FALSE(sqlite.file == (c.restored ? *c.restored : before)) << "SQLite's rollback brought the file back whole";
+            break;
         }
     }
     // What SQLite would do with a journal that names a file as its super-journal: play it,

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -654,6 +655,120 @@ TEST(FileReplacement, ACopyOntoADatabaseWaitsForItsConnectionsAndTakesItsJournal
     fs::create_directory(journal);
     ASSERT_EQ(ReplaceFileWithCopy(target, kCopySource.file, host), 0);
     EXPECT_TRUE(fs::is_directory(journal));
+}
+
+// The replaced file's journal goes only once the new file is in place, and the folder is
+// synced after it went: a rename that fails leaves the old file with the journal that may yet
+// bring it back, and the new file is never found beside the old journal after a power cut.
+// A journal that cannot be taken away is said: another user's in a folder with the sticky bit
+// refuses the copy before anything is replaced; one whose removal fails after the rename is
+// told, the new file in place.
+TEST(FileReplacement, TheReplacedFilesJournalGoesOnceTheNewFileIsInPlace) {
+    TempDir dir;
+    const fs::path target = dir / "课表.qh";
+    const fs::path journal = dir / "课表.qh-journal";
+    const auto leaveCut = [&] {
+        WriteFileBytes(target, "QH cut");
+        WriteFileBytes(journal, "\xd9 the cut save's journal");
+    };
+    ScriptedHost host;
+    struct Hooks {
+        ~Hooks() {
+            SetCommitRenameForTesting(nullptr);
+            SetCommitFolderSyncForTesting(nullptr);
+        }
+    } const hooks;
+
+    leaveCut();
+    SetCommitRenameForTesting([](unsigned) { return EIO; });
+    EXPECT_EQ(ReplaceFileWithCopy(target, kCopySource.file, host), EIO);
+    SetCommitRenameForTesting(nullptr);
+    EXPECT_EQ(ReadFileBytes(target), "QH cut");
+    EXPECT_EQ(ReadFileBytes(journal), "\xd9 the cut save's journal");
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"课表.qh", "课表.qh-journal"}));
+
+    std::vector<std::string> synced;  // at each sync of the folder, what lay in it
+    SetCommitFolderSyncForTesting([&](const fs::path& folder) {
+        for (const std::string& name : NamesIn(folder)) synced.push_back(name);
+    });
+    ASSERT_EQ(ReplaceFileWithCopy(target, kCopySource.file, host), 0);
+    SetCommitFolderSyncForTesting(nullptr);
+    EXPECT_EQ(synced, std::vector<std::string>{"课表.qh"});
+    EXPECT_EQ(ReadFileBytes(target), "QH copied");
+
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can leave another user's journal, or one that cannot go, here";
+    const fs::path shared = dir / "共享";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path sharedTarget = shared / "课表.qh", sharedJournal = shared / "课表.qh-journal";
+    WriteFileBytes(sharedTarget, "QH cut");
+    WriteFileBytes(sharedJournal, "\xd9 another user's journal");
+    ASSERT_EQ(::chown(sharedTarget.c_str(), kOtherUserId + 1, kOtherUserId + 1), 0);
+    ASSERT_EQ(::chown(sharedJournal.c_str(), kOtherUserId, kOtherUserId), 0);
+    EXPECT_EQ(RunInChild(
+                  [&]() -> std::string {
+                      const int err = ReplaceFileWithCopy(sharedTarget, kCopySource.file, host);
+                      return err == kReplaceOtherUsersJournal ? "" : "replaced: " + ReplaceFailureText(err);
+                  },
+                  kOtherUserId + 1),
+              "");
+    EXPECT_EQ(ReadFileBytes(sharedTarget), "QH cut");
+    EXPECT_EQ(NamesIn(shared), (std::set<std::string>{"课表.qh", "课表.qh-journal"}));
+    EXPECT_EQ(ReplaceFailureText(kReplaceOtherUsersJournal),
+              "这个名字旁边有其他用户留下的日志文件(名字后加-journal),这个共享文件夹只允许它的主人删除它,"
+              "文件放在这里将打不开,没有保存到这里.请选择其他位置或名字.");
+
+    // A journal the file system will not let go (here a mount on it).
+    leaveCut();
+    struct MountedOnItself {
+        explicit MountedOnItself(const fs::path& file) {
+            const std::string at = "'" + file.string() + "'";
+            if (std::system(("mount --bind " + at + " " + at + " 2>/dev/null").c_str()) == 0) mounted = at;
+        }
+        ~MountedOnItself() {
+            if (!mounted.empty()) (void)std::system(("umount " + mounted).c_str());
+        }
+        std::string mounted;
+    };
+    int left = 0;
+    {
+        const MountedOnItself busy(journal);
+        if (busy.mounted.empty()) GTEST_SKIP() << "no mount can be made";
+        left = ReplaceFileWithCopy(target, kCopySource.file, host);
+    }
+    EXPECT_EQ(left, kReplaceJournalLeft);
+    EXPECT_EQ(ReadFileBytes(target), "QH copied");
+    EXPECT_EQ(ReadFileBytes(journal), "\xd9 the cut save's journal");
+}
+
+// Where the file system has no rename that refuses to replace, a file set aside takes a name
+// over nothing, not even one another program takes between a look and a rename; one gone
+// meanwhile is told as gone.
+TEST(FileReplacement, AFileSetAsideReplacesNothingWhereNoRenameRefusesTo) {
+    TempDir dir;
+    const fs::path journal = dir / "课表.qh-journal";
+    const fs::path aside = dir / "课表.qh-journal.未用";
+    int taken = 0;  // names another program took
+    SetCommitRenameForTesting([&](unsigned flags) {
+        if (flags != 0) return EINVAL;
+        WriteFileBytes(aside.native() + (taken++ ? std::to_string(taken) : ""), "another program's");
+        return 0;
+    });
+    struct Unhook {
+        ~Unhook() { SetCommitRenameForTesting(nullptr); }
+    } const unhook;
+    WriteFileBytes(journal, "journal");
+    const fs::path moved = RenameAside(journal, ".未用");
+    EXPECT_FALSE(moved.empty());
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(ReadFileBytes(moved), "journal");
+    for (int n = 1; n <= taken; ++n)
+        EXPECT_EQ(ReadFileBytes(aside.native() + (n > 1 ? std::to_string(n) : "")), "another program's");
+    EXPECT_EQ(NamesIn(dir.path()).size(), static_cast<std::size_t>(taken) + 1);
+
+    errno = 0;
+    EXPECT_TRUE(RenameAside(journal, ".未用").empty());
+    EXPECT_EQ(errno, ENOENT);
 }
 
 TEST(FileReplacement, ATargetOfTheLongestNameIsReplaced) {

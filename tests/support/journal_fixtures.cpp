@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db.h"
+#include "platform/rollback_journal.h"
 #include "support/child_process.h"
 #include "support/failing_disk.h"
 #include "support/file_bytes.h"
@@ -106,4 +107,24 @@ std::string WithSuperJournal(const std::string& journal, const std::string& name
     for (const char c : name) sum += static_cast<std::uint32_t>(static_cast<int>(static_cast<signed char>(c)));
     return journal + name + BigEndian(static_cast<std::uint32_t>(name.size())) + BigEndian(sum) +
            std::string(reinterpret_cast<const char*>(kMagic), sizeof kMagic);
+}
+
+std::vector<std::uint32_t> JournalRecordPages(const std::string& journal) {
+    std::vector<std::uint32_t> pages;
+    const std::vector<std::uint64_t> headers = JournalHeaderOffsets(journal);
+    if (headers.empty()) return pages;
+    const std::uint64_t sector = Field(journal, 20), record = Field(journal, 24) + 8;
+    for (const std::uint64_t at : headers) {
+        const std::uint32_t counted = Field(journal, at + 8);
+        const std::uint64_t records = counted == 0xffffffff ? (journal.size() - sector) / record : counted;
+        for (std::uint64_t r = 0, offset = at + sector; r < records && offset + record <= journal.size();
+             ++r, offset += record)
+            pages.push_back(Field(journal, offset));
+    }
+    return pages;
+}
+
+std::string WithSizeBefore(std::string journal, std::uint64_t pages) {
+    journal.replace(16, 4, BigEndian(static_cast<std::uint32_t>(pages)));
+    return journal;
 }

@@ -30,3 +30,10 @@ std::vector<std::uint64_t> JournalHeaderOffsets(const std::string& journal);
 
 // The journal's bytes with the super-journal `name` written after them, as SQLite writes it.
 std::string WithSuperJournal(const std::string& journal, const std::string& name);
+
+// The page numbers of the journal's records, in its order, as SQLite reads them.
+std::vector<std::uint32_t> JournalRecordPages(const std::string& journal);
+
+// The journal's bytes with the size before the write (in pages) that its first header gives
+// set to `pages`.
+std::string WithSizeBefore(std::string journal, std::uint64_t pages);

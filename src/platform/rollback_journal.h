@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/db.h"
+
+// SQLite's rollback journal beside a database file: where it lies, what lies there, whether
+// SQLite would play it and whether it is the file's own.
+
+// The path of the journal: beside the file that links lead to, as SQLite keeps it.
+std::filesystem::path RollbackJournalPath(const std::filesystem::path& file);
+
+// What lies at the path of a database file's rollback journal (RollbackJournalPath), the
+// last name on it not followed: SQLite opens a journal only where it is a regular file.
+enum class JournalNode { Nothing, File, Folder, Fifo, Socket, Device, Link };
+JournalNode JournalNodeOf(const std::filesystem::path& file);
+
+// True when a journal that SQLite would take for hot lies beside `file`: a regular file whose
+// first byte is not zero. One that cannot be read counts as hot.
+bool HasHotJournal(const std::filesystem::path& file);
+
+// A timetable or users file carries an identity of its own: a random value, never zero, in
+// its header's user version (bytes 60-63), given when a file is made and at the first write
+// of a file that has none, kept by a byte copy. Every write transaction on such a file begins
+// by writing it (BeginFileWrite), so that SQLite journals page 1 before any other page: a
+// journal of the file's writes holds the file's identity in its record of page 1. Files
+// made before identities hold zero there.
+enum class FileIdentity {
+    Keep,  // the file's own identity written again; one given where the file has none
+    New,   // a new identity: a file made as a copy of another (a template)
+};
+// Begins the write transaction of every write into a timetable or users file (BEGIN
+// IMMEDIATE) and writes the file's identity as its first statement. DbError on failure, with
+// no transaction left open.
+void BeginFileWrite(Db& db, FileIdentity identity = FileIdentity::Keep);
+// The identity the file's header holds (0 for none, and where the header cannot be read).
+std::uint32_t FileIdentityOf(const std::filesystem::path& file);
+
+// What the journal beside a database file ("<file>-journal") is, read as SQLite's rollback
+// at the file's next connection reads it.
+enum class RollbackJournal {
+    None,      // SQLite plays nothing: no journal, an empty one, one whose first byte is zero
+               // (its header not yet synced), one whose first header lacks SQLite's magic
+               // (torn before its sync) where the file holds every page its records hold, or
+               // one that names a super-journal no longer there
+    Whole,     // the file's own, every record SQLite plays reads and passes its checks
+    Damaged,   // SQLite would take it for hot, but its header, a record or its checksum is
+               // wrong, it ends before its last record, it gives the file more pages before
+               // the write than the file and its records hold, or it cannot be read: SQLite
+               // would stop its rollback there without a word, leave some pages new, or grow
+               // the file to the size it gives
+    NotOwn,    // whole in itself, but not shown to be the file's own (its page size, its record
+               // of page 1 or the size it gives does not fit the file's header), or naming a
+               // super-journal (which SQLite would delete once it played the journal)
+    NotAFile,  // a folder, FIFO, socket, device or link at its path (JournalNodeOf)
+};
+struct JournalJudgement {
+    RollbackJournal verdict = RollbackJournal::None;
+    // For a Whole journal: the records SQLite plays, and whether its rollback changes the
+    // file (a record of a page within the file's size before the write, or that size).
+    std::uint32_t records = 0;
+    bool restores = false;
+};
+// Reads the journal beside `file` and the file itself without a byte changed. A Whole journal
+// is the file's own as far as what a write cannot garble tells: its page size is the file's;
+// its record of page 1 holds the file's identity (a file without one keeps the rule before
+// identities, its first write giving it one); the file's change counter is the record's
+// (page 1 not yet written: the file's header is the record's) or the one after it (then the
+// header's fields but the sizes, free-page list, schema cookie and SQLite version are the
+// record's). A journal without a record of page 1 is the file's own only beside a file
+// without an identity whose header gives the size the journal does. The file is no shorter
+// than the write leaves it. The bytes of page 1 past its header, which a write cut short may
+// have torn, tell nothing.
+JournalJudgement JudgeRollbackJournal(const std::filesystem::path& file);
+
+// Whether the journal beside `file` shows itself to be another file's than the one under the
+// name now: its record of page 1 holds another identity than the file's (both set), or it was
+// last written before the file was (put in the name's place after it, as a replacement cut
+// short before it took the journal away leaves them).
+bool JournalIsAnotherFiles(const std::filesystem::path& file);
