@@ -20,6 +20,7 @@
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
 #include "document/values.h"
+#include "platform/db_commit.h"
 #include "platform/file_replace.h"
 #include "platform/format.h"
 
@@ -905,7 +906,9 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
                         }
                     }
                     if (findings.empty() && !missed) {
-                        db.Exec("COMMIT");
+                        // The file held the counter the document last left when the
+                        // transaction began (checked above).
+                        CommitWrite(db, fileFingerprint_->changeCounter);
                         committed = true;
                     } else {
                         course_save::RollbackQuietly(db);

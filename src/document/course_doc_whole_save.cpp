@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "document/course_doc.h"
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
+#include "platform/db_commit.h"
 #include "platform/file_replace.h"
 #include "platform/globals.h"
 
@@ -106,10 +108,12 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
             if (!connected || !connected->HasTables(CourseTableNames())) return copyDamaged();
             Db& db = *connected;
             try {
+                // No other connection writes the part.
+                const std::uint32_t counter = db.FileChangeCounter();
                 course_save::HoldWholeTransaction(db);
                 db.Exec("BEGIN IMMEDIATE");
                 course_save::WriteWholeTimetable(db, data_, writtenKeys);
-                db.Exec("COMMIT");
+                CommitWrite(db, counter);
             } catch (const DbError&) {
                 course_save::RollbackQuietly(db);
                 throw;

@@ -297,6 +297,28 @@ FileReplacement::FileReplacement(fs::path target) {
     }
 }
 
+namespace {
+
+std::function<int(const fs::path&)>& FolderSyncHook() {
+    static std::function<int(const fs::path&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+int SyncFolder(const fs::path& folder) {
+    if (FolderSyncHook())
+        if (const int err = FolderSyncHook()(folder)) return err;
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return errno;
+    while (::fsync(fd.get()) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+void SetFolderSyncForTesting(std::function<int(const fs::path& folder)> hook) { FolderSyncHook() = std::move(hook); }
+
 FileReplacement::~FileReplacement() { Discard(); }
 
 void FileReplacement::Discard() noexcept {
@@ -347,8 +369,7 @@ int FileReplacement::Commit() {
         struct stat left {};
         if (::lstat(journal.c_str(), &left) == 0 && S_ISREG(left.st_mode)) ::unlink(journal.c_str());
     }
-    UniqueFd folder(::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid()) (void)::fsync(folder.get());
+    (void)SyncFolder(FolderOf(target_));
     part_.clear();
     fd_ = UniqueFd();  // with the new file's lock
     return 0;

@@ -10,6 +10,14 @@
 #include "platform/file_head.h"
 #include "platform/host.h"
 
+// Syncs the folder `folder`, so that the names made and removed in it are on the disk: 0, or
+// the errno of the failure (some file systems cannot sync a folder: a VirtualBox shared
+// folder answers EINVAL).
+int SyncFolder(const std::filesystem::path& folder);
+// Tests only: called with the folder before each SyncFolder; a non-zero result fails it with
+// that errno.
+void SetFolderSyncForTesting(std::function<int(const std::filesystem::path& folder)> hook);
+
 // Every file the program replaces whole (a timetable saved whole, the settings files, a
 // workbook) is written into a hidden part file, ".NAME.~qh-part~XXXXXX", beside the file it
 // replaces: the target itself or, for a symbolic link, the file its chain of links names
