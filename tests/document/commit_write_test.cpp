@@ -6,15 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "document/course_doc.h"
 #include "document/file_signature.h"
-#include "document/values.h"
 #include "platform/db.h"
-#include "platform/globals.h"
+#include "support/document_on_disk.h"
 #include "support/failing_disk.h"
 #include "support/file_bytes.h"
-#include "support/scripted_host.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -27,53 +23,13 @@ const char* FaultName(Fault fault) {
     return fault == Fault::NoFolderSync ? "a folder that cannot be synced" : "a delete reported failed";
 }
 
-fs::path TemplateFile() { return fs::path(QH_PROGRAM_DIR) / "source" / "source.qh"; }
-
-// The IDs of the subject rows `file` holds, in order, read from a copy with SQLite's header.
-std::vector<std::string> SubjectIds(const fs::path& file) {
-    const TempDir scratch;
-    const fs::path copy = scratch / "copy.qh";
-    fs::copy_file(file, copy);
-    EXPECT_EQ(WriteJetHeader(copy), 1);
-    Db db(copy, DbOpenMode::Inspect);
-    DbStatement s = db.Prepare("SELECT ID FROM SubjectInfo ORDER BY ID");
-    std::vector<std::string> ids;
-    while (s.Step()) ids.push_back(VariantToString(s.Column(0)));
-    return ids;
-}
-
 // The file as the program leaves it after a save: signed, its journal gone.
 void ExpectSavedAndSigned(const fs::path& file) {
     EXPECT_TRUE(ReadFileBytes(file).starts_with(std::string(kCourseFileSignature.begin(), kCourseFileSignature.end())));
     EXPECT_FALSE(fs::exists(RollbackJournalPath(file)));
 }
 
-class CommitWriteTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        savedAppDir_ = g_strAppDir;
-        savedDoc_ = g_pCourseDoc;
-        g_strAppDir = appDir.path();
-        g_pCourseDoc = &doc;
-        doc.SetHost(&host);
-        fs::create_directories(appDir / "source");
-        fs::copy_file(TemplateFile(), appDir / "source" / "source.qh");
-    }
-    void TearDown() override {
-        g_strAppDir = savedAppDir_;
-        g_pCourseDoc = savedDoc_;
-    }
-    void AddSubject(const char* id, const char* name) { doc.AddSubjectInfo(jgSubjectInfo{id, name, name, 1}, 0); }
-
-    TempDir dir;
-    TempDir appDir;
-    ScriptedHost host;
-    CCourseDoc doc;
-
-private:
-    fs::path savedAppDir_;
-    CCourseDoc* savedDoc_ = nullptr;
-};
+using CommitWriteTest = DocumentOnDiskTest;
 
 // 保存 twice on such a folder: each save is reported saved, and the file holds each subject once.
 TEST_F(CommitWriteTest, ASaveInTheFileIsSavedAndTheNextWritesNothingTwice) {
