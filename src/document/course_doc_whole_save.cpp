@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::string_view kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
 constexpr std::string_view kTemplateRefusedText = "不能保存到程序的模板文件,请选择其他位置.";
 constexpr std::string_view kTemplateUnreadableText = "不能读取程序的模板文件,请重新安装本程序.";
 
@@ -38,12 +37,17 @@ constexpr int kMostPlaces = 20;
 int CCourseDoc::SaveWholeToNewFile(std::string_view reason) {
     saveDeclined_ = false;
     Host& h = host();
-    const std::string question = std::string(reason) + "\r\n" + std::string(kSaveWholeQuestion);
+    const std::string question = std::string(reason) + "\r\n" + std::string(kWholeSaveQuestion);
     if (h.MessageBox(question, "错误提示", MsgButtons::YesNo, MsgIcon::Exclamation, MsgOwner::MainWindow) !=
         MsgResult::Yes) {
         saveDeclined_ = true;
         return 0;
     }
+    return SaveWholeToChosenFile();
+}
+
+int CCourseDoc::SaveWholeToChosenFile() {
+    Host& h = host();
     // A place that cannot take the file says so and asks for another: the dialog again.
     for (int place = 0; place < kMostPlaces; ++place) {
         const std::string path = h.ChooseNewCourseFile();

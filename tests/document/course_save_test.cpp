@@ -369,6 +369,7 @@ TEST_F(CourseSaveTest, TheSchoolRowIsInsertedOnceThenUpdated) {
 
     // With two rows both take the values (the file read again after the other write).
     ExecOn(file, "INSERT INTO SchoolInfo(SchoolName) VALUES('x')", appDir.path());
+    host.Answer(MsgResult::No);  // the close tells the other write and offers the whole save
     ASSERT_EQ(doc.CloseCourseFile(), 1);
     ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
     doc.SetWeekDayNum(6);
@@ -2906,6 +2907,7 @@ TEST_F(CourseSaveTest, ATriggerInTheFileNeverRuns) {
     TrackAdd(d.TeacherInfo, jgTeacherInfo{"001", "张三", "张", "", ""}, doc.Sink(), 0, 0);
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     ExecOn(file, "CREATE TRIGGER wipe AFTER INSERT ON CourseAll BEGIN DELETE FROM TeacherInfo; END", appDir.path());
+    host.Answer(MsgResult::No);  // the close tells the other write and offers the whole save
     ASSERT_EQ(doc.CloseCourseFile(), 1);
     ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
     jgCourseAll lesson;
