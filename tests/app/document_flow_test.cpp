@@ -113,6 +113,14 @@ protected:
         for (const auto& m : host.messages) out.push_back(m.text);
         return out;
     }
+    // The program started, and a new timetable made at `course` with 新建: the main window,
+    // or nullptr where either failed.
+    CMainFrame* StartWithNewTimetable(const fs::path& course) {
+        if (!app->InitInstance()) return nullptr;
+        files = {course.string()};
+        app->MainFrame()->OnCommand(IDM_NEW);
+        return g_pCourseDoc->IsOpen() ? app->MainFrame() : nullptr;
+    }
 
     TempDir dir;
     CCourseApp* app = nullptr;
@@ -204,12 +212,9 @@ TEST_F(DocumentFlowTest, NewChangeSaveBackUpCloseAndReopenAtStart) {
 }
 
 TEST_F(DocumentFlowTest, FailedSaveOnExitKeepsTheProgramAndTheChanges) {
-    ASSERT_TRUE(app->InitInstance());
-    CMainFrame* frame = app->MainFrame();
     const fs::path course = dir / "会失败.qh";
-    files = {course.string()};
-    frame->OnCommand(IDM_NEW);
-    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    CMainFrame* frame = StartWithNewTimetable(course);
+    ASSERT_NE(frame, nullptr);
     g_pCourseDoc->SetSchoolJiancheng("改动");
     // The file is gone and a directory of its name stands in its way.
     fs::remove(course);
@@ -281,12 +286,9 @@ std::string StoredJiancheng(const fs::path& file, const fs::path& appDir) {
 // into the file the user names, and that file is the one the background names and the
 // next start reopens.
 TEST_F(DocumentFlowTest, ASaveIntoAReplacedFileGoesToANewFile) {
-    ASSERT_TRUE(app->InitInstance());
-    CMainFrame* frame = app->MainFrame();
     const fs::path course = dir / "甲.qh";
-    files = {course.string()};
-    frame->OnCommand(IDM_NEW);
-    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    CMainFrame* frame = StartWithNewTimetable(course);
+    ASSERT_NE(frame, nullptr);
     const fs::path other = dir / "乙.qh";
     CourseFileBuilder(other).SampleRows(2).Finish();
     fs::copy_file(other, course, fs::copy_options::overwrite_existing);
@@ -340,12 +342,9 @@ TEST_F(DocumentFlowTest, ASaveIntoAReplacedFileGoesToANewFile) {
 // though nothing is unsaved: 取消 keeps the program, 是 writes the work into a new file, which
 // the next start reopens; the colleague's file stays as it is.
 TEST_F(DocumentFlowTest, AFileAColleagueReplacedIsOfferedTheWholeSaveWhenTheProgramCloses) {
-    ASSERT_TRUE(app->InitInstance());
-    CMainFrame* frame = app->MainFrame();
     const fs::path course = dir / "甲.qh";
-    files = {course.string()};
-    frame->OnCommand(IDM_NEW);
-    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    CMainFrame* frame = StartWithNewTimetable(course);
+    ASSERT_NE(frame, nullptr);
     g_pCourseDoc->SetSchoolJiancheng("甲中");
     frame->OnCommand(IDM_SAVE);
     ASSERT_FALSE(g_pCourseDoc->IsChanged());

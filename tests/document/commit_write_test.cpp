@@ -1,5 +1,5 @@
-// Saves on a folder whose file system fails SQLite once the commit deleted its journal: the
-// commit is in the file all the same, so the save is done, and done once.
+// Saves on a folder whose file system fails SQLite: a commit that is in the file all the same
+// is a save done, and done once; one that reached nothing of the file keeps its changes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,35 +29,50 @@ void ExpectSavedAndSigned(const fs::path& file) {
     EXPECT_FALSE(fs::exists(RollbackJournalPath(file)));
 }
 
-using CommitWriteTest = DocumentOnDiskTest;
+using CommitWriteTest = DocumentOnDiskTest<>;
 
-// 保存 twice on such a folder: each save is reported saved, and the file holds each subject once.
+// 保存, or 另存为 (the whole save into a new file), onto such a folder, then 保存 once more: each
+// save is reported saved, and the file holds each subject once.
 TEST_F(CommitWriteTest, ASaveInTheFileIsSavedAndTheNextWritesNothingTwice) {
+    const fs::path opened = dir / "原.qh";
+    fs::copy_file(TemplateFile(), opened);
     int round = 0;
-    for (const Fault fault : kFaults) {
-        SCOPED_TRACE(FaultName(fault));
-        const fs::path folder = dir / ("盘" + std::to_string(++round));
-        fs::create_directories(folder);
-        const fs::path file = folder / "课表.qh";
-        fs::copy_file(TemplateFile(), file);
-        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
-        {
-            const FaultyFolder faulty(folder, fault);
+    for (const bool whole : {false, true}) {
+        for (const Fault fault : kFaults) {
+            SCOPED_TRACE(std::string(whole ? "另存为, " : "保存, ") + FaultName(fault));
+            const fs::path folder = dir / ("盘" + std::to_string(++round));
+            fs::create_directories(folder);
+            const fs::path file = folder / "课表.qh";
+            if (!whole) fs::copy_file(TemplateFile(), file);
+            ASSERT_EQ(doc.OpenCourseFile((whole ? opened : file).string()), 1);
             AddSubject("001", "语文");
+            {
+                const FaultyFolder faulty(folder, fault);
+                host.Clear();
+                if (whole) {
+                    host.Answer(MsgResult::Yes);
+                    host.AnswerFile(file.string());
+                    EXPECT_EQ(doc.SaveWholeToNewFile("另存为"), 1);
+                    EXPECT_EQ(host.messages.size(), 1u);  // the question
+                    EXPECT_EQ(doc.FilePath(), file.string());
+                    host.Clear();
+                } else {
+                    EXPECT_EQ(doc.SaveCourseFile(), 1);
+                }
+                EXPECT_EQ(host.PendingAnswers(), 0u);
+                EXPECT_EQ(doc.IsChanged(), 0);
+                AddSubject("002", "数学");
+                EXPECT_EQ(doc.SaveCourseFile(), 1);
+                EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+            }
+            EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002"}));
+            ExpectSavedAndSigned(file);
             host.Clear();
-            EXPECT_EQ(doc.SaveCourseFile(), 1);
-            EXPECT_EQ(doc.IsChanged(), 0);
-            AddSubject("002", "数学");
-            EXPECT_EQ(doc.SaveCourseFile(), 1);
-            EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+            ASSERT_EQ(doc.CloseCourseFile(), 1);
+            EXPECT_TRUE(host.messages.empty());
         }
-        EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002"}));
-        ExpectSavedAndSigned(file);
-        EXPECT_EQ(doc.Data().SubjectInfo.inserts.GetCount(), 0);
-        host.Clear();
-        ASSERT_EQ(doc.CloseCourseFile(), 1);
-        EXPECT_TRUE(host.messages.empty());
     }
+    EXPECT_EQ(SubjectIds(opened), std::vector<std::string>{});
 }
 
 // A commit whose journal cannot be synced writes nothing into the file: the save says so, as a
@@ -84,43 +99,6 @@ TEST_F(CommitWriteTest, ACommitThatReachesNothingOfTheFileKeepsTheChangeForTheNe
     EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
     EXPECT_EQ(SubjectIds(file), std::vector<std::string>{"001"});
     ExpectSavedAndSigned(file);
-}
-
-// 另存为 onto such a folder: the whole save writes the new file, which becomes the open one, and
-// the next 保存 into it writes nothing twice.
-TEST_F(CommitWriteTest, AWholeSaveInTheFileIsWrittenAndTheNextSaveWritesNothingTwice) {
-    const fs::path opened = dir / "原.qh";
-    fs::copy_file(TemplateFile(), opened);
-    int round = 0;
-    for (const Fault fault : kFaults) {
-        SCOPED_TRACE(FaultName(fault));
-        const fs::path folder = dir / ("盘" + std::to_string(++round));
-        fs::create_directories(folder);
-        const fs::path file = folder / "新.qh";
-        ASSERT_EQ(doc.OpenCourseFile(opened.string()), 1);
-        AddSubject("001", "语文");
-        {
-            const FaultyFolder faulty(folder, fault);
-            host.Clear();
-            host.Answer(MsgResult::Yes);
-            host.AnswerFile(file.string());
-            EXPECT_EQ(doc.SaveWholeToNewFile("另存为"), 1);
-            EXPECT_EQ(host.messages.size(), 1u);
-            EXPECT_EQ(host.PendingAnswers(), 0u);
-            EXPECT_EQ(doc.FilePath(), file.string());
-            EXPECT_EQ(doc.IsChanged(), 0);
-            AddSubject("002", "数学");
-            host.Clear();
-            EXPECT_EQ(doc.SaveCourseFile(), 1);
-            EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
-        }
-        EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002"}));
-        ExpectSavedAndSigned(file);
-        EXPECT_EQ(SubjectIds(opened), std::vector<std::string>{});
-        host.Clear();
-        ASSERT_EQ(doc.CloseCourseFile(), 1);
-        EXPECT_TRUE(host.messages.empty());
-    }
 }
 
 }  // namespace

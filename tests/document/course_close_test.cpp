@@ -21,7 +21,7 @@ const std::string kReplacedOffer =
     "现在关闭的话,当前课程表的内容可能不在任何文件中.\r\n"
     "是否把当前课程表完整保存为一个新的课程表文件?";
 
-using CourseCloseTest = DocumentOnDiskTest;
+using CourseCloseTest = DocumentOnDiskTest<>;
 
 // A colleague's 另存为 onto the file that is open here, saved: the new file takes its name (as
 // the whole save's replacement does), with another time. Each row closes the timetable with

@@ -29,6 +29,7 @@
 #include "support/child_process.h"
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
+#include "support/document_on_disk.h"
 #include "support/failing_disk.h"
 #include "support/file_bytes.h"
 #include "support/journal_fixtures.h"
@@ -160,19 +161,8 @@ struct TriggersOnForTesting {
     ~TriggersOnForTesting() { Db::SetTriggersForTesting(false); }
 };
 
-class CourseSaveTest : public ::testing::Test {
+class CourseSaveTest : public DocumentOnDiskTest<TrackedDoc> {
 protected:
-    void SetUp() override {
-        savedAppDir_ = g_strAppDir;
-        savedDoc_ = g_pCourseDoc;
-        g_strAppDir = appDir.path();
-        g_pCourseDoc = &doc;
-        doc.SetHost(&host);
-    }
-    void TearDown() override {
-        g_strAppDir = savedAppDir_;
-        g_pCourseDoc = savedDoc_;
-    }
     fs::path OpenTemplate() {
         file = dir / "t.qh";
         fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
@@ -244,15 +234,7 @@ protected:
         Reload(read);
     }
 
-    TempDir dir;
-    TempDir appDir;
-    ScriptedHost host;
-    TrackedDoc doc;
     fs::path file;
-
-private:
-    fs::path savedAppDir_;
-    CCourseDoc* savedDoc_ = nullptr;
 };
 
 TEST_F(CourseSaveTest, EveryTableRoundTripsThroughSaveAndReload) {
@@ -1124,8 +1106,6 @@ void BuildGrades(SchoolDoc& s, int classes) {
 // deleted: written incrementally into the other file, the delete would leave that
 // grade's other classes, lessons and course assignments behind.
 TEST_F(CourseSaveTest, AFileReplacedWhileOpenIsNeverWrittenInto) {
-    fs::create_directories(appDir / "source");
-    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", appDir / "source" / "source.qh");
     SchoolDoc small, large;
     BuildGrades(small, 2);
     BuildGrades(large, 5);
@@ -1238,12 +1218,6 @@ const std::string kChangedQuestion =
 
 class WholeSaveTest : public CourseSaveTest {
 protected:
-    void SetUp() override {
-        CourseSaveTest::SetUp();
-        fs::create_directories(appDir / "source");
-        fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", Template());
-    }
-    fs::path Template() const { return appDir / "source" / "source.qh"; }
     // A small school opened from `at`, with a change not yet saved.
     void OpenChanged(const fs::path& at) {
         SchoolDoc school;

@@ -32,8 +32,10 @@ inline std::vector<std::string> SubjectIds(const std::filesystem::path& file) {
     return ids;
 }
 
-// `doc` is the main document (g_pCourseDoc), its questions go to `host`, and the program
-// folder (g_strAppDir) is `appDir`, which holds the template; both restored after.
+// `doc` (a CCourseDoc, or a class of the test's own derived from it) is the main document
+// (g_pCourseDoc), its questions go to `host`, and the program folder (g_strAppDir) is
+// `appDir`, which holds the template; both restored after.
+template <class Doc = CCourseDoc>
 class DocumentOnDiskTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,18 +45,20 @@ protected:
         g_pCourseDoc = &doc;
         doc.SetHost(&host);
         std::filesystem::create_directories(appDir / "source");
-        std::filesystem::copy_file(TemplateFile(), appDir / "source" / "source.qh");
+        std::filesystem::copy_file(TemplateFile(), Template());
     }
     void TearDown() override {
         g_strAppDir = savedAppDir_;
         g_pCourseDoc = savedDoc_;
     }
+    // The template in the program folder.
+    std::filesystem::path Template() const { return appDir / "source" / "source.qh"; }
     void AddSubject(const char* id, const char* name) { doc.AddSubjectInfo(jgSubjectInfo{id, name, name, 1}, 0); }
 
     TempDir dir;
     TempDir appDir;
     ScriptedHost host;
-    CCourseDoc doc;
+    Doc doc;
 
 private:
     std::filesystem::path savedAppDir_;
