@@ -160,7 +160,8 @@ int Delete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
     auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
     const std::filesystem::path folder = name ? std::filesystem::path(name).parent_path() : std::filesystem::path();
     const bool recorded = name && g_recordedFolder.Is(folder);
-    const bool faulty = name && g_faultyFolder.Is(folder);
+    const bool faulty =
+        name && g_folderFault != FaultyFolder::Fault::JournalSyncFails && g_faultyFolder.Is(folder);
     // The default VFS syncs the folder after the unlink where it is asked to; a faulty folder's
     // sync is the shim's, which fails.
     const int rc = real->xDelete(real, name, faulty ? 0 : syncFolder);
@@ -302,6 +303,8 @@ RecordedFileOrder::~RecordedFileOrder() {
     LeaveShim();
 }
 
+std::vector<std::string> RecordedFileOrder::Events() const { return g_recorded; }
+
 FaultyFolder::FaultyFolder(const std::filesystem::path& folder, Fault fault) {
     if (g_faultyFolder.on) throw std::logic_error("one folder is faulty at a time");
     const Node node = Node::Of(folder);
@@ -317,5 +320,3 @@ FaultyFolder::~FaultyFolder() {
     g_faultyFolder = {};
     LeaveShim();
 }
-
-std::vector<std::string> RecordedFileOrder::Events() const { return g_recorded; }
