@@ -22,4 +22,6 @@ int CourseShellDocument::SaveWholeToNewFile(std::string_view reason) { return do
 
 bool CourseShellDocument::SaveDeclined() const { return doc_.SaveDeclined(); }
 
+CloseOffer CourseShellDocument::OfferWholeSaveBeforeClose() { return doc_.OfferWholeSaveBeforeClose(); }
+
 void CourseShellDocument::CloseCourseFile() { doc_.CloseCourseFile(); }

@@ -18,6 +18,7 @@ public:
     std::string FileProblemText() const override;
     int SaveWholeToNewFile(std::string_view reason) override;
     bool SaveDeclined() const override;
+    CloseOffer OfferWholeSaveBeforeClose() override;
     void CloseCourseFile() override;
 
     CCourseDoc& Document() const { return doc_; }

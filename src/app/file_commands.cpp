@@ -186,6 +186,15 @@ bool CFileCommands::CanClose() {
     if (HostMessage("您当前正在操作课程表:" + doc->CourseName() + "\r\n是否真的要关闭本软件?", "提示",
                     MsgButtons::OkCancel, MsgIcon::Question) != MsgResult::Ok)
         return false;
+    // A file that may no longer hold the timetable: the offer of the whole save is the one
+    // question, changes or not.
+    switch (doc->OfferWholeSaveBeforeClose()) {
+    case CloseOffer::Close: return true;
+    case CloseOffer::KeepOpen:
+        if (!doc->SaveDeclined()) HostMessage("保存失败!");
+        return false;
+    case CloseOffer::FileAsLeft: break;
+    }
     if (!doc->IsModified()) return true;
     switch (HostMessage("课程表数据有变动,是否保存?", "提示", MsgButtons::YesNoCancel, MsgIcon::Question)) {
     case MsgResult::Yes:

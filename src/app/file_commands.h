@@ -26,7 +26,8 @@ public:
     void OnSaveCourse();
     void OnBackupCourse();
     // True when the program may close (nothing open, or the user agreed and any save
-    // succeeded).
+    // succeeded). Where the open file may no longer hold the timetable, the whole save is
+    // offered in place of the question on changes, changes or not.
     bool CanClose();
     // Opens the timetable of "CourseFilePath". A file that is gone is reported with its
     // path; one that cannot be opened is explained as the Open command does, naming the

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/course_save_statements.h"
 #include "document/file_signature.h"
 
 // What the shell needs of the main document. The document supplies an implementation
@@ -26,6 +27,10 @@ public:
     virtual int SaveWholeToNewFile(std::string_view reason) = 0;
     // The last save wrote nothing because the user declined to save elsewhere: no failure to report.
     virtual bool SaveDeclined() const = 0;
+    // Before the timetable is let go: where its file no longer lies as the document last left
+    // it, says why and offers the whole save, with unsaved changes or without (Close: saved
+    // whole or let go; KeepOpen: cancelled, SaveDeclined, or failed); FileAsLeft without a word.
+    virtual CloseOffer OfferWholeSaveBeforeClose() = 0;
     // Closes the view windows and the timetable; asks about unsaved changes and may be
     // cancelled there, leaving the timetable open.
     virtual void CloseCourseFile() = 0;

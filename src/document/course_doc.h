@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "document/course_save_statements.h"
 #include "document/course_schema.h"
 #include "document/file_signature.h"
 #include "model/course_all_index.h"
@@ -349,10 +350,19 @@ public:
     // Tests only: runs between the save's first look at the open file and its write lock,
     // where another program's write can still slip in.
     static void SetBeforeSaveLockForTesting(std::function<void()> hook);
-    // When the main document has changes, asks whether to save them; then closes its views
-    // and empties it. Returns 1 when the timetable is closed and the document empty; 0 when
-    // nothing is open, on Cancel, or when the save fails (the timetable stays open with its
-    // changes and its views).
+    // Before the main document's timetable is let go (closed, or the program ends): where its
+    // file no longer lies as this document last left it (FileProblemText), says why, that the
+    // timetable may then be in no file, and asks whether to save it whole as a new file, with
+    // unsaved changes or without: Yes and a place chosen saves it (SaveWholeToNewFile's
+    // dialog) and gives Close; No gives Close with nothing written; Cancel (SaveDeclined() true),
+    // the dialog cancelled or a whole save that wrote nothing (said why) give KeepOpen.
+    // FileAsLeft without a word while the file lies as left, or nothing is open.
+    CloseOffer OfferWholeSaveBeforeClose();
+    // Offers the whole save where the main document's file no longer lies as it left it
+    // (OfferWholeSaveBeforeClose); else, when it has changes, asks whether to save them. Then
+    // closes its views and empties it. Returns 1 when the timetable is closed and the
+    // document empty; 0 when nothing is open, on Cancel, or when the save fails (the
+    // timetable stays open with its changes and its views).
     int CloseCourseFile();
     // Makes this document a full private copy of `source`'s tables and school structures
     // (pending lists included). The open and changed flags, the course name, the file
@@ -619,6 +629,10 @@ private:
     // where another place may take the file (a folder that cannot be written, a full disk).
     enum class WholeWrite { Written, PlaceRefused, Failed };
     WholeWrite WriteWholeFile(const std::string& path);
+    // SaveWholeToNewFile once the user said yes: the dialog, and the whole save at the place
+    // chosen (1), the dialog again where it cannot take the file; 0 when cancelled
+    // (SaveDeclined() true) or failed.
+    int SaveWholeToChosenFile();
     // Notes the open file's state after a write of this document's own.
     void RememberFile();
 

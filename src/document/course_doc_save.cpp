@@ -1,4 +1,4 @@
-// Saving into the open file, closing and copying a timetable document.
+// Saving into the open file and copying a timetable document.
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -20,6 +20,7 @@
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
 #include "document/values.h"
+#include "platform/db_commit.h"
 #include "platform/file_replace.h"
 #include "platform/format.h"
 
@@ -905,7 +906,9 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
                         }
                     }
                     if (findings.empty() && !missed) {
-                        db.Exec("COMMIT");
+                        // The file held the counter the document last left when the
+                        // transaction began (checked above).
+                        CommitWrite(db, fileFingerprint_->changeCounter);
                         committed = true;
                     } else {
                         course_save::RollbackQuietly(db);
@@ -963,33 +966,6 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
         return SaveOutcome::SavedUnsigned;
     }
     return SaveOutcome::Saved;
-}
-
-int CCourseDoc::CloseCourseFile() {
-    CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
-    if (doc.open_ == 0) return 0;
-    Host& host = doc.host();
-    if (doc.changed_ == 1) {
-        switch (host.MessageBox("课程表数据有变动,是否保存?", "提示", MsgButtons::YesNoCancel, MsgIcon::None,
-                                MsgOwner::MainWindow)) {
-        case MsgResult::Yes:
-            // A failed save keeps the timetable open with its changes.
-            if (doc.SaveCourseFile() == 0) return 0;
-            break;
-        case MsgResult::No: break;
-        default: return 0;
-        }
-    }
-    // Only a timetable that really closes takes its views along: a close declined, or a
-    // save that wrote nothing, leaves the window as it was.
-    host.CloseDocumentViews();
-    doc.ClearAllTables();
-    doc.open_ = 0;
-    doc.changed_ = 0;
-    doc.filePath_.clear();
-    doc.fileFingerprint_.reset();
-    doc.courseName_.clear();
-    return 1;
 }
 
 void CCourseDoc::CopyFrom(const CCourseDoc& source) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -10,12 +11,12 @@
 #include "document/course_doc.h"
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
+#include "platform/db_commit.h"
 #include "platform/file_replace.h"
 #include "platform/globals.h"
 
 namespace {
 
-constexpr std::string_view kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
 constexpr std::string_view kTemplateRefusedText = "不能保存到程序的模板文件,请选择其他位置.";
 constexpr std::string_view kTemplateUnreadableText = "不能读取程序的模板文件,请重新安装本程序.";
 
@@ -36,12 +37,17 @@ constexpr int kMostPlaces = 20;
 int CCourseDoc::SaveWholeToNewFile(std::string_view reason) {
     saveDeclined_ = false;
     Host& h = host();
-    const std::string question = std::string(reason) + "\r\n" + std::string(kSaveWholeQuestion);
+    const std::string question = std::string(reason) + "\r\n" + std::string(kWholeSaveQuestion);
     if (h.MessageBox(question, "错误提示", MsgButtons::YesNo, MsgIcon::Exclamation, MsgOwner::MainWindow) !=
         MsgResult::Yes) {
         saveDeclined_ = true;
         return 0;
     }
+    return SaveWholeToChosenFile();
+}
+
+int CCourseDoc::SaveWholeToChosenFile() {
+    Host& h = host();
     // A place that cannot take the file says so and asks for another: the dialog again.
     for (int place = 0; place < kMostPlaces; ++place) {
         const std::string path = h.ChooseNewCourseFile();
@@ -106,10 +112,12 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
             if (!connected || !connected->HasTables(CourseTableNames())) return copyDamaged();
             Db& db = *connected;
             try {
+                // No other connection writes the part.
+                const std::uint32_t counter = db.FileChangeCounter();
                 course_save::HoldWholeTransaction(db);
                 BeginFileWrite(db, FileIdentity::New);
                 course_save::WriteWholeTimetable(db, data_, writtenKeys);
-                db.Exec("COMMIT");
+                CommitWrite(db, counter);
             } catch (const DbError&) {
                 course_save::RollbackQuietly(db);
                 throw;

@@ -23,6 +23,17 @@ std::vector<std::string> DatedRowPlans(Db& db);
 
 }  // namespace course_save
 
+// Asked after why the open file cannot take the save.
+inline constexpr std::string_view kWholeSaveQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
+
+// What a close or the program's end does where the open file may no longer hold the timetable
+// (CCourseDoc::OfferWholeSaveBeforeClose).
+enum class CloseOffer {
+    FileAsLeft,  // the file lies as the document left it: nothing said
+    Close,       // saved whole into a new file, or let go unsaved
+    KeepOpen,    // cancelled, or the whole save wrote nothing
+};
+
 // Why the open file cannot take the save (these, or kReadOnlyFileText); each is followed
 // by the question whether to save the whole timetable as a new file.
 inline constexpr std::string_view kCourseFileChangedText =

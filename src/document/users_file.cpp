@@ -10,6 +10,7 @@
 
 #include "document/file_signature.h"
 #include "document/values.h"
+#include "platform/db_commit.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -355,7 +356,7 @@ UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& h
             }
             throw;
         }
-        db.Exec("COMMIT");
+        CommitWrite(db, file_->changeCounter);
     });
     if (changed) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
     // The header swaps at least were this session's own writes.

@@ -342,9 +342,9 @@ void Db::Configure(DbOpenMode mode) {
     s.Run();
     if (!AsciiEqualNoCase(journal, "delete"))
         throw DbError::FromCode(SQLITE_ERROR, "cannot set journal mode DELETE (is " + journal + ")");
-    // A commit syncs the folder once it deleted its journal: a disk that kept the file's new
-    // pages but not the folder's last change would bring the journal back.
-    Exec("PRAGMA synchronous=EXTRA");
+    // A commit syncs its journal and the file. The folder, once the journal is deleted, is
+    // synced by CommitWrite, where a folder that cannot be synced fails no commit.
+    Exec("PRAGMA synchronous=FULL");
 }
 
 Db::~Db() { CloseQuietly(); }

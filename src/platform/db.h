@@ -118,9 +118,9 @@ private:
 // One connection to a database file. Opening configures the connection strictly
 // (extended codes, no double-quoted strings, defensive, untrusted schema, no triggers and
 // no views, so a file cannot run code of its own), reads the schema at once so a file that
-// is not a database fails here, and sets journal mode DELETE with the folder synced after a
-// commit deletes its journal (synchronous EXTRA; not in Inspect or Recover mode). Every
-// failure is a DbError.
+// is not a database fails here, and sets journal mode DELETE with synchronous FULL (not in
+// Inspect or Recover mode): a write transaction ends with CommitWrite, which syncs the folder
+// after the commit deletes its journal. Every failure is a DbError.
 class Db {
 public:
     Db() = default;

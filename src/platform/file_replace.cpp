@@ -231,18 +231,6 @@ std::function<int(unsigned)>& CommitRenameHook() {
     return hook;
 }
 
-std::function<void(const fs::path&)>& FolderSyncHook() {
-    static std::function<void(const fs::path&)> hook;
-    return hook;
-}
-
-// Syncs the folder, so that the renames and removals in it last.
-void SyncFolder(const fs::path& folder) {
-    if (FolderSyncHook()) FolderSyncHook()(folder);
-    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid()) (void)::fsync(fd.get());
-}
-
 // A rename of the commit: renameat2 with `flags`, or rename for 0; -1 with errno on failure.
 int CommitRename(const char* from, const char* to, unsigned flags) {
     if (CommitRenameHook()) {
@@ -295,6 +283,28 @@ FileReplacement::FileReplacement(fs::path target) {
         error_ = 0;
     }
 }
+
+namespace {
+
+std::function<int(const fs::path&)>& FolderSyncHook() {
+    static std::function<int(const fs::path&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+int SyncFolder(const fs::path& folder) {
+    if (FolderSyncHook())
+        if (const int err = FolderSyncHook()(folder)) return err;
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return errno;
+    while (::fsync(fd.get()) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+void SetFolderSyncForTesting(std::function<int(const fs::path& folder)> hook) { FolderSyncHook() = std::move(hook); }
 
 FileReplacement::~FileReplacement() { Discard(); }
 
@@ -355,7 +365,7 @@ int FileReplacement::Commit() {
         ::unlink(journal.c_str()) != 0 && errno != ENOENT)
         journalLeft = kReplaceJournalLeft;
     // The journal's removal too lasts before a connection may find the new file.
-    SyncFolder(FolderOf(target_));
+    (void)SyncFolder(FolderOf(target_));
     part_.clear();
     fd_ = UniqueFd();  // with the new file's lock
     return journalLeft;
@@ -400,10 +410,6 @@ int FileReplacement::RenameIntoPlace() {
 }
 
 void SetCommitRenameForTesting(std::function<int(unsigned flags)> hook) { CommitRenameHook() = std::move(hook); }
-
-void SetCommitFolderSyncForTesting(std::function<void(const fs::path& folder)> hook) {
-    FolderSyncHook() = std::move(hook);
-}
 
 bool OtherUsersFileInStickyFolder(const fs::path& file) {
     const uid_t me = ::geteuid();

@@ -10,6 +10,14 @@
 #include "platform/file_head.h"
 #include "platform/host.h"
 
+// Syncs the folder `folder`, so that the names made and removed in it are on the disk: 0, or
+// the errno of the failure (some file systems cannot sync a folder: a VirtualBox shared
+// folder answers EINVAL).
+int SyncFolder(const std::filesystem::path& folder);
+// Tests only: called with the folder before each SyncFolder; a non-zero result fails it with
+// that errno.
+void SetFolderSyncForTesting(std::function<int(const std::filesystem::path& folder)> hook);
+
 // Every file the program replaces whole (a timetable saved whole, the settings files, a
 // workbook) is written into a hidden part file, ".NAME.~qh-part~XXXXXX", beside the file it
 // replaces: the target itself or, for a symbolic link, the file its chain of links names
@@ -100,8 +108,6 @@ private:
 // name, with the rename's flags (0 for a plain rename); a non-zero result fails that rename
 // with it as the errno.
 void SetCommitRenameForTesting(std::function<int(unsigned flags)> hook);
-// Tests only: called before a commit syncs the target's folder, with the folder.
-void SetCommitFolderSyncForTesting(std::function<void(const std::filesystem::path& folder)> hook);
 
 // Whether `file` (a link not followed) lies in a folder with the sticky bit and belongs to
 // another user than this one and the folder's owner: only they, and root, may rename or

@@ -26,6 +26,7 @@
 #include "document/file_signature.h"
 #include "document/values.h"
 #include "document/style_settings.h"
+#include "platform/file_replace.h"
 #include "platform/globals.h"
 #include "platform/hanziku.h"
 #include "platform/qt/course_file_dlg.h"
@@ -111,6 +112,14 @@ protected:
         std::vector<std::string> out;
         for (const auto& m : host.messages) out.push_back(m.text);
         return out;
+    }
+    // The program started, and a new timetable made at `course` with 新建: the main window,
+    // or nullptr where either failed.
+    CMainFrame* StartWithNewTimetable(const fs::path& course) {
+        if (!app->InitInstance()) return nullptr;
+        files = {course.string()};
+        app->MainFrame()->OnCommand(IDM_NEW);
+        return g_pCourseDoc->IsOpen() ? app->MainFrame() : nullptr;
     }
 
     TempDir dir;
@@ -203,28 +212,25 @@ TEST_F(DocumentFlowTest, NewChangeSaveBackUpCloseAndReopenAtStart) {
 }
 
 TEST_F(DocumentFlowTest, FailedSaveOnExitKeepsTheProgramAndTheChanges) {
-    ASSERT_TRUE(app->InitInstance());
-    CMainFrame* frame = app->MainFrame();
     const fs::path course = dir / "会失败.qh";
-    files = {course.string()};
-    frame->OnCommand(IDM_NEW);
-    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    CMainFrame* frame = StartWithNewTimetable(course);
+    ASSERT_NE(frame, nullptr);
     g_pCourseDoc->SetSchoolJiancheng("改动");
     // The file is gone and a directory of its name stands in its way.
     fs::remove(course);
     fs::create_directory(course);
 
+    // A folder in the file's place is told at once, with the offer of the whole save: 取消.
     host.Clear();
     host.Answer(MsgResult::Ok);
-    host.Answer(MsgResult::Yes);
-    host.Answer(MsgResult::No);  // not saved whole into another file either
+    host.Answer(MsgResult::Cancel);
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(g_pCourseDoc->IsOpen());
     EXPECT_TRUE(g_pCourseDoc->IsChanged());
     EXPECT_EQ(g_pCourseDoc->WorkingSchool().info.SchoolJiancheng, "改动");
     // The user chose not to save: nothing more is said.
-    ASSERT_EQ(Texts().size(), 3u);
+    ASSERT_EQ(Texts().size(), 2u);
     EXPECT_EQ(Texts().back().rfind("课程表文件在打开后被其他程序修改或替换", 0), 0u);
     fs::remove(course);
 }
@@ -280,12 +286,9 @@ std::string StoredJiancheng(const fs::path& file, const fs::path& appDir) {
 // into the file the user names, and that file is the one the background names and the
 // next start reopens.
 TEST_F(DocumentFlowTest, ASaveIntoAReplacedFileGoesToANewFile) {
-    ASSERT_TRUE(app->InitInstance());
-    CMainFrame* frame = app->MainFrame();
     const fs::path course = dir / "甲.qh";
-    files = {course.string()};
-    frame->OnCommand(IDM_NEW);
-    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    CMainFrame* frame = StartWithNewTimetable(course);
+    ASSERT_NE(frame, nullptr);
     const fs::path other = dir / "乙.qh";
     CourseFileBuilder(other).SampleRows(2).Finish();
     fs::copy_file(other, course, fs::copy_options::overwrite_existing);
@@ -332,6 +335,52 @@ TEST_F(DocumentFlowTest, ASaveIntoAReplacedFileGoesToANewFile) {
     EXPECT_EQ(fs::path(g_pCourseDoc->FilePath()), renamed);
     EXPECT_EQ(g_pCourseDoc->WorkingSchool().info.SchoolJiancheng, "甲中");
     EXPECT_EQ(Texts().size(), 1u);  // the question on leaving
+}
+
+// Two users on one shared folder: this one has 甲.qh open and saved, and a colleague's 另存为
+// puts another timetable in its place. Closing the program says so and offers the whole save,
+// though nothing is unsaved: 取消 keeps the program, 是 writes the work into a new file, which
+// the next start reopens; the colleague's file stays as it is.
+TEST_F(DocumentFlowTest, AFileAColleagueReplacedIsOfferedTheWholeSaveWhenTheProgramCloses) {
+    const fs::path course = dir / "甲.qh";
+    CMainFrame* frame = StartWithNewTimetable(course);
+    ASSERT_NE(frame, nullptr);
+    g_pCourseDoc->SetSchoolJiancheng("甲中");
+    frame->OnCommand(IDM_SAVE);
+    ASSERT_FALSE(g_pCourseDoc->IsChanged());
+    const fs::path other = dir / "乙.qh";
+    CourseFileBuilder(other).SampleRows(2).Finish();
+    ASSERT_EQ(ReplaceFileWithCopy(course, other, host), 0);
+    const std::string replacement = ReadFileBytes(course);
+
+    const std::string leaving = "您当前正在操作课程表:" + g_pCourseDoc->CourseName() + "\r\n是否真的要关闭本软件?";
+    const std::string offer =
+        "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n"
+        "现在关闭的话,当前课程表的内容可能不在任何文件中.\r\n是否把当前课程表完整保存为一个新的课程表文件?";
+    host.Clear();
+    host.Answer(MsgResult::Ok);
+    host.Answer(MsgResult::Cancel);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(g_pCourseDoc->IsOpen());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{leaving, offer}));
+
+    const fs::path saved = dir / "甲-新.qh";
+    host.Clear();
+    host.Answer(MsgResult::Ok);
+    host.Answer(MsgResult::Yes);
+    files = {saved.string()};
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{leaving, offer}));
+    EXPECT_EQ(host.PendingAnswers(), 0u);
+    EXPECT_EQ(StoredJiancheng(saved, dir.path()), "甲中");
+    EXPECT_EQ(ReadFileBytes(course), replacement);
+    EXPECT_EQ(SettingsStore().CourseFilePath(), saved.string());
+
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(g_pCourseDoc->IsOpen());
+    EXPECT_EQ(fs::path(g_pCourseDoc->FilePath()), saved);
+    EXPECT_EQ(g_pCourseDoc->WorkingSchool().info.SchoolJiancheng, "甲中");
 }
 
 // Another tool's timetable whose substitute table names its rows by nothing and holds a key

@@ -79,6 +79,13 @@ public:
         return 0;
     }
     bool SaveDeclined() const override { return declined; }
+    // While `fileProblem` says something: says it, and lets the timetable go.
+    CloseOffer OfferWholeSaveBeforeClose() override {
+        if (fileProblem.empty()) return CloseOffer::FileAsLeft;
+        calls.push_back("offer whole save");
+        HostMessage(fileProblem);
+        return CloseOffer::Close;
+    }
     void CloseCourseFile() override {
         calls.push_back("close");
         if (!open) return;

@@ -55,6 +55,8 @@ const std::string kBackupOfDamage = "\r\n课程表已备份.\r\nSQLite检查发�
 const std::string kBackupOfMissing = "\r\n课程表已备份.\r\nSQLite检查发现课程表文件有损坏,备份按文件原样保存,"
                                      "其中也有这个损坏.\r\n有的索引与其表的记录不符,表中可能缺少了记录.\r\nSQLite的检查结果:";
 const std::string kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
+// Said at a close between why the file cannot take a save and kSaveWholeQuestion.
+const std::string kClosingLosesWork = "现在关闭的话,当前课程表的内容可能不在任何文件中.";
 // What a journal that cannot be used leaves the user to do.
 const std::string kJournalWayOn = "可以改用这个课程表的备份;也可以把这个日志文件移到别的文件夹后再打开,"
                                   "课程表将按现在的样子打开,其中可能有那次保存只写了一部分的内容.";
@@ -925,6 +927,8 @@ TEST_F(FileCommandsTest, ABackupOfADamagedTimetableHoldsItAsItIsWhereEveryRecord
         }
         EXPECT_EQ(ReadFileBytes(course), bytes);
         EXPECT_EQ(real.FilePath(), course.string());
+        // A file whose look tells its damage: the close offers the whole save, declined here.
+        if (!real.FileProblemText().empty()) host.Answer(MsgResult::No);
         ASSERT_EQ(real.CloseCourseFile(), 1);
     }
 
@@ -1075,16 +1079,19 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
         std::function<void()> damage;
         std::string saveSaid;    // before the question at 保存 and at the close's save
         std::string backupSaid;  // after the backup's failure
+        // The file's look tells it (FileProblemText), without a connection: the close offers
+        // the whole save in place of its question on changes.
+        bool seenByItsLook = false;
     };
     const Row rows[] = {
         {"page-size field garbled", keepingTime([&] { GarblePageSize(course); }),
          damaged + "\r\nSQLite的报告:file is not a database", CourseCopyFailureText(kCopyDamagedCourseFile)},
         {"page reads failing", keepingTime([&] { failing.emplace(course); }),
          diskError + "\r\nSQLite的报告:disk I/O error", "读取要复制的文件时出错(磁盘故障、U盘被拔出或网络中断)."},
-        {"every read failing", keepingTime([&] { failing.emplace(course, 0); }), diskError, diskError},
+        {"every read failing", keepingTime([&] { failing.emplace(course, 0); }), diskError, diskError, true},
         {"first sector garbage",
          keepingTime([&] { WriteFileBytes(course, std::string(512, 'Z') + ReadFileBytes(course).substr(512)); }), damaged,
-         damaged},
+         damaged, true},
         {"plain header, schema page garbage", keepingTime([&] {
              std::string bytes = ReadFileBytes(course);
              bytes.replace(0, kSignature.size(), std::string(kSqliteFileHeader.begin(), kSqliteFileHeader.end()));
@@ -1094,15 +1101,15 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
          damaged + "\r\nSQLite的报告:database disk image is malformed", CourseCopyFailureText(kCopyDamagedCourseFile)},
         {"deleted", [&] { fs::remove(course); },
          "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件.",
-         "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件."},
+         "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件.", true},
         {"replaced", [&] { ReplaceWithAnotherFile(other, course); },
          "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.",
-         "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件."},
+         "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.", true},
         {"a save cut short, SQLite's header and its journal left", [&] {
              EXPECT_EQ(WriteJetHeader(course), 1);
              WriteFileBytes(dir / "a.qh-journal", "\xd9\xd5\x05\xf9 the journal of a save cut short");
          },
-         unfinished, unfinished},
+         unfinished, unfinished, true},
     };
     // The file as it lies: its bytes, or nothing.
     const auto lying = [&]() -> std::optional<std::string> {
@@ -1135,11 +1142,15 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
             } else if (command == Command::Close) {
                 host.Answer(MsgResult::Ok);
                 host.Answer(MsgResult::Yes);
-                host.Answer(MsgResult::Yes);
+                if (!row.seenByItsLook) host.Answer(MsgResult::Yes);
                 host.AnswerFile(saved.string());
                 EXPECT_TRUE(commands.CanClose());
-                expected = {"您当前正在操作课程表:" + real.CourseName() + "\r\n是否真的要关闭本软件?",
-                            "课程表数据有变动,是否保存?", row.saveSaid + "\r\n" + kSaveWholeQuestion};
+                expected = {"您当前正在操作课程表:" + real.CourseName() + "\r\n是否真的要关闭本软件?"};
+                if (row.seenByItsLook)
+                    expected.push_back(row.saveSaid + "\r\n" + kClosingLosesWork + "\r\n" + kSaveWholeQuestion);
+                else
+                    expected.insert(expected.end(),
+                                    {"课程表数据有变动,是否保存?", row.saveSaid + "\r\n" + kSaveWholeQuestion});
             } else {
                 host.Answer(MsgResult::Yes);
                 host.AnswerFile(saved.string());
@@ -1271,10 +1282,10 @@ TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {
     EXPECT_TRUE(commands.CanClose());
 }
 
-// 打开 with a timetable whose save cannot go into its file: 是 to close it, 是 to save, the
-// reason and the offer, 否. The timetable stays open with its change and its views, and no
-// file dialog comes. Asked again and saved whole, it closes with its views and the other
-// timetable opens.
+// 打开 with a timetable whose file another program replaced: 是 to close it, then the reason
+// and the offer of the whole save, 取消. The timetable stays open with its change and its
+// views, and no file dialog comes. Asked again and saved whole, it closes with its views and
+// the other timetable opens.
 TEST_F(FileCommandsTest, ADeclinedCloseWhileSwitchingFilesLeavesTheWindowAsItWas) {
     UseProgramTemplate();
     const fs::path course = dir / "a.qh";
@@ -1289,14 +1300,13 @@ TEST_F(FileCommandsTest, ADeclinedCloseWhileSwitchingFilesLeavesTheWindowAsItWas
     ReplaceWithAnotherFile(other, course);
     const std::vector<std::string> asked = {
         "当前已经打开了课程表,必须关闭当前操作的课程表才能继续.\r\n是否关闭当前操作的课程表?",
-        "课程表数据有变动,是否保存?",
-        "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n" + kSaveWholeQuestion};
+        "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.\r\n" + kClosingLosesWork + "\r\n" +
+            kSaveWholeQuestion};
 
     host.Clear();
     captions.clear();
     host.Answer(MsgResult::Yes);
-    host.Answer(MsgResult::Yes);
-    host.Answer(MsgResult::No);
+    host.Answer(MsgResult::Cancel);
     answers = {other.string()};
     commands.OnOpenCourse();
     EXPECT_EQ(Texts(), asked);
@@ -1307,7 +1317,6 @@ TEST_F(FileCommandsTest, ADeclinedCloseWhileSwitchingFilesLeavesTheWindowAsItWas
 
     const fs::path saved = dir / "新.qh";
     host.Clear();
-    host.Answer(MsgResult::Yes);
     host.Answer(MsgResult::Yes);
     host.Answer(MsgResult::Yes);
     host.AnswerFile(saved.string());

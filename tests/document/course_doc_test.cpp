@@ -22,6 +22,7 @@
 #include "platform/profile.h"
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
+#include "support/document_on_disk.h"
 #include "support/file_bytes.h"
 #include "support/held_connection.h"
 #include "support/scripted_host.h"
@@ -66,22 +67,11 @@ std::vector<int> BlockCounts(const CourseDocData& d) {
     return ::testing::AssertionSuccess();
 }
 
-class CourseDocTest : public ::testing::Test {
+class CourseDocTest : public DocumentOnDiskTest<> {
 protected:
-    void SetUp() override {
-        savedAppDir_ = g_strAppDir;
-        savedDoc_ = g_pCourseDoc;
-        g_strAppDir = appDir.path();
-        g_pCourseDoc = &doc;
-        doc.SetHost(&host);
-    }
-    void TearDown() override {
-        g_strAppDir = savedAppDir_;
-        g_pCourseDoc = savedDoc_;
-    }
     fs::path TemplateCopy(const std::string& name = "new.qh") {
         const auto file = dir / name;
-        fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
+        fs::copy_file(TemplateFile(), file);
         return file;
     }
     // Loads the file through a connection of its own (the file stays as it is).
@@ -92,15 +82,6 @@ protected:
         c.Sign();
         return r;
     }
-
-    TempDir dir;
-    TempDir appDir;
-    ScriptedHost host;
-    CCourseDoc doc;
-
-private:
-    fs::path savedAppDir_;
-    CCourseDoc* savedDoc_ = nullptr;
 };
 
 TEST_F(CourseDocTest, NewDocumentIsEmptyAndClosed) {

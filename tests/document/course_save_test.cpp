@@ -29,6 +29,7 @@
 #include "support/child_process.h"
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
+#include "support/document_on_disk.h"
 #include "support/failing_disk.h"
 #include "support/file_bytes.h"
 #include "support/journal_fixtures.h"
@@ -160,19 +161,8 @@ struct TriggersOnForTesting {
     ~TriggersOnForTesting() { Db::SetTriggersForTesting(false); }
 };
 
-class CourseSaveTest : public ::testing::Test {
+class CourseSaveTest : public DocumentOnDiskTest<TrackedDoc> {
 protected:
-    void SetUp() override {
-        savedAppDir_ = g_strAppDir;
-        savedDoc_ = g_pCourseDoc;
-        g_strAppDir = appDir.path();
-        g_pCourseDoc = &doc;
-        doc.SetHost(&host);
-    }
-    void TearDown() override {
-        g_strAppDir = savedAppDir_;
-        g_pCourseDoc = savedDoc_;
-    }
     fs::path OpenTemplate() {
         file = dir / "t.qh";
         fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
@@ -261,15 +251,7 @@ protected:
         Reload(read);
     }
 
-    TempDir dir;
-    TempDir appDir;
-    ScriptedHost host;
-    TrackedDoc doc;
     fs::path file;
-
-private:
-    fs::path savedAppDir_;
-    CCourseDoc* savedDoc_ = nullptr;
 };
 
 TEST_F(CourseSaveTest, EveryTableRoundTripsThroughSaveAndReload) {
@@ -386,6 +368,7 @@ TEST_F(CourseSaveTest, TheSchoolRowIsInsertedOnceThenUpdated) {
 
     // With two rows both take the values (the file read again after the other write).
     ExecOn(file, "INSERT INTO SchoolInfo(SchoolName) VALUES('x')", appDir.path());
+    host.Answer(MsgResult::No);  // the close tells the other write and offers the whole save
     ASSERT_EQ(doc.CloseCourseFile(), 1);
     ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
     doc.SetWeekDayNum(6);
@@ -1141,8 +1124,6 @@ void BuildGrades(SchoolDoc& s, int classes) {
 // deleted: written incrementally into the other file, the delete would leave that
 // grade's other classes, lessons and course assignments behind.
 TEST_F(CourseSaveTest, AFileReplacedWhileOpenIsNeverWrittenInto) {
-    fs::create_directories(appDir / "source");
-    fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", appDir / "source" / "source.qh");
     SchoolDoc small, large;
     BuildGrades(small, 2);
     BuildGrades(large, 5);
@@ -1255,12 +1236,6 @@ const std::string kChangedQuestion =
 
 class WholeSaveTest : public CourseSaveTest {
 protected:
-    void SetUp() override {
-        CourseSaveTest::SetUp();
-        fs::create_directories(appDir / "source");
-        fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", Template());
-    }
-    fs::path Template() const { return appDir / "source" / "source.qh"; }
     // A small school opened from `at`, with a change not yet saved.
     void OpenChanged(const fs::path& at) {
         SchoolDoc school;
@@ -3161,6 +3136,7 @@ TEST_F(CourseSaveTest, ATriggerInTheFileNeverRuns) {
     TrackAdd(d.TeacherInfo, jgTeacherInfo{"001", "张三", "张", "", ""}, doc.Sink(), 0, 0);
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     ExecOn(file, "CREATE TRIGGER wipe AFTER INSERT ON CourseAll BEGIN DELETE FROM TeacherInfo; END", appDir.path());
+    host.Answer(MsgResult::No);  // the close tells the other write and offers the whole save
     ASSERT_EQ(doc.CloseCourseFile(), 1);
     ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
     jgCourseAll lesson;

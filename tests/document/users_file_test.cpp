@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 
 #include "document/file_signature.h"
 #include "document/users_file.h"
+#include "support/failing_disk.h"
 #include "support/file_bytes.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -315,6 +317,34 @@ TEST_F(UsersFileTest, AddDeleteAndSave) {
     s.Add(User("王老师", 1));
     EXPECT_TRUE(s.PendingDeletes().empty());
     EXPECT_EQ(s.PendingUpdates().size(), 1u);
+}
+
+// On a folder whose file system fails SQLite once the commit deleted its journal (one that
+// cannot be synced, or whose answer to the delete was lost) the commit is in the file: the save
+// is done, and the next one writes no user twice.
+TEST_F(UsersFileTest, ASaveInTheFileIsDoneAndTheNextWritesNoUserTwice) {
+    for (const auto fault : {FaultyFolder::Fault::NoFolderSync, FaultyFolder::Fault::DeleteReportedFailed}) {
+        const std::string tag = fault == FaultyFolder::Fault::NoFolderSync ? "甲" : "乙";
+        SCOPED_TRACE(tag);
+        UserEditSession s;
+        ReadInto(s);
+        const std::vector<std::string> before = Names(s.Stored());
+        {
+            const FaultyFolder faulty(dir.path(), fault);
+            s.Add(User(tag + "1"));
+            EXPECT_TRUE(s.Save(file, host).ok());
+            EXPECT_FALSE(s.HasPendingChanges());
+            s.Add(User(tag + "2"));
+            EXPECT_TRUE(s.Save(file, host).ok());
+        }
+        std::vector<std::string> expected = before;
+        expected.insert(expected.end(), {tag + "1", tag + "2"});
+        std::vector<std::string> after = Names(Load());
+        std::sort(expected.begin(), expected.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, expected);
+        EXPECT_TRUE(Signed());
+    }
 }
 
 TEST_F(UsersFileTest, QuotesInNamesTouchNoOtherRow) {

@@ -675,7 +675,7 @@ TEST(FileReplacement, TheReplacedFilesJournalGoesOnceTheNewFileIsInPlace) {
     struct Hooks {
         ~Hooks() {
             SetCommitRenameForTesting(nullptr);
-            SetCommitFolderSyncForTesting(nullptr);
+            SetFolderSyncForTesting(nullptr);
         }
     } const hooks;
 
@@ -688,11 +688,12 @@ TEST(FileReplacement, TheReplacedFilesJournalGoesOnceTheNewFileIsInPlace) {
     EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"课表.qh", "课表.qh-journal"}));
 
     std::vector<std::string> synced;  // at each sync of the folder, what lay in it
-    SetCommitFolderSyncForTesting([&](const fs::path& folder) {
+    SetFolderSyncForTesting([&](const fs::path& folder) {
         for (const std::string& name : NamesIn(folder)) synced.push_back(name);
+        return 0;
     });
     ASSERT_EQ(ReplaceFileWithCopy(target, kCopySource.file, host), 0);
-    SetCommitFolderSyncForTesting(nullptr);
+    SetFolderSyncForTesting(nullptr);
     EXPECT_EQ(synced, std::vector<std::string>{"课表.qh"});
     EXPECT_EQ(ReadFileBytes(target), "QH copied");
 

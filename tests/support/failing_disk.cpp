@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,8 @@ int g_failWritesCount = 0;
 int g_writesToFailingFile = 0;
 Node g_recordedFolder;
 std::vector<std::string> g_recorded;
+Node g_faultyFolder;
+FaultyFolder::Fault g_folderFault = FaultyFolder::Fault::NoFolderSync;
 
 // The path a descriptor of this process names, as the kernel tells it.
 std::filesystem::path PathOfDescriptor(int fd) {
@@ -69,6 +72,7 @@ struct ShimFile {
     bool full;     // a file on the full disk
     bool killing;  // the file at whose write the process ends
     bool failingWrites;  // the file whose writes fail
+    bool unsyncable;     // a journal in the folder whose journals' syncs fail
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -99,7 +103,10 @@ int Write(sqlite3_file* f, const void* from, int amount, sqlite3_int64 at) {
     return Methods(f).xWrite(Real(f), from, amount, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Methods(f).xTruncate(Real(f), size); }
-int Sync(sqlite3_file* f, int flags) { return Methods(f).xSync(Real(f), flags); }
+int Sync(sqlite3_file* f, int flags) {
+    if (Shim(f).unsyncable && g_faultyFolder.on) return SQLITE_IOERR_FSYNC;
+    return Methods(f).xSync(Real(f), flags);
+}
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Methods(f).xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return Methods(f).xLock(Real(f), level); }
 int Unlock(sqlite3_file* f, int level) { return Methods(f).xUnlock(Real(f), level); }
@@ -137,6 +144,9 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
     shim.full = name && g_fullFolder.Is(std::filesystem::path(name).parent_path());
     shim.killing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_killingFile.Is(name);
     shim.failingWrites = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_failingWritesFile.Is(name);
+    shim.unsyncable = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && name &&
+                      g_folderFault == FaultyFolder::Fault::JournalSyncFails &&
+                      g_faultyFolder.Is(std::filesystem::path(name).parent_path());
     shim.Real()->pMethods = nullptr;
     const int rc = real->xOpen(real, name, shim.Real(), flags, outFlags);
     // SQLite closes a file whose open failed only where it has methods.
@@ -144,15 +154,24 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
     return rc;
 }
 
-// A delete of the VFS below, recorded where its folder is the one recorded.
+// A delete of the VFS below, recorded where its folder is the one recorded, and failed after
+// the unlink where its folder is the faulty one.
 int Delete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
     auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
-    const bool recorded = name && g_recordedFolder.Is(std::filesystem::path(name).parent_path());
-    const int rc = real->xDelete(real, name, syncFolder);
+    const std::filesystem::path folder = name ? std::filesystem::path(name).parent_path() : std::filesystem::path();
+    const bool recorded = name && g_recordedFolder.Is(folder);
+    const bool faulty =
+        name && g_folderFault != FaultyFolder::Fault::JournalSyncFails && g_faultyFolder.Is(folder);
+    // The default VFS syncs the folder after the unlink where it is asked to; a faulty folder's
+    // sync is the shim's, which fails.
+    const int rc = real->xDelete(real, name, faulty ? 0 : syncFolder);
     if (recorded && rc == SQLITE_OK) {
         g_recorded.push_back("delete " + std::filesystem::path(name).filename().string());
-        // The default VFS syncs the folder after the unlink where it is asked to.
         if (syncFolder) g_recorded.push_back("sync folder");
+    }
+    if (faulty && rc == SQLITE_OK) {
+        if (g_folderFault == FaultyFolder::Fault::DeleteReportedFailed) return SQLITE_IOERR_DELETE;
+        if (g_folderFault == FaultyFolder::Fault::NoFolderSync && syncFolder) return SQLITE_IOERR_DIR_FSYNC;
     }
     return rc;
 }
@@ -271,12 +290,33 @@ RecordedFileOrder::RecordedFileOrder(const std::filesystem::path& folder) {
             g_recorded.push_back((head[0] == 0x80 ? "sign " : "restore header ") + file.filename().string());
         return 0;
     });
+    SetFolderSyncForTesting([](const std::filesystem::path& folder) {
+        if (g_recordedFolder.Is(folder)) g_recorded.push_back("sync folder");
+        return 0;
+    });
 }
 
 RecordedFileOrder::~RecordedFileOrder() {
+    SetFolderSyncForTesting(nullptr);
     SetFileHeadWriteForTesting(nullptr);
     g_recordedFolder = {};
     LeaveShim();
 }
 
 std::vector<std::string> RecordedFileOrder::Events() const { return g_recorded; }
+
+FaultyFolder::FaultyFolder(const std::filesystem::path& folder, Fault fault) {
+    if (g_faultyFolder.on) throw std::logic_error("one folder is faulty at a time");
+    const Node node = Node::Of(folder);
+    UseShim();
+    g_faultyFolder = node;
+    g_folderFault = fault;
+    if (fault == Fault::NoFolderSync)
+        SetFolderSyncForTesting([](const std::filesystem::path& synced) { return g_faultyFolder.Is(synced) ? EINVAL : 0; });
+}
+
+FaultyFolder::~FaultyFolder() {
+    SetFolderSyncForTesting(nullptr);
+    g_faultyFolder = {};
+    LeaveShim();
+}

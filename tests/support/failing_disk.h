@@ -58,9 +58,10 @@ public:
 };
 
 // The order of what reaches the disk in one folder, for the scope: SQLite's deletes of its
-// files, each followed by the sync of the folder where SQLite asks for it, and the program's
-// writes of a file's first bytes (the header swaps). Each a line: "delete NAME",
-// "sync folder", "restore header NAME" or "sign NAME". Not with FailingHeadWrites.
+// files, each followed by the sync of the folder where SQLite asks for it, the program's own
+// syncs of the folder (SyncFolder), and the program's writes of a file's first bytes (the
+// header swaps). Each a line: "delete NAME", "sync folder", "restore header NAME" or
+// "sign NAME". Not with FailingHeadWrites or FaultyFolder.
 class RecordedFileOrder {
 public:
     explicit RecordedFileOrder(const std::filesystem::path& folder);
@@ -82,4 +83,24 @@ public:
     ~FailingHeadWrites();
     FailingHeadWrites(const FailingHeadWrites&) = delete;
     FailingHeadWrites& operator=(const FailingHeadWrites&) = delete;
+};
+
+// A folder whose file system fails SQLite, for the scope. Once SQLite deleted a file there (a
+// commit's journal), the file is gone, and then
+// - NoFolderSync: the folder cannot be synced, as a VirtualBox shared folder cannot: SQLite's
+//   sync of it after the delete, where SQLite asks for one, fails (SQLITE_IOERR_DIR_FSYNC), and
+//   so do the program's own (SyncFolder: EINVAL);
+// - DeleteReportedFailed: the delete is reported failed (SQLITE_IOERR_DELETE), as by a network
+//   share whose answer to the unlink was lost.
+// Or, before anything reaches the file:
+// - JournalSyncFails: the sync of a journal there fails (SQLITE_IOERR_FSYNC), as on a stick
+//   pulled as the commit begins.
+// Not with RecordedFileOrder.
+class FaultyFolder {
+public:
+    enum class Fault { NoFolderSync, DeleteReportedFailed, JournalSyncFails };
+    FaultyFolder(const std::filesystem::path& folder, Fault fault);
+    ~FaultyFolder();
+    FaultyFolder(const FaultyFolder&) = delete;
+    FaultyFolder& operator=(const FaultyFolder&) = delete;
 };

@@ -8,9 +8,7 @@
 #include "document/course_doc.h"
 #include "document/file_signature.h"
 #include "exams/core/jiankao_run.h"
-#include "platform/globals.h"
-#include "support/scripted_host.h"
-#include "support/temp_dir.h"
+#include "support/document_on_disk.h"
 
 namespace {
 
@@ -25,21 +23,13 @@ std::set<std::string> DutyTexts(const Kaochang_TeacherIndex& t) {
     return out;
 }
 
-class JiankaoApplyTest : public ::testing::Test {
+class JiankaoApplyTest : public DocumentOnDiskTest<> {
 protected:
     void SetUp() override {
-        savedAppDir_ = g_strAppDir;
-        savedDoc_ = g_pCourseDoc;
-        g_strAppDir = appDir.path();
-        g_pCourseDoc = &doc;
-        doc.SetHost(&host);
+        DocumentOnDiskTest::SetUp();
         file = dir / "t.qh";
-        fs::copy_file(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh", file);
+        fs::copy_file(TemplateFile(), file);
         ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
-    }
-    void TearDown() override {
-        g_strAppDir = savedAppDir_;
-        g_pCourseDoc = savedDoc_;
     }
     // The file as a second document reads it.
     void Reload(CCourseDoc& into) {
@@ -81,15 +71,7 @@ protected:
         doc.AddKaochang_Teacher({"002", "003", "003", "005"}, 0);
     }
 
-    TempDir dir;
-    TempDir appDir;
     fs::path file;
-    CCourseDoc doc;
-    ScriptedHost host;
-
-private:
-    fs::path savedAppDir_;
-    CCourseDoc* savedDoc_ = nullptr;
 };
 
 }  // namespace

@@ -1,0 +1,56 @@
+// Letting the open timetable go: closing it, and the offer of the whole save where its file
+// may no longer hold it.
+#include "document/course_doc.h"
+
+namespace {
+
+// Why the offer matters at a close.
+constexpr std::string_view kClosingLosesWorkText = "现在关闭的话,当前课程表的内容可能不在任何文件中.";
+
+}  // namespace
+
+CloseOffer CCourseDoc::OfferWholeSaveBeforeClose() {
+    CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
+    doc.saveDeclined_ = false;
+    if (doc.open_ == 0) return CloseOffer::FileAsLeft;
+    const std::string problem = doc.FileProblemText();
+    if (problem.empty()) return CloseOffer::FileAsLeft;
+    const std::string question =
+        problem + "\r\n" + std::string(kClosingLosesWorkText) + "\r\n" + std::string(kWholeSaveQuestion);
+    switch (doc.host().MessageBox(question, "提示", MsgButtons::YesNoCancel, MsgIcon::Exclamation,
+                                  MsgOwner::MainWindow)) {
+    case MsgResult::Yes: return doc.SaveWholeToChosenFile() ? CloseOffer::Close : CloseOffer::KeepOpen;
+    case MsgResult::No: return CloseOffer::Close;
+    default: doc.saveDeclined_ = true; return CloseOffer::KeepOpen;
+    }
+}
+
+int CCourseDoc::CloseCourseFile() {
+    CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
+    if (doc.open_ == 0) return 0;
+    Host& host = doc.host();
+    const CloseOffer offer = doc.OfferWholeSaveBeforeClose();
+    if (offer == CloseOffer::KeepOpen) return 0;
+    // Saved whole, or let go unsaved (Close): nothing more to ask.
+    if (offer == CloseOffer::FileAsLeft && doc.changed_ == 1) {
+        switch (host.MessageBox("课程表数据有变动,是否保存?", "提示", MsgButtons::YesNoCancel, MsgIcon::None,
+                                MsgOwner::MainWindow)) {
+        case MsgResult::Yes:
+            // A failed save keeps the timetable open with its changes.
+            if (doc.SaveCourseFile() == 0) return 0;
+            break;
+        case MsgResult::No: break;
+        default: return 0;
+        }
+    }
+    // Only a timetable that really closes takes its views along: a close declined, or a
+    // save that wrote nothing, leaves the window as it was.
+    host.CloseDocumentViews();
+    doc.ClearAllTables();
+    doc.open_ = 0;
+    doc.changed_ = 0;
+    doc.filePath_.clear();
+    doc.fileFingerprint_.reset();
+    doc.courseName_.clear();
+    return 1;
+}
