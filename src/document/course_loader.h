@@ -128,6 +128,14 @@ int ReadCourseFileWith(const std::filesystem::path& file, const std::filesystem:
     SignedFileConnection connection(file, appDir, host);
     if (refused) *refused = connection.Problem();
     if (rolledBack) *rolledBack = connection.RolledBackUnfinishedWrite();
+    // SQLite's header on a file SQLite cannot read (page 1 torn, a disk error): the reason is
+    // SQLite's, not that the file is none of ours.
+    if (connection.Foreign() && connection.ForeignError() &&
+        FileDamageOf(*connection.ForeignError()) != FileDamage::None) {
+        ShowDbError(*connection.ForeignError(), host);
+        if (refused) *refused = CourseFileProblem::None;
+        return 0;
+    }
     if (!connection.HeaderRestored()) return 0;
     Db* db = nullptr;
     try {

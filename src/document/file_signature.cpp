@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/exception.h"
+#include "platform/db_commit.h"
 #include "platform/file_replace.h"
 #include "platform/format.h"
 #include "platform/globals.h"
@@ -678,8 +679,9 @@ int NewCourseFile(const std::filesystem::path& target, const std::filesystem::pa
         if (!c.HeaderRestored()) return c.HeaderWriteError() ? c.HeaderWriteError() : kReplaceUnreadableSource;
         try {
             Db& db = c.Connect();
+            const std::uint32_t counter = db.FileChangeCounter();
             BeginFileWrite(db, FileIdentity::New);
-            db.Exec("COMMIT");
+            CommitWrite(db, counter);
             c.Disconnect();
         } catch (const DbError& e) {
             c.LeaveAsFound();

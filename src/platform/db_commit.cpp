@@ -6,6 +6,7 @@
 
 #include "platform/db.h"
 #include "platform/file_replace.h"
+#include "platform/rollback_journal.h"
 
 namespace {
 

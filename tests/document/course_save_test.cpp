@@ -2874,11 +2874,11 @@ TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
     }
 }
 
-// Following the refusal's way on with a file a power cut tore as a save wrote it: a page of
-// the save garbled (the teachers'; the disk wrote it before page 1, which is as before), its
-// journal moved to another folder, the open. SQLite finds the file damaged and the open
-// fails, leaving the file byte for byte as it was (SQLite's header, no signature); the journal
-// moved back, the next open brings the file back as it was before that save.
+// Following the refusal's way on with a file a power cut tore as a save wrote it: a sector of
+// a page of the save garbled (the teachers', or page 1's past its header), its journal moved
+// to another folder, the open. SQLite finds the file damaged and the open says so, leaving
+// the file byte for byte as it was (SQLite's header, no signature); the journal moved back,
+// the next open brings the file back as it was before that save.
 TEST_F(CourseSaveTest, AnOpenThatFailsLeavesTheFileAsItWasForItsJournal) {
     TrackedDoc before;
     WriteSmallSchool(before);
@@ -2886,25 +2886,40 @@ TEST_F(CourseSaveTest, AnOpenThatFailsLeavesTheFileAsItWasForItsJournal) {
     const fs::path journal = RollbackJournalPath(work);
     const fs::path away = dir / "别处" / journal.filename();
     fs::create_directories(away.parent_path());
-    fs::copy_file(file, work);
-    ASSERT_EQ(KilledSave(work, 1), " (the child ended abnormally)");
-    std::string torn = ReadFileBytes(work);
-    const std::string own = ReadFileBytes(journal);
-    const std::size_t pageSize = JournalField(own, 24);
     const auto teachers = static_cast<std::uint32_t>(VariantToInt(Query("SELECT rootpage FROM sqlite_schema WHERE name = 'TeacherInfo'")));
-    ASSERT_EQ(std::ranges::count(JournalRecordPages(own), teachers), 1);
-    torn.replace((teachers - 1) * pageSize, 512, std::string(512, static_cast<char>(0xA5)));
-    WriteFileBytes(work, torn);
-    fs::rename(journal, away);
-    host.Clear();
-    EXPECT_EQ(doc.OpenCourseFile(work.string()), 0);
-    EXPECT_THAT(MessageTexts(host), ::testing::ElementsAre(::testing::StartsWith("文件已损坏,其中的数据无法读取.")));
-    EXPECT_TRUE(ReadFileBytes(work) == torn);
-    fs::rename(away, journal);
-    host.Clear();
-    ASSERT_EQ(doc.OpenCourseFile(work.string()), 1) << ::testing::PrintToString(MessageTexts(host));
-    EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
-    ExpectSameStoredRows(doc, before);
+    const struct {
+        const char* torn;
+        std::uint32_t page;
+        std::size_t sector;  // from the page's end
+    } cases[] = {
+        {"a sector of the teachers' page", teachers, 0},
+        {"the last sector of page 1, which holds the tables' records", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.torn);
+        fs::remove(work);
+        fs::copy_file(file, work);
+        ASSERT_EQ(KilledSave(work, 1), " (the child ended abnormally)");
+        std::string torn = ReadFileBytes(work);
+        const std::string own = ReadFileBytes(journal);
+        const std::size_t pageSize = JournalField(own, 24);
+        ASSERT_EQ(std::ranges::count(JournalRecordPages(own), c.page), 1);
+        const std::size_t at = c.sector ? c.page * pageSize - 512 * c.sector : (c.page - 1) * pageSize;
+        torn.replace(at, 512, std::string(512, static_cast<char>(0xA5)));
+        WriteFileBytes(work, torn);
+        fs::rename(journal, away);
+        host.Clear();
+        EXPECT_EQ(doc.OpenCourseFile(work.string()), 0);
+        EXPECT_THAT(MessageTexts(host), ::testing::ElementsAre(::testing::StartsWith("文件已损坏,其中的数据无法读取.")));
+        EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::None);
+        EXPECT_TRUE(ReadFileBytes(work) == torn);
+        fs::rename(away, journal);
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(work.string()), 1) << ::testing::PrintToString(MessageTexts(host));
+        EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+        ExpectSameStoredRows(doc, before);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+    }
 }
 
 // A journal beside a signed file that another program takes away while the open sets it aside
