@@ -234,7 +234,7 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
             &doc.openProblem_, &rolledBack);
     } catch (...) {
         // Rows the tables cannot hold (a slot code out of range, say): the file is damaged.
-        // The connection has been closed and the file signed on the way out.
+        // The connection has been closed on the way out, the file left as it was found.
         fail();
         host.MessageBox("课程表文件数据有误,无法打开.", "错误提示", MsgButtons::Ok, MsgIcon::Exclamation,
                         MsgOwner::None);

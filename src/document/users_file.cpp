@@ -148,8 +148,8 @@ std::size_t LowerBound(const UserList& list, std::string_view name) {
         list.begin());
 }
 
-// Runs `work` on an open connection to the users file, with the header restored before
-// and the signature put back after, on every path.
+// Runs `work` on an open connection to the users file, with the header restored before and
+// the signature put back after; a connection or work that fails leaves the file as it was found.
 template <class F>
 UsersFileResult WithConnection(const std::filesystem::path& file, Host& host, F&& work) {
     UsersFileResult result;
