@@ -16,7 +16,7 @@ CourseFileProblem CourseShellDocument::OpenProblem() const { return doc_.OpenPro
 
 int CourseShellDocument::SaveCourseFile() { return doc_.SaveCourseFile(); }
 
-std::string CourseShellDocument::FileProblemText() const { return doc_.FileProblemText(); }
+OpenFileProblem CourseShellDocument::JudgeOpenFile() const { return doc_.JudgeOpenFile(); }
 
 int CourseShellDocument::SaveWholeToNewFile(std::string_view reason) { return doc_.SaveWholeToNewFile(reason); }
 

@@ -15,7 +15,7 @@ public:
     int OpenCourseFile(const std::string& path) override;
     CourseFileProblem OpenProblem() const override;
     int SaveCourseFile() override;
-    std::string FileProblemText() const override;
+    OpenFileProblem JudgeOpenFile() const override;
     int SaveWholeToNewFile(std::string_view reason) override;
     bool SaveDeclined() const override;
     CloseOffer OfferWholeSaveBeforeClose() override;

@@ -130,8 +130,10 @@ void CFileCommands::OnBackupCourse() {
     const std::string failed = path + "\r\n备份课程表失败!\r\n";
     // A file gone, unreadable or no longer as the timetable left it is no backup of it; the
     // open timetable, read whole, can still be saved whole elsewhere.
-    if (const std::string problem = doc->FileProblemText(); !problem.empty()) {
-        doc->SaveWholeToNewFile(failed + problem);
+    const OpenFileProblem problem = doc->JudgeOpenFile();
+    if (problem.busy) return;  // said already
+    if (!problem.text.empty()) {
+        doc->SaveWholeToNewFile(failed + problem.text);
         return;
     }
     // The file as its last save left it: unsaved changes are not in the backup.

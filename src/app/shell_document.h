@@ -20,8 +20,9 @@ public:
     virtual CourseFileProblem OpenProblem() const = 0;
     virtual int SaveCourseFile() = 0;
     // Why the open file no longer lies as the document last left it (gone, unreadable,
-    // changed by another program), as the save says it; empty while it does.
-    virtual std::string FileProblemText() const = 0;
+    // changed by another program), as the save says it, or that another copy of the program
+    // held it past the wait (said already).
+    virtual OpenFileProblem JudgeOpenFile() const = 0;
     // Says `reason` and offers to save the whole timetable as a new file, which then becomes
     // the open one: 1 when saved, 0 when declined (SaveDeclined) or failed (said why).
     virtual int SaveWholeToNewFile(std::string_view reason) = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/course_loader.h"
+#include "platform/rollback_journal.h"
 #include "platform/exception.h"
 #include "platform/globals.h"
 
@@ -230,7 +231,20 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
     bool rolledBack = false;
     try {
         ok = ReadCourseFileWith(
-            std::filesystem::path(path), g_strAppDir, host, mode, [&doc](Db& db) { return doc.LoadAllTables(db); },
+            std::filesystem::path(path), g_strAppDir, host, mode,
+            [&doc](Db& db) {
+                const int loaded = doc.LoadAllTables(db);
+                // A timetable made before identities gets one at its first open, so that the
+                // journals of its saves tell it from every other.
+                if (loaded) {
+                    try {
+                        GiveFileIdentity(db);
+                    } catch (const DbError&) {
+                        // Its first save gives it one (BeginFileWrite).
+                    }
+                }
+                return loaded;
+            },
             &doc.openProblem_, &rolledBack);
     } catch (...) {
         // Rows the tables cannot hold (a slot code out of range, say): the file is damaged.

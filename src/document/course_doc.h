@@ -325,7 +325,8 @@ public:
     // then makes the working rows the stored rows and clears the changed flag. Returns 1
     // on success; 0 with nothing open, when the file cannot be written, or after a
     // database error (shown once), which leaves the file and the document as they were.
-    // A file that is gone, that someone else changed or replaced since this document last
+    // A file another copy of the program holds past the wait is said to be in use (0). A file
+    // that is gone, that someone else changed or replaced since this document last
     // wrote it, that can no longer be written, that SQLite finds damaged or no database, that
     // the disk fails to read or write or that fills its disk, or in which a substitute record
     // or holiday deleted or changed cannot be told from the others (a file that names its rows
@@ -336,8 +337,11 @@ public:
     int SaveCourseFile();
     // Why the open file no longer lies as this document last left it (gone, unreadable,
     // garbled by the disk, changed or replaced by another program, or left by a save cut
-    // short with SQLite's header and its journal), as the save says it; empty while it does.
-    std::string FileProblemText() const;
+    // short with SQLite's header and its journal), as the save says it; judged under the
+    // file's connection lock, so that another copy's open or save under way is waited for as a
+    // connection waits (busy, said, where it holds the file past the wait) and not taken for a
+    // save cut short.
+    OpenFileProblem JudgeOpenFile() const;
     // Says `reason` and asks whether to save the whole timetable as a new file. Yes and a
     // path chosen: every working row goes into a fresh copy of the template there, which
     // becomes the open file (1 when that succeeded; a failure says why, and where the place
@@ -351,11 +355,12 @@ public:
     // where another program's write can still slip in.
     static void SetBeforeSaveLockForTesting(std::function<void()> hook);
     // Before the main document's timetable is let go (closed, or the program ends): where its
-    // file no longer lies as this document last left it (FileProblemText), says why, that the
+    // file no longer lies as this document last left it (JudgeOpenFile), says why, that the
     // timetable may then be in no file, and asks whether to save it whole as a new file, with
     // unsaved changes or without: Yes and a place chosen saves it (SaveWholeToNewFile's
     // dialog) and gives Close; No gives Close with nothing written; Cancel (SaveDeclined() true),
-    // the dialog cancelled or a whole save that wrote nothing (said why) give KeepOpen.
+    // the dialog cancelled or a whole save that wrote nothing (said why) give KeepOpen, and so
+    // does a file another copy of the program held past the wait (said; SaveDeclined() true).
     // FileAsLeft without a word while the file lies as left, or nothing is open.
     CloseOffer OfferWholeSaveBeforeClose();
     // Offers the whole save where the main document's file no longer lies as it left it

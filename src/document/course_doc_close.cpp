@@ -13,10 +13,15 @@ CloseOffer CCourseDoc::OfferWholeSaveBeforeClose() {
     CCourseDoc& doc = g_pCourseDoc ? *g_pCourseDoc : *this;
     doc.saveDeclined_ = false;
     if (doc.open_ == 0) return CloseOffer::FileAsLeft;
-    const std::string problem = doc.FileProblemText();
-    if (problem.empty()) return CloseOffer::FileAsLeft;
+    const OpenFileProblem problem = doc.JudgeOpenFile();
+    // Another copy of the program is done with the file soon: the close is tried again then.
+    if (problem.busy) {
+        doc.saveDeclined_ = true;
+        return CloseOffer::KeepOpen;
+    }
+    if (problem.text.empty()) return CloseOffer::FileAsLeft;
     const std::string question =
-        problem + "\r\n" + std::string(kClosingLosesWorkText) + "\r\n" + std::string(kWholeSaveQuestion);
+        problem.text + "\r\n" + std::string(kClosingLosesWorkText) + "\r\n" + std::string(kWholeSaveQuestion);
     switch (doc.host().MessageBox(question, "提示", MsgButtons::YesNoCancel, MsgIcon::Exclamation,
                                   MsgOwner::MainWindow)) {
     case MsgResult::Yes: return doc.SaveWholeToChosenFile() ? CloseOffer::Close : CloseOffer::KeepOpen;

@@ -795,15 +795,16 @@ int CCourseDoc::SaveCourseFile() {
     if (doc.filePath_.empty()) return 0;
     SaveOutcome outcome = SaveOutcome::Failed;
     std::string said;
-    std::string problem;
+    OpenFileProblem problem;
     {
         // Not over the questions of the whole save below.
         const WaitCursorGuard wait(doc.host());
         // Before the first byte is written, the header swap included.
-        problem = doc.FileProblemText();
-        if (problem.empty()) outcome = doc.SavePendingChanges(said);
+        problem = doc.JudgeOpenFile();
+        if (!problem.busy && problem.text.empty()) outcome = doc.SavePendingChanges(said);
     }
-    if (!problem.empty()) return doc.SaveWholeToNewFile(problem);
+    if (problem.busy) return 0;
+    if (!problem.text.empty()) return doc.SaveWholeToNewFile(problem.text);
     const auto withSqlite = [&said](std::string_view why, std::string_view what) {
         // A failed header swap has no words of SQLite's.
         return said.empty() ? std::string(why) : std::string(why) + "\r\n" + std::string(what) + said;
@@ -830,17 +831,22 @@ int CCourseDoc::SaveCourseFile() {
     return 0;
 }
 
-std::string CCourseDoc::FileProblemText() const {
+OpenFileProblem CCourseDoc::JudgeOpenFile() const {
     const std::filesystem::path file(filePath_);
-    if (HoldsUnfinishedSave(file)) return std::string(kCourseFileUnfinishedSaveText);
+    // Held while the file is judged, let go before the save's own connection takes it.
+    bool busy = false;
+    const UniqueFd lock = LockForConnection(file, host(), busy);
+    if (busy) return {.busy = true};
+    const auto problem = [](std::string_view text) { return OpenFileProblem{.text = std::string(text)}; };
+    if (HoldsUnfinishedSave(file)) return problem(kCourseFileUnfinishedSaveText);
     switch (JudgeFileSince(file, fileFingerprint_)) {
     case FileSince::Unchanged: return {};
-    case FileSince::Gone: return std::string(kCourseFileGoneText);
-    case FileSince::Unreadable: return std::string(kCourseFileDiskErrorText);
-    case FileSince::Garbled: return std::string(kCourseFileDamagedText);
+    case FileSince::Gone: return problem(kCourseFileGoneText);
+    case FileSince::Unreadable: return problem(kCourseFileDiskErrorText);
+    case FileSince::Garbled: return problem(kCourseFileDamagedText);
     case FileSince::Changed: break;
     }
-    return std::string(kCourseFileChangedText);
+    return problem(kCourseFileChangedText);
 }
 
 CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
@@ -885,11 +891,12 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
                 sqlite3_busy_timeout(db.Handle(), 2000);
                 course_save::HoldWholeTransaction(db);
                 if (BeforeSaveLockHook()) BeforeSaveLockHook()();
-                BeginFileWrite(db);
                 // Once more under the write lock: a file put in place since the check above.
-                if (!FileUnchangedSince(db, fileFingerprint_)) {
+                const std::optional<std::uint32_t> counter =
+                    fileFingerprint_ ? BeginFileWrite(db, FileIdentity::Keep, fileFingerprint_->changeCounter)
+                                     : std::nullopt;
+                if (!counter) {
                     replaced = true;
-                    course_save::RollbackQuietly(db);
                 } else {
                     // Before the first write: every index the statements search names the
                     // rows of its table, each once.
@@ -906,9 +913,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
                         }
                     }
                     if (findings.empty() && !missed) {
-                        // The file held the counter the document last left when the
-                        // transaction began (checked above).
-                        CommitWrite(db, fileFingerprint_->changeCounter);
+                        CommitWrite(db, *counter);
                         committed = true;
                     } else {
                         course_save::RollbackQuietly(db);

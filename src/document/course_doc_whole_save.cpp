@@ -113,11 +113,10 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
             Db& db = *connected;
             try {
                 // No other connection writes the part.
-                const std::uint32_t counter = db.FileChangeCounter();
                 course_save::HoldWholeTransaction(db);
-                BeginFileWrite(db, FileIdentity::New);
+                const std::optional<std::uint32_t> counter = BeginFileWrite(db, FileIdentity::New);
                 course_save::WriteWholeTimetable(db, data_, writtenKeys);
-                CommitWrite(db, counter);
+                CommitWrite(db, *counter);
             } catch (const DbError&) {
                 course_save::RollbackQuietly(db);
                 throw;

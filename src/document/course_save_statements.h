@@ -26,6 +26,17 @@ std::vector<std::string> DatedRowPlans(Db& db);
 // Asked after why the open file cannot take the save.
 inline constexpr std::string_view kWholeSaveQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
 
+// How the open file lies for a write: judged once another connection to it (another copy of
+// the program opening or saving it) is done.
+struct OpenFileProblem {
+    // That connection held the file past the wait: said already, for the user to try again
+    // (nothing is offered).
+    bool busy = false;
+    // Else why the file no longer lies as the document last left it, as the save says it;
+    // empty while it does.
+    std::string text;
+};
+
 // What a close or the program's end does where the open file may no longer hold the timetable
 // (CCourseDoc::OfferWholeSaveBeforeClose).
 enum class CloseOffer {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,9 +125,31 @@ bool StartsWithPlainHeader(const std::filesystem::path& file) {
     return ReadFileHead(fd.get(), head) == static_cast<int>(kFileHeadSize) && head == kSqliteFileHeader;
 }
 
-// The fingerprint of the file `file` names now into `f`: 0, or the errno of the failure
-// (EINVAL for a folder, FIFO, socket or device).
-int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f) {
+// The digest of the bytes of `file` (open as `fd`) past its first 15, to its end: 0, or the
+// errno of a failed read.
+int DigestPastSignature(const std::filesystem::path& file, int fd,
+                        std::array<unsigned char, kFingerprintDigestSize>& digest) {
+    static const bool ready = sodium_init() >= 0;
+    (void)ready;  // BLAKE2b works without it, only slower
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, digest.size());
+    std::vector<unsigned char> chunk(1 << 16);
+    // Each read advances or ends the walk.
+    for (std::int64_t at = static_cast<std::int64_t>(kFileHeadSize);;) {
+        const ssize_t n = ReadFileAt(file, fd, chunk.data(), chunk.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno ? errno : EIO;
+        if (n == 0) break;
+        crypto_generichash_update(&state, chunk.data(), static_cast<unsigned long long>(n));
+        at += n;
+    }
+    crypto_generichash_final(&state, digest.data(), digest.size());
+    return 0;
+}
+
+// The fingerprint of the file `file` names now into `f`, its digest only `withDigest`: 0, or
+// the errno of the failure (EINVAL for a folder, FIFO, socket or device).
+int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f, bool withDigest) {
     errno = 0;
     UniqueFd fd = OpenRegularFile(file, O_RDONLY);
     struct stat st {};
@@ -149,7 +172,8 @@ int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f) {
     f.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
     f.changeCounter = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
     f.head = head;
-    return 0;
+    f.digest = {};
+    return withDigest ? DigestPastSignature(file, fd.get(), f.digest) : 0;
 }
 
 // Why WriteJetHeader refused the file.
@@ -287,42 +311,54 @@ UniqueFd LockForConnection(const std::filesystem::path& file, Host& host, bool& 
 
 std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file) {
     FileFingerprint f;
-    if (ReadFingerprint(file, f) != 0) return std::nullopt;
+    if (ReadFingerprint(file, f, true) != 0) return std::nullopt;
     return f;
 }
 
+namespace {
+
+FileSince FileSinceError(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ESTALE: return FileSince::Gone;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EREMOTEIO: return FileSince::Unreadable;
+    default: return FileSince::Changed;  // a folder or FIFO in its place, its read forbidden
+    }
+}
+
+}  // namespace
+
 FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known) {
     FileFingerprint now;
-    if (const int err = ReadFingerprint(file, now)) {
-        switch (err) {
-        case ENOENT:
-        case ENOTDIR:
-        case ESTALE: return FileSince::Gone;
-        case EIO:
-        case ENXIO:
-        case ENODEV:
-        case ENOMEDIUM:
-        case ENOTCONN:
-        case ETIMEDOUT:
-        case EREMOTEIO: return FileSince::Unreadable;
-        default: return FileSince::Changed;  // a folder or FIFO in its place, its read forbidden
-        }
-    }
+    if (const int err = ReadFingerprint(file, now, false)) return FileSinceError(err);
     if (!known) return FileSince::Changed;
     const bool sameNode = now.device == known->device && now.inode == known->inode;
     const bool sameTime = now.mtimeSec == known->mtimeSec && now.mtimeNsec == known->mtimeNsec;
     const bool sameState = sameTime && now.size == known->size && now.changeCounter == known->changeCounter;
     // The same node is SQLite's to judge further; another one must hold the same header too.
     if (sameState && (sameNode || now.head == known->head)) return FileSince::Unchanged;
-    return sameNode && sameTime ? FileSince::Garbled : FileSince::Changed;
+    if (sameNode && sameTime) return FileSince::Garbled;
+    // The time or the node moved: the file is as left where it holds the bytes left, its first
+    // 15 either form (an open cut short leaves SQLite's header).
+    const auto signedHead = [](std::array<unsigned char, kFingerprintHeadSize> head) {
+        if (std::equal(kSqliteFileHeader.begin(), kSqliteFileHeader.end(), head.begin()))
+            std::copy(kCourseFileSignature.begin(), kCourseFileSignature.end(), head.begin());
+        return head;
+    };
+    if (now.size != known->size || signedHead(now.head) != signedHead(known->head)) return FileSince::Changed;
+    if (const int err = ReadFingerprint(file, now, true)) return FileSinceError(err);
+    return now.size == known->size && now.digest == known->digest ? FileSince::Unchanged : FileSince::Changed;
 }
 
 bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known) {
     return JudgeFileSince(file, known) == FileSince::Unchanged;
-}
-
-bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known) {
-    return known && db.FileChangeCounter() == known->changeCounter;
 }
 
 namespace {
@@ -665,6 +701,8 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
             if (judged.kind == CopyFinding::Kind::Unreadable) return kCopyDamagedCourseFile;
             found = judged.findings;
         }
+        // A backup edited apart from its original is told from it by its journals.
+        if (const int err = GiveCopyNewIdentity(part.PartFd())) return err;
         return SignFileInPlace(part.PartPath());
     };
     const int err = ReplaceFileWithCopy(target, source, copy, host);
@@ -679,9 +717,8 @@ int NewCourseFile(const std::filesystem::path& target, const std::filesystem::pa
         if (!c.HeaderRestored()) return c.HeaderWriteError() ? c.HeaderWriteError() : kReplaceUnreadableSource;
         try {
             Db& db = c.Connect();
-            const std::uint32_t counter = db.FileChangeCounter();
-            BeginFileWrite(db, FileIdentity::New);
-            CommitWrite(db, counter);
+            const std::optional<std::uint32_t> counter = BeginFileWrite(db, FileIdentity::New);
+            CommitWrite(db, *counter);
             c.Disconnect();
         } catch (const DbError& e) {
             c.LeaveAsFound();

@@ -118,9 +118,13 @@ std::string JournalShownName(const std::filesystem::path& file, const std::files
 // file put in its place, changes at least one field: device and inode name the file, size
 // and modification time (to the nanosecond) follow every write, and SQLite's file change
 // counter (header bytes 24-27) every committed write transaction, in its header (the first
-// 100 bytes, the signature's included). Taken after each of the program's own writes (the
+// 100 bytes, the signature's included). The digest (BLAKE2b) of every byte past the first 15
+// tells what the file holds where the time or the node moved without a change of content: a
+// colleague's copy of the program that only opened the file (the header swapped and put back),
+// a touch, the same bytes copied over it. Taken after each of the program's own writes (the
 // header swaps included), compared before the next.
 inline constexpr std::size_t kFingerprintHeadSize = 100;
+inline constexpr std::size_t kFingerprintDigestSize = 32;
 struct FileFingerprint {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -129,17 +133,19 @@ struct FileFingerprint {
     std::int64_t mtimeNsec = 0;
     std::uint32_t changeCounter = 0;
     std::array<unsigned char, kFingerprintHeadSize> head{};  // bytes missing in a short file: zero
+    std::array<unsigned char, kFingerprintDigestSize> digest{};
     bool operator==(const FileFingerprint&) const = default;
 };
 
-// The file's fingerprint as it lies now (one stat and a 4-byte read); nothing when it is
-// missing, unreadable or not a regular file. Opens a descriptor of its own: never while a
-// connection to the file is open.
+// The file's fingerprint as it lies now (one stat and a read of the whole file); nothing when
+// it is missing, unreadable or not a regular file. Opens a descriptor of its own: never while
+// a connection to the file is open.
 std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file);
 
 // How a file lies against the fingerprint the program last took of it (`known`). The file
 // is judged by what it holds: the same size, time and header under another device or inode
-// (a USB stick pulled and plugged back in, a disk mounted again) is the file as left.
+// (a USB stick pulled and plugged back in, a disk mounted again) is the file as left, and so
+// is a file whose time or node moved but whose bytes past the signature are the ones left.
 enum class FileSince {
     Unchanged,   // as the program last left it
     Gone,        // nothing at its path (deleted, moved, its disk unplugged or unmounted)
@@ -153,10 +159,9 @@ FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<
 // The one check before the program writes into a file it read: true only when the file
 // was read (`known`) and lies as the program last left it. A file never read, or gone or
 // unreadable now, is never written over without asking.
+// (The same check once more under the write lock is BeginFileWrite's, with the change
+// counter the program last left.)
 bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known);
-// The same check once more through a connection that holds the write lock: SQLite's
-// change counter as the program last left it.
-bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known);
 
 // Puts the SQLite header back before a connection. Returns 0 without a message when
 // the file cannot be opened for writing (missing, read-only, not a regular file) or carries
@@ -323,7 +328,9 @@ inline constexpr int kCopyDamagedCourseFile = -102;
 // is, with what the check reports in `damage`; one with a record that cannot be read, or
 // that SQLite takes for no database at all, is refused (kCopyDamagedCourseFile). The copy
 // carries the signature: a file left with the plain SQLite header by a connection cut short
-// is signed in the copy, the file itself untouched. A target it refuses is refused before any
+// is signed in the copy, the file itself untouched. It carries an identity of its own
+// (GiveCopyNewIdentity), so that a journal of the copy is never taken for the file's, nor the
+// file's for the copy's. A target it refuses is refused before any
 // wait. 0, a ReplaceFileWithCopy error, kCopySourceInUse, kCopyNotCourseFile or
 // kCopyDamagedCourseFile; `damage` stays empty for a sound file and when nothing was written.
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source,

@@ -318,10 +318,10 @@ UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& h
     // Nothing to write: the file stays as it is (a write transaction writes its header).
     if (!HasPendingChanges() && hashed.empty()) return {};
     UsersFileResult result = WithConnection(file, host, [&](Db& db) {
-        BeginFileWrite(db);
-        if (!FileUnchangedSince(db, file_)) {
+        // Once more under the write lock.
+        const std::optional<std::uint32_t> counter = BeginFileWrite(db, FileIdentity::Keep, file_->changeCounter);
+        if (!counter) {
             changed = true;
-            db.Exec("ROLLBACK");
             return;
         }
         try {
@@ -356,7 +356,7 @@ UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& h
             }
             throw;
         }
-        CommitWrite(db, file_->changeCounter);
+        CommitWrite(db, *counter);
     });
     if (changed) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
     // The header swaps at least were this session's own writes.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/db_commit.h"
 #include "platform/file_head.h"
 #include "platform/format.h"
 
@@ -110,14 +112,14 @@ bool ReadFirstPage(const std::filesystem::path& file, std::uint32_t pageSize, st
 }
 
 // Whether the journal, with its record of page 1 (`record`, null where it holds none) and
-// `records` records in all, belongs to `file`, whose size before the write it gives as
-// `sizeBefore` pages: Whole, NotOwn, or Damaged for a size before the write that neither the
-// file nor the journal holds (SQLite would grow the file to it). Only what a write leaves
-// whole tells: the file's first 16 bytes (SQLite's name, or our signature) and the bytes of
-// page 1 past its header, which a torn write may have garbled, are not read.
+// `records` records in all, belongs to `file` (its first page `page`, `pages` pages in all),
+// whose size before the write it gives as `sizeBefore` pages. Only what a write leaves whole
+// tells: the file's first 16 bytes (SQLite's name, or our signature) and the bytes of page 1
+// past its header, which a torn write may have garbled, are not read.
 // - The file's identity: every write of ours gives page 1 its first record, holding the
-//   identity; where that record holds none, the file was made before identities (and the
-//   write may have given it one).
+//   identity; where that record holds none, the file was made before identities. Beside a
+//   file that has one, that is only the journal of the commit that gave it (one record, of
+//   page 1, the header's other fields as they were but the change counter).
 // - No record of page 1: the journal of another program's write, or of one before
 //   identities that had not reached page 1 (its pages spilled into the file): the file's
 //   header gives that size, where SQLite takes it as valid.
@@ -128,30 +130,54 @@ bool ReadFirstPage(const std::filesystem::path& file, std::uint32_t pageSize, st
 //   cookie, SQLite's version, and an identity first given).
 // Whatever the write did, the file is no shorter than the smaller of its sizes before and
 // after it.
+bool BelongsTo(const std::vector<unsigned char>& page, std::uint64_t pages, const unsigned char* record,
+               std::uint32_t sizeBefore, std::uint64_t records) {
+    const std::uint32_t counter = BigEndian32(page.data() + 24);
+    const std::uint32_t identity = BigEndian32(page.data() + kIdentityOffset);
+    // The size the header gives, where SQLite takes it as valid.
+    const std::uint64_t headerSize = BigEndian32(page.data() + 92) == counter ? BigEndian32(page.data() + 28) : pages;
+    if (!record) return (identity == 0 || records == 0) && headerSize == sizeBefore && pages >= sizeBefore;
+    const std::uint32_t identityBefore = BigEndian32(record + kIdentityOffset);
+    if (identityBefore != 0 && identity != identityBefore) return false;
+    const std::uint32_t counterBefore = BigEndian32(record + 24);
+    // The header's fields a write leaves as they were, but its sizes, free-page list and
+    // schema cookie (bytes 28-43), which `fieldsThatMove` lets differ.
+    const auto sameFields = [&](bool fieldsThatMove) {
+        return std::memcmp(page.data() + 16, record + 16, 24 - 16) == 0 &&
+               (fieldsThatMove || std::memcmp(page.data() + 28, record + 28, 44 - 28) == 0) &&
+               std::memcmp(page.data() + 44, record + 44, kIdentityOffset - 44) == 0 &&
+               std::memcmp(page.data() + kIdentityOffset + 4, record + kIdentityOffset + 4, 92 - kIdentityOffset - 4) ==
+                   0;
+    };
+    if (identityBefore == 0 && identity != 0)
+        return records == 1 && counter == counterBefore + 1 && sameFields(false) && pages >= sizeBefore;
+    if (counter == counterBefore)
+        return std::memcmp(page.data() + 16, record + 16, kDbHeaderSize - 16) == 0 && pages >= sizeBefore;
+    if (counter != counterBefore + 1 || !sameFields(true)) return false;
+    return pages >= std::min<std::uint64_t>(sizeBefore, headerSize);
+}
+
+// Whole where the journal (as BelongsTo takes it) belongs to `file` and brings back every
+// page past the file's end up to its size before the write (`restored`: the pages its records
+// bring back, sorted); Damaged where it belongs but gives a size past the file's end whose
+// pages there no record brings back (SQLite would grow the file to it with pages of zeros);
+// NotOwn otherwise.
 RollbackJournal OwnershipOf(const std::filesystem::path& file, const unsigned char* record, std::uint32_t pageSize,
-                            std::uint32_t sizeBefore, std::uint64_t records) {
+                            std::uint32_t sizeBefore, std::uint64_t records,
+                            const std::vector<std::uint32_t>& restored) {
     std::vector<unsigned char> page;
     std::uint64_t fileSize = 0;
     if (sizeBefore == 0 || !ReadFirstPage(file, pageSize, page, fileSize) || HeaderPageSize(page.data()) != pageSize)
         return RollbackJournal::NotOwn;
     const std::uint64_t pages = fileSize / pageSize;
-    if (sizeBefore > pages + records) return RollbackJournal::Damaged;
-    const auto own = [](bool belongs) { return belongs ? RollbackJournal::Whole : RollbackJournal::NotOwn; };
-    const std::uint32_t counter = BigEndian32(page.data() + 24);
-    const std::uint32_t identity = BigEndian32(page.data() + kIdentityOffset);
-    // The size the header gives, where SQLite takes it as valid.
-    const std::uint64_t headerSize = BigEndian32(page.data() + 92) == counter ? BigEndian32(page.data() + 28) : pages;
-    if (!record) return own((identity == 0 || records == 0) && headerSize == sizeBefore && pages >= sizeBefore);
-    const std::uint32_t identityBefore = BigEndian32(record + kIdentityOffset);
-    if (identityBefore != 0 && identity != identityBefore) return RollbackJournal::NotOwn;
-    const std::uint32_t counterBefore = BigEndian32(record + 24);
-    if (counter == counterBefore)
-        return own(std::memcmp(page.data() + 16, record + 16, kDbHeaderSize - 16) == 0 && pages >= sizeBefore);
-    if (counter != counterBefore + 1 || std::memcmp(page.data() + 16, record + 16, 24 - 16) != 0 ||
-        std::memcmp(page.data() + 44, record + 44, kIdentityOffset - 44) != 0 ||
-        std::memcmp(page.data() + kIdentityOffset + 4, record + kIdentityOffset + 4, 92 - kIdentityOffset - 4) != 0)
-        return RollbackJournal::NotOwn;
-    return own(pages >= std::min<std::uint64_t>(sizeBefore, headerSize));
+    if (!BelongsTo(page, pages, record, sizeBefore, records)) return RollbackJournal::NotOwn;
+    if (sizeBefore > pages) {
+        if (sizeBefore - pages > restored.size()) return RollbackJournal::Damaged;
+        for (std::uint64_t p = pages + 1; p <= sizeBefore; ++p)
+            if (!std::binary_search(restored.begin(), restored.end(), static_cast<std::uint32_t>(p)))
+                return RollbackJournal::Damaged;
+    }
+    return RollbackJournal::Whole;
 }
 
 // A journal whose first header lacks SQLite's magic: SQLite plays nothing. The magic is
@@ -276,6 +302,7 @@ JournalJudgement JudgeRollbackJournal(const std::filesystem::path& file) {
     const std::uint64_t lockPage = kLockBytesOffset / pageSize + 1;
     std::vector<unsigned char> record(recordSize);
     std::vector<unsigned char> firstPage;
+    std::vector<std::uint32_t> restored;  // the pages the records bring back
     std::uint32_t counted = BigEndian32(head + 8);
     std::uint32_t nonce = BigEndian32(head + 12);
     std::uint64_t offset = sector;
@@ -307,11 +334,13 @@ JournalJudgement JudgeRollbackJournal(const std::filesystem::path& file) {
                 PageChecksum(nonce, record.data() + 4, pageSize) != BigEndian32(record.data() + 4 + pageSize))
                 return verdict(RollbackJournal::Damaged);
             judged.restores = true;
+            restored.push_back(page);
             if (page == 1 && firstPage.empty()) firstPage.assign(record.begin() + 4, record.begin() + 4 + pageSize);
         }
     }
-    const RollbackJournal owned =
-        OwnershipOf(file, firstPage.empty() ? nullptr : firstPage.data(), pageSize, sizeBefore, judged.records);
+    std::sort(restored.begin(), restored.end());
+    const RollbackJournal owned = OwnershipOf(file, firstPage.empty() ? nullptr : firstPage.data(), pageSize,
+                                              sizeBefore, judged.records, restored);
     if (owned != RollbackJournal::Whole) return verdict(owned);
     std::error_code ec;
     const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
@@ -319,26 +348,92 @@ JournalJudgement JudgeRollbackJournal(const std::filesystem::path& file) {
     return verdict(RollbackJournal::Whole);
 }
 
-void BeginFileWrite(Db& db, FileIdentity identity) {
+namespace {
+
+// A random identity, never zero.
+std::uint32_t NewIdentity() {
+    std::uint32_t value = 0;
+    sqlite3_randomness(sizeof value, &value);
+    return value == 0 ? 1 : value;  // one draw in four billion
+}
+
+void WriteIdentity(Db& db, std::uint32_t value) {
+    // SQLite keeps the user version as a signed 32-bit number.
+    db.Exec("PRAGMA user_version = " + FormatInt(static_cast<std::int32_t>(value)));
+}
+
+}  // namespace
+
+namespace {
+
+void RollbackIfOpen(Db& db) noexcept {
+    if (sqlite3_get_autocommit(db.Handle())) return;
+    try {
+        db.Exec("ROLLBACK");
+    } catch (...) {
+        // The connection closes next; an open transaction rolls back with it.
+    }
+}
+
+// In the write transaction open on `db`, begun at the change counter `counter`: the file's
+// identity, given first where it has none (or a new one, New) in a commit of its own, which
+// journals page 1 alone, and the transaction begun again (`counter` then its new beginning).
+std::uint32_t IdentityGivenAlone(Db& db, FileIdentity identity, std::uint32_t& counter) {
+    std::uint32_t value = 0;
+    if (identity == FileIdentity::Keep) {
+        DbStatement s = db.Prepare("PRAGMA user_version");
+        if (s.Step()) value = static_cast<std::uint32_t>(s.Column(0).Get<std::int64_t>());
+    }
+    if (value != 0) return value;
+    value = NewIdentity();
+    WriteIdentity(db, value);
+    CommitWrite(db, counter);
+    db.Exec("BEGIN IMMEDIATE");
+    counter = db.FileChangeCounter();
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> BeginFileWrite(Db& db, FileIdentity identity,
+                                            std::optional<std::uint32_t> expectedCounter) {
     db.Exec("BEGIN IMMEDIATE");
     try {
-        std::uint32_t value = 0;
-        if (identity == FileIdentity::Keep) {
-            DbStatement s = db.Prepare("PRAGMA user_version");
-            if (s.Step()) value = static_cast<std::uint32_t>(s.Column(0).Get<std::int64_t>());
-        }
-        if (value == 0) sqlite3_randomness(sizeof value, &value);
-        if (value == 0) value = 1;  // one draw in four billion
-        // SQLite keeps the user version as a signed 32-bit number.
-        db.Exec("PRAGMA user_version = " + FormatInt(static_cast<std::int32_t>(value)));
-    } catch (...) {
-        try {
+        std::uint32_t counter = db.FileChangeCounter();
+        if (expectedCounter && counter != *expectedCounter) {
             db.Exec("ROLLBACK");
-        } catch (const DbError&) {
-            // The connection closes next; an open transaction rolls back with it.
+            return std::nullopt;
         }
+        WriteIdentity(db, IdentityGivenAlone(db, identity, counter));
+        return counter;
+    } catch (...) {
+        RollbackIfOpen(db);
         throw;
     }
+}
+
+void GiveFileIdentity(Db& db) {
+    db.Exec("BEGIN IMMEDIATE");
+    try {
+        std::uint32_t counter = db.FileChangeCounter();
+        IdentityGivenAlone(db, FileIdentity::Keep, counter);
+        db.Exec("ROLLBACK");  // nothing written since
+    } catch (...) {
+        RollbackIfOpen(db);
+        throw;
+    }
+}
+
+int GiveCopyNewIdentity(int fd) {
+    unsigned char bytes[4];
+    const std::uint32_t value = NewIdentity();
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+    ssize_t n;
+    do {
+        n = ::pwrite(fd, bytes, sizeof bytes, static_cast<off_t>(kIdentityOffset));
+    } while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(sizeof bytes)) return 0;
+    return n < 0 && errno ? errno : EIO;
 }
 
 namespace {

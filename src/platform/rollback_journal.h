@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "platform/db.h"
 
@@ -20,19 +21,34 @@ JournalNode JournalNodeOf(const std::filesystem::path& file);
 bool HasHotJournal(const std::filesystem::path& file);
 
 // A timetable or users file carries an identity of its own: a random value, never zero, in
-// its header's user version (bytes 60-63), given when a file is made and at the first write
-// of a file that has none, kept by a byte copy. Every write transaction on such a file begins
-// by writing it (BeginFileWrite), so that SQLite journals page 1 before any other page: a
-// journal of the file's writes holds the file's identity in its record of page 1. Files
-// made before identities hold zero there.
+// its header's user version (bytes 60-63), given when a file is made, and where it has none at
+// its open (a timetable) or first write, kept by a write into the file. Every write transaction on such a
+// file begins by writing it (BeginFileWrite), so that SQLite journals page 1 before any other
+// page: a journal of the file's writes holds the file's identity in its record of page 1.
+// Files made before identities hold zero there. A file is given its identity in a commit of
+// its own, which writes page 1 alone: the only journal whose record of page 1 holds zero
+// beside a file with an identity is that commit's, of one record.
 enum class FileIdentity {
     Keep,  // the file's own identity written again; one given where the file has none
     New,   // a new identity: a file made as a copy of another (a template)
 };
 // Begins the write transaction of every write into a timetable or users file (BEGIN
-// IMMEDIATE) and writes the file's identity as its first statement. DbError on failure, with
-// no transaction left open.
-void BeginFileWrite(Db& db, FileIdentity identity = FileIdentity::Keep);
+// IMMEDIATE) and writes the file's identity as its first statement, once a file without
+// one (or New) was given one in a commit of its own (CommitWrite). Where `expectedCounter` is
+// given and the file's change counter, under the write lock, is another (the file changed
+// since the caller last left it), nothing is written and nothing returned, with no
+// transaction left open. Otherwise the change counter at the beginning of the transaction
+// left open, for its CommitWrite. DbError on failure, with no transaction left open.
+std::optional<std::uint32_t> BeginFileWrite(Db& db, FileIdentity identity = FileIdentity::Keep,
+                                            std::optional<std::uint32_t> expectedCounter = std::nullopt);
+// Gives a file without an identity one, in a commit of its own (as BeginFileWrite does first),
+// such as a file made before identities at its open; writes nothing into a file that has one.
+// DbError on failure, with no transaction left open.
+void GiveFileIdentity(Db& db);
+// Writes a new identity into the header of the database file open as `fd` (no connection
+// open to it: a copy not yet in place), so that the copy is told from the file it copies.
+// 0, or the errno of the write.
+int GiveCopyNewIdentity(int fd);
 // The identity the file's header holds (0 for none, and where the header cannot be read).
 std::uint32_t FileIdentityOf(const std::filesystem::path& file);
 
@@ -45,8 +61,8 @@ enum class RollbackJournal {
                // one that names a super-journal no longer there
     Whole,     // the file's own, every record SQLite plays reads and passes its checks
     Damaged,   // SQLite would take it for hot, but its header, a record or its checksum is
-               // wrong, it ends before its last record, it gives the file more pages before
-               // the write than the file and its records hold, or it cannot be read: SQLite
+               // wrong, it ends before its last record, it gives the file pages before the write
+               // past its end that no record brings back, or it cannot be read: SQLite
                // would stop its rollback there without a word, leave some pages new, or grow
                // the file to the size it gives
     NotOwn,    // whole in itself, but not shown to be the file's own (its page size, its record
@@ -64,7 +80,9 @@ struct JournalJudgement {
 // Reads the journal beside `file` and the file itself without a byte changed. A Whole journal
 // is the file's own as far as what a write cannot garble tells: its page size is the file's;
 // its record of page 1 holds the file's identity (a file without one keeps the rule before
-// identities, its first write giving it one); the file's change counter is the record's
+// identities; a record without one beside a file that has one is only the journal of the
+// commit that gave it, of that one record, the header's fields but the counter as they were);
+// the file's change counter is the record's
 // (page 1 not yet written: the file's header is the record's) or the one after it (then the
 // header's fields but the sizes, free-page list, schema cookie and SQLite version are the
 // record's). A journal without a record of page 1 is the file's own only beside a file

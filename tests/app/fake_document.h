@@ -25,7 +25,7 @@ public:
     // Files refused, each with the reason the real document would find (None: it said why).
     std::map<std::string, CourseFileProblem> refusals;
     CourseFileProblem problem = CourseFileProblem::None;
-    // What FileProblemText says.
+    // What JudgeOpenFile says.
     std::string fileProblem;
 
     FakeDocument() { SetMainDocument(this); }
@@ -70,7 +70,7 @@ public:
         modified = false;
         return 1;
     }
-    std::string FileProblemText() const override { return fileProblem; }
+    OpenFileProblem JudgeOpenFile() const override { return {.text = fileProblem}; }
     // Says `reason` alone, as for a user who declines the whole save.
     int SaveWholeToNewFile(std::string_view reason) override {
         calls.push_back("save whole");

@@ -928,7 +928,7 @@ TEST_F(FileCommandsTest, ABackupOfADamagedTimetableHoldsItAsItIsWhereEveryRecord
         EXPECT_EQ(ReadFileBytes(course), bytes);
         EXPECT_EQ(real.FilePath(), course.string());
         // A file whose look tells its damage: the close offers the whole save, declined here.
-        if (!real.FileProblemText().empty()) host.Answer(MsgResult::No);
+        if (!real.JudgeOpenFile().text.empty()) host.Answer(MsgResult::No);
         ASSERT_EQ(real.CloseCourseFile(), 1);
     }
 
@@ -1079,7 +1079,7 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
         std::function<void()> damage;
         std::string saveSaid;    // before the question at 保存 and at the close's save
         std::string backupSaid;  // after the backup's failure
-        // The file's look tells it (FileProblemText), without a connection: the close offers
+        // The file's look tells it (JudgeOpenFile), without a connection: the close offers
         // the whole save in place of its question on changes.
         bool seenByItsLook = false;
     };

@@ -1,16 +1,22 @@
 // Closing a timetable whose file another program replaced since the document last wrote it:
-// the close says so and offers the whole save, changes or not.
+// the close says so and offers the whole save, changes or not. A colleague who only opens the
+// file changes nothing of it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/file_replace.h"
+#include "platform/rollback_journal.h"
+#include "support/child_process.h"
 #include "support/document_on_disk.h"
 #include "support/file_bytes.h"
+#include "support/held_connection.h"
 
 namespace {
 
@@ -92,6 +98,120 @@ TEST_F(CourseCloseTest, AFileReplacedBehindTheTimetableIsSaidAtTheCloseWithTheOf
             EXPECT_EQ(host.messages.size(), 1u);
         }
     }
+}
+
+// What a colleague's copy of the program or another program does to the open file between
+// an edit and 保存. Only opening it (the header swapped and put back), a touch or the same
+// bytes copied over it leave the file holding what the timetable left: the save goes into
+// it, each row once, and the close asks only the ordinary question. Another copy's save
+// into it is still told, with the offer of the whole save.
+TEST_F(CourseCloseTest, AFileOnlyOpenedElsewhereIsSavedIntoAsLeft) {
+    // Another copy of the program: in a child, a main document of its own.
+    const auto otherCopy = [](const fs::path& file, bool addsSubject) {
+        return RunInChild([&]() -> std::string {
+            ScriptedHost quiet;
+            CCourseDoc other;
+            other.SetHost(&quiet);
+            g_pCourseDoc = &other;
+            if (other.OpenCourseFile(file.string()) != 1) return "not opened";
+            if (addsSubject) {
+                other.AddSubjectInfo(jgSubjectInfo{"009", "美术", "美术", 1}, 0);
+                if (other.SaveCourseFile() != 1) return "not saved";
+            }
+            return other.CloseCourseFile() == 1 ? "" : "not closed";
+        });
+    };
+    struct Row {
+        const char* what;
+        std::function<void(const fs::path&)> act;
+        bool told;
+    };
+    const Row rows[] = {
+        {"another copy opens and closes it", [&](const fs::path& f) { EXPECT_EQ(otherCopy(f, false), ""); }, false},
+        {"touched", [](const fs::path& f) { fs::last_write_time(f, fs::last_write_time(f) + std::chrono::hours(1)); },
+         false},
+        {"the same bytes copied over it", [](const fs::path& f) { WriteFileBytes(f, ReadFileBytes(f)); }, false},
+        {"a copy of the same bytes put in its place",
+         [](const fs::path& f) {
+             const fs::path copy = f.parent_path() / "副本.qh";
+             WriteFileBytes(copy, ReadFileBytes(f));
+             fs::rename(copy, f);
+         },
+         false},
+        {"another copy saves a change into it", [&](const fs::path& f) { EXPECT_EQ(otherCopy(f, true), ""); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TempDir shared;
+        const fs::path file = shared / "school.qh";
+        fs::copy_file(TemplateFile(), file);
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        AddSubject("001", "语文");
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        AddSubject("002", "数学");
+        row.act(file);
+        host.Clear();
+        if (row.told) {
+            host.Answer(MsgResult::No);
+            EXPECT_EQ(doc.SaveCourseFile(), 0);
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text.rfind(kCourseFileChangedText, 0), 0u) << host.messages[0].text;
+            EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "009"}));
+            host.Clear();
+            host.Answer(MsgResult::No);
+            EXPECT_EQ(doc.CloseCourseFile(), 1);
+            continue;
+        }
+        EXPECT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+        EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002"}));
+        // Once more between an edit and the close.
+        AddSubject("003", "英语");
+        row.act(file);
+        host.Clear();
+        host.Answer(MsgResult::Yes);
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, "课程表数据有变动,是否保存?");
+        EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002", "003"}));
+    }
+}
+
+// Another copy of the program holds the file's connection (its open or its save under way,
+// SQLite's header in place and, for a save, its journal beside it): the save and the close wait
+// for it as a connection does and, past the wait, say that the file is in use, to be tried
+// again, without taking it for a save cut short or offering the whole save. Once it is done,
+// both go on as usual.
+TEST_F(CourseCloseTest, AFileAnotherCopyHoldsIsToBeTriedAgain) {
+    const ShortConnectionWait shortWait;
+    const fs::path file = dir / "school.qh";
+    fs::copy_file(TemplateFile(), file);
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    AddSubject("001", "语文");
+    {
+        const HeldConnection held(file);
+        ASSERT_TRUE(held.ok());
+        // Its save under way: the journal beside the file.
+        WriteFileBytes(RollbackJournalPath(file), "journal of the save under way");
+        const std::string lying = ReadFileBytes(file);
+        for (const bool closing : {false, true}) {
+            SCOPED_TRACE(closing ? "closing" : "saving");
+            host.Clear();
+            EXPECT_EQ(closing ? doc.CloseCourseFile() : doc.SaveCourseFile(), 0);
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text, DbErrorExplanation(SQLITE_BUSY));
+            EXPECT_EQ(host.messages[0].caption, "错误提示");
+            EXPECT_EQ(doc.IsOpen(), 1);
+            EXPECT_EQ(doc.IsChanged(), 1);
+            EXPECT_EQ(ReadFileBytes(file), lying);
+        }
+        fs::remove(RollbackJournalPath(file));
+    }
+    host.Clear();
+    EXPECT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(SubjectIds(file), std::vector<std::string>{"001"});
+    EXPECT_EQ(doc.CloseCourseFile(), 1);
 }
 
 }  // namespace

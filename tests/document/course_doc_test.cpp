@@ -166,6 +166,9 @@ TEST_F(CourseDocTest, FilesThatAreNoTimetableFailSilentlyAndStayUntouched) {
 // file ends as it was, signed.
 TEST_F(CourseDocTest, TwoProcessesOpeningOneFileAtOnceEachOpenOrSayWhy) {
     const fs::path file = TemplateCopy("shared.qh");
+    // Its first open gives it its identity; the opens after it change nothing.
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
     const std::string before = ReadFileBytes(file);
     ASSERT_EQ(before.substr(0, 15), kSignature);
     constexpr int kRounds = 50;

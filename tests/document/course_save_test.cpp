@@ -2366,6 +2366,10 @@ std::vector<std::vector<std::string>> FileTables(const fs::path& file, const fs:
 TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
     const fs::path v1 = dir / "一中.qh";
     WriteLargeTimetable(v1, kSmallSchool);
+    // Saved once, so that it has an identity that its later versions keep.
+    ASSERT_EQ(doc.OpenCourseFile(v1.string()), 1);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
     // The same school a version on: a teacher's phone changed and saved.
     const fs::path v2 = dir / "一中新.qh";
     fs::copy_file(v1, v2);
@@ -2409,6 +2413,10 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
     // A's cut before its first write (the file as saved, with SQLite's header) and once page 1
     // was written; B's, which journals page 1 first, as every save does.
     const Cut cutA1 = cutSave(alikeA, 1), cutA = cutSave(alikeA, 3), cutB = cutSave(alikeB, 3);
+    // A 备份 of A, edited apart from it: its save cut short.
+    const fs::path backupA = dir / "甲中备份.qh";
+    ASSERT_EQ(CopyCourseFile(backupA, alikeA, host), 0);
+    const Cut cutBackupA = cutSave(backupA, 3);
     EXPECT_EQ(JournalRecordPages(cutB.journal).front(), 1u);
     EXPECT_NE(FileIdentityOf(alikeA), FileIdentityOf(alikeB));
     // A write of B whose pages spilled into the file before any of page 1 (another program's,
@@ -2454,10 +2462,12 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         std::vector<std::vector<std::string>> tables;  // the file's own; none: refused as it is
         bool signedFile;
         CourseFileProblem refusal = CourseFileProblem::UnfinishedSaveNotOwnJournal;
+        bool anotherFiles = false;  // set aside as another file's (its identity tells)
     };
     const Case cases[] = {
         {"another version's journal beside a signed file", ReadFileBytes(v1), cutV2.journal, v1Tables, true},
-        {"another school's journal beside a signed file", ReadFileBytes(v1), cutOther.journal, v1Tables, true},
+        {"another school's journal beside a signed file", ReadFileBytes(v1), cutOther.journal, v1Tables, true,
+         CourseFileProblem::None, true},
         {"its own older journal beside a newer signed version", ReadFileBytes(v2), cutV1.journal, v2Tables, true},
         {"a damaged journal beside a signed file", ReadFileBytes(v1), damaged, v1Tables, true},
         {"its own journal beside the file a save cut short left", cutV2.file, cutV2.journal, v2Tables, false},
@@ -2467,6 +2477,7 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         {"another timetable's journal at the file's own counter", cutA1.file, cutB.journal, {}, false},
         {"a spilled journal without a record of page 1 beside a file of its size", cutA1.file, spilledB, {}, false},
         {"a journal a save behind from a copy with another identity", cutA.file, cutB.journal, {}, false},
+        {"the journal of a 备份 edited apart, at the file's own counter", cutA1.file, cutBackupA.journal, {}, false},
         {"its own journal", inPlace.file, inPlace.journal, aTables, false},
         {"its own journal giving a size far past the file", inPlace.file, WithSizeBefore(inPlace.journal, pages * 16),
          {}, false, CourseFileProblem::UnfinishedSaveDamaged},
@@ -2495,9 +2506,10 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         fs::path aside = journal;
         aside += ".未用";
         if (c.signedFile) {
-            EXPECT_EQ(MessageTexts(host), std::vector<std::string>{JournalSetAsideText(opened, aside)});
-            EXPECT_EQ(MessageTexts(host), std::vector<std::string>{"该文件上次的保存已经完成,旁边的日志文件(课表.qh-journal)"
-                                                                  "不属于它,没有使用,已改名为课表.qh-journal.未用保留."});
+            EXPECT_EQ(MessageTexts(host), std::vector<std::string>{JournalSetAsideText(opened, aside, c.anotherFiles)});
+            if (!c.anotherFiles)
+                EXPECT_EQ(MessageTexts(host), std::vector<std::string>{"该文件上次的保存已经完成,旁边的日志文件(课表.qh-journal)"
+                                                                      "不属于它,没有使用,已改名为课表.qh-journal.未用保留."});
             EXPECT_TRUE(fs::exists(aside) && ReadFileBytes(aside) == c.journal);
         } else {
             EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
@@ -2585,10 +2597,11 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
 }
 
 // Every timetable carries an identity of its own, which each save writes first: 新建 and the
-// whole save give the new file one, the first save gives one to a file made before
-// identities and the later saves keep it; 备份, a byte copy, keeps it too. The template has
-// none, so that no two new timetables share one.
-TEST_F(WholeSaveTest, EveryTimetableHasAnIdentityOfItsOwnThatACopyKeeps) {
+// whole save give the new file one, the first open gives one to a file made before
+// identities, in a commit of its own that journals page 1 alone, and the saves keep it; 备份
+// gives its copy one of its own, the timetable as it is. The template has none, so that no
+// two new timetables share one.
+TEST_F(WholeSaveTest, EveryTimetableHasAnIdentityOfItsOwn) {
     const fs::path a = dir / "甲.qh", b = dir / "乙.qh", backup = dir / "甲备份.qh";
     ASSERT_EQ(NewCourseFile(a, Template(), host), 0);
     ASSERT_EQ(NewCourseFile(b, Template(), host), 0);
@@ -2596,20 +2609,55 @@ TEST_F(WholeSaveTest, EveryTimetableHasAnIdentityOfItsOwnThatACopyKeeps) {
     EXPECT_NE(FileIdentityOf(a), 0u);
     EXPECT_NE(FileIdentityOf(a), FileIdentityOf(b));
     ASSERT_EQ(CopyCourseFile(backup, a, host), 0);
-    EXPECT_EQ(FileIdentityOf(backup), FileIdentityOf(a));
+    EXPECT_NE(FileIdentityOf(backup), 0u);
+    EXPECT_NE(FileIdentityOf(backup), FileIdentityOf(a));
+    EXPECT_TRUE(FileTables(backup, appDir.path()) == FileTables(a, appDir.path()));
 
-    OpenChanged(dir / "丙.qh");
-    EXPECT_EQ(FileIdentityOf(file), 0u);
-    ASSERT_EQ(doc.SaveCourseFile(), 1);
-    const std::uint32_t given = FileIdentityOf(file);
+    // A timetable made before identities, its first open cut short at the identity's commit:
+    // the journal holds page 1 alone, without an identity, and the next open brings the file
+    // back as it was and gives it one. A save's journal holds it.
+    const fs::path old = dir / "旧.qh";
+    WriteLargeTimetable(old, kSmallSchool);
+    ASSERT_EQ(FileIdentityOf(old), 0u);
+    const auto oldTables = FileTables(old, appDir.path());
+    const auto journalIdentity = [](const std::string& journal) {
+        return static_cast<std::uint32_t>(JournalField(journal, JournalField(journal, 20) + 4 + 60));
+    };
+    ASSERT_EQ(RunInChild([&] {
+                  const KilledAtWrite kill(old, 1);
+                  return std::string(doc.OpenCourseFile(old.string()) ? "opened" : "not opened");
+              }),
+              " (the child ended abnormally)");
+    const std::string opening = ReadFileBytes(RollbackJournalPath(old));
+    EXPECT_EQ(JournalRecordPages(opening), std::vector<std::uint32_t>{1});
+    EXPECT_EQ(journalIdentity(opening), 0u);
+    host.Clear();
+    ASSERT_EQ(doc.OpenCourseFile(old.string()), 1);
+    EXPECT_TRUE(DocTables(doc) == oldTables);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    const std::uint32_t given = FileIdentityOf(old);
     EXPECT_NE(given, 0u);
+    ASSERT_EQ(KilledSave(old, 1), " (the child ended abnormally)");
+    const std::string saving = ReadFileBytes(RollbackJournalPath(old));
+    EXPECT_EQ(JournalRecordPages(saving).front(), 1u);
+    EXPECT_GT(JournalRecordPages(saving).size(), 1u);
+    EXPECT_EQ(journalIdentity(saving), given);
+    ASSERT_EQ(doc.OpenCourseFile(old.string()), 1);
+    EXPECT_TRUE(DocTables(doc) == oldTables);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+
+    // The saves keep the identity; the whole save gives its new file one of its own.
+    OpenChanged(dir / "丙.qh");
+    const std::uint32_t opened = FileIdentityOf(file);
+    EXPECT_NE(opened, 0u);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
     doc.SetSchoolJiancheng("二中");
     ASSERT_EQ(doc.SaveCourseFile(), 1);
-    EXPECT_EQ(FileIdentityOf(file), given);
+    EXPECT_EQ(FileIdentityOf(file), opened);
     ReplaceOpenFile();
     ASSERT_EQ(SaveWholeTo(dir / "丁.qh"), 1);
     EXPECT_NE(FileIdentityOf(dir / "丁.qh"), 0u);
-    EXPECT_NE(FileIdentityOf(dir / "丁.qh"), given);
+    EXPECT_NE(FileIdentityOf(dir / "丁.qh"), opened);
 }
 
 // A stick pulled while a save commits: SQLite's writes into the file fail from the second on,
@@ -2805,6 +2853,9 @@ TEST_F(CourseSaveTest, AJournalInAFolderThatCannotBeWrittenIsLeftAsItIs) {
 TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
     TrackedDoc before;
     WriteSmallSchool(before);
+    // Its identity given once, which each cut copy keeps.
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
     const fs::path work = dir / "课表.qh";
     const fs::path journal = RollbackJournalPath(work);
     const auto cutAt = [&](int nth) {

@@ -246,8 +246,22 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
         db.Close();
         grown = ReadFileBytes(at);
     }
-    const std::string pastTheFile = WithSizeBefore(
-        ownWritten.journal, ownWritten.file.size() / pageSize + JournalRecordPages(ownWritten.journal).size() + 1000);
+    const std::size_t writtenPages = ownWritten.file.size() / pageSize;
+    const std::vector<std::uint32_t> writtenRecords = JournalRecordPages(ownWritten.journal);
+    const std::string pastTheFile = WithSizeBefore(ownWritten.journal, writtenPages + writtenRecords.size() + 1000);
+    // A size before the write one page past the file, of a page no record brings back: SQLite
+    // would add a page of zeros. And one page past the file and all its records.
+    ASSERT_EQ(std::ranges::count(writtenRecords, static_cast<std::uint32_t>(writtenPages + 1)), 0);
+    const std::string aPagePastTheFile = WithSizeBefore(ownWritten.journal, writtenPages + 1);
+    const std::string aPagePastItsRecords =
+        WithSizeBefore(ownWritten.journal, writtenPages + writtenRecords.size() + 1);
+    // The commit that gave the database its identity, cut once page 1 was written: its journal
+    // holds that page alone, without the identity.
+    const Cut identityGiven = cut("BEGIN;PRAGMA user_version = 1234567;COMMIT;", 1, base);
+    ASSERT_EQ(JournalRecordPages(identityGiven.journal), std::vector<std::uint32_t>{1});
+    // The file without an identity, a change after its journal's record of page 1.
+    std::string withoutIdentity = ownWritten.file;
+    withoutIdentity.replace(60, 4, std::string(4, '\0'));
 
     struct Case {
         const char* what;
@@ -298,6 +312,16 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
          ownUntouched.file.substr(0, ownUntouched.file.size() - pageSize), ownUntouched.journal, RollbackJournal::NotOwn},
         {"a size before the write past the file and its records", ownWritten.file, pastTheFile,
          RollbackJournal::Damaged, &identifiedBefore},
+        {"a size before the write a page past the file and its records", ownWritten.file, aPagePastItsRecords,
+         RollbackJournal::Damaged, &identifiedBefore},
+        {"a size before the write a page past the file, no record of it", ownWritten.file, aPagePastTheFile,
+         RollbackJournal::Damaged, &identifiedBefore},
+        {"its identity beside the file without one, a change on", withoutIdentity, ownWritten.journal,
+         RollbackJournal::NotOwn},
+        {"the commit that gave its identity, page 1 written", identifiedBefore, identityGiven.journal,
+         RollbackJournal::Whole},
+        {"no identity, pages of a write, beside a file with one a change on", identifiedBefore, oneHeader.journal,
+         RollbackJournal::NotOwn},
     };
     int round = 0;
     for (const Case& c : cases) {
