@@ -1692,6 +1692,36 @@ TEST_F(WholeSaveTest, APlaceThatCannotTakeTheFileAsksForAnother) {
     ExpectFileHoldsWorkingRows();
 }
 
+// The whole save onto a name whose old journal cannot be removed (here a mount on it): the new
+// file is in place and holds the work, so the timetable follows it, saved, and the journal
+// left beside it is told once after the save; the dialog does not come again.
+TEST_F(WholeSaveTest, AWholeSaveBesideAJournalThatCannotGoIsSavedAndSaysSoOnce) {
+    OpenChanged(dir / "甲.qh");
+    ReplaceOpenFile();
+    const fs::path saved = dir / "新.qh";
+    WriteFileBytes(saved, "an older file");
+    const fs::path journal = RollbackJournalPath(saved);
+    WriteFileBytes(journal, "\xd9 the older file's journal");
+    {
+        const FileThatCannotGo stays(journal);
+        if (!stays.ok()) GTEST_SKIP() << "no mount can be made here";
+        ASSERT_EQ(SaveWholeTo(saved), 1);
+    }
+    EXPECT_EQ(Texts(), (std::vector<std::string>{kChangedQuestion,
+                                                 saved.string() + "\r\n课程表已保存.\r\n文件已写到这个位置,但不能删除"
+                                                                  "这个名字旁边原有的日志文件(名字后加-journal),"
+                                                                  "打开这个文件时会先处理它."}));
+    EXPECT_EQ(host.messages.back().caption, "提示");
+    EXPECT_EQ(host.messages.back().icon, MsgIcon::Information);
+    EXPECT_EQ(std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::ChooseFile), 1);
+    EXPECT_EQ(host.PendingAnswers(), 0u);
+    EXPECT_EQ(ReadFileBytes(journal), "\xd9 the older file's journal");
+    EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
+    EXPECT_EQ(doc.FilePath(), saved.string());
+    file = saved;
+    ExpectFileHoldsWorkingRows();
+}
+
 // The new file's disk fails the whole save: the header swap of its part file fails at the
 // write or the flush (a failing, full or read-only disk), or the part file's reads fail or
 // give zeros (a disk that lost what it was given), so that SQLite finds the copy damaged. The
