@@ -633,8 +633,9 @@ private:
     // chosen (1), the dialog again where it cannot take the file; 0 when cancelled
     // (SaveDeclined() true) or failed.
     int SaveWholeToChosenFile();
-    // Notes the open file's state after a write of this document's own.
-    void RememberFile();
+    // Notes the open file's state after a write of this document's own; `journalLeft`, that
+    // its save met the disk's failure and left the file with SQLite's header and its journal.
+    void RememberFile(bool journalLeft = false);
 
     // ---- helpers of the edit operations ----
     void Hint(int code) { UpdateAllViews(code); }
@@ -685,6 +686,8 @@ private:
     std::vector<int> heldHints_;
     // The open file as this document last left it; nothing while no file is open.
     std::optional<FileFingerprint> fileFingerprint_;
+    // The file lies as this document's own failed save left it, beside that save's journal.
+    bool saveLeftJournal_ = false;
     bool saveDeclined_ = false;
     CourseFileProblem openProblem_ = CourseFileProblem::None;
 };

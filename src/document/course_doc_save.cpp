@@ -832,7 +832,11 @@ int CCourseDoc::SaveCourseFile() {
 
 std::string CCourseDoc::FileProblemText() const {
     const std::filesystem::path file(filePath_);
-    if (HoldsUnfinishedSave(file)) return std::string(kCourseFileUnfinishedSaveText);
+    if (HoldsUnfinishedSave(file)) {
+        // Left so by this document's own save, which the disk failed: no save cut short.
+        const bool ownSave = saveLeftJournal_ && JudgeFileSince(file, fileFingerprint_) == FileSince::Unchanged;
+        return std::string(ownSave ? kCourseFileSaveFailedOnDiskText : kCourseFileUnfinishedSaveText);
+    }
     switch (JudgeFileSince(file, fileFingerprint_)) {
     case FileSince::Unchanged: return {};
     case FileSince::Gone: return std::string(kCourseFileGoneText);
@@ -949,7 +953,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
     const bool signedOk = signError == 0 || unsignedSave != 0;
     if (replaced) return SaveOutcome::FileChanged;
     // The header swaps at least were this document's own writes.
-    RememberFile();
+    RememberFile(signError == kUnsignedBesideJournal);
     if (readOnly) return SaveOutcome::ReadOnly;
     if (unnamed) return *unnamed == kDaike ? SaveOutcome::DaikeRowsNotNamed : SaveOutcome::FangjiaRowsNotNamed;
     if (bad) return *bad;

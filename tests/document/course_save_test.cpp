@@ -2680,13 +2680,12 @@ TEST_F(WholeSaveTest, ACommitCutShortLeavesItsJournalToTheNextOpenAndSaysOneThin
     expectOneWordOfTheDisk();
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), sqliteHeader);
     EXPECT_TRUE(HasHotJournal(file));
-    // The stick back, 保存 again: the file holds that save, cut short.
+    // The stick back, 保存 again: the file holds that save, cut short by the disk.
     const std::string cut = ReadFileBytes(file);
     host.Clear();
     host.Answer(MsgResult::No);
     EXPECT_EQ(doc.SaveCourseFile(), 0);
-    EXPECT_EQ(Texts(), std::vector<std::string>{"课程表文件上次的保存没有完成(程序中断、断电或U盘拔出),文件开头仍是"
-                                                "SQLite数据库的标记,旁边留着那次保存的日志文件,不能再保存到这个文件.\r\n" +
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kCourseFileSaveFailedOnDiskText) + "\r\n" +
                                                 kSaveWholeQuestion});
     EXPECT_TRUE(ReadFileBytes(file) == cut);
     host.Clear();
