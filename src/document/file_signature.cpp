@@ -152,6 +152,9 @@ int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f) {
     return 0;
 }
 
+// Puts SQLite's header back (WriteJetHeader's work, below).
+int RestoreSqliteHeader(const std::filesystem::path& file);
+
 // Why WriteJetHeader refused the file.
 CourseFileProblem DiagnoseRefusal(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);
@@ -196,12 +199,15 @@ struct CopyFinding {
     };
     Kind kind = Kind::NotCourseFile;
     std::vector<std::string> findings;  // for ReadableDamage, what the integrity check reports
+    int diskError = 0;  // the errno where the copy's own disk failed its write or read: no finding
 };
 
 // Puts the SQLite header back in a copy of a timetable file (it carries the signature or
 // the plain SQLite header) and judges it: every table of a timetable, and how sound.
 CopyFinding JudgeCourseFileCopy(const std::filesystem::path& copy) {
-    if (!WriteJetHeader(copy)) return {};
+    const int restored = RestoreSqliteHeader(copy);
+    if (restored < 0) return {.diskError = -restored};
+    if (restored == 0) return {};
     try {
         Db db(copy, DbOpenMode::Inspect);
         if (!db.HasTables(CourseTableNames())) return {};
@@ -210,6 +216,7 @@ CopyFinding JudgeCourseFileCopy(const std::filesystem::path& copy) {
         ReadEveryRecord(db);
         return {CopyFinding::Kind::ReadableDamage, std::move(findings)};
     } catch (const DbError& e) {
+        if (FileDamageOf(e) == FileDamage::DiskError) return {.diskError = EIO};
         // A page damaged, or a header no database has in a file that holds a page at least:
         // what a fault of the disk leaves.
         std::error_code ec;
@@ -653,6 +660,8 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
             return kReplaceSourceChanged;
         lock = UniqueFd();  // the next connection may go on: the copy is judged on its own
         const CopyFinding judged = JudgeCourseFileCopy(part.PartPath());
+        // The place's disk failed: nothing is told of the file.
+        if (judged.diskError) return judged.diskError;
         if (judged.kind != CopyFinding::Kind::Sound) {
             // A write within one tick of the file's clock leaves its fingerprint as it was: what
             // SQLite finds in the copy is the file's own only while the file, under the lock

@@ -548,6 +548,38 @@ TEST_F(FileCommandsTest, ABackupThatCannotBeWrittenSaysWhy) {
     EXPECT_EQ(NamesIn(dir / "只读"), std::set<std::string>{"旧备份.qh"});
 }
 
+// A backup onto a disk that fails: the flush of the header swap of the copy, or of the
+// signature put on it, fails, or the copy's pages fail to read back. The place could not be
+// written, said as every such place is, never that the timetable is no whole timetable; nothing
+// is left there.
+TEST_F(FileCommandsTest, ABackupOntoADiskThatFailsSaysThePlaceCouldNotBeWritten) {
+    CourseFileBuilder(dir / "a.qh").SampleRows(1).Finish();
+    doc.Pretend("a", P("a.qh"));
+    const fs::path disk = dir / "盘";
+    fs::create_directory(disk);
+    using Swap = FailingHeadWrites::Swap;
+    struct Case {
+        const char* what;
+        std::optional<Swap> headFlush;  // nothing: the reads of the copy fail
+    };
+    const Case cases[] = {
+        {"the header swap's flush", Swap::Restore}, {"the signature's flush", Swap::Sign}, {"the copy's reads", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<FailingHeadWrites> flush;
+        std::optional<FailingReads> reads;
+        if (c.headFlush) flush.emplace(disk, EIO, FailingHeadWrites::Step::Flush, *c.headFlush);
+        else reads.emplace(disk);
+        const std::vector<std::string> said = BackUp(disk / "备份.qh");
+        flush.reset();
+        reads.reset();
+        EXPECT_EQ(said, std::vector<std::string>{P("盘/备份.qh") + "\r\n备份课程表失败!\r\n"
+                                                 "读写这个位置的文件时出错(磁盘故障、U盘被拔出或网络中断),请选择其他位置."});
+        EXPECT_EQ(host.messages.back().caption, "失败");
+        EXPECT_TRUE(fs::is_empty(disk));
+    }
+}
+
 // A link another user put in a shared folder under the name the user backs up to,
 // pointing at the user's private file: refused with the reason, the file as it was.
 TEST_F(FileCommandsTest, ABackupThroughALinkAnotherUserPutInASharedFolderIsRefused) {
