@@ -483,6 +483,9 @@ std::string CourseFileProblemText(CourseFileProblem problem, const std::filesyst
                ")的,这个共享文件夹只允许它的主人删除它,没有恢复.该文件和日志文件都原样保留.\r\n请让" + owner +
                "打开这个课程表(会先恢复它),或请管理员处理.";
     }
+    case CourseFileProblem::HeaderNotWritten:
+        return "打开时写入该文件的开头出错(磁盘故障、U盘被拔出或网络中断),没有打开;文件中的课程表没有改动."
+               "请检查磁盘或U盘后再打开,或改用这个课程表的备份.";
     case CourseFileProblem::Busy:
     case CourseFileProblem::None: break;
     }

@@ -93,6 +93,10 @@ enum class CourseFileProblem {
     // untouched.
     JournalOfOtherUser,
     UnfinishedSaveOtherUsersJournal,
+    // The write or the flush of the file's first bytes, the header swap before the connection or
+    // the signature put back after the read, failed (a failing disk, a stick pulled): the
+    // timetable the file holds is untouched.
+    HeaderNotWritten,
 };
 
 // Why the open of `file` was refused for `problem`: the reason after the file's path, a line
