@@ -614,6 +614,7 @@ private:
         DiskError,   // the disk failed to read or write the file, as SQLite says (in `said`)
         CheckFault,  // SQLite's check before the commit found fault (its findings in `said`)
         DiskFull,    // the file's disk is full, as SQLite says (in `said`)
+        FolderReadOnly,  // the file can be written but not its folder, where SQLite makes the journal
         RowsMissed,  // a delete or update met fewer rows than the stored copy holds, in a
                      // table SQLite's check found sound: the file holds the key otherwise
         DaikeRowsNotNamed,

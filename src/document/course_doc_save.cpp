@@ -1,5 +1,7 @@
 // Saving into the open file and copying a timetable document.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -818,6 +820,7 @@ int CCourseDoc::SaveCourseFile() {
     case SaveOutcome::Failed: return 0;
     case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile(kCourseFileChangedText);
     case SaveOutcome::ReadOnly: return doc.SaveWholeToNewFile(kReadOnlyFileText);
+    case SaveOutcome::FolderReadOnly: return doc.SaveWholeToNewFile(kCourseFolderReadOnlyText);
     case SaveOutcome::Damaged: return doc.SaveWholeToNewFile(withSqlite(kCourseFileDamagedText, kSqliteSaidText));
     case SaveOutcome::DiskError: return doc.SaveWholeToNewFile(withSqlite(kCourseFileDiskErrorText, kSqliteSaidText));
     case SaveOutcome::CheckFault:
@@ -931,6 +934,10 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
             said = e.description;
             bad = SaveOutcome::DiskFull;
         }
+        // SQLite could not make the save's journal beside a file this user may write.
+        if (!bad && (e.PrimaryCode() == SQLITE_READONLY || e.PrimaryCode() == SQLITE_CANTOPEN) &&
+            ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 && JournalFolderReadOnly(file))
+            bad = SaveOutcome::FolderReadOnly;
         if (!bad) ShowDbError(e, h);
     } catch (const course_save::RowsNotNamed& e) {
         unnamed = e.table;

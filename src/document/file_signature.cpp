@@ -351,6 +351,12 @@ int RestoreSqliteHeader(const std::filesystem::path& file) {
 
 }  // namespace
 
+bool JournalFolderReadOnly(const std::filesystem::path& file) {
+    const std::filesystem::path folder = RollbackJournalPath(file).parent_path();
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
 bool HoldsUnfinishedSave(const std::filesystem::path& file) { return StartsWithPlainHeader(file) && HasHotJournal(file); }
 
 int WriteJetHeader(const std::filesystem::path& file) { return RestoreSqliteHeader(file) > 0 ? 1 : 0; }
@@ -576,13 +582,11 @@ bool SignedFileConnection::RollBackUnfinishedWrite(bool plain) {
         problem_ = CourseFileProblem::UnfinishedSaveOtherUsersJournal;
         return false;
     }
-    const std::filesystem::path folder = RollbackJournalPath(file_).parent_path();
-    if (::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0 ||
-        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS) {
-            problem_ = CourseFileProblem::UnfinishedSaveReadOnly;
-            return false;
-        }
+    const bool fileReadOnly = ::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0 &&
+                              (errno == EACCES || errno == EPERM || errno == EROFS);
+    if (fileReadOnly || JournalFolderReadOnly(file_)) {
+        problem_ = CourseFileProblem::UnfinishedSaveReadOnly;
+        return false;
     }
     try {
         Db recovering(file_, DbOpenMode::Recover);

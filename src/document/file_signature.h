@@ -167,6 +167,11 @@ bool FileUnchangedSince(Db& db, const std::optional<FileFingerprint>& known);
 // neither the signature nor the SQLite header (a short file included); 1 otherwise.
 int WriteJetHeader(const std::filesystem::path& file);
 
+// True when this user may not make a file in the folder where the journal of `file` lies
+// (RollbackJournalPath): no permission there, or a read-only disk. A write into the file makes
+// its journal there first.
+bool JournalFolderReadOnly(const std::filesystem::path& file);
+
 // True when `file` carries SQLite's header and a journal SQLite would roll back lies beside
 // it: a save cut short left it so (SignedFileConnection::SignSilently).
 bool HoldsUnfinishedSave(const std::filesystem::path& file);

@@ -1537,6 +1537,45 @@ TEST_F(WholeSaveTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {
     EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
 }
 
+// A timetable this user may write in a folder where the user may make no file (another user's
+// folder): the save, whose journal SQLite makes in the folder, says that the folder cannot be
+// written, not that the file is read-only, and offers the whole save; the file and the folder
+// are left as they were. For root, who writes any folder, a folder of root's that the second
+// account saves into.
+TEST_F(WholeSaveTest, AWritableFileInAFolderThatCannotBeWrittenIsToldByItsFolder) {
+    const fs::path folder = dir / "别人的文件夹";
+    fs::create_directories(folder);
+    file = folder / "甲.qh";
+    {
+        SchoolDoc school;
+        BuildGrades(school, 2);
+        WriteSchoolFile(file, school);
+    }
+    fs::permissions(file, fs::perms(0666));
+    const std::string before = ReadFileBytes(file);
+    const std::string question = "课程表文件所在的文件夹不能写入(没有在其中新建文件的权限),而保存时要在这个文件夹中"
+                                 "建立日志文件,不能保存到这个文件.\r\n" +
+                                 kSaveWholeQuestion;
+    const bool root = ::geteuid() == 0;
+    if (!root) fs::permissions(folder, fs::perms(0555));
+    const std::string wrong = RunInChild(
+        [&]() -> std::string {
+            if (doc.OpenCourseFile(file.string()) != 1) return "not opened";
+            doc.SetSchoolJiancheng("一中");
+            host.Clear();
+            host.Answer(MsgResult::No);
+            if (doc.SaveCourseFile() != 0) return "saved";
+            return Texts() == std::vector<std::string>{question} && doc.IsChanged() == 1
+                       ? ""
+                       : ::testing::PrintToString(Texts());
+        },
+        root ? std::optional<uid_t>(kOtherUserId) : std::nullopt);
+    if (!root) fs::permissions(folder, fs::perms(0755));
+    EXPECT_EQ(wrong, "");
+    EXPECT_TRUE(ReadFileBytes(file) == before);
+    EXPECT_EQ(NamesIn(folder), std::set<std::string>{"甲.qh"});
+}
+
 // The save's first write, the header swap before its connection, fails at its write or its
 // flush as a failing, full or read-only disk makes it: the save says why as a later fault of
 // the same disk does and offers the whole save; the file keeps its signature and bytes. Once
