@@ -2423,7 +2423,8 @@ std::vector<std::vector<std::string>> FileTables(const fs::path& file, const fs:
 // A journal is played only into the file it belongs to. Beside a signed file none is the
 // file's own (the signature goes on once a save's journal is gone): the journal is renamed
 // aside, the open says so, and the file opens as it is, whichever timetable's or version's
-// the journal is, damaged or whole. Beside a file that a save cut short left with SQLite's
+// the journal is, damaged or whole; one of the file's own saves, older than the file, says that
+// the save was done. Beside a file that a save cut short left with SQLite's
 // header, that save's journal brings it back; another journal refuses the open, both left as
 // they are: another timetable's, though made alike and saved as often (its identity tells),
 // one whose write spilled before it reached page 1, one a save behind from a copy that has
@@ -2523,11 +2524,16 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         std::vector<std::vector<std::string>> tables;  // the file's own; none: refused as it is
         bool signedFile;
         CourseFileProblem refusal = CourseFileProblem::UnfinishedSaveNotOwnJournal;
+        bool journalOlder = false;  // last written before the file
     };
     const Case cases[] = {
         {"another version's journal beside a signed file", ReadFileBytes(v1), cutV2.journal, v1Tables, true},
         {"another school's journal beside a signed file", ReadFileBytes(v1), cutOther.journal, v1Tables, true},
         {"its own older journal beside a newer signed version", ReadFileBytes(v2), cutV1.journal, v2Tables, true},
+        // A commit's journal that a power cut brought back, the folder's sync having failed,
+        // beside the file it signed after.
+        {"its own save's journal older than the signed file", ReadFileBytes(v2), cutV2.journal, v2Tables, true,
+         CourseFileProblem::None, true},
         {"a damaged journal beside a signed file", ReadFileBytes(v1), damaged, v1Tables, true},
         {"its own journal beside the file a save cut short left", cutV2.file, cutV2.journal, v2Tables, false},
         {"another version's journal beside the file a save cut short left", cutV2.file, cutV1.journal, {}, false},
@@ -2548,6 +2554,7 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         for (const auto& e : fs::directory_iterator(opened.parent_path())) fs::remove(e.path());
         WriteFileBytes(opened, c.file);
         WriteFileBytes(journal, c.journal);
+        if (c.journalOlder) fs::last_write_time(journal, fs::last_write_time(opened) - std::chrono::hours(1));
         host.Clear();
         const int result = doc.OpenCourseFile(opened.string());
         if (c.tables.empty()) {
