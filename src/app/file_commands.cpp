@@ -222,9 +222,10 @@ void CFileCommands::ReopenLastCourse() {
     if (doc->OpenCourseFile(path)) return;
     const CourseFileProblem problem = doc->OpenProblem();
     ShowOpenFailed(path, problem);
-    // A file in use, or one that a read-only file, folder or disk keeps from opening now, may
-    // open at the next start.
+    // A file in use, or one that a read-only file, folder or disk or a failing disk keeps from
+    // opening now, may open at the next start.
     if (problem != CourseFileProblem::Busy && problem != CourseFileProblem::ReadOnly &&
+        problem != CourseFileProblem::HeaderNotWritten &&
         problem != CourseFileProblem::UnfinishedSaveReadOnly && problem != CourseFileProblem::JournalNotMovedAside &&
         problem != CourseFileProblem::JournalOfOtherUser && problem != CourseFileProblem::UnfinishedSaveOtherUsersJournal)
         settings_.SetCourseFilePath("");

@@ -273,4 +273,7 @@ CourseFileProblem CCourseDoc::OpenProblem() const {
     return (g_pCourseDoc ? *g_pCourseDoc : *this).openProblem_;
 }
 
-void CCourseDoc::RememberFile() { fileFingerprint_ = TakeFileFingerprint(std::filesystem::path(filePath_)); }
+void CCourseDoc::RememberFile(bool journalLeft) {
+    fileFingerprint_ = TakeFileFingerprint(std::filesystem::path(filePath_));
+    saveLeftJournal_ = journalLeft;
+}

@@ -619,6 +619,7 @@ private:
         DiskError,   // the disk failed to read or write the file, as SQLite says (in `said`)
         CheckFault,  // SQLite's check before the commit found fault (its findings in `said`)
         DiskFull,    // the file's disk is full, as SQLite says (in `said`)
+        FolderReadOnly,  // the file can be written but not its folder, where SQLite makes the journal
         RowsMissed,  // a delete or update met fewer rows than the stored copy holds, in a
                      // table SQLite's check found sound: the file holds the key otherwise
         DaikeRowsNotNamed,
@@ -638,8 +639,9 @@ private:
     // chosen (1), the dialog again where it cannot take the file; 0 when cancelled
     // (SaveDeclined() true) or failed.
     int SaveWholeToChosenFile();
-    // Notes the open file's state after a write of this document's own.
-    void RememberFile();
+    // Notes the open file's state after a write of this document's own; `journalLeft`, that
+    // its save met the disk's failure and left the file with SQLite's header and its journal.
+    void RememberFile(bool journalLeft = false);
 
     // ---- helpers of the edit operations ----
     void Hint(int code) { UpdateAllViews(code); }
@@ -690,6 +692,8 @@ private:
     std::vector<int> heldHints_;
     // The open file as this document last left it; nothing while no file is open.
     std::optional<FileFingerprint> fileFingerprint_;
+    // The file lies as this document's own failed save left it, beside that save's journal.
+    bool saveLeftJournal_ = false;
     bool saveDeclined_ = false;
     CourseFileProblem openProblem_ = CourseFileProblem::None;
 };

@@ -1,5 +1,7 @@
 // Saving into the open file and copying a timetable document.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -819,6 +821,7 @@ int CCourseDoc::SaveCourseFile() {
     case SaveOutcome::Failed: return 0;
     case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile(kCourseFileChangedText);
     case SaveOutcome::ReadOnly: return doc.SaveWholeToNewFile(kReadOnlyFileText);
+    case SaveOutcome::FolderReadOnly: return doc.SaveWholeToNewFile(kCourseFolderReadOnlyText);
     case SaveOutcome::Damaged: return doc.SaveWholeToNewFile(withSqlite(kCourseFileDamagedText, kSqliteSaidText));
     case SaveOutcome::DiskError: return doc.SaveWholeToNewFile(withSqlite(kCourseFileDiskErrorText, kSqliteSaidText));
     case SaveOutcome::CheckFault:
@@ -838,7 +841,11 @@ OpenFileProblem CCourseDoc::JudgeOpenFile() const {
     const UniqueFd lock = LockForConnection(file, host(), busy);
     if (busy) return {.busy = true};
     const auto problem = [](std::string_view text) { return OpenFileProblem{.text = std::string(text)}; };
-    if (HoldsUnfinishedSave(file)) return problem(kCourseFileUnfinishedSaveText);
+    if (HoldsUnfinishedSave(file)) {
+        // Left so by this document's own save, which the disk failed: no save cut short.
+        const bool ownSave = saveLeftJournal_ && JudgeFileSince(file, fileFingerprint_) == FileSince::Unchanged;
+        return problem(ownSave ? kCourseFileSaveFailedOnDiskText : kCourseFileUnfinishedSaveText);
+    }
     switch (JudgeFileSince(file, fileFingerprint_)) {
     case FileSince::Unchanged: return {};
     case FileSince::Gone: return problem(kCourseFileGoneText);
@@ -932,6 +939,10 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
             said = e.description;
             bad = SaveOutcome::DiskFull;
         }
+        // SQLite could not make the save's journal beside a file this user may write.
+        if (!bad && (e.PrimaryCode() == SQLITE_READONLY || e.PrimaryCode() == SQLITE_CANTOPEN) &&
+            ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 && JournalFolderReadOnly(file))
+            bad = SaveOutcome::FolderReadOnly;
         if (!bad) ShowDbError(e, h);
     } catch (const course_save::RowsNotNamed& e) {
         unnamed = e.table;
@@ -954,7 +965,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
     const bool signedOk = signError == 0 || unsignedSave != 0;
     if (replaced) return SaveOutcome::FileChanged;
     // The header swaps at least were this document's own writes.
-    RememberFile();
+    RememberFile(signError == kUnsignedBesideJournal);
     if (readOnly) return SaveOutcome::ReadOnly;
     if (unnamed) return *unnamed == kDaike ? SaveOutcome::DaikeRowsNotNamed : SaveOutcome::FangjiaRowsNotNamed;
     if (bad) return *bad;

@@ -139,10 +139,15 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
     if (damaged) return copyDamaged();
     if (diskError) return refused(ReplaceFailureText(diskError));
     if (!written) return WholeWrite::Failed;
-    if (const int err = part.Commit()) return refused(ReplaceFailureText(err));
+    // A journal of the old file that cannot go leaves the new file in place all the same.
+    const int err = part.Commit();
+    if (err && err != kReplaceJournalLeft) return refused(ReplaceFailureText(err));
     CommitSavedChanges(std::move(writtenKeys));
     filePath_ = path;
     RememberFile();
     h.CourseFileMoved(path);
+    if (err)
+        h.MessageBox(path + "\r\n课程表已保存.\r\n" + ReplaceFailureText(err), "提示", MsgButtons::Ok,
+                     MsgIcon::Information, MsgOwner::MainWindow);
     return WholeWrite::Written;
 }

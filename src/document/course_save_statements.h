@@ -54,6 +54,16 @@ inline constexpr std::string_view kCourseFileChangedText =
 inline constexpr std::string_view kCourseFileUnfinishedSaveText =
     "课程表文件上次的保存没有完成(程序中断、断电或U盘拔出),文件开头仍是SQLite数据库的标记,旁边留着那次保存的日志文件,"
     "不能再保存到这个文件.";
+// This document's own save met the disk's failure at its commit and left the file so: the next
+// open rolls the journal back.
+inline constexpr std::string_view kCourseFileSaveFailedOnDiskText =
+    "课程表文件上次的保存因磁盘出错(磁盘故障、U盘被拔出或网络中断)没有完成,文件开头仍是SQLite数据库的标记,"
+    "旁边留着那次保存的日志文件,不能再保存到这个文件.磁盘恢复正常后重新打开这个课程表,会先用这个日志文件把它"
+    "恢复为那次保存之前的内容.";
+// The file can be written, but not its folder, where a save makes its journal first.
+inline constexpr std::string_view kCourseFolderReadOnlyText =
+    "课程表文件所在的文件夹不能写入(没有在其中新建文件的权限),而保存时要在这个文件夹中建立日志文件,"
+    "不能保存到这个文件.";
 // Nothing lies at the file's path any more.
 inline constexpr std::string_view kCourseFileGoneText =
     "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件.";

@@ -176,6 +176,9 @@ int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f, bool 
     return withDigest ? DigestPastSignature(file, fd.get(), f.digest) : 0;
 }
 
+// Puts SQLite's header back (WriteJetHeader's work, below).
+int RestoreSqliteHeader(const std::filesystem::path& file);
+
 // Why WriteJetHeader refused the file.
 CourseFileProblem DiagnoseRefusal(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);
@@ -220,12 +223,15 @@ struct CopyFinding {
     };
     Kind kind = Kind::NotCourseFile;
     std::vector<std::string> findings;  // for ReadableDamage, what the integrity check reports
+    int diskError = 0;  // the errno where the copy's own disk failed its write or read: no finding
 };
 
 // Puts the SQLite header back in a copy of a timetable file (it carries the signature or
 // the plain SQLite header) and judges it: every table of a timetable, and how sound.
 CopyFinding JudgeCourseFileCopy(const std::filesystem::path& copy) {
-    if (!WriteJetHeader(copy)) return {};
+    const int restored = RestoreSqliteHeader(copy);
+    if (restored < 0) return {.diskError = -restored};
+    if (restored == 0) return {};
     try {
         Db db(copy, DbOpenMode::Inspect);
         if (!db.HasTables(CourseTableNames())) return {};
@@ -234,6 +240,7 @@ CopyFinding JudgeCourseFileCopy(const std::filesystem::path& copy) {
         ReadEveryRecord(db);
         return {CopyFinding::Kind::ReadableDamage, std::move(findings)};
     } catch (const DbError& e) {
+        if (FileDamageOf(e) == FileDamage::DiskError) return {.diskError = EIO};
         // A page damaged, or a header no database has in a file that holds a page at least:
         // what a fault of the disk leaves.
         std::error_code ec;
@@ -380,6 +387,12 @@ int RestoreSqliteHeader(const std::filesystem::path& file) {
 
 }  // namespace
 
+bool JournalFolderReadOnly(const std::filesystem::path& file) {
+    const std::filesystem::path folder = RollbackJournalPath(file).parent_path();
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
 bool HoldsUnfinishedSave(const std::filesystem::path& file) { return StartsWithPlainHeader(file) && HasHotJournal(file); }
 
 int WriteJetHeader(const std::filesystem::path& file) { return RestoreSqliteHeader(file) > 0 ? 1 : 0; }
@@ -512,6 +525,9 @@ std::string CourseFileProblemText(CourseFileProblem problem, const std::filesyst
                ")的,这个共享文件夹只允许它的主人删除它,没有恢复.该文件和日志文件都原样保留.\r\n请让" + owner +
                "打开这个课程表(会先恢复它),或请管理员处理.";
     }
+    case CourseFileProblem::HeaderNotWritten:
+        return "打开时写入该文件的开头出错(磁盘故障、U盘被拔出或网络中断),没有打开;文件中的课程表没有改动."
+               "请检查磁盘或U盘后再打开,或改用这个课程表的备份.";
     case CourseFileProblem::Busy:
     case CourseFileProblem::None: break;
     }
@@ -602,13 +618,11 @@ bool SignedFileConnection::RollBackUnfinishedWrite(bool plain) {
         problem_ = CourseFileProblem::UnfinishedSaveOtherUsersJournal;
         return false;
     }
-    const std::filesystem::path folder = RollbackJournalPath(file_).parent_path();
-    if (::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0 ||
-        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS) {
-            problem_ = CourseFileProblem::UnfinishedSaveReadOnly;
-            return false;
-        }
+    const bool fileReadOnly = ::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0 &&
+                              (errno == EACCES || errno == EPERM || errno == EROFS);
+    if (fileReadOnly || JournalFolderReadOnly(file_)) {
+        problem_ = CourseFileProblem::UnfinishedSaveReadOnly;
+        return false;
     }
     try {
         Db recovering(file_, DbOpenMode::Recover);
@@ -689,6 +703,8 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
             return kReplaceSourceChanged;
         lock = UniqueFd();  // the next connection may go on: the copy is judged on its own
         const CopyFinding judged = JudgeCourseFileCopy(part.PartPath());
+        // The place's disk failed: nothing is told of the file.
+        if (judged.diskError) return judged.diskError;
         if (judged.kind != CopyFinding::Kind::Sound) {
             // A write within one tick of the file's clock leaves its fingerprint as it was: what
             // SQLite finds in the copy is the file's own only while the file, under the lock

@@ -93,6 +93,10 @@ enum class CourseFileProblem {
     // untouched.
     JournalOfOtherUser,
     UnfinishedSaveOtherUsersJournal,
+    // The write or the flush of the file's first bytes, the header swap before the connection or
+    // the signature put back after the read, failed (a failing disk, a stick pulled): the
+    // timetable the file holds is untouched.
+    HeaderNotWritten,
 };
 
 // Why the open of `file` was refused for `problem`: the reason after the file's path, a line
@@ -167,6 +171,11 @@ bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<F
 // the file cannot be opened for writing (missing, read-only, not a regular file) or carries
 // neither the signature nor the SQLite header (a short file included); 1 otherwise.
 int WriteJetHeader(const std::filesystem::path& file);
+
+// True when this user may not make a file in the folder where the journal of `file` lies
+// (RollbackJournalPath): no permission there, or a read-only disk. A write into the file makes
+// its journal there first.
+bool JournalFolderReadOnly(const std::filesystem::path& file);
 
 // True when `file` carries SQLite's header and a journal SQLite would roll back lies beside
 // it: a save cut short left it so (SignedFileConnection::SignSilently).

@@ -154,9 +154,13 @@ template <class F>
 UsersFileResult WithConnection(const std::filesystem::path& file, Host& host, F&& work) {
     UsersFileResult result;
     SignedFileConnection connection(file, host, {std::string(kUserInfo.name)});
-    if (!connection.HeaderRestored())
-        return {connection.Problem() == CourseFileProblem::Busy ? UsersFileStatus::Busy : UsersFileStatus::NotConnected,
-                std::nullopt};
+    if (!connection.HeaderRestored()) {
+        result.status =
+            connection.Problem() == CourseFileProblem::Busy ? UsersFileStatus::Busy : UsersFileStatus::NotConnected;
+        // A header swap whose write or flush failed was this connection's own write all the same.
+        if (connection.HeaderWriteError()) result.file = TakeFileFingerprint(file);
+        return result;
+    }
     Db* db = nullptr;
     try {
         Db& connected = connection.Connect();
@@ -270,6 +274,8 @@ UsersFileResult LoadUsers(const std::filesystem::path& file, UserList& users, Ho
         }
     });
     users = result.ok() ? std::move(read) : UserList{};
+    // A load that failed read no user: the file counts as never read.
+    if (!result.ok()) result.file.reset();
     return result;
 }
 
@@ -314,6 +320,7 @@ UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& h
     // Before the first byte is written, and once more under the write lock.
     if (!FileUnchangedSince(file, file_)) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
     bool changed = false;
+    bool committed = false;
     const std::vector<ClearPasswordHash> hashed = HashClearPasswords(working_, inserts_, updates_, host);
     // Nothing to write: the file stays as it is (a write transaction writes its header).
     if (!HasPendingChanges() && hashed.empty()) return {};
@@ -357,11 +364,13 @@ UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& h
             throw;
         }
         CommitWrite(db, *counter);
+        committed = true;
     });
     if (changed) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
     // The header swaps at least were this session's own writes.
     if (result.file) file_ = result.file;
-    if (result.ok()) {
+    // Rows in the file are never written again, though the signature could not be put back.
+    if (result.ok() || committed) {
         for (const ClearPasswordHash& h : hashed) working_[h.row].Parword = h.hash;
         stored_.clear();
         for (const jgUserInfo& u : working_) AddUserSorted(stored_, u);

@@ -72,12 +72,13 @@ enum class UsersFileStatus {
 struct UsersFileResult {
     UsersFileStatus status = UsersFileStatus::Ok;
     std::optional<DbError> error;
-    // The file as the connection left it (signed), when it was connected to.
+    // The file as the connection left it, when it was connected to or its header swap failed
+    // part way (a write of the connection's own).
     std::optional<FileFingerprint> file = std::nullopt;
     bool ok() const { return status == UsersFileStatus::Ok; }
 };
 
-// Reads every user, in descending name order.
+// Reads every user, in descending name order; on failure none, and no `file`.
 UsersFileResult LoadUsers(const std::filesystem::path& file, UserList& users, Host& host = CurrentHost());
 
 // The working copy of the user-management dialog: what is stored, what the list shows,

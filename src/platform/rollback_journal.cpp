@@ -470,7 +470,8 @@ std::uint32_t FileIdentityOf(const std::filesystem::path& file) {
 bool JournalIsAnotherFiles(const std::filesystem::path& file) {
     const std::filesystem::path journal = RollbackJournalPath(file);
     const std::uint32_t own = FileIdentityOf(file), journaled = JournalIdentity(journal);
-    if (own != 0 && journaled != 0 && own != journaled) return true;
+    // Both set, the identities tell: a save's own journal is older than the file it signed.
+    if (own != 0 && journaled != 0) return own != journaled;
     struct stat j {}, f {};
     if (::lstat(journal.c_str(), &j) != 0 || ::stat(file.c_str(), &f) != 0) return false;
     return j.st_mtim.tv_sec < f.st_mtim.tv_sec ||

@@ -92,7 +92,8 @@ struct JournalJudgement {
 JournalJudgement JudgeRollbackJournal(const std::filesystem::path& file);
 
 // Whether the journal beside `file` shows itself to be another file's than the one under the
-// name now: its record of page 1 holds another identity than the file's (both set), or it was
-// last written before the file was (put in the name's place after it, as a replacement cut
-// short before it took the journal away leaves them).
+// name now: its record of page 1 holds another identity than the file's (both set: the same
+// one is the file's own, however old), or, where either has none, it was last written before
+// the file was (put in the name's place after it, as a replacement cut short before it took
+// the journal away leaves them).
 bool JournalIsAnotherFiles(const std::filesystem::path& file);

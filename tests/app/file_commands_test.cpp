@@ -57,6 +57,9 @@ const std::string kBackupOfMissing = "\r\n课程表已备份.\r\nSQLite检查发
 const std::string kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
 // Said at a close between why the file cannot take a save and kSaveWholeQuestion.
 const std::string kClosingLosesWork = "现在关闭的话,当前课程表的内容可能不在任何文件中.";
+// Why an open on a failing disk was refused.
+const std::string kHeaderNotWritten = "打开时写入该文件的开头出错(磁盘故障、U盘被拔出或网络中断),没有打开;"
+                                      "文件中的课程表没有改动.请检查磁盘或U盘后再打开,或改用这个课程表的备份.";
 // What a journal that cannot be used leaves the user to do.
 const std::string kJournalWayOn = "可以改用这个课程表的备份;也可以把这个日志文件移到别的文件夹后再打开,"
                                   "课程表将按现在的样子打开,其中可能有那次保存只写了一部分的内容.";
@@ -272,6 +275,35 @@ TEST_F(FileCommandsTest, OpenFailuresLeaveEverythingAsItWas) {
     commands.OnOpenCourse();
     EXPECT_TRUE(host.messages.empty());
     EXPECT_FALSE(doc.open);
+}
+
+// 打开 on a disk that fails the flush of the header swap before the connection, or of the
+// signature put back after the read: one message says that writing the file's beginning failed,
+// with the timetable in the file unchanged; nothing is open, nothing remembered, and the file
+// holds the bytes it was found with. The disk well again, the file opens.
+TEST_F(FileCommandsTest, AnOpenOnADiskThatFailsItsFlushSaysSoAndLeavesTheFileAsFound) {
+    ProgramDocument program(host, doc);
+    const fs::path disk = dir / "盘";
+    fs::create_directory(disk);
+    const fs::path course = disk / "a.qh";
+    CourseFileBuilder(course).SampleRows(1).Finish();
+    const std::string found = ReadFileBytes(course);
+    for (const auto swap : {FailingHeadWrites::Swap::Restore, FailingHeadWrites::Swap::Sign}) {
+        SCOPED_TRACE(swap == FailingHeadWrites::Swap::Restore ? "header swap" : "signature");
+        {
+            const FailingHeadWrites failing(disk, EIO, FailingHeadWrites::Step::Flush, swap);
+            host.Clear();
+            answers = {course.string()};
+            commands.OnOpenCourse();
+        }
+        EXPECT_FALSE(program.doc.IsOpen());
+        EXPECT_EQ(Texts(), std::vector<std::string>{"打开课程表没有成功!\r\n" + course.string() + "\r\n" +
+                                                    kHeaderNotWritten});
+        EXPECT_TRUE(ReadFileBytes(course) == found);
+        EXPECT_EQ(settings.CourseFilePath(), "");
+    }
+    host.Clear();
+    EXPECT_TRUE(OpenedQuietly(course));
 }
 
 // A remembered timetable, or one chosen at 打开, whose path names no regular file, on the
@@ -546,6 +578,38 @@ TEST_F(FileCommandsTest, ABackupThatCannotBeWrittenSaysWhy) {
     EXPECT_EQ(backUp(readOnly.path()), readOnly.path().string() + failed + std::string(kReadOnlyFileText));
     EXPECT_EQ(ReadFileBytes(readOnly.path()), "QH saved state");
     EXPECT_EQ(NamesIn(dir / "只读"), std::set<std::string>{"旧备份.qh"});
+}
+
+// A backup onto a disk that fails: the flush of the header swap of the copy, or of the
+// signature put on it, fails, or the copy's pages fail to read back. The place could not be
+// written, said as every such place is, never that the timetable is no whole timetable; nothing
+// is left there.
+TEST_F(FileCommandsTest, ABackupOntoADiskThatFailsSaysThePlaceCouldNotBeWritten) {
+    CourseFileBuilder(dir / "a.qh").SampleRows(1).Finish();
+    doc.Pretend("a", P("a.qh"));
+    const fs::path disk = dir / "盘";
+    fs::create_directory(disk);
+    using Swap = FailingHeadWrites::Swap;
+    struct Case {
+        const char* what;
+        std::optional<Swap> headFlush;  // nothing: the reads of the copy fail
+    };
+    const Case cases[] = {
+        {"the header swap's flush", Swap::Restore}, {"the signature's flush", Swap::Sign}, {"the copy's reads", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<FailingHeadWrites> flush;
+        std::optional<FailingReads> reads;
+        if (c.headFlush) flush.emplace(disk, EIO, FailingHeadWrites::Step::Flush, *c.headFlush);
+        else reads.emplace(disk);
+        const std::vector<std::string> said = BackUp(disk / "备份.qh");
+        flush.reset();
+        reads.reset();
+        EXPECT_EQ(said, std::vector<std::string>{P("盘/备份.qh") + "\r\n备份课程表失败!\r\n"
+                                                 "读写这个位置的文件时出错(磁盘故障、U盘被拔出或网络中断),请选择其他位置."});
+        EXPECT_EQ(host.messages.back().caption, "失败");
+        EXPECT_TRUE(fs::is_empty(disk));
+    }
 }
 
 // A link another user put in a shared folder under the name the user backs up to,
@@ -1378,6 +1442,7 @@ TEST_F(FileCommandsTest, ReopenAtStartKeepsAFileInUseOrReadOnly) {
          {refused + "\r\n该课程表上次的保存已经完成,旁边的日志文件(last.qh-journal)不属于它,要先把它改名保留才能打开,"
                     "但不能在所在的文件夹中改名(只读文件夹、只读磁盘或磁盘出错),没有打开."},
          true},
+        {CourseFileProblem::HeaderNotWritten, {refused + "\r\n" + kHeaderNotWritten}, true},
     };
     WriteFileBytes(dir / "last.qh", "QH last");
     for (const Case& c : cases) {

@@ -101,4 +101,42 @@ TEST_F(CommitWriteTest, ACommitThatReachesNothingOfTheFileKeepsTheChangeForTheNe
     ExpectSavedAndSigned(file);
 }
 
+// A disk that fails every flush once the commit's journal is on it: the commit and SQLite's
+// rollback after it fail, and the journal stays beside the file, which keeps SQLite's header.
+// The save says that the disk failed, and so do the next save and the close, with the offer of
+// the whole save: not that a save was cut short by a crash.
+TEST_F(CommitWriteTest, ADiskThatFailsEveryFlushIsToldAsTheDisksFaultNotAsASaveCutShort) {
+    const fs::path file = dir / "课表.qh";
+    fs::copy_file(TemplateFile(), file);
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    AddSubject("001", "语文");
+    const std::string failedOnDisk =
+        "课程表文件上次的保存因磁盘出错(磁盘故障、U盘被拔出或网络中断)没有完成,文件开头仍是SQLite数据库的标记,"
+        "旁边留着那次保存的日志文件,不能再保存到这个文件.磁盘恢复正常后重新打开这个课程表,会先用这个日志文件把它"
+        "恢复为那次保存之前的内容.";
+    const std::string question = "是否把当前课程表完整保存为一个新的课程表文件?";
+    const FaultyFolder faulty(dir.path(), Fault::FileSyncFails);
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].text.starts_with(
+        "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),这次没有写入这个文件."))
+        << host.messages[0].text;
+    EXPECT_TRUE(HasHotJournal(file));
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, failedOnDisk + "\r\n" + question);
+    EXPECT_EQ(doc.Data().SubjectInfo.inserts.GetCount(), 1);
+    host.Clear();
+    host.Answer(MsgResult::No);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              failedOnDisk + "\r\n现在关闭的话,当前课程表的内容可能不在任何文件中.\r\n" + question);
+    EXPECT_EQ(SubjectIds(file), std::vector<std::string>{});
+}
+
 }  // namespace

@@ -1537,6 +1537,45 @@ TEST_F(WholeSaveTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {
     EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
 }
 
+// A timetable this user may write in a folder where the user may make no file (another user's
+// folder): the save, whose journal SQLite makes in the folder, says that the folder cannot be
+// written, not that the file is read-only, and offers the whole save; the file and the folder
+// are left as they were. For root, who writes any folder, a folder of root's that the second
+// account saves into.
+TEST_F(WholeSaveTest, AWritableFileInAFolderThatCannotBeWrittenIsToldByItsFolder) {
+    const fs::path folder = dir / "别人的文件夹";
+    fs::create_directories(folder);
+    file = folder / "甲.qh";
+    {
+        SchoolDoc school;
+        BuildGrades(school, 2);
+        WriteSchoolFile(file, school);
+    }
+    fs::permissions(file, fs::perms(0666));
+    const std::string before = ReadFileBytes(file);
+    const std::string question = "课程表文件所在的文件夹不能写入(没有在其中新建文件的权限),而保存时要在这个文件夹中"
+                                 "建立日志文件,不能保存到这个文件.\r\n" +
+                                 kSaveWholeQuestion;
+    const bool root = ::geteuid() == 0;
+    if (!root) fs::permissions(folder, fs::perms(0555));
+    const std::string wrong = RunInChild(
+        [&]() -> std::string {
+            if (doc.OpenCourseFile(file.string()) != 1) return "not opened";
+            doc.SetSchoolJiancheng("一中");
+            host.Clear();
+            host.Answer(MsgResult::No);
+            if (doc.SaveCourseFile() != 0) return "saved";
+            return Texts() == std::vector<std::string>{question} && doc.IsChanged() == 1
+                       ? ""
+                       : ::testing::PrintToString(Texts());
+        },
+        root ? std::optional<uid_t>(kOtherUserId) : std::nullopt);
+    if (!root) fs::permissions(folder, fs::perms(0755));
+    EXPECT_EQ(wrong, "");
+    EXPECT_TRUE(ReadFileBytes(file) == before);
+    EXPECT_EQ(NamesIn(folder), std::set<std::string>{"甲.qh"});
+}
+
 // The save's first write, the header swap before its connection, fails at its write or its
 // flush as a failing, full or read-only disk makes it: the save says why as a later fault of
 // the same disk does and offers the whole save; the file keeps its signature and bytes. Once
@@ -1687,6 +1726,36 @@ TEST_F(WholeSaveTest, APlaceThatCannotTakeTheFileAsksForAnother) {
     EXPECT_TRUE(NamesIn(lockedFolder).empty());
     EXPECT_TRUE(NamesIn(dir / "满").empty());
     EXPECT_TRUE(NamesIn(dir / "不能改名").empty());
+    EXPECT_EQ(doc.FilePath(), saved.string());
+    file = saved;
+    ExpectFileHoldsWorkingRows();
+}
+
+// The whole save onto a name whose old journal cannot be removed (here a mount on it): the new
+// file is in place and holds the work, so the timetable follows it, saved, and the journal
+// left beside it is told once after the save; the dialog does not come again.
+TEST_F(WholeSaveTest, AWholeSaveBesideAJournalThatCannotGoIsSavedAndSaysSoOnce) {
+    OpenChanged(dir / "甲.qh");
+    ReplaceOpenFile();
+    const fs::path saved = dir / "新.qh";
+    WriteFileBytes(saved, "an older file");
+    const fs::path journal = RollbackJournalPath(saved);
+    WriteFileBytes(journal, "\xd9 the older file's journal");
+    {
+        const FileThatCannotGo stays(journal);
+        if (!stays.ok()) GTEST_SKIP() << "no mount can be made here";
+        ASSERT_EQ(SaveWholeTo(saved), 1);
+    }
+    EXPECT_EQ(Texts(), (std::vector<std::string>{kChangedQuestion,
+                                                 saved.string() + "\r\n课程表已保存.\r\n文件已写到这个位置,但不能删除"
+                                                                  "这个名字旁边原有的日志文件(名字后加-journal),"
+                                                                  "打开这个文件时会先处理它."}));
+    EXPECT_EQ(host.messages.back().caption, "提示");
+    EXPECT_EQ(host.messages.back().icon, MsgIcon::Information);
+    EXPECT_EQ(std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::ChooseFile), 1);
+    EXPECT_EQ(host.PendingAnswers(), 0u);
+    EXPECT_EQ(ReadFileBytes(journal), "\xd9 the older file's journal");
+    EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
     EXPECT_EQ(doc.FilePath(), saved.string());
     file = saved;
     ExpectFileHoldsWorkingRows();
@@ -2354,7 +2423,8 @@ std::vector<std::vector<std::string>> FileTables(const fs::path& file, const fs:
 // A journal is played only into the file it belongs to. Beside a signed file none is the
 // file's own (the signature goes on once a save's journal is gone): the journal is renamed
 // aside, the open says so, and the file opens as it is, whichever timetable's or version's
-// the journal is, damaged or whole. Beside a file that a save cut short left with SQLite's
+// the journal is, damaged or whole; one of the file's own saves, older than the file, says that
+// the save was done. Beside a file that a save cut short left with SQLite's
 // header, that save's journal brings it back; another journal refuses the open, both left as
 // they are: another timetable's, though made alike and saved as often (its identity tells),
 // one whose write spilled before it reached page 1, one a save behind from a copy that has
@@ -2463,12 +2533,17 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         bool signedFile;
         CourseFileProblem refusal = CourseFileProblem::UnfinishedSaveNotOwnJournal;
         bool anotherFiles = false;  // set aside as another file's (its identity tells)
+        bool journalOlder = false;  // last written before the file
     };
     const Case cases[] = {
         {"another version's journal beside a signed file", ReadFileBytes(v1), cutV2.journal, v1Tables, true},
         {"another school's journal beside a signed file", ReadFileBytes(v1), cutOther.journal, v1Tables, true,
          CourseFileProblem::None, true},
         {"its own older journal beside a newer signed version", ReadFileBytes(v2), cutV1.journal, v2Tables, true},
+        // A commit's journal that a power cut brought back, the folder's sync having failed,
+        // beside the file it signed after.
+        {"its own save's journal older than the signed file", ReadFileBytes(v2), cutV2.journal, v2Tables, true,
+         CourseFileProblem::None, false, true},
         {"a damaged journal beside a signed file", ReadFileBytes(v1), damaged, v1Tables, true},
         {"its own journal beside the file a save cut short left", cutV2.file, cutV2.journal, v2Tables, false},
         {"another version's journal beside the file a save cut short left", cutV2.file, cutV1.journal, {}, false},
@@ -2490,6 +2565,7 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         for (const auto& e : fs::directory_iterator(opened.parent_path())) fs::remove(e.path());
         WriteFileBytes(opened, c.file);
         WriteFileBytes(journal, c.journal);
+        if (c.journalOlder) fs::last_write_time(journal, fs::last_write_time(opened) - std::chrono::hours(1));
         host.Clear();
         const int result = doc.OpenCourseFile(opened.string());
         if (c.tables.empty()) {
@@ -2698,13 +2774,12 @@ TEST_F(WholeSaveTest, ACommitCutShortLeavesItsJournalToTheNextOpenAndSaysOneThin
     expectOneWordOfTheDisk();
     EXPECT_EQ(ReadFileBytes(file).substr(0, 15), sqliteHeader);
     EXPECT_TRUE(HasHotJournal(file));
-    // The stick back, 保存 again: the file holds that save, cut short.
+    // The stick back, 保存 again: the file holds that save, cut short by the disk.
     const std::string cut = ReadFileBytes(file);
     host.Clear();
     host.Answer(MsgResult::No);
     EXPECT_EQ(doc.SaveCourseFile(), 0);
-    EXPECT_EQ(Texts(), std::vector<std::string>{"课程表文件上次的保存没有完成(程序中断、断电或U盘拔出),文件开头仍是"
-                                                "SQLite数据库的标记,旁边留着那次保存的日志文件,不能再保存到这个文件.\r\n" +
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kCourseFileSaveFailedOnDiskText) + "\r\n" +
                                                 kSaveWholeQuestion});
     EXPECT_TRUE(ReadFileBytes(file) == cut);
     host.Clear();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "document/file_signature.h"
 #include "document/users_file.h"
@@ -345,6 +346,53 @@ TEST_F(UsersFileTest, ASaveInTheFileIsDoneAndTheNextWritesNoUserTwice) {
         EXPECT_EQ(after, expected);
         EXPECT_TRUE(Signed());
     }
+}
+
+// One flush of the users file fails in a save: the flush of the header swap before its
+// connection, the commit's (its journal left beside the file), or that of the signature put back
+// after the commit. The session keeps the rows the file does not hold and knows the file as its
+// own writes left it: the next save, the disk well again, writes each user once. A load whose
+// flush failed counts as no read.
+TEST_F(UsersFileTest, ASaveWhoseFlushFailedLeavesTheNextSaveEachUserOnce) {
+    Seed({User("甲")});
+    using Swap = FailingHeadWrites::Swap;
+    struct Case {
+        const char* what;
+        std::optional<Swap> headFlush;  // nothing: the commit's flush fails
+    };
+    const Case cases[] = {{"header swap", Swap::Restore}, {"commit", {}}, {"signature", Swap::Sign}};
+    std::vector<std::string> expected = {"甲"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserEditSession s;
+        ReadInto(s);
+        s.Add(User(c.what));
+        {
+            std::optional<FailingHeadWrites> head;
+            std::optional<FaultyFolder> disk;
+            if (c.headFlush) head.emplace(dir.path(), EIO, FailingHeadWrites::Step::Flush, *c.headFlush);
+            else disk.emplace(dir.path(), FaultyFolder::Fault::FileSyncFails);
+            EXPECT_FALSE(s.Save(file, host).ok());
+        }
+        s.Add(User(std::string(c.what) + "2"));
+        host.Clear();
+        EXPECT_TRUE(s.Save(file, host).ok());
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_FALSE(s.HasPendingChanges());
+        expected.insert(expected.end(), {c.what, std::string(c.what) + "2"});
+        std::vector<std::string> names = Names(Load());
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+        EXPECT_TRUE(Signed());
+    }
+    // A load whose header swap failed read no user: no save writes the file on its word.
+    const FailingHeadWrites failing(dir.path(), EIO, FailingHeadWrites::Step::Flush, FailingHeadWrites::Swap::Restore);
+    UserList users;
+    const UsersFileResult read = LoadUsers(file, users, host);
+    EXPECT_FALSE(read.ok());
+    EXPECT_TRUE(users.empty());
+    EXPECT_FALSE(read.file);
 }
 
 TEST_F(UsersFileTest, QuotesInNamesTouchNoOtherRow) {

@@ -721,20 +721,10 @@ TEST(FileReplacement, TheReplacedFilesJournalGoesOnceTheNewFileIsInPlace) {
 
     // A journal the file system will not let go (here a mount on it).
     leaveCut();
-    struct MountedOnItself {
-        explicit MountedOnItself(const fs::path& file) {
-            const std::string at = "'" + file.string() + "'";
-            if (std::system(("mount --bind " + at + " " + at + " 2>/dev/null").c_str()) == 0) mounted = at;
-        }
-        ~MountedOnItself() {
-            if (!mounted.empty()) (void)std::system(("umount " + mounted).c_str());
-        }
-        std::string mounted;
-    };
     int left = 0;
     {
-        const MountedOnItself busy(journal);
-        if (busy.mounted.empty()) GTEST_SKIP() << "no mount can be made";
+        const FileThatCannotGo busy(journal);
+        if (!busy.ok()) GTEST_SKIP() << "no mount can be made";
         left = ReplaceFileWithCopy(target, kCopySource.file, host);
     }
     EXPECT_EQ(left, kReplaceJournalLeft);

@@ -72,7 +72,7 @@ struct ShimFile {
     bool full;     // a file on the full disk
     bool killing;  // the file at whose write the process ends
     bool failingWrites;  // the file whose writes fail
-    bool unsyncable;     // a journal in the folder whose journals' syncs fail
+    bool unsyncable;     // a journal, or a database file, of the faulty folder whose syncs fail
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -144,8 +144,11 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
     shim.full = name && g_fullFolder.Is(std::filesystem::path(name).parent_path());
     shim.killing = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_killingFile.Is(name);
     shim.failingWrites = (flags & SQLITE_OPEN_MAIN_DB) != 0 && name && g_failingWritesFile.Is(name);
-    shim.unsyncable = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && name &&
-                      g_folderFault == FaultyFolder::Fault::JournalSyncFails &&
+    const int unsyncableKind =
+        g_folderFault == FaultyFolder::Fault::JournalSyncFails ? SQLITE_OPEN_MAIN_JOURNAL
+        : g_folderFault == FaultyFolder::Fault::FileSyncFails  ? SQLITE_OPEN_MAIN_DB
+                                                               : 0;
+    shim.unsyncable = (flags & unsyncableKind) != 0 && name &&
                       g_faultyFolder.Is(std::filesystem::path(name).parent_path());
     shim.Real()->pMethods = nullptr;
     const int rc = real->xOpen(real, name, shim.Real(), flags, outFlags);
@@ -160,8 +163,10 @@ int Delete(sqlite3_vfs* vfs, const char* name, int syncFolder) {
     auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
     const std::filesystem::path folder = name ? std::filesystem::path(name).parent_path() : std::filesystem::path();
     const bool recorded = name && g_recordedFolder.Is(folder);
-    const bool faulty =
-        name && g_folderFault != FaultyFolder::Fault::JournalSyncFails && g_faultyFolder.Is(folder);
+    const bool faulty = name &&
+                        (g_folderFault == FaultyFolder::Fault::NoFolderSync ||
+                         g_folderFault == FaultyFolder::Fault::DeleteReportedFailed) &&
+                        g_faultyFolder.Is(folder);
     // The default VFS syncs the folder after the unlink where it is asked to; a faulty folder's
     // sync is the shim's, which fails.
     const int rc = real->xDelete(real, name, faulty ? 0 : syncFolder);

@@ -95,10 +95,14 @@ public:
 // Or, before anything reaches the file:
 // - JournalSyncFails: the sync of a journal there fails (SQLITE_IOERR_FSYNC), as on a stick
 //   pulled as the commit begins.
+// Or once the journal is on the disk:
+// - FileSyncFails: every sync of a database file there fails (SQLITE_IOERR_FSYNC), the commit's
+//   and that of SQLite's rollback after it, as on a disk that fails every flush from then on;
+//   the journal stays beside the file.
 // Not with RecordedFileOrder.
 class FaultyFolder {
 public:
-    enum class Fault { NoFolderSync, DeleteReportedFailed, JournalSyncFails };
+    enum class Fault { NoFolderSync, DeleteReportedFailed, JournalSyncFails, FileSyncFails };
     FaultyFolder(const std::filesystem::path& folder, Fault fault);
     ~FaultyFolder();
     FaultyFolder(const FaultyFolder&) = delete;

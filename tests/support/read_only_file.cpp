@@ -116,3 +116,13 @@ ReadOnlyCopy::~ReadOnlyCopy() {
         fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add, ec);
     }
 }
+
+FileThatCannotGo::FileThatCannotGo(const fs::path& file) {
+    if (::geteuid() != 0) return;
+    const std::string at = "'" + file.string() + "'";
+    if (std::system(("mount --bind " + at + " " + at + " 2>/dev/null").c_str()) == 0) mountedAt_ = file.string();
+}
+
+FileThatCannotGo::~FileThatCannotGo() {
+    if (!mountedAt_.empty()) (void)std::system(("umount '" + mountedAt_ + "'").c_str());
+}

@@ -79,3 +79,20 @@ public:
 private:
     std::string mountedAt_;
 };
+
+// An existing file that cannot be removed or renamed where it lies (EBUSY), as a mount point,
+// an immutable file or a network share that lost the answer to the unlink leaves it: for root
+// the file bound over itself. Undone with the object.
+class FileThatCannotGo {
+public:
+    explicit FileThatCannotGo(const std::filesystem::path& file);
+    ~FileThatCannotGo();
+    FileThatCannotGo(const FileThatCannotGo&) = delete;
+    FileThatCannotGo& operator=(const FileThatCannotGo&) = delete;
+
+    // False when none could be made (not root, or no mount can be made): skip the test.
+    bool ok() const { return !mountedAt_.empty(); }
+
+private:
+    std::string mountedAt_;
+};
