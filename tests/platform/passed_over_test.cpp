@@ -553,6 +553,44 @@ TEST(PassedOver, EveryTeacherColumnNamesOneOfTwoTeachersOfANameByItsId) {
         }
 }
 
+// A copied row whose name line was retyped keeps the ID line of the record it was copied from.
+// Where a name stands before the ID, it must be one that record goes by: else the place is
+// told, and left out, for every kind of record an import finds (a name line left empty takes
+// the ID alone).
+TEST(PassedOver, EveryKindTellsAnIdAfterTheNameOfAnotherRecord) {
+    const struct {
+        const char* import;
+        const char* kinds;
+        Grid grid;
+        std::string said;
+    } cases[] = {
+        {"班主任", "班级, 教师",
+         {{"班级", "教师"},
+          {"高一2班\r\n00101", "王五"},
+          {"高一2班\r\n00102", "张三\n0001"},
+          {"\r\n00102", "\n0001"}},
+         "共导入成功1位教师\r\n有0位教师已有\r\n有2行未导入:第2行 班级\"高一2班\"与编号\"00101\"不符;"
+         "第3行 教师\"张三\"与编号\"0001\"不符"},
+        {"年级选课", "科目, 年级",
+         {{"", "数学\r\n000", "语文 (正课)\r\n000"}, {"高二\r\n001", 5.0, 4.0}, {"高一\r\n001", 5.0, 4.0}},
+         "共导入成功0门任课\r\n有1门任课已有\r\n有2处未导入:B列 科目\"数学\"与编号\"000\"不符;"
+         "第2行 年级\"高二\"与编号\"001\"不符"},
+        {"代课", "请假性质",
+         {{"代课教师", "请假教师", "班级", "课节", "科目", "原因", "代课日期", "代课性质", "周次", "备注"},
+          {"李四", "张三", "高一1班", 212.0, "语文", "", "2024-10-15", "事假\n000"},
+          {"李四", "张三", "高一1班", 213.0, "语文", "", "2024-10-15", "病假\n000"}},
+         "共导入成功1门代课\r\n有0门代课已有\r\n有1行未导入:第2行 请假性质\"事假\"与编号\"000\"不符"},
+        {"考场--班级", "考场, 班级",
+         {{"考场", "班级"}, {"二号\r\n000", "高一2班"}, {"二号\r\n001", "高一1班\r\n00102", "高一2班\r\n00102"}},
+         "共导入成功1 条,\r\n有0条已有\r\n有2处未导入:第2行 考场\"二号\"与编号\"000\"不符;"
+         "第3行B列 班级\"高一1班\"与编号\"00102\"不符"},
+        {"项目--考场", "项目",
+         {{"", "数学\r\n000", "语文\r\n000"}, {"二号\r\n001", 1.0, 1.0}},
+         "共导入成功1 条,\r\n有0条已有\r\n有1列未导入:B列 项目\"数学\"与编号\"000\"不符"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, {}), c.said) << c.import << ": " << c.kinds;
+}
+
 // A row that repeats the header an export writes is that header, not data; where a title
 // stands above it, the line says that the first row must be that header.
 TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {

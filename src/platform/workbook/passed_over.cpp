@@ -23,6 +23,10 @@ PassCause SharedNameCause(std::string_view what, std::string_view name) {
     return {std::string(what) + "\"" + CauseQuote(name) + "\"有多个,请在名称后写上编号"};
 }
 
+PassCause IdOfAnotherCause(std::string_view what, std::string_view name, std::string_view id) {
+    return {std::string(what) + "\"" + CauseQuote(name) + "\"与编号\"" + CauseQuote(id) + "\"不符"};
+}
+
 PassCause NotPositiveCause(std::string_view what, std::string_view value) {
     return {std::string(what) + "\"" + CauseQuote(value) + "\"不是正整数"};
 }

@@ -32,6 +32,8 @@ PassCause NoneYetCause(std::string_view what);
 PassCause UnknownCause(std::string_view what, std::string_view value, bool noneAtAll);
 // <what>"<name>"有多个,请在名称后写上编号: several records share the name.
 PassCause SharedNameCause(std::string_view what, std::string_view name);
+// <what>"<name>"与编号"<id>"不符: the name before an ID is not that record's.
+PassCause IdOfAnotherCause(std::string_view what, std::string_view name, std::string_view id);
 // <what>"<value>"不是正整数
 PassCause NotPositiveCause(std::string_view what, std::string_view value);
 // A cause of the timetable as a whole, said once.
