@@ -602,13 +602,13 @@ TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
     } cases[] = {
         {"考场", "a title, a blank row, the header, rooms and a footer (a name like any other)",
          {{"2025年秋季期中考试考场安排"}, {}, {"考场 名称"}, {"三号"}, {"四号"}, {"制表:教务处"}},
-         "共导入成功3位考场\r\n有0位考场已有\r\n有2行未导入:第1行须是导出所写的表头;第3行 是表头"},
+         "共导入成功3位考场\r\n有0位考场已有\r\n有2行未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;第3行 是表头"},
         {"教师信息", "a title, then a header of other words in some columns",
          {{"教师名单"}, {"姓名", "简称", "教研组", "电话"}, {"孙九", "孙", "语文组"}},
-         "共导入成功1位教师\r\n有0位教师已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头"},
+         "共导入成功1位教师\r\n有0位教师已有\r\n有2行未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;第2行 是表头"},
         {"年级选课", "a title over the whole width, a blank row, a header of names",
          {{"高一年级选课"}, {}, {"年级", "语文", "数学", "英语"}, {"高一", 6.0, 5.0, 4.0}},
-         "共导入成功0门任课\r\n有0门任课已有\r\n有4处未导入:第1行须是导出所写的表头;第3行 是表头"},
+         "共导入成功0门任课\r\n有0门任课已有\r\n有4处未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;第3行 是表头"},
         {"导入选课2", "the export's header repeated further down",
          {{"", "语文\r\n(正课)\r\n000", "数学\r\n(正课)\r\n001"},
           {"高一1班\r\n00101", "张三"},
@@ -622,7 +622,7 @@ TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
          {{"代课记录"},
           {"代课教师", "请假教师", "班级", "课节", "科目", "原因", "代课日期", "代课性质", "周次", "备注"},
           {"李四", "张三", "高一1班", 212.0, "语文", "", "2024-10-15", "病假"}},
-         "共导入成功1门代课\r\n有0门代课已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头"},
+         "共导入成功1门代课\r\n有0门代课已有\r\n有2行未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;第2行 是表头"},
     };
     for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, {}), c.said) << c.import << ": " << c.what;
 }
@@ -633,7 +633,7 @@ TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
 // cell over them, or where its header follows; else it tells each heading that names nothing
 // by its name.
 TEST(PassedOver, EveryImportTellsAFirstRowThatIsNotItsHeader) {
-    const std::string title = "第1行须是导出所写的表头";
+    const std::string title = "第1行不是导出所写的表头,没有导入;请在数据上面加上表头";
     const struct {
         const char* import;
         const char* what;

@@ -61,7 +61,7 @@ void PassedOver::Cell(int r, int c, PassCause why) {
 void PassedOver::HeaderRow(int r) { Row(r, {"是表头"}); }
 
 PassCause PassedOver::TitleCause() const {
-    return {"第" + FormatInt(originRow_) + "行须是导出所写的表头", true};
+    return {"第" + FormatInt(originRow_) + "行不是导出所写的表头,没有导入;请在数据上面加上表头", true};
 }
 
 void PassedOver::Add(Kind kind, std::string place, PassCause why) {
