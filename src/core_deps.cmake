@@ -29,20 +29,9 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/platform/workbook/rich_str
                             COMPILE_DEFINITIONS QH_XLSX_RICH_TEXT_IN_MEMORY=${QH_XLSX_RICH_TEXT_IN_MEMORY})
 pkg_check_modules(QH_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(QH_EXPAT REQUIRED IMPORTED_TARGET expat)
-# Releases with reparse deferral (upstream's 2.6, backported by distributions under older version
-# numbers) hold back a long token's rescans; the reader bounds that work itself (see its Parse), and
-# turns the deferral off where the library has it, so that its count of the markup expat holds is
-# exact.
-include(CheckSymbolExists)
-set(CMAKE_REQUIRED_INCLUDES ${QH_EXPAT_INCLUDE_DIRS})
-set(CMAKE_REQUIRED_LIBRARIES ${QH_EXPAT_LINK_LIBRARIES})
-check_symbol_exists(XML_SetReparseDeferralEnabled expat.h QH_EXPAT_HAS_REPARSE_DEFERRAL)
-unset(CMAKE_REQUIRED_INCLUDES)
-unset(CMAKE_REQUIRED_LIBRARIES)
-if(QH_EXPAT_HAS_REPARSE_DEFERRAL)
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/platform/workbook/workbook_reader.cpp PROPERTIES
-                              COMPILE_DEFINITIONS QH_EXPAT_HAS_REPARSE_DEFERRAL=1)
-endif()
+# Whether expat has reparse deferral (upstream's 2.6 on, backported by distributions under older
+# version numbers) is told where the program runs, by the library it is linked with then
+# (platform/workbook/xml_parser.cpp), so that a build holds across an update of the library.
 # Global: the tests encrypt their workbooks with it.
 pkg_check_modules(QH_NETTLE REQUIRED IMPORTED_TARGET GLOBAL nettle)
 target_link_libraries(qh_core PRIVATE PkgConfig::QH_XLSXWRITER PkgConfig::QH_LIBZIP PkgConfig::QH_EXPAT

@@ -744,7 +744,7 @@ int NewCourseFile(const std::filesystem::path& target, const std::filesystem::pa
         const int signError = c.SignSilently();
         return signError == kUnsignedBesideJournal ? EIO : signError;
     };
-    return ReplaceFileWithCopy(target, templ, copy, host);
+    return ReplaceFileWithCopy(target, templ, copy, host, NewCopyMode::Usual);
 }
 
 std::string CourseCopyFailureText(int err) {

@@ -345,9 +345,9 @@ inline constexpr int kCopyDamagedCourseFile = -102;
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source,
                    Host& host = CurrentHost(), std::vector<std::string>* damage = nullptr);
 // Replaces `target` with a new timetable: a copy of the template `templ` given an identity of
-// its own (BeginFileWrite), signed (the wait cursor through `host`). 0, a ReplaceFileWithCopy
-// error, kReplaceUnreadableSource also for a template SQLite cannot write into, or the errno of
-// the new file's disk.
+// its own (BeginFileWrite), signed (the wait cursor through `host`); a new file gets the mode the
+// umask gives, whatever the template's. 0, a ReplaceFileWithCopy error, kReplaceUnreadableSource
+// also for a template SQLite cannot write into, or the errno of the new file's disk.
 int NewCourseFile(const std::filesystem::path& target, const std::filesystem::path& templ, Host& host = CurrentHost());
 // Why CopyCourseFile made no copy: for kCopyNotCourseFile and kCopyDamagedCourseFile, or as
 // ReplaceFailureText.

@@ -9,6 +9,26 @@
 #include "platform/text.h"
 #include "platform/workbook/workbook_reader.h"
 
+namespace {
+
+// The lines of a text as one.
+std::string Joined(std::string_view lines) {
+    std::string out;
+    out.reserve(lines.size());
+    for (char c : lines)
+        if (c != '\r' && c != '\n') out.push_back(c);
+    return out;
+}
+
+// The text before its last line break, as typed.
+std::string_view BeforeLastLineBreak(std::string_view text) {
+    std::string_view before = text.substr(0, text.find_last_of("\r\n"));
+    while (!before.empty() && (before.back() == '\r' || before.back() == '\n')) before.remove_suffix(1);
+    return before;
+}
+
+}  // namespace
+
 NamedRecord RecordLookup::Find(const CellValue& cell) const { return FindText(VariantToString(cell)); }
 
 std::string RecordLookup::Kept(std::string_view text) const {
@@ -16,7 +36,7 @@ std::string RecordLookup::Kept(std::string_view text) const {
 }
 
 void RecordLookup::Add(const std::string& id, std::string_view name) {
-    std::string kept = Kept(name);
+    const std::string kept = Kept(name);
     Named& named = named_[kept];
     if (named.count++ == 0) named.firstId = id;
     std::vector<std::string>& names = names_[id];
@@ -25,7 +45,7 @@ void RecordLookup::Add(const std::string& id, std::string_view name) {
         const auto at = std::lower_bound(idLengths_.begin(), idLengths_.end(), length, std::greater<>());
         if (at == idLengths_.end() || *at != length) idLengths_.insert(at, length);
     }
-    names.push_back(std::move(kept));
+    names.push_back(Joined(kept));
 }
 
 void RecordLookup::AddTyped(const std::string& id, std::string_view name, int type) {
@@ -41,8 +61,12 @@ NamedRecord RecordLookup::FindText(std::string_view text) const {
     const std::size_t lineBreak = kept.find_last_of("\r\n");
     if (lineBreak != std::string::npos) {
         std::string id = kept.substr(lineBreak + 1);
-        if (names_.contains(id)) return {std::move(id), {}};
-        return {{}, UnknownCause(kind_.what, text, none_)};
+        const auto record = names_.find(id);
+        if (record == names_.end()) return {{}, UnknownCause(kind_.what, text, none_)};
+        const std::string before = Joined(std::string_view(kept).substr(0, lineBreak));
+        if (!before.empty() && std::ranges::find(record->second, before) == record->second.end())
+            return {{}, IdOfAnotherCause(kind_.what, BeforeLastLineBreak(text), id)};
+        return {std::move(id), {}};
     }
     const auto named = named_.find(kept);
     if (named != named_.end() && named->second.count == 1) return {named->second.firstId, {}};

@@ -5,13 +5,16 @@
 // subject as the lists show it, its type in brackets after its name ("语文 (正课)"). So, once
 // the blanks are gone (U+0020, and U+3000 where the import takes that out too) from the cell
 // and from the records' names alike:
-//   - a text with a line break names the record whose ID is the whole text after its last one;
+//   - a text with a line break names the record whose ID is the whole text after its last one,
+//     where what stands before that break, its lines joined, is nothing or one of that record's
+//     names (a copied cell whose name line was retyped names no record: the two do not agree);
 //   - a text without one names the one record of that name (a subject's with its type too), and
 //     where no record has the name, the record whose ID it ends with when nothing or that
 //     record's name stands before it, trying the longest IDs of the table first (a class's ID
 //     is its grade's three characters and its number: 001100 before 01100);
 //   - else it names none, and the cause says why, quoting the text as typed: no text, no such
-//     record (none at all in the timetable said once), or a name that several records share.
+//     record (none at all in the timetable said once), a name that several records share, or a
+//     name before an ID that is not that record's.
 #include <cstddef>
 #include <map>
 #include <string>
@@ -64,7 +67,8 @@ private:
 
     RecordKind kind_;
     bool none_;  // the table holds no record
-    // The records' names, their blanks gone as a cell's are: by ID, and the other way round.
+    // The records' names, their blanks gone as a cell's are: by ID (their lines joined), and
+    // the other way round.
     std::map<std::string, std::vector<std::string>> names_;
     std::map<std::string, Named> named_;
     std::vector<std::size_t> idLengths_;  // in characters, longest first

@@ -66,8 +66,9 @@ int SchoolStructure::GetKejieNum(int wubie) const {
     }
 }
 
-bool SchoolStructure::IsPeriodOfWeek(const Timeslice& ts) const {
-    return xingqi.FindByTian(ts.day) >= 0 && ts.period >= 1 && ts.period <= GetKejieNum(ts.wubie);
+bool SchoolStructure::HasPeriod(const Timeslice& ts) const {
+    return xingqi.FindByTian(ts.day) >= 0 && ts.period >= 1 && ts.period <= GetKejieNum(ts.wubie) &&
+           ContainsTimeslice(slots, ts);
 }
 
 int SchoolStructure::DaysIntoTerm(const DateTime& date) const {

@@ -39,9 +39,11 @@ struct SchoolStructure {
 
     // Periods of half-day 0..3 (zaodunum, mornum, aftnum, evenum); 0 for any other value.
     int GetKejieNum(int wubie) const;
-    // Whether `ts` is a period of this week: its day one of the weekdays, its half-day 0..3
-    // and its period 1..that half-day's number of periods.
-    bool IsPeriodOfWeek(const Timeslice& ts) const;
+    // Whether `ts` is one of the periods the timetable has: one of its slots, on one of its
+    // weekdays, its half-day 0..3 and its period 1..that half-day's number of periods. The
+    // days and the numbers of periods frame the week; the slots say which of its periods are
+    // held (a school's evenings may be four of its five days).
+    bool HasPeriod(const Timeslice& ts) const;
     jgSchoolInfo GetSchoolInfo() const { return info; }
 
     // Week of the term of `date`, counted in cycles of WeekDayNum days from the date of

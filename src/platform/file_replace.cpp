@@ -477,7 +477,8 @@ int CopyFileBytesTo(const fs::path& source, int fd) {
     }
 }
 
-int ReplaceFileWithCopy(const fs::path& target, const fs::path& source, const CopyBytesFn& copy, Host& host) {
+int ReplaceFileWithCopy(const fs::path& target, const fs::path& source, const CopyBytesFn& copy, Host& host,
+                        NewCopyMode mode) {
     struct stat from {};
     if (::stat(source.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return kReplaceUnreadableSource;
     // A refused target says why before the file its links lead to is compared.
@@ -488,7 +489,7 @@ int ReplaceFileWithCopy(const fs::path& target, const fs::path& source, const Co
     if (::stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
         return kReplaceOntoSource;
     if (const int err = copy(source, replacement)) return err;
-    replacement.SetNewFileMode(0600 | (from.st_mode & 0066));
+    if (mode == NewCopyMode::LikeSource) replacement.SetNewFileMode(0600 | (from.st_mode & 0066));
     return replacement.Commit();
 }
 

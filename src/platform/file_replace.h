@@ -150,12 +150,19 @@ int CopyFileBytesTo(const std::filesystem::path& source, int fd);
 // PartPath); 0, or an error as CopyFileBytesTo's or one of the writer's own.
 using CopyBytesFn = std::function<int(const std::filesystem::path& source, const FileReplacement& part)>;
 
+// The mode of a copy that makes a new file (an existing target keeps its own).
+enum class NewCopyMode {
+    LikeSource,  // open to other users no further than its source: a copy of a user's file
+    Usual,       // 0666 less the umask, as any new file: a new timetable from the program's template
+};
+
 // Replaces the timetable file `target` with a copy of `source` that `copy` writes
-// (ReplacesDatabase, the wait cursor through `host`); a new file is open to other users no
-// further than `source`. The target is judged before `copy` runs. 0, a refusal above (never
-// onto `source` itself), what `copy` returned or the errno of the step that failed.
+// (ReplacesDatabase, the wait cursor through `host`); a new file is given `mode`. The target is
+// judged before `copy` runs. 0, a refusal above (never onto `source` itself), what `copy`
+// returned or the errno of the step that failed.
 int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source,
-                        const CopyBytesFn& copy, Host& host = CurrentHost());
+                        const CopyBytesFn& copy, Host& host = CurrentHost(),
+                        NewCopyMode mode = NewCopyMode::LikeSource);
 // The same with a byte copy.
 int ReplaceFileWithCopy(const std::filesystem::path& target, const std::filesystem::path& source,
                         Host& host = CurrentHost());

@@ -195,18 +195,22 @@ std::string RemoveAsciiBlanks(std::string_view text) {
 }
 
 std::string HalfWidthAscii(std::string_view text) {
-    // U+FF01..U+FF3F are EF BC 81..BF in UTF-8 and U+FF40..U+FF5E are EF BD 80..9E; no other
-    // character holds those sequences.
+    // U+FF01..U+FF3F are EF BC 81..BF in UTF-8, U+FF40..U+FF5E are EF BD 80..9E and U+3000 is
+    // E3 80 80; no other character holds those sequences.
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-        const bool lead = byte(i) == 0xEF && i + 2 < text.size();
+        const bool three = i + 2 < text.size();
+        const bool lead = byte(i) == 0xEF && three;
         if (lead && byte(i + 1) == 0xBC && byte(i + 2) >= 0x81 && byte(i + 2) <= 0xBF) {
             out.push_back(static_cast<char>(byte(i + 2) - 0x60));
             i += 2;
         } else if (lead && byte(i + 1) == 0xBD && byte(i + 2) >= 0x80 && byte(i + 2) <= 0x9E) {
             out.push_back(static_cast<char>(byte(i + 2) - 0x20));
+            i += 2;
+        } else if (three && byte(i) == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80) {
+            out.push_back(' ');
             i += 2;
         } else {
             out.push_back(text[i]);

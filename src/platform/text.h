@@ -41,5 +41,6 @@ std::string RemoveBlanks(std::string_view text);
 // Every U+0020 removed; other spaces stay.
 std::string RemoveAsciiBlanks(std::string_view text);
 // The full-width forms of ASCII (U+FF01..U+FF5E: digits, signs, letters, as WPS and input
-// method users type them) as ASCII; every other character as it is.
+// method users type them) as ASCII, and the ideographic space (U+3000, the space bar in a
+// full-width input mode) as a blank; every other character as it is.
 std::string HalfWidthAscii(std::string_view text);

@@ -38,6 +38,7 @@
 #include "support/read_only_file.h"
 #include "support/school_builder.h"
 #include "support/school_file.h"
+#include "support/scoped_umask.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -1395,6 +1396,29 @@ TEST_F(WholeSaveTest, AFileItReplacesKeepsItsMode) {
     ::umask(old);
     ASSERT_EQ(saved, 1);
     EXPECT_EQ(ModeOf(dir / "新.qh"), fs::perms(0644));
+}
+
+// 新建 gives a new file the mode the user's umask gives, not the template's (installed 0644): in
+// a group folder (umask 002) a colleague opens the new timetable, and its 备份 as well. A file
+// that 新建 replaces keeps its own mode.
+TEST_F(WholeSaveTest, ANewTimetableGetsTheModeTheUmaskGives) {
+    fs::permissions(Template(), fs::perms(0644));
+    const fs::path made = dir / "新学期.qh", backup = dir / "新学期备份.qh";
+    using Row = std::pair<mode_t, fs::perms>;
+    for (const auto& [umask, mode] : {Row{002, fs::perms(0664)}, Row{022, fs::perms(0644)}}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << std::showbase << umask);
+        const ScopedUmask set(umask);
+        ASSERT_EQ(NewCourseFile(made, Template(), host), 0);
+        EXPECT_EQ(ModeOf(made), mode);
+        ASSERT_EQ(CopyCourseFile(backup, made, host), 0);
+        EXPECT_EQ(ModeOf(backup), mode);
+        fs::permissions(made, fs::perms(0640));
+        ASSERT_EQ(NewCourseFile(made, Template(), host), 0);
+        EXPECT_EQ(ModeOf(made), fs::perms(0640));
+        fs::remove(made);
+        fs::remove(backup);
+    }
+    EXPECT_TRUE(host.messages.empty());
 }
 
 // A timetable reached through a link is saved whole into the file the link names, and

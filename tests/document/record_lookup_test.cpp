@@ -1,5 +1,6 @@
-// The one lookup of every import: a cell names its record by the ID after a line break, or
-// by a name alone; a name two records share, or none has, is told as such.
+// The one lookup of every import: a cell names its record by the ID after a line break (the
+// name before it, if any, that record's), or by a name alone; a name two records share, or none
+// has, or an ID after another record's name, is told as such.
 #include "document/record_lookup.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,12 @@ TEST(RecordLookup, ByTheIdAfterALineBreakOrByTheNameAlone) {
         std::string why;  // the cause when it names none
     } cases[] = {
         {&subjectAscii, CellValue("数学\r\n001"), "001", ""},
-        {&subjectAscii, CellValue("数学 (正课)\r\n001"), "001", ""},  // the name part is not read
-        {&subjectAscii, CellValue("语文\r\n 0 01"), "001", ""},       // nor compared with the ID
+        {&subjectAscii, CellValue("数学 (正课)\r\n001"), "001", ""},  // a name the record goes by
+        {&subjectAscii, CellValue("数学\r\n(正课)\r\n 0 01"), "001", ""},  // over two lines
+        {&subjectAscii, CellValue("\r\n001"), "001", ""},                   // or none
+        // Another record's name before the ID: a copied cell whose name line was retyped.
+        {&subjectAscii, CellValue("语文\r\n 0 01"), "", "科目\"语文\"与编号\"001\"不符"},
+        {&subjectAscii, CellValue("英语 (早读)\r\n002"), "", "科目\"英语 (早读)\"与编号\"002\"不符"},
         {&subjectAscii, CellValue("数 学"), "001", ""},
         {&subjectAscii, CellValue("数学 001"), "001", ""},
         {&subjectAscii, CellValue("001"), "001", ""},
@@ -85,7 +90,9 @@ TEST(RecordLookup, ByTheIdAfterALineBreakOrByTheNameAlone) {
         {&banji, CellValue("初一(1)班 001110"), "", "班级\"初一(1)班 001110\"不存在"},
         {&room, CellValue("101"), "000", ""},     // the name first
         {&room, CellValue(101.0), "000", ""},
-        {&room, CellValue("一号\r\n101"), "101", ""},
+        {&room, CellValue("一〇一\r\n101"), "101", ""},
+        {&room, CellValue("一号\r\n101"), "", "考场\"一号\"与编号\"101\"不符"},
+        {&room, CellValue("三号\r\n102"), "102", ""},
         {&room, CellValue("三 号"), "102", ""},  // blanks go from the record's name as from the cell's
         {&room, CellValue("三号"), "102", ""},
         {&room, CellValue("1101"), "", "考场\"1101\"不存在"},  // no name, and its tail another room's ID
@@ -108,6 +115,8 @@ TEST(RecordLookup, ByTheIdAfterALineBreakOrByTheNameAlone) {
         {&teacher, CellValue("王芳 0026"), "0026", ""},
         {&teacher, CellValue("王芳\n0026"), "0026", ""},
         {&teacher, CellValue("王芳\r\n0023"), "0023", ""},
+        {&teacher, CellValue("李娜\n0026"), "", "教师\"李娜\"与编号\"0026\"不符"},
+        {&teacher, CellValue(" 张 三 \r\n0026"), "", "教师\"张 三\"与编号\"0026\"不符"},
         {&teacher, CellValue("0026"), "0026", ""},
         {&teacher, CellValue("王芳0023"), "0023", ""},
         {&teacher, CellValue("李 娜"), "0001", ""},

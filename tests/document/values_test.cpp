@@ -57,6 +57,7 @@ TEST(Values, ConversionTable) {
         {CellValue("\xEF\xBC\x96"), 6, "\xEF\xBC\x96", kInvalid},
         {CellValue(" \xEF\xBC\x91\xEF\xBC\x92" "ab"), 12, " \xEF\xBC\x91\xEF\xBC\x92" "ab", kInvalid},
         {CellValue("\uFF0D\uFF17"), -7, "\uFF0D\uFF17", kInvalid},  // and signs
+        {CellValue("\u3000\uFF13"), 3, "\u3000\uFF13", kInvalid},  // and the full-width space bar's blank
         {CellValue(""), 0, "", kInvalid},
         {CellValue("abc"), 0, "abc", kInvalid},
         {CellValue("2010-03-28"), 2010, "2010-03-28", "2010-03-28 00:00:00"},
@@ -138,6 +139,13 @@ TEST(Values, TextDatesInTheYearFirstSpellings) {
         {"\uFF12\uFF10\uFF12\uFF14\uFF0F\uFF11\uFF10\uFF0F\uFF11\uFF15 \uFF18\uFF1A\uFF10\uFF10",
          "2024-10-15 08:00:00"},
         {"\uFF18\uFF1A\uFF10\uFF10", "1899-12-30 08:00:00"},
+        // The space bar of a full-width input mode types U+3000, a blank here as any other.
+        {"\uFF12\uFF10\uFF12\uFF14\uFF0D\uFF11\uFF10\uFF0D\uFF11\uFF15\u3000\uFF18\uFF1A\uFF10\uFF10",
+         "2024-10-15 08:00:00"},
+        {"2024-10-15\u30008:00", "2024-10-15 08:00:00"},
+        {"\u30002024-10-15", "2024-10-15 00:00:00"},
+        {"2024-10-15\u3000", "2024-10-15 00:00:00"},
+        {"2024-10-15\u3000\u3000", "2024-10-15 00:00:00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DateText(CellToDate(CellValue(c.text))), c.typed) << c.text;

@@ -114,7 +114,7 @@ TEST(KaochangInfoViewFlow, RoomsAddedRenamedImportedAndDeletedReachTheFile) {
     program.AnswerFileDialog(good);
     Click(*view, QStringLiteral("导入"));
     EXPECT_EQ(Texts(program.host), std::vector<std::string>{"共导入成功2位考场\r\n有1位考场已有\r\n"
-                                                            "有2行未导入:第1行须是导出所写的表头;第3行 是表头"});
+                                                            "有2行未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;第3行 是表头"});
     EXPECT_EQ(HintCount(program.host, HINT_KAOCHANGINFO_ADD), 1);
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"000 甲", "001 二号", "002 三号", "003 四号", "004 五号", "005 101"}));
 

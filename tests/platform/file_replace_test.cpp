@@ -494,13 +494,14 @@ TEST(FileReplacement, AFileTheUserMayNotReplaceIsRefusedWithTheReason) {
 }
 
 // A copy into a new file is open to other users no further than its source, and is
-// writable by its owner; a copy onto its source, or from a source that cannot be read,
-// makes nothing.
+// writable by its owner; a usual copy gets the usual mode, whatever its source's. A copy onto
+// its source, or from a source that cannot be read, makes nothing.
 TEST(FileReplacement, ACopyIsNoMoreOpenThanItsSourceAndNeverOntoItself) {
     TempDir dir;
     const fs::path source = dir / "课程表.qh";
     WriteFileBytes(source, "QH source");
     const mode_t oldMask = ::umask(022);
+    const auto bytes = [](const fs::path& f, const FileReplacement& part) { return CopyFileBytesTo(f, part.PartFd()); };
     using P = std::pair<fs::perms, fs::perms>;
     for (const auto& [from, to] : {P{fs::perms(0600), fs::perms(0600)}, P{fs::perms(0640), fs::perms(0640)},
                                    P{fs::perms(0444), fs::perms(0644)}, P{fs::perms(0666), fs::perms(0644)}}) {
@@ -509,6 +510,9 @@ TEST(FileReplacement, ACopyIsNoMoreOpenThanItsSourceAndNeverOntoItself) {
         ASSERT_EQ(ReplaceFileWithCopy(copy, source), 0);
         EXPECT_EQ(ReadFileBytes(copy), "QH source");
         EXPECT_EQ(ModeOf(copy), to) << "from " << std::oct << static_cast<unsigned>(from);
+        fs::remove(copy);
+        ASSERT_EQ(ReplaceFileWithCopy(copy, source, bytes, CurrentHost(), NewCopyMode::Usual), 0);
+        EXPECT_EQ(ModeOf(copy), fs::perms(0644)) << "usual, from " << std::oct << static_cast<unsigned>(from);
         fs::remove(copy);
     }
     ::umask(oldMask);

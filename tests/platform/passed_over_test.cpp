@@ -319,7 +319,7 @@ TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
           {"00101", "无名"}},
          "共导入成功1位教师\r\n有1位教师已有\r\n有3行未导入:第5行 没有班级;第6行 班级\"高三 00301\"不存在;"
          "第7行 教师\"无名\"不存在"},
-        {"代课", "leave type, class and date; a blank row",
+        {"代课", "leave type, class and date; a blank row; a date typed in a full-width input mode",
          {},
          {{"代课教师", "请假教师", "班级", "课节", "科目", "原因", "代课日期", "代课性质", "周次", "备注"},
           {"李四", "张三", "高一1班", 211.0, "语文", "病", "2024年10月15日", "病假", 3.0},
@@ -331,8 +331,10 @@ TEST(PassedOver, EveryImportTellsWhatItPassedOverAndWhy) {
           {"李四", "张三", "高一1班", 217.0, "语文", "", "明天", "病假"},
           {"李四", "张三", "高一1班", 218.0, "语文", "", "1899-12-30", "病假"},
           {},
-          {"李四", "张三", "高一1班", 211.0, "语文", "", "2024-10-15", "病假"}},
-         "共导入成功1门代课\r\n有1门代课已有\r\n有7行未导入:第3行 请假性质\"事假\"不存在;第4行 没有请假性质;"
+          {"李四", "张三", "高一1班", 211.0, "语文", "", "2024-10-15", "病假"},
+          {"李四", "张三", "高一1班", "\u3000\uFF12\uFF12\uFF11", "语文", "",
+           "\uFF12\uFF10\uFF12\uFF14\uFF0D\uFF11\uFF10\uFF0D\uFF11\uFF15\u3000\uFF18\uFF1A\uFF10\uFF10", "病假"}},
+         "共导入成功2门代课\r\n有1门代课已有\r\n有7行未导入:第3行 请假性质\"事假\"不存在;第4行 没有请假性质;"
          "第5行 没有班级;第6行 没有代课日期;第7行 代课日期\"3/1/2025\"不是有效日期;第8行 代课日期\"明天\"不是有效日期;"
          "第9行 代课日期\"1899-12-30\"不是有效日期"},
         {"代课", "slot codes of no period of this week; a leave type typed with a blank", {},
@@ -551,6 +553,44 @@ TEST(PassedOver, EveryTeacherColumnNamesOneOfTwoTeachersOfANameByItsId) {
         }
 }
 
+// A copied row whose name line was retyped keeps the ID line of the record it was copied from.
+// Where a name stands before the ID, it must be one that record goes by: else the place is
+// told, and left out, for every kind of record an import finds (a name line left empty takes
+// the ID alone).
+TEST(PassedOver, EveryKindTellsAnIdAfterTheNameOfAnotherRecord) {
+    const struct {
+        const char* import;
+        const char* kinds;
+        Grid grid;
+        std::string said;
+    } cases[] = {
+        {"班主任", "班级, 教师",
+         {{"班级", "教师"},
+          {"高一2班\r\n00101", "王五"},
+          {"高一2班\r\n00102", "张三\n0001"},
+          {"\r\n00102", "\n0001"}},
+         "共导入成功1位教师\r\n有0位教师已有\r\n有2行未导入:第2行 班级\"高一2班\"与编号\"00101\"不符;"
+         "第3行 教师\"张三\"与编号\"0001\"不符"},
+        {"年级选课", "科目, 年级",
+         {{"", "数学\r\n000", "语文 (正课)\r\n000"}, {"高二\r\n001", 5.0, 4.0}, {"高一\r\n001", 5.0, 4.0}},
+         "共导入成功0门任课\r\n有1门任课已有\r\n有2处未导入:B列 科目\"数学\"与编号\"000\"不符;"
+         "第2行 年级\"高二\"与编号\"001\"不符"},
+        {"代课", "请假性质",
+         {{"代课教师", "请假教师", "班级", "课节", "科目", "原因", "代课日期", "代课性质", "周次", "备注"},
+          {"李四", "张三", "高一1班", 212.0, "语文", "", "2024-10-15", "事假\n000"},
+          {"李四", "张三", "高一1班", 213.0, "语文", "", "2024-10-15", "病假\n000"}},
+         "共导入成功1门代课\r\n有0门代课已有\r\n有1行未导入:第2行 请假性质\"事假\"与编号\"000\"不符"},
+        {"考场--班级", "考场, 班级",
+         {{"考场", "班级"}, {"二号\r\n000", "高一2班"}, {"二号\r\n001", "高一1班\r\n00102", "高一2班\r\n00102"}},
+         "共导入成功1 条,\r\n有0条已有\r\n有2处未导入:第2行 考场\"二号\"与编号\"000\"不符;"
+         "第3行B列 班级\"高一1班\"与编号\"00102\"不符"},
+        {"项目--考场", "项目",
+         {{"", "数学\r\n000", "语文\r\n000"}, {"二号\r\n001", 1.0, 1.0}},
+         "共导入成功1 条,\r\n有0条已有\r\n有1列未导入:B列 项目\"数学\"与编号\"000\"不符"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, {}), c.said) << c.import << ": " << c.kinds;
+}
+
 // A row that repeats the header an export writes is that header, not data; where a title
 // stands above it, the line says that the first row must be that header.
 TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
@@ -562,13 +602,13 @@ TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
     } cases[] = {
         {"考场", "a title, a blank row, the header, rooms and a footer (a name like any other)",
          {{"2025年秋季期中考试考场安排"}, {}, {"考场 名称"}, {"三号"}, {"四号"}, {"制表:教务处"}},
-         "共导入成功3位考场\r\n有0位考场已有\r\n有2行未导入:第1行须是导出所写的表头;第3行 是表头"},
+         "共导入成功3位考场\r\n有0位考场已有\r\n有2行未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;第3行 是表头"},
         {"教师信息", "a title, then a header of other words in some columns",
          {{"教师名单"}, {"姓名", "简称", "教研组", "电话"}, {"孙九", "孙", "语文组"}},
-         "共导入成功1位教师\r\n有0位教师已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头"},
+         "共导入成功1位教师\r\n有0位教师已有\r\n有2行未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;第2行 是表头"},
         {"年级选课", "a title over the whole width, a blank row, a header of names",
          {{"高一年级选课"}, {}, {"年级", "语文", "数学", "英语"}, {"高一", 6.0, 5.0, 4.0}},
-         "共导入成功0门任课\r\n有0门任课已有\r\n有4处未导入:第1行须是导出所写的表头;第3行 是表头"},
+         "共导入成功0门任课\r\n有0门任课已有\r\n有4处未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;第3行 是表头"},
         {"导入选课2", "the export's header repeated further down",
          {{"", "语文\r\n(正课)\r\n000", "数学\r\n(正课)\r\n001"},
           {"高一1班\r\n00101", "张三"},
@@ -582,7 +622,7 @@ TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
          {{"代课记录"},
           {"代课教师", "请假教师", "班级", "课节", "科目", "原因", "代课日期", "代课性质", "周次", "备注"},
           {"李四", "张三", "高一1班", 212.0, "语文", "", "2024-10-15", "病假"}},
-         "共导入成功1门代课\r\n有0门代课已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头"},
+         "共导入成功1门代课\r\n有0门代课已有\r\n有2行未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;第2行 是表头"},
     };
     for (const auto& c : cases) EXPECT_EQ(ImportSays(c.import, c.grid, {}), c.said) << c.import << ": " << c.what;
 }
@@ -593,7 +633,7 @@ TEST(PassedOver, AHeaderBelowATitleIsNoDataAndTheLineSaysWhereItBelongs) {
 // cell over them, or where its header follows; else it tells each heading that names nothing
 // by its name.
 TEST(PassedOver, EveryImportTellsAFirstRowThatIsNotItsHeader) {
-    const std::string title = "第1行须是导出所写的表头";
+    const std::string title = "第1行不是导出所写的表头,没有导入;请在数据上面加上表头";
     const struct {
         const char* import;
         const char* what;

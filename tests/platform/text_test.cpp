@@ -63,14 +63,19 @@ TEST(RemoveAsciiBlanksTest, KeepsIdeographicSpace) {
     EXPECT_EQ(RemoveAsciiBlanks("数\u3000学"), "数\u3000学");
 }
 
-TEST(HalfWidthAscii, TheFullWidthFormsOfAsciiOnly) {
+TEST(HalfWidthAscii, TheFullWidthFormsOfAsciiAndTheIdeographicSpaceOnly) {
     EXPECT_EQ(HalfWidthAscii("\uFF10\uFF19 \uFF14\u8282"), "09 4\u8282");
     // The signs, letters and punctuation of U+FF01..U+FF5E, from the first to the last.
     EXPECT_EQ(HalfWidthAscii("\uFF01\uFF0D\uFF0E\uFF1A\uFF21\uFF3F\uFF40\uFF5A\uFF5E"), "!-.:A_`z~");
-    // Characters beside the range, the ideographic space and a sequence cut short stay as they are.
-    EXPECT_EQ(HalfWidthAscii("\uFF00\uFF5F\uFFE5\u3000\uFF60"), "\uFF00\uFF5F\uFFE5\u3000\uFF60");
+    // The space bar of a full-width input mode types U+3000: a blank, wherever it stands.
+    EXPECT_EQ(HalfWidthAscii("\u3000\uFF12\uFF10\uFF12\uFF14\uFF0D\uFF11\uFF10\uFF0D\uFF11\uFF15\u3000\uFF18\uFF1A"
+                             "\uFF10\uFF10\u3000"),
+              " 2024-10-15 8:00 ");
+    // Characters beside the range and beside U+3000, and sequences cut short, stay as they are.
+    EXPECT_EQ(HalfWidthAscii("\uFF00\uFF5F\uFFE5\u3001\u2FFF\uFF60"), "\uFF00\uFF5F\uFFE5\u3001\u2FFF\uFF60");
     EXPECT_EQ(HalfWidthAscii("7\xEF\xBC"), "7\xEF\xBC");
     EXPECT_EQ(HalfWidthAscii("7\xEF\xBD"), "7\xEF\xBD");
+    EXPECT_EQ(HalfWidthAscii("7\xE3\x80"), "7\xE3\x80");
 }
 
 }  // namespace

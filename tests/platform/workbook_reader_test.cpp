@@ -11,11 +11,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "platform/format.h"
 #include "platform/text.h"
 #include "platform/workbook/workbook_reader.h"
+#include "platform/workbook/xml_parser.h"
 #include "support/child_process.h"
 #include "support/encrypted_package.h"
 #include "support/file_bytes.h"
@@ -37,17 +39,31 @@ struct ExpatFeed {
     std::map<XML_Parser, std::uint64_t> live;  // bytes handed to each parser not yet freed
     std::uint64_t handed = 0;                  // to parsers freed
     std::uint64_t scanned = 0;                 // the bound, summed over every call
+    std::set<XML_Parser> deferralOff;          // by the test's own switch (SwitchDeferral)
+    int freed = 0;
+    int callsDeferring = 0;  // that handed bytes to a parser the test's switch had not turned off
 
     void Parse(XML_Parser parser, int len) {
-        if (counting) scanned += live[parser] += static_cast<std::uint64_t>(std::max(len, 0));
+        if (!counting) return;
+        scanned += live[parser] += static_cast<std::uint64_t>(std::max(len, 0));
+        if (!deferralOff.contains(parser)) ++callsDeferring;
     }
     void Free(XML_Parser parser) {
+        deferralOff.erase(parser);
         const auto it = live.find(parser);
         if (it == live.end()) return;
         handed += it->second;
         live.erase(it);
+        ++freed;
     }
 } g_expatFeed;
+
+// A reparse deferral switch of the test's own, in place of the library's.
+XML_Bool XMLCALL SwitchDeferral(XML_Parser parser, XML_Bool enabled) {
+    if (enabled) g_expatFeed.deferralOff.erase(parser);
+    else g_expatFeed.deferralOff.insert(parser);
+    return XML_TRUE;
+}
 
 thread_local bool t_insideExpat = false;  // XML_Parse hands its bytes on to XML_ParseBuffer
 
@@ -938,6 +954,57 @@ TEST_F(WorkbookReader, LongMarkupIsScannedAFewTimesAndRefusedPastItsBound) {
             // The other parts, what stands before the markup and the bound's worth of it.
             EXPECT_LT(fed.handed, kWorkbookMaxXmlMarkupBytes + 4096);
         }
+    }
+}
+
+namespace {
+
+// Whether `parser` (freed here) holds back a start tag whose end it was handed: expat's
+// reparse deferral. The tag comes in two pieces, the second of two bytes.
+bool HoldsBackATagsEnd(XML_Parser parser) {
+    bool started = false;
+    XML_SetUserData(parser, &started);
+    XML_SetStartElementHandler(parser, [](void* ud, const XML_Char*, const XML_Char**) {
+        *static_cast<bool*>(ud) = true;
+    });
+    const std::string head = "<r a='" + std::string(4096, 'x');
+    for (const std::string_view piece : {std::string_view(head), std::string_view("'>")}) {
+        void* buffer = XML_GetBuffer(parser, static_cast<int>(piece.size()));
+        EXPECT_NE(buffer, nullptr);
+        if (!buffer) break;
+        std::memcpy(buffer, piece.data(), piece.size());
+        EXPECT_EQ(XML_ParseBuffer(parser, static_cast<int>(piece.size()), XML_FALSE), XML_STATUS_OK);
+    }
+    XML_ParserFree(parser);
+    return !started;
+}
+
+}  // namespace
+
+// Whether expat defers is told by the library the program runs with, not the one it was built
+// against (Debian 12 backported the deferral into its 2.5.0, so no version number tells), and
+// every parser of a read has it turned off before its first piece. Both ways of the reader are
+// taken on any machine, with a switch of the test's own in place of the library's and with none.
+TEST_F(WorkbookReader, ReparseDeferralIsTurnedOffWhereTheLoadedExpatHasIt) {
+    const bool has = dlsym(RTLD_DEFAULT, "XML_SetReparseDeferralEnabled") != nullptr;
+    EXPECT_EQ(ExpatHasReparseDeferral(), has);
+    EXPECT_EQ(HoldsBackATagsEnd(XML_ParserCreate(nullptr)), has);
+    EXPECT_FALSE(HoldsBackATagsEnd(CreateXmlParserNS('\x01')));
+
+    WriteZip(path_,
+             Package(Sheet("<row><c t=\"s\"><v>0</v></c></row>"), "<si><t>语文</t></si>", "<cellXfs><xf/></cellXfs>"));
+    for (const ReparseDeferralSwitch off : {&SwitchDeferral, ReparseDeferralSwitch(nullptr)}) {
+        SCOPED_TRACE(off ? "a switch" : "none");
+        g_expatFeed = ExpatFeed{};
+        g_expatFeed.counting = true;
+        SetReparseDeferralSwitchForTesting(off);
+        const std::optional<WorkbookSheet> sheet = ReadFirstSheet(path_, &error_);
+        SetReparseDeferralSwitchForTesting(std::nullopt);
+        const ExpatFeed feed = std::exchange(g_expatFeed, ExpatFeed{});
+        ASSERT_TRUE(sheet) << WorkbookErrorText(error_);
+        EXPECT_EQ(Text(*sheet, 1, 1), "语文");
+        EXPECT_GT(feed.freed, 1) << "a parser for each part";
+        EXPECT_EQ(feed.callsDeferring == 0, off != nullptr) << feed.callsDeferring;
     }
 }
 

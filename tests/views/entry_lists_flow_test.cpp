@@ -119,7 +119,7 @@ TEST(EntryListsFlow, SubjectsAndImportedTeachersReachTheFile) {
     Click(*teachers, QStringLiteral("导入"));
     ASSERT_EQ(program.host.messages.size(), 1u);
     EXPECT_EQ(program.host.messages[0].text,
-              "共导入成功3位教师\r\n有0位教师已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 是表头");
+              "共导入成功3位教师\r\n有0位教师已有\r\n有2行未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;第2行 是表头");
     ASSERT_EQ(teachers->List()->GetItemCount(), 3);
 
     CQorListCtrl& list = *teachers->List();

@@ -23,6 +23,10 @@ PassCause SharedNameCause(std::string_view what, std::string_view name) {
     return {std::string(what) + "\"" + CauseQuote(name) + "\"有多个,请在名称后写上编号"};
 }
 
+PassCause IdOfAnotherCause(std::string_view what, std::string_view name, std::string_view id) {
+    return {std::string(what) + "\"" + CauseQuote(name) + "\"与编号\"" + CauseQuote(id) + "\"不符"};
+}
+
 PassCause NotPositiveCause(std::string_view what, std::string_view value) {
     return {std::string(what) + "\"" + CauseQuote(value) + "\"不是正整数"};
 }
@@ -57,7 +61,7 @@ void PassedOver::Cell(int r, int c, PassCause why) {
 void PassedOver::HeaderRow(int r) { Row(r, {"是表头"}); }
 
 PassCause PassedOver::TitleCause() const {
-    return {"第" + FormatInt(originRow_) + "行须是导出所写的表头", true};
+    return {"第" + FormatInt(originRow_) + "行不是导出所写的表头,没有导入;请在数据上面加上表头", true};
 }
 
 void PassedOver::Add(Kind kind, std::string place, PassCause why) {

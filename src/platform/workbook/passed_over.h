@@ -5,10 +5,10 @@
 // Places are named as the sheet shows them (the used range's first cell added back). The
 // first kPassedOverListed places are listed in the order told, which every import keeps in
 // sheet order (header columns first), then "…". A cause of the timetable or the sheet as a
-// whole ("课程表中还没有教研组,请先录入教研组", "第1行须是导出所写的表头") is said once, ahead of
-// the list, and its places are counted without being listed. The line counts 行, 列 or 格 when
-// every place is of that kind, else 处. Blank rows are the import's to leave out: it tells
-// only places that held something.
+// whole ("课程表中还没有教研组,请先录入教研组", "第1行不是导出所写的表头,没有导入;请在数据上面加上
+// 表头") is said once, ahead of the list, and its places are counted without being listed. The
+// line counts 行, 列 or 格 when every place is of that kind, else 处. Blank rows are the
+// import's to leave out: it tells only places that held something.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -32,6 +32,8 @@ PassCause NoneYetCause(std::string_view what);
 PassCause UnknownCause(std::string_view what, std::string_view value, bool noneAtAll);
 // <what>"<name>"有多个,请在名称后写上编号: several records share the name.
 PassCause SharedNameCause(std::string_view what, std::string_view name);
+// <what>"<name>"与编号"<id>"不符: the name before an ID is not that record's.
+PassCause IdOfAnotherCause(std::string_view what, std::string_view name, std::string_view id);
 // <what>"<value>"不是正整数
 PassCause NotPositiveCause(std::string_view what, std::string_view value);
 // A cause of the timetable as a whole, said once.
@@ -52,8 +54,8 @@ public:
     void Cell(int r, int c, PassCause why);
     // Row r repeats the header: "是表头".
     void HeaderRow(int r);
-    // The sheet's first row is not the header its export writes: "第<n>行须是导出所写的表头",
-    // said once.
+    // The sheet's first row is not the header its export writes, and is not read:
+    // "第<n>行不是导出所写的表头,没有导入;请在数据上面加上表头", said once.
     PassCause TitleCause() const;
 
     int Count() const { return count_; }

@@ -28,6 +28,7 @@
 #include "platform/text.h"
 #include "platform/workbook/package_decrypt.h"
 #include "platform/workbook/sheet_builder.h"
+#include "platform/workbook/xml_parser.h"
 #include "platform/workbook/xls_compound.h"
 #include "platform/workbook/xls_reader.h"
 
@@ -269,8 +270,8 @@ private:
     // says how many (none at the end), or -1, having failed with the reason.
     bool Feed(const std::string& name, XmlHandler& handler,
               const std::function<zip_int64_t(void* piece, std::uint64_t want)>& read) {
-        std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(
-            XML_ParserCreateNS(nullptr, '\x01'), XML_ParserFree);
+        std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> parser(CreateXmlParserNS('\x01'),
+                                                                                      XML_ParserFree);
         if (!parser) return Fail(path_, "内存不足");
         struct Ctx {
             XmlHandler* handler;
@@ -284,11 +285,6 @@ private:
         } ctx{&handler, parser.get()};
         XML_SetUserData(ctx.parser, &ctx);
         XML_SetParamEntityParsing(ctx.parser, XML_PARAM_ENTITY_PARSING_NEVER);
-#if QH_EXPAT_HAS_REPARSE_DEFERRAL
-        // The pieces below bound the rescans of a long token; deferred rescans would leave a
-        // token that ends within the bound unreported until later pieces came, and so refused.
-        XML_SetReparseDeferralEnabled(ctx.parser, XML_FALSE);
-#endif
         XML_SetElementHandler(
             ctx.parser,
             [](void* ud, const XML_Char* name, const XML_Char** attrs) {
@@ -331,12 +327,12 @@ private:
                             FormatInt(static_cast<long long>(XML_GetCurrentColumnNumber(ctx.parser)) + 1) +
                             "列: " + std::string(why));
         };
-        // Expat scans a token it has not seen the end of again from its start with every piece:
-        // a piece is as large as what expat holds unreported (such a token), so that a long token
-        // doubles the pieces, no byte is scanned more than a few times, and a part costs work in
-        // proportion to its size, whatever its tokens. A token longer than any markup a part
-        // holds ends the read there: no piece takes expat past the bound, and a token still
-        // open when expat holds that much of it is longer.
+        // Expat (its reparse deferral off) scans a token it has not seen the end of again from its
+        // start with every piece: a piece is as large as what expat holds unreported (such a
+        // token), so that a long token doubles the pieces, no byte is scanned more than a few
+        // times, and a part costs work in proportion to its size, whatever its tokens. A token
+        // longer than any markup a part holds ends the read there: no piece takes expat past the
+        // bound, and a token still open when expat holds that much of it is longer.
         std::uint64_t partBytes = 0;
         for (;;) {
             const std::uint64_t held = partBytes - std::min(ctx.reported, partBytes);

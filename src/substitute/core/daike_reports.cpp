@@ -216,7 +216,7 @@ DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhi
                                                              "\"不是有效日期"});
             continue;
         }
-        if (!code || !school.IsPeriodOfWeek(rec.ts)) {
+        if (!code || !school.HasPeriod(rec.ts)) {
             plan.passed.Row(r, CellIsBlank(slot) ? EmptyCause("课节")
                                                  : PassCause{"课节\"" + CauseQuote(VariantToString(slot)) +
                                                              "\"不是有效课节"});

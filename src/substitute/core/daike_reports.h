@@ -62,8 +62,9 @@ struct DaikeImportPlan {
 
 // The records of an exchange sheet (rows 2.. of the used range). A row with an unknown
 // (or no) leave type, an empty class text, no valid date or a 课节 that is no slot code of a
-// period of `school`'s week is passed over, and so is a row that repeats the header; a blank
-// row is left alone. Leave types are found as record_lookup.h says.
+// period `school`'s timetable has (SchoolStructure::HasPeriod) is passed over, and so is a
+// row that repeats the header; a blank row is left alone. Leave types are found as
+// record_lookup.h says.
 DaikeImportPlan PlanDaikeImport(const WorkbookSheet& sheet, const QingjiaXingzhiIndex& leaveTypes,
                                 const DaikeIndex& existing, const SchoolStructure& school);
 

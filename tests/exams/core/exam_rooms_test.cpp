@@ -175,7 +175,7 @@ TEST_F(ExamRoomsTest, ImportCasesAndTheDeletedUnsavedId) {
     const ExamImportCounts counts = ImportKaochangRows(doc, sheet);
     EXPECT_EQ(counts.imported, 2);
     EXPECT_EQ(counts.already, 3);
-    EXPECT_EQ(KaochangImportText(counts), "共导入成功2位考场\r\n有3位考场已有\r\n有1行未导入:第1行须是导出所写的表头");
+    EXPECT_EQ(KaochangImportText(counts), "共导入成功2位考场\r\n有3位考场已有\r\n有1行未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头");
     EXPECT_EQ(Rooms(), (Texts{"001 A101", "002 101", "003 B2"}));
     EXPECT_TRUE(host.HintCodes().empty());  // notify 0: the runner sends the hint
 }

@@ -317,6 +317,35 @@ TEST(DaikeExchange, TextDatesInTheYearFirstSpellings) {
               "第13行 代课日期\"2024年13月1日\"不是有效日期");
 }
 
+// A school whose evenings are Monday to Thursday only: Friday evening is within its days and
+// its evening's number of periods, but no period its timetable has, so a row on it is told.
+TEST(DaikeExchange, AnEveningTheSchoolDoesNotHaveIsNoPeriod) {
+    TempDir dir;
+    SchoolDoc doc;
+    doc.Week(5, 0, 4, 4, 1).DropSlot(Ts(5, 1, 3));
+    Workbook wb = Workbook::create();
+    wb.setText(1, 1, "代课教师");
+    const int codes[] = {431, 531, 131};
+    for (int k = 0; k < 3; ++k) {
+        const int r = k + 2;
+        wb.setText(r, 1, "C");
+        wb.setText(r, 2, "A");
+        wb.setText(r, 3, "一班");
+        wb.setNumber(r, 4, codes[k]);
+        wb.setText(r, 7, "2024-10-1" + FormatInt(k + 4));
+        wb.setText(r, 8, "病假");
+    }
+    const std::string path = (dir / "evenings.xlsx").string();
+    ASSERT_FALSE(wb.save(path));
+    const auto sheet = ReadFirstSheet(path, nullptr);
+    ASSERT_TRUE(sheet);
+    const DaikeImportPlan plan = PlanDaikeImport(*sheet, Types(), DaikeIndex{}, doc.GetSchoolInfo());
+    std::vector<int> got;
+    for (const jgDaike& r : plan.records) got.push_back(r.ts.GetCode());
+    EXPECT_EQ(got, (std::vector<int>{431, 131}));
+    EXPECT_EQ(DaikeImportSummary(plan), "共导入成功2门代课\r\n有0门代课已有\r\n有1行未导入:第3行 课节\"531\"不是有效课节");
+}
+
 // A sheet written cell by cell, starting at (top, left), as a user may prepare one.
 struct SheetCase {
     const char* name;

@@ -233,7 +233,7 @@ TEST_F(Banzhuren, RoundTripAndWrongWorkbooks) {
     for (const std::string& path : {grades, text, (dir / "none.xlsx").string()}) ImportBanzhurenFile(doc, path);
     ASSERT_EQ(host.messages.size(), 3u);
     EXPECT_EQ(host.messages[0].text,
-              "共导入成功0位教师\r\n有0位教师已有\r\n有2行未导入:第1行须是导出所写的表头;第2行 班级\"初一 001\"不存在");
+              "共导入成功0位教师\r\n有0位教师已有\r\n有2行未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;第2行 班级\"初一 001\"不存在");
     EXPECT_EQ(host.messages[1].caption, kWorkbookErrorCaption);
     EXPECT_TRUE(host.HintCodes().empty());
     EXPECT_FALSE(doc.IsChanged());

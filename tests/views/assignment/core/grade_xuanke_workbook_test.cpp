@@ -114,7 +114,7 @@ TEST_F(GradeWorkbook, RoundTripIntoAnEmptyTimetableAddsEveryCourse) {
 }
 
 TEST_F(GradeWorkbook, ImportReadsCountsAndHeadersByTheirRules) {
-    doc.Grade("003");
+    doc.Grade("003", 0, "初三");
     Workbook wb = Workbook::create();
     wb.setText(1, 2, "000");             // a bare identifier
     wb.setText(1, 3, "Read 0 01");       // blanks removed
@@ -167,7 +167,7 @@ TEST_F(GradeWorkbook, NumberHeadersMatchNoIdentifier) {
 }
 
 TEST_F(GradeWorkbook, UsedRangeAwayFromA1IsReadRelativeToIt) {
-    doc.Grade("003");
+    doc.Grade("003", 0, "初三");
     Workbook wb = Workbook::create();
     wb.setText(3, 4, "Math\r\n000");
     wb.setText(4, 3, "初三\r\n003");
@@ -215,7 +215,7 @@ protected:
 };
 
 TEST_F(GradeWorkbookFile, AddsThenHintsOnceThenShowsTheCounts) {
-    doc.Grade("003");
+    doc.Grade("003", 0, "初三");
     Workbook wb = Workbook::create();
     wb.setText(1, 2, "Math\r\n000");
     wb.setText(1, 3, "Read\r\n001");

@@ -213,7 +213,7 @@ TEST_F(TeacherEntryTest, ImportAddsNewTeachersOfKnownGroupsAndCounts) {
     EXPECT_EQ(t.GetById("0004").jiaoyanzu, "001");
     EXPECT_EQ(t.GetById("0005").phone, "13800000000");
     EXPECT_EQ(host.HintCodes(), std::vector<int>{HINT_TEACHERINFO_ADD});
-    EXPECT_EQ(Messages(), Texts{"共导入成功3位教师\r\n有2位教师已有\r\n有4行未导入:第1行须是导出所写的表头;"
+    EXPECT_EQ(Messages(), Texts{"共导入成功3位教师\r\n有2位教师已有\r\n有4行未导入:第1行不是导出所写的表头,没有导入;请在数据上面加上表头;"
                                 "第4行 教研组\"不存在组\"不存在;第5行 没有教师全称;第8行 没有教研组"});
 }
 
