@@ -324,6 +324,18 @@ std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& 
 
 namespace {
 
+// The fingerprint without its digest (one stat and a read of the header), for a file the
+// caller reads whole anyway.
+std::optional<FileFingerprint> LookOfFile(const std::filesystem::path& file) {
+    FileFingerprint f;
+    if (ReadFingerprint(file, f, false) != 0) return std::nullopt;
+    return f;
+}
+
+}  // namespace
+
+namespace {
+
 FileSince FileSinceError(int err) {
     switch (err) {
     case ENOENT:
@@ -692,14 +704,14 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
         bool busy = false;
         UniqueFd lock = LockForConnection(file, host, busy);
         if (busy) return kCopySourceInUse;
-        const std::optional<FileFingerprint> before = TakeFileFingerprint(file);
+        const std::optional<FileFingerprint> before = LookOfFile(file);
         if (!before) return kReplaceUnreadableSource;
         if (const int err = CopyFileBytesTo(file, part.PartFd())) return err;
         if (CourseFileCopyReadHook()) CourseFileCopyReadHook()();
         // Every byte written, and no write to the file meanwhile that its fingerprint tells
         // (from a program that does not take the lock).
         struct stat copied {};
-        if (fstat(part.PartFd(), &copied) != 0 || copied.st_size != before->size || TakeFileFingerprint(file) != before)
+        if (fstat(part.PartFd(), &copied) != 0 || copied.st_size != before->size || LookOfFile(file) != before)
             return kReplaceSourceChanged;
         lock = UniqueFd();  // the next connection may go on: the copy is judged on its own
         const CopyFinding judged = JudgeCourseFileCopy(part.PartPath());
@@ -711,7 +723,7 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
             // again, holds the copy byte for byte.
             lock = LockForConnection(file, host, busy);
             if (busy) return kCopySourceInUse;
-            if (TakeFileFingerprint(file) != before || !FileHoldsCopy(file, part.PartFd())) return kReplaceSourceChanged;
+            if (LookOfFile(file) != before || !FileHoldsCopy(file, part.PartFd())) return kReplaceSourceChanged;
             lock = UniqueFd();
             if (judged.kind == CopyFinding::Kind::NotCourseFile) return kCopyNotCourseFile;
             if (judged.kind == CopyFinding::Kind::Unreadable) return kCopyDamagedCourseFile;

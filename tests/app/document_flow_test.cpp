@@ -176,7 +176,7 @@ TEST_F(DocumentFlowTest, NewChangeSaveBackUpCloseAndReopenAtStart) {
     files = {backup.string()};
     frame->OnCommand(IDM_SAVEAS);
     EXPECT_TRUE(Texts().empty());
-    EXPECT_EQ(ReadFileBytes(backup), ReadFileBytes(course));
+    EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(backup), ReadFileBytes(course)));
 
     // Closing the program: agreed, then the changes dropped.
     host.Answer(MsgResult::Ok);

@@ -286,7 +286,7 @@ TEST_F(FileCommandsTest, AnOpenOnADiskThatFailsItsFlushSaysSoAndLeavesTheFileAsF
     const fs::path disk = dir / "盘";
     fs::create_directory(disk);
     const fs::path course = disk / "a.qh";
-    CourseFileBuilder(course).SampleRows(1).Finish();
+    CourseFileBuilder(course).SampleRows(1).Identity().Finish();
     const std::string found = ReadFileBytes(course);
     for (const auto swap : {FailingHeadWrites::Swap::Restore, FailingHeadWrites::Swap::Sign}) {
         SCOPED_TRACE(swap == FailingHeadWrites::Swap::Restore ? "header swap" : "signature");
@@ -351,7 +351,7 @@ TEST_F(FileCommandsTest, APathThatNamesNoRegularFileIsRefusedAtOnce) {
 TEST_F(FileCommandsTest, AJournalBesideASignedTimetableIsSetAsideWithOneSentence) {
     ProgramDocument program(host, doc);
     const fs::path course = dir / "课表.qh";
-    CourseFileBuilder(course).SampleRows(2).Finish();
+    CourseFileBuilder(course).SampleRows(2).Identity().Finish();
     const std::string bytes = ReadFileBytes(course);
     const fs::path journal = dir / "课表.qh-journal";
     const std::string foreign = "\xd9\xd5\x05\xf9 the journal of another file";
@@ -515,7 +515,7 @@ TEST_F(FileCommandsTest, SaveAndBackup) {
     commands.OnBackupCourse();
     EXPECT_EQ(captions.back(), "备份课程");
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(ReadFileBytes(dir / "copy.qh"), saved);
+    EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(dir / "copy.qh"), saved));
 
     // Onto an existing file: the dialog asks, once, and the command asks nothing more.
     WriteFileBytes(dir / "copy.qh", "older");
@@ -525,7 +525,7 @@ TEST_F(FileCommandsTest, SaveAndBackup) {
     commands.OnBackupCourse();
     EXPECT_EQ(confirmsOverwrite, std::vector<bool>{true});
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(ReadFileBytes(dir / "copy.qh"), saved);
+    EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(dir / "copy.qh"), saved));
     EXPECT_EQ(fs::status(dir / "copy.qh").permissions(), fs::perms(0640)) << "the replaced file keeps its mode";
     EXPECT_EQ(settings.CourseFilePath(), "");
 }
@@ -706,7 +706,7 @@ TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) 
         EXPECT_EQ(NamesIn(dir.path()), before) << "nothing written";
     }
     EXPECT_EQ(BackUp(dir / "b.qh"), std::vector<std::string>{});
-    EXPECT_EQ(ReadFileBytes(dir / "b.qh"), saved);
+    EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(dir / "b.qh"), saved));
     // Onto a timetable another program holds: waited for, then left as it is.
     {
         HeldConnection held(dir / "b.qh");
@@ -735,7 +735,7 @@ TEST_F(FileCommandsTest, ABackupOfAFileLeftWithThePlainHeaderIsSigned) {
     commands.OnBackupCourse();
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(ReadFileBytes(course), plain);
-    EXPECT_EQ(ReadFileBytes(dir / "b.qh"), kSignature + plain.substr(kSignature.size()));
+    EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(dir / "b.qh"), kSignature + plain.substr(kSignature.size())));
     EXPECT_EQ(BackupProblem(dir / "b.qh", dir / "检查.db"), "");
 }
 
@@ -752,7 +752,7 @@ TEST_F(FileCommandsTest, ABackupOfAFileMadeReadOnlyWhileOpenIsTaken) {
     answers = {P("b.qh")};
     commands.OnBackupCourse();
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(ReadFileBytes(dir / "b.qh"), saved);
+    EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(dir / "b.qh"), saved));
 }
 
 // A program that writes the timetable without taking its lock, while the backup reads it:
@@ -879,7 +879,7 @@ TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].caption, "提示");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
-    EXPECT_EQ(ReadFileBytes(dir / "备份.qh"), bytes);
+    EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(dir / "备份.qh"), bytes));
     EXPECT_EQ(ReadFileBytes(course), bytes);
 
     // Mended in place while it is read, with its size, time and change counter kept.
@@ -924,7 +924,7 @@ TEST_F(FileCommandsTest, ABackupOfATableThatLostARowSaysThatRecordsMayBeMissing)
     EXPECT_THAT(said[0].substr(head.size()),
                 ::testing::MatchesRegex("Fragmentation of [0-9]+ bytes reported as 0 on page " + std::to_string(table) +
                                         "\r\nwrong # of entries in index SubjectInfo_key"));
-    EXPECT_EQ(ReadFileBytes(backup), bytes);
+    EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(backup), bytes));
     EXPECT_EQ(ReadFileBytes(course), bytes);
 }
 
@@ -986,7 +986,7 @@ TEST_F(FileCommandsTest, ABackupOfADamagedTimetableHoldsItAsItIsWhereEveryRecord
             const std::string head = backup.string() + kBackupOfDamage;
             ASSERT_EQ(said[0].substr(0, head.size()), head);
             EXPECT_THAT(said[0].substr(head.size()), ::testing::MatchesRegex(row.found));
-            EXPECT_EQ(ReadFileBytes(backup), bytes);
+            EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(backup), bytes));
             fs::remove(backup);
         }
         EXPECT_EQ(ReadFileBytes(course), bytes);

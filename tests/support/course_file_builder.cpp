@@ -94,6 +94,11 @@ CourseFileBuilder& CourseFileBuilder::DropTable(CourseTable table) {
     return Exec("DROP TABLE " + QuoteIdentifier(CourseTableDef(table).name));
 }
 
+CourseFileBuilder& CourseFileBuilder::Identity(std::uint32_t identity) {
+    db_.Exec("PRAGMA user_version = " + FormatInt(static_cast<std::int32_t>(identity)));
+    return *this;
+}
+
 CourseFileBuilder& CourseFileBuilder::DropKeyIndexes() {
     std::vector<std::string> names;
     {

@@ -39,6 +39,9 @@ public:
     CourseFileBuilder& SampleRows(int rows);
 
     CourseFileBuilder& DropTable(CourseTable table);
+    // The identity the program gives a file at its first open (its header's user version):
+    // a file it has opened before, which its opens leave as they are.
+    CourseFileBuilder& Identity(std::uint32_t identity = 0x51484631);
     // Every index of the file, as in a file another program made or an older one.
     CourseFileBuilder& DropKeyIndexes();
     // The table's key index defined on `column` in place of the key, its entries left as

@@ -30,6 +30,14 @@ std::string ReadFileBytes(const std::filesystem::path& file) {
     }
 }
 
+bool IsCopyWithItsOwnIdentity(const std::string& copy, const std::string& source) {
+    constexpr std::size_t kAt = 60, kSize = 4;
+    if (copy.size() != source.size() || copy.size() < kAt + kSize) return false;
+    const std::string identity = copy.substr(kAt, kSize);
+    return identity != std::string(kSize, '\0') && identity != source.substr(kAt, kSize) &&
+           copy.compare(0, kAt, source, 0, kAt) == 0 && copy.compare(kAt + kSize, std::string::npos, source, kAt + kSize) == 0;
+}
+
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + file.string());
