@@ -34,7 +34,7 @@ struct OpenFileProblem {
     bool busy = false;
     // Else why the file no longer lies as the document last left it, as the save says it;
     // empty while it does.
-    std::string text;
+    std::string text{};
 };
 
 // What a close or the program's end does where the open file may no longer hold the timetable

@@ -222,7 +222,7 @@ struct CopyFinding {
         NotCourseFile,   // no database, or not a timetable
     };
     Kind kind = Kind::NotCourseFile;
-    std::vector<std::string> findings;  // for ReadableDamage, what the integrity check reports
+    std::vector<std::string> findings{};  // for ReadableDamage, what the integrity check reports
     int diskError = 0;  // the errno where the copy's own disk failed its write or read: no finding
 };
 
