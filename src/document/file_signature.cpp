@@ -332,10 +332,6 @@ std::optional<FileFingerprint> LookOfFile(const std::filesystem::path& file) {
     return f;
 }
 
-}  // namespace
-
-namespace {
-
 FileSince FileSinceError(int err) {
     switch (err) {
     case ENOENT:

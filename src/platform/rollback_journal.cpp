@@ -357,14 +357,16 @@ std::uint32_t NewIdentity() {
     return value == 0 ? 1 : value;  // one draw in four billion
 }
 
+// The identity the database's header holds; 0 for none.
+std::uint32_t StoredIdentity(Db& db) {
+    DbStatement s = db.Prepare("PRAGMA user_version");
+    return s.Step() ? static_cast<std::uint32_t>(s.Column(0).Get<std::int64_t>()) : 0;
+}
+
 void WriteIdentity(Db& db, std::uint32_t value) {
     // SQLite keeps the user version as a signed 32-bit number.
     db.Exec("PRAGMA user_version = " + FormatInt(static_cast<std::int32_t>(value)));
 }
-
-}  // namespace
-
-namespace {
 
 void RollbackIfOpen(Db& db) noexcept {
     if (sqlite3_get_autocommit(db.Handle())) return;
@@ -375,17 +377,15 @@ void RollbackIfOpen(Db& db) noexcept {
     }
 }
 
-// In the write transaction open on `db`, begun at the change counter `counter`: the file's
-// identity, given first where it has none (or a new one, New) in a commit of its own, which
-// journals page 1 alone, and the transaction begun again (`counter` then its new beginning).
-std::uint32_t IdentityGivenAlone(Db& db, FileIdentity identity, std::uint32_t& counter) {
-    std::uint32_t value = 0;
-    if (identity == FileIdentity::Keep) {
-        DbStatement s = db.Prepare("PRAGMA user_version");
-        if (s.Step()) value = static_cast<std::uint32_t>(s.Column(0).Get<std::int64_t>());
-    }
-    if (value != 0) return value;
-    value = NewIdentity();
+// In the write transaction open on `db`, begun at the change counter `counter`: the identity
+// the write gives the file. A file without one is given it first in a commit of its own, which
+// journals page 1 alone, and the transaction begun again (`counter` then its new beginning). A
+// new one (New) goes into a copy not yet in place, whose journal never lies beside a timetable:
+// it is written with the write.
+std::uint32_t IdentityOfWrite(Db& db, FileIdentity identity, std::uint32_t& counter) {
+    if (identity == FileIdentity::New) return NewIdentity();
+    if (const std::uint32_t value = StoredIdentity(db)) return value;
+    const std::uint32_t value = NewIdentity();
     WriteIdentity(db, value);
     CommitWrite(db, counter);
     db.Exec("BEGIN IMMEDIATE");
@@ -404,7 +404,7 @@ std::optional<std::uint32_t> BeginFileWrite(Db& db, FileIdentity identity,
             db.Exec("ROLLBACK");
             return std::nullopt;
         }
-        WriteIdentity(db, IdentityGivenAlone(db, identity, counter));
+        WriteIdentity(db, IdentityOfWrite(db, identity, counter));
         return counter;
     } catch (...) {
         RollbackIfOpen(db);
@@ -413,10 +413,12 @@ std::optional<std::uint32_t> BeginFileWrite(Db& db, FileIdentity identity,
 }
 
 void GiveFileIdentity(Db& db) {
+    // Most files have one: no write lock for them.
+    if (StoredIdentity(db) != 0) return;
     db.Exec("BEGIN IMMEDIATE");
     try {
         std::uint32_t counter = db.FileChangeCounter();
-        IdentityGivenAlone(db, FileIdentity::Keep, counter);
+        IdentityOfWrite(db, FileIdentity::Keep, counter);  // looked at again under the lock
         db.Exec("ROLLBACK");  // nothing written since
     } catch (...) {
         RollbackIfOpen(db);

@@ -22,19 +22,19 @@ bool HasHotJournal(const std::filesystem::path& file);
 
 // A timetable or users file carries an identity of its own: a random value, never zero, in
 // its header's user version (bytes 60-63), given when a file is made, and where it has none at
-// its open (a timetable) or first write, kept by a write into the file. Every write transaction on such a
-// file begins by writing it (BeginFileWrite), so that SQLite journals page 1 before any other
-// page: a journal of the file's writes holds the file's identity in its record of page 1.
-// Files made before identities hold zero there. A file is given its identity in a commit of
-// its own, which writes page 1 alone: the only journal whose record of page 1 holds zero
-// beside a file with an identity is that commit's, of one record.
+// its open (a timetable) or first write, kept by every write into the file. Every write
+// transaction on such a file begins by writing it (BeginFileWrite), so that SQLite journals
+// page 1 before any other page: a journal of the file's writes holds the file's identity in its
+// record of page 1. Files made before identities hold zero there. A file in place is given its
+// identity in a commit of its own, which writes page 1 alone: the only journal whose record of
+// page 1 holds zero beside a file with an identity is that commit's, of one record.
 enum class FileIdentity {
     Keep,  // the file's own identity written again; one given where the file has none
-    New,   // a new identity: a file made as a copy of another (a template)
+    New,   // a new identity, written with the write: a copy not yet in place (of a template)
 };
 // Begins the write transaction of every write into a timetable or users file (BEGIN
 // IMMEDIATE) and writes the file's identity as its first statement, once a file without
-// one (or New) was given one in a commit of its own (CommitWrite). Where `expectedCounter` is
+// one (Keep) was given one in a commit of its own (CommitWrite). Where `expectedCounter` is
 // given and the file's change counter, under the write lock, is another (the file changed
 // since the caller last left it), nothing is written and nothing returned, with no
 // transaction left open. Otherwise the change counter at the beginning of the transaction
