@@ -16,7 +16,7 @@ CourseFileProblem CourseShellDocument::OpenProblem() const { return doc_.OpenPro
 
 int CourseShellDocument::SaveCourseFile() { return doc_.SaveCourseFile(); }
 
-OpenFileProblem CourseShellDocument::JudgeOpenFile() const { return doc_.JudgeOpenFile(); }
+OpenFileProblem CourseShellDocument::JudgeOpenFile() { return doc_.JudgeOpenFile(); }
 
 int CourseShellDocument::SaveWholeToNewFile(std::string_view reason) { return doc_.SaveWholeToNewFile(reason); }
 

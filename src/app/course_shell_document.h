@@ -15,7 +15,7 @@ public:
     int OpenCourseFile(const std::string& path) override;
     CourseFileProblem OpenProblem() const override;
     int SaveCourseFile() override;
-    OpenFileProblem JudgeOpenFile() const override;
+    OpenFileProblem JudgeOpenFile() override;
     int SaveWholeToNewFile(std::string_view reason) override;
     bool SaveDeclined() const override;
     CloseOffer OfferWholeSaveBeforeClose() override;

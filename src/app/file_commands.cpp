@@ -129,29 +129,27 @@ void CFileCommands::OnBackupCourse() {
     if (path.empty()) return;
     const std::string failed = path + "\r\n备份课程表失败!\r\n";
     // A file gone, unreadable or no longer as the timetable left it is no backup of it; the
-    // open timetable, read whole, can still be saved whole elsewhere.
+    // open timetable, read whole, can still be saved whole elsewhere. One another copy of the
+    // program saved since holds the timetable as last saved: that is backed up.
     const OpenFileProblem problem = doc->JudgeOpenFile();
     if (problem.busy) return;  // said already
-    if (!problem.text.empty()) {
+    if (!problem.text.empty() && !problem.savedElsewhere) {
         doc->SaveWholeToNewFile(failed + problem.text);
         return;
     }
     // The file as its last save left it: unsaved changes are not in the backup.
     std::vector<std::string> damage;
     const int err = CopyCourseFile(path, doc->FilePath(), CurrentHost(), &damage);
-    // A file in use was said to be so.
-    if (err == kReplaceJournalLeft) {
-        HostMessage(path + "\r\n课程表已备份.\r\n" + ReplaceFailureText(err), "提示", MsgButtons::Ok,
-                    MsgIcon::Information);
-    } else if (err && err != kCopySourceInUse) {
+    if (err == 0 || err == kReplaceJournalLeft) {
+        const std::string said = CourseBackupDoneText(err, damage, problem.savedElsewhere);
+        if (!said.empty()) HostMessage(path + "\r\n" + said, "提示", MsgButtons::Ok, MsgIcon::Information);
+    } else if (err != kCopySourceInUse) {  // a file in use was said to be so
         const std::string why = failed + CourseCopyFailureText(err);
         // The open timetable was read whole before its file went bad: it can still be saved
         // whole elsewhere (a failure there says why).
         if (CourseCopyFoundFileDamaged(err)) doc->SaveWholeToNewFile(why);
         else HostMessage(why, "失败");
     }
-    if (!err && !damage.empty())
-        HostMessage(path + "\r\n" + CourseCopyDamageText(damage), "提示", MsgButtons::Ok, MsgIcon::Information);
 }
 
 void CFileCommands::OnNewCourse() {
@@ -225,6 +223,7 @@ void CFileCommands::ReopenLastCourse() {
     // A file in use, or one that a read-only file, folder or disk or a failing disk keeps from
     // opening now, may open at the next start.
     if (problem != CourseFileProblem::Busy && problem != CourseFileProblem::ReadOnly &&
+        problem != CourseFileProblem::NoWritePermission &&
         problem != CourseFileProblem::HeaderNotWritten &&
         problem != CourseFileProblem::UnfinishedSaveReadOnly && problem != CourseFileProblem::JournalNotMovedAside &&
         problem != CourseFileProblem::JournalOfOtherUser && problem != CourseFileProblem::UnfinishedSaveOtherUsersJournal)

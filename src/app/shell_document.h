@@ -20,13 +20,14 @@ public:
     virtual CourseFileProblem OpenProblem() const = 0;
     virtual int SaveCourseFile() = 0;
     // Why the open file no longer lies as the document last left it (gone, unreadable,
-    // changed by another program), as the save says it, or that another copy of the program
-    // held it past the wait (said already).
-    virtual OpenFileProblem JudgeOpenFile() const = 0;
+    // changed by another program, saved by another copy of the program), as the save says it,
+    // or that another copy of the program held it past the wait (said already).
+    virtual OpenFileProblem JudgeOpenFile() = 0;
     // Says `reason` and offers to save the whole timetable as a new file, which then becomes
     // the open one: 1 when saved, 0 when declined (SaveDeclined) or failed (said why).
     virtual int SaveWholeToNewFile(std::string_view reason) = 0;
-    // The last save wrote nothing because the user declined to save elsewhere: no failure to report.
+    // The last save wrote nothing and said why, or the user declined to save elsewhere: no
+    // failure to report.
     virtual bool SaveDeclined() const = 0;
     // Before the timetable is let go: where its file no longer lies as the document last left
     // it, says why and offers the whole save, with unsaved changes or without (Close: saved

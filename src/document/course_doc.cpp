@@ -142,7 +142,10 @@ struct CCourseDoc::Loader {
     template <CourseTable T>
     void Add(const CourseRecord<T>& rec) {
         CourseDocData& d = doc.data_;
-        if constexpr (T == kSchoolInfo) d.storedSchool.info = rec;
+        if constexpr (T == kSchoolInfo) {
+            d.storedSchool.info = rec;
+            d.schoolRowStored = true;
+        }
         else if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice)
             InsertTimesliceSorted(CourseGroup<T>(d).stored, rec);
         else if constexpr (T == kHebankeT || T == kDanshuangkeT) CourseGroup<T>(d).stored.InsertT(rec);

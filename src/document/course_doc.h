@@ -133,6 +133,8 @@ struct CourseDocData {
     TableBlocks<TeacherJiankaoCishuIndex> Teacher_JiankaoCishu;
     // Where the file's key columns name the rows of Daike or Fangjia.
     StoredRowKeys rowKeys;
+    // The file holds a SchoolInfo row (else the next save inserts it).
+    bool schoolRowStored = false;
 
     // Empties every block of every group and resets both school structures to the
     // school record's defaults without weekdays or slots.
@@ -333,23 +335,33 @@ public:
     // by nothing and holds its key twice) is never written: SaveWholeToNewFile asks instead.
     // So is a file in which SQLite's quick check, run before the save commits, finds fault
     // (but pages never used, which lose nothing), or a row that a delete or update of the
-    // save misses: the save is rolled back.
+    // save misses: the save is rolled back. With nothing to write (HasChangesToWrite), the
+    // save writes nothing, not even the header swap, and is done (1) where the file lies as
+    // left; where another copy of the program saved the file since (FileSince::SavedElsewhere),
+    // it says so and that reopening shows that save (1), and with changes it never writes into
+    // it either: the whole save is offered, warning before it goes onto that file.
     int SaveCourseFile();
+    // Whether a save has anything to write into the file: a pending row that a statement
+    // writes, the school record changed, or a file without its school row.
+    bool HasChangesToWrite() const;
     // Why the open file no longer lies as this document last left it (gone, unreadable,
-    // garbled by the disk, changed or replaced by another program, or left by a save cut
-    // short with SQLite's header and its journal), as the save says it; judged under the
-    // file's connection lock, so that another copy's open or save under way is waited for as a
-    // connection waits (busy, said, where it holds the file past the wait) and not taken for a
-    // save cut short.
-    OpenFileProblem JudgeOpenFile() const;
+    // garbled by the disk, changed or replaced by another program, saved by another copy of
+    // the program, or left by a save cut short with SQLite's header and its journal), as the
+    // save says it; judged under the file's connection lock, so that another copy's open or
+    // save under way is waited for as a connection waits (busy, said, where it holds the file
+    // past the wait) and not taken for a save cut short. A file as left but for commits that
+    // changed no row is known so from then on (its fingerprint taken again).
+    OpenFileProblem JudgeOpenFile();
     // Says `reason` and asks whether to save the whole timetable as a new file. Yes and a
     // path chosen: every working row goes into a fresh copy of the template there, which
     // becomes the open file (1 when that succeeded; a failure says why, and where the place
     // chosen cannot take the file the dialog comes again). No or Cancel: 0, with every
-    // pending change and the changed flag kept, and SaveDeclined() true.
-    int SaveWholeToNewFile(std::string_view reason);
-    // The last save wrote nothing because the user declined the new file: there is
-    // nothing more to tell.
+    // pending change and the changed flag kept, and SaveDeclined() true. `overOthersSave`: the
+    // open file holds another copy's later save, and choosing its name asks first (否 the
+    // default; 否 brings the dialog again).
+    int SaveWholeToNewFile(std::string_view reason, bool overOthersSave = false);
+    // The last save wrote nothing and there is nothing more to tell: the user declined the
+    // new file, or the file was in use (said).
     bool SaveDeclined() const { return saveDeclined_; }
     // Tests only: runs between the save's first look at the open file and its write lock,
     // where another program's write can still slip in.
@@ -357,7 +369,8 @@ public:
     // Before the main document's timetable is let go (closed, or the program ends): where its
     // file no longer lies as this document last left it (JudgeOpenFile), says why, that the
     // timetable may then be in no file, and asks whether to save it whole as a new file, with
-    // unsaved changes or without: Yes and a place chosen saves it (SaveWholeToNewFile's
+    // unsaved changes or without (but for a file another copy of the program saved since, which
+    // holds the timetable: FileAsLeft where there is nothing to write): Yes and a place chosen saves it (SaveWholeToNewFile's
     // dialog) and gives Close; No gives Close with nothing written; Cancel (SaveDeclined() true),
     // the dialog cancelled or a whole save that wrote nothing (said why) give KeepOpen, and so
     // does a file another copy of the program held past the wait (said; SaveDeclined() true).
@@ -615,6 +628,7 @@ private:
         Failed,
         FileChanged,
         ReadOnly,
+        NoWritePermission,  // another user's file this user may not write (its owner in `said`)
         Damaged,     // a page damaged or no database, as SQLite says (in `said`)
         DiskError,   // the disk failed to read or write the file, as SQLite says (in `said`)
         CheckFault,  // SQLite's check before the commit found fault (its findings in `said`)
@@ -636,9 +650,10 @@ private:
     enum class WholeWrite { Written, PlaceRefused, Failed };
     WholeWrite WriteWholeFile(const std::string& path);
     // SaveWholeToNewFile once the user said yes: the dialog, and the whole save at the place
-    // chosen (1), the dialog again where it cannot take the file; 0 when cancelled
-    // (SaveDeclined() true) or failed.
-    int SaveWholeToChosenFile();
+    // chosen (1), the dialog again where it cannot take the file, or where it is the open file
+    // holding another copy's save (`overOthersSave`) and the user answers 否 to its warning;
+    // 0 when cancelled (SaveDeclined() true) or failed.
+    int SaveWholeToChosenFile(bool overOthersSave);
     // Notes the open file's state after a write of this document's own; `journalLeft`, that
     // its save met the disk's failure and left the file with SQLite's header and its journal.
     void RememberFile(bool journalLeft = false);

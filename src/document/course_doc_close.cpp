@@ -20,11 +20,15 @@ CloseOffer CCourseDoc::OfferWholeSaveBeforeClose() {
         return CloseOffer::KeepOpen;
     }
     if (problem.text.empty()) return CloseOffer::FileAsLeft;
+    // Another copy of the program saved the timetable since, and nothing here is unsaved: the
+    // file holds it.
+    if (problem.savedElsewhere && !doc.HasChangesToWrite()) return CloseOffer::FileAsLeft;
     const std::string question =
         problem.text + "\r\n" + std::string(kClosingLosesWorkText) + "\r\n" + std::string(kWholeSaveQuestion);
     switch (doc.host().MessageBox(question, "提示", MsgButtons::YesNoCancel, MsgIcon::Exclamation,
                                   MsgOwner::MainWindow)) {
-    case MsgResult::Yes: return doc.SaveWholeToChosenFile() ? CloseOffer::Close : CloseOffer::KeepOpen;
+    case MsgResult::Yes:
+        return doc.SaveWholeToChosenFile(problem.savedElsewhere) ? CloseOffer::Close : CloseOffer::KeepOpen;
     case MsgResult::No: return CloseOffer::Close;
     default: doc.saveDeclined_ = true; return CloseOffer::KeepOpen;
     }

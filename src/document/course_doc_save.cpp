@@ -679,6 +679,25 @@ void AddSearchedTables(std::vector<std::string_view>& names, const CourseDocData
     (AddSearchedTable<static_cast<CourseTable>(I + 1)>(names, d), ...);
 }
 
+// Whether the save writes a row of table T: a pending insert or delete, or a pending update
+// of a table whose updates are written.
+template <CourseTable T>
+bool WritesRowsOf(const CourseDocData& d) {
+    const auto& g = CourseGroup<T>(d);
+    if (!NoPendingRows(g.inserts) || !NoPendingRows(g.deletes)) return true;
+    if constexpr (requires { g.updates; }) {
+        constexpr bool written =
+            kSql[T].update != nullptr || T == kHebankeB || T == kDanshuangkeT || T == kDaike || T == kFangjia;
+        return written && !NoPendingRows(g.updates);
+    }
+    return false;
+}
+
+template <std::size_t... I>
+bool WritesRows(const CourseDocData& d, std::index_sequence<I...>) {
+    return (WritesRowsOf<static_cast<CourseTable>(I + 1)>(d) || ...);
+}
+
 // SQLite's full check of each table whose rows the save finds by key, and of its indexes.
 // SQLite trusts a key index: an entry that names another row, or one too many, has a DELETE
 // or UPDATE change a row not meant, meeting as many rows as meant all the same.
@@ -784,11 +803,17 @@ void CCourseDoc::SetBeforeSaveLockForTesting(std::function<void()> hook) { Befor
 void CCourseDoc::CommitSavedChanges(StoredRowKeys keys) {
     CourseDocData next;
     next.rowKeys = std::move(keys);
+    next.schoolRowStored = true;
     next.storedSchool = data_.workingSchool;
     next.workingSchool = data_.workingSchool;
     CopyAllSaved(next, data_, std::make_index_sequence<kCourseTableCount - 1>{});
     std::swap(data_, next);
     changed_ = 0;
+}
+
+bool CCourseDoc::HasChangesToWrite() const {
+    return !data_.schoolRowStored || !(data_.workingSchool.info == data_.storedSchool.info) ||
+           WritesRows(data_, std::make_index_sequence<kCourseTableCount - 1>{});
 }
 
 int CCourseDoc::SaveCourseFile() {
@@ -798,15 +823,33 @@ int CCourseDoc::SaveCourseFile() {
     SaveOutcome outcome = SaveOutcome::Failed;
     std::string said;
     OpenFileProblem problem;
+    const bool toWrite = doc.HasChangesToWrite();
     {
         // Not over the questions of the whole save below.
         const WaitCursorGuard wait(doc.host());
         // Before the first byte is written, the header swap included.
         problem = doc.JudgeOpenFile();
-        if (!problem.busy && problem.text.empty()) outcome = doc.SavePendingChanges(said);
+        if (toWrite && !problem.busy && problem.text.empty()) outcome = doc.SavePendingChanges(said);
     }
-    if (problem.busy) return 0;
+    // Said already: the user tries again.
+    if (problem.busy) {
+        doc.saveDeclined_ = true;
+        return 0;
+    }
+    if (problem.savedElsewhere) {
+        if (toWrite) return doc.SaveWholeToNewFile(problem.text, true);
+        // The file holds the timetable as the other copy saved it; nothing here is lost.
+        doc.host().MessageBox(kSavedElsewhereNothingToSaveText, "提示", MsgButtons::Ok, MsgIcon::Information,
+                              MsgOwner::MainWindow);
+        doc.CommitSavedChanges(doc.data_.rowKeys);
+        return 1;
+    }
     if (!problem.text.empty()) return doc.SaveWholeToNewFile(problem.text);
+    // Nothing to write: the file stays byte for byte, and the document is saved.
+    if (!toWrite) {
+        doc.CommitSavedChanges(doc.data_.rowKeys);
+        return 1;
+    }
     const auto withSqlite = [&said](std::string_view why, std::string_view what) {
         // A failed header swap has no words of SQLite's.
         return said.empty() ? std::string(why) : std::string(why) + "\r\n" + std::string(what) + said;
@@ -821,6 +864,7 @@ int CCourseDoc::SaveCourseFile() {
     case SaveOutcome::Failed: return 0;
     case SaveOutcome::FileChanged: return doc.SaveWholeToNewFile(kCourseFileChangedText);
     case SaveOutcome::ReadOnly: return doc.SaveWholeToNewFile(kReadOnlyFileText);
+    case SaveOutcome::NoWritePermission: return doc.SaveWholeToNewFile(NoWritePermissionText(said));
     case SaveOutcome::FolderReadOnly: return doc.SaveWholeToNewFile(kCourseFolderReadOnlyText);
     case SaveOutcome::Damaged: return doc.SaveWholeToNewFile(withSqlite(kCourseFileDamagedText, kSqliteSaidText));
     case SaveOutcome::DiskError: return doc.SaveWholeToNewFile(withSqlite(kCourseFileDiskErrorText, kSqliteSaidText));
@@ -834,7 +878,7 @@ int CCourseDoc::SaveCourseFile() {
     return 0;
 }
 
-OpenFileProblem CCourseDoc::JudgeOpenFile() const {
+OpenFileProblem CCourseDoc::JudgeOpenFile() {
     const std::filesystem::path file(filePath_);
     // Held while the file is judged, let go before the save's own connection takes it.
     bool busy = false;
@@ -846,11 +890,18 @@ OpenFileProblem CCourseDoc::JudgeOpenFile() const {
         const bool ownSave = saveLeftJournal_ && JudgeFileSince(file, fileFingerprint_) == FileSince::Unchanged;
         return problem(ownSave ? kCourseFileSaveFailedOnDiskText : kCourseFileUnfinishedSaveText);
     }
-    switch (JudgeFileSince(file, fileFingerprint_)) {
-    case FileSince::Unchanged: return {};
+    std::optional<FileFingerprint> asLeft;
+    switch (JudgeFileSince(file, fileFingerprint_, &asLeft)) {
+    case FileSince::Unchanged:
+        // Commits since that changed no row (an empty save of an earlier release, a colleague's
+        // open that gave the identity): the next write expects the file's counter now.
+        if (asLeft) fileFingerprint_ = asLeft;
+        return {};
     case FileSince::Gone: return problem(kCourseFileGoneText);
     case FileSince::Unreadable: return problem(kCourseFileDiskErrorText);
     case FileSince::Garbled: return problem(kCourseFileDamagedText);
+    case FileSince::SavedElsewhere:
+        return OpenFileProblem{.savedElsewhere = true, .text = std::string(kCourseFileSavedElsewhereText)};
     case FileSince::Changed: break;
     }
     return problem(kCourseFileChangedText);
@@ -869,6 +920,10 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(std::string& said) {
     SignedFileConnection c(file, h);
     if (!c.HeaderRestored()) {
         if (c.Problem() == CourseFileProblem::ReadOnly) return SaveOutcome::ReadOnly;
+        if (c.Problem() == CourseFileProblem::NoWritePermission) {
+            said = OwnerWhoseFileThisUserMayNotWrite(file).value_or("");
+            return SaveOutcome::NoWritePermission;
+        }
         // The plain SQLite header a connection cut short left, on a file SQLite can no longer
         // read: not another program's database.
         if (c.ForeignError())

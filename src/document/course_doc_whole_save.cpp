@@ -34,7 +34,7 @@ constexpr int kMostPlaces = 20;
 
 }  // namespace
 
-int CCourseDoc::SaveWholeToNewFile(std::string_view reason) {
+int CCourseDoc::SaveWholeToNewFile(std::string_view reason, bool overOthersSave) {
     saveDeclined_ = false;
     Host& h = host();
     const std::string question = std::string(reason) + "\r\n" + std::string(kWholeSaveQuestion);
@@ -43,10 +43,10 @@ int CCourseDoc::SaveWholeToNewFile(std::string_view reason) {
         saveDeclined_ = true;
         return 0;
     }
-    return SaveWholeToChosenFile();
+    return SaveWholeToChosenFile(overOthersSave);
 }
 
-int CCourseDoc::SaveWholeToChosenFile() {
+int CCourseDoc::SaveWholeToChosenFile(bool overOthersSave) {
     Host& h = host();
     // A place that cannot take the file says so and asks for another: the dialog again.
     for (int place = 0; place < kMostPlaces; ++place) {
@@ -55,6 +55,12 @@ int CCourseDoc::SaveWholeToChosenFile() {
             saveDeclined_ = true;
             return 0;
         }
+        // The open file holds another copy's later save, which the whole save would replace.
+        std::error_code ec;
+        if (overOthersSave && std::filesystem::equivalent(path, filePath_, ec) &&
+            h.MessageBox(kWholeSaveOverOthersSaveText, "提示", MsgButtons::YesNoDefaultNo, MsgIcon::Warning,
+                         MsgOwner::MainWindow) != MsgResult::Yes)
+            continue;
         const WholeWrite written = WriteWholeFile(path);
         if (written != WholeWrite::PlaceRefused) return written == WholeWrite::Written ? 1 : 0;
     }

@@ -38,8 +38,9 @@ int ReadCourseTables(Db& db, Sink& sink, Host& host = CurrentHost());
 //     exclamation, no owner), `Path` in "Ado.ini" emptied: 0;
 //  4. ReadCourseTables; 5. close (a DbError is shown); 6. sign, where 4 and 5 succeeded;
 //     otherwise the file left as found.
-// A header swap whose write or flush fails (step 1, or the signature of step 6) gives 0 without
-// a message, refused as HeaderNotWritten.
+// A header swap whose write or flush fails (step 1, or the signature of step 6), or a journal
+// that a write of the read's (a file's identity) left beside the file at step 6, gives 0
+// without a message, refused as HeaderNotWritten.
 // "Left as found" (SignedFileConnection::LeaveAsFound): the signature back on a file that
 // carried it, SQLite's header kept on one that carried that. Returns 1 only when the read,
 // the close and the signature all succeeded. An exception other than DbError passes to the
@@ -170,8 +171,10 @@ int ReadCourseFileWith(const std::filesystem::path& file, const std::filesystem:
         connection.LeaveAsFound();
         return 0;
     }
-    // A signature that cannot be put back (its write tried once) refuses the open.
+    // A signature that cannot be put back (its write tried once) refuses the open, and so does
+    // a journal the disk left beside the file (the identity's commit failed at its flush): the
+    // file keeps SQLite's header, for the next open to roll the journal back.
     const int signError = connection.SignSilently();
-    if (signError > 0 && refused) *refused = CourseFileProblem::HeaderNotWritten;
+    if (signError != 0 && refused) *refused = CourseFileProblem::HeaderNotWritten;
     return signError == 0 ? 1 : 0;
 }

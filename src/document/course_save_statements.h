@@ -32,6 +32,9 @@ struct OpenFileProblem {
     // That connection held the file past the wait: said already, for the user to try again
     // (nothing is offered).
     bool busy = false;
+    // The file holds the same timetable at a later save of another copy of the program
+    // (FileSince::SavedElsewhere); `text` is then kCourseFileSavedElsewhereText.
+    bool savedElsewhere = false;
     // Else why the file no longer lies as the document last left it, as the save says it;
     // empty while it does.
     std::string text{};
@@ -49,6 +52,24 @@ enum class CloseOffer {
 // by the question whether to save the whole timetable as a new file.
 inline constexpr std::string_view kCourseFileChangedText =
     "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.";
+// Another copy of the program (another user) saved the timetable into the file since it was
+// opened here: the changes here would write over that save.
+inline constexpr std::string_view kCourseFileSavedElsewhereText =
+    "这个课程表在这里打开之后,已由本程序的另一个副本(其他用户)保存过,这里的改动不能再保存到这个文件"
+    "(会覆盖那次保存的内容).";
+// 保存 with nothing to write, the file saved by another copy since: nothing is written.
+inline constexpr std::string_view kSavedElsewhereNothingToSaveText =
+    "这个课程表在这里打开之后,已由本程序的另一个副本(其他用户)保存过;这里没有要保存的改动,没有写入文件."
+    "重新打开这个课程表可以看到那次保存的内容.";
+// After "课程表已备份." where the file held another copy's later save.
+inline constexpr std::string_view kBackupOfSaveElsewhereText =
+    "备份中是课程表文件最后一次保存的内容:这个课程表在这里打开之后,已由本程序的另一个副本(其他用户)保存过,"
+    "这个窗口显示的不是那次保存的内容.";
+// Asked where the whole save's dialog is answered with the open file, which holds another
+// copy's later save (否 the default).
+inline constexpr std::string_view kWholeSaveOverOthersSaveText =
+    "选择的是当前打开的课程表文件,其中有本程序的另一个副本(其他用户)在这里打开之后保存的内容;"
+    "保存到这个文件,那次保存的内容将会丢失.\r\n是否仍然保存到这个文件?";
 // A save cut short (a crash, a power cut, a stick pulled) left the file with SQLite's header
 // and its journal beside it: the next open rolls the journal back.
 inline constexpr std::string_view kCourseFileUnfinishedSaveText =

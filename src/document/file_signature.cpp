@@ -15,6 +15,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "document/course_save_statements.h"
 #include "platform/exception.h"
 #include "platform/db_commit.h"
 #include "platform/file_replace.h"
@@ -125,8 +126,18 @@ bool StartsWithPlainHeader(const std::filesystem::path& file) {
     return ReadFileHead(fd.get(), head) == static_cast<int>(kFileHeadSize) && head == kSqliteFileHeader;
 }
 
-// The digest of the bytes of `file` (open as `fd`) past its first 15, to its end: 0, or the
-// errno of a failed read.
+// Zeroes the bytes of kCommitOnlyFields among `n` bytes read at `at`.
+void PassOverCommitOnlyFields(unsigned char* bytes, std::int64_t at, std::size_t n) {
+    for (const auto& [offset, length] : kCommitOnlyFields) {
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::int64_t byte = static_cast<std::int64_t>(offset + i) - at;
+            if (byte >= 0 && byte < static_cast<std::int64_t>(n)) bytes[byte] = 0;
+        }
+    }
+}
+
+// The digest of the bytes of `file` (open as `fd`) past its first 15, to its end, those of
+// kCommitOnlyFields taken as zero: 0, or the errno of a failed read.
 int DigestPastSignature(const std::filesystem::path& file, int fd,
                         std::array<unsigned char, kFingerprintDigestSize>& digest) {
     static const bool ready = sodium_init() >= 0;
@@ -140,6 +151,8 @@ int DigestPastSignature(const std::filesystem::path& file, int fd,
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno ? errno : EIO;
         if (n == 0) break;
+        if (at < static_cast<std::int64_t>(kFingerprintHeadSize))
+            PassOverCommitOnlyFields(chunk.data(), at, static_cast<std::size_t>(n));
         crypto_generichash_update(&state, chunk.data(), static_cast<unsigned long long>(n));
         at += n;
     }
@@ -183,8 +196,10 @@ int RestoreSqliteHeader(const std::filesystem::path& file);
 CourseFileProblem DiagnoseRefusal(const std::filesystem::path& file) {
     UniqueFd fd = OpenExistingReadWrite(file);
     if (!fd.valid()) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS) return CourseFileProblem::ReadOnly;
-        if (errno == EINVAL) return CourseFileProblem::NotACourseFile;  // a FIFO, socket, device or folder
+        const int err = errno;
+        if (err == EACCES && OwnerWhoseFileThisUserMayNotWrite(file)) return CourseFileProblem::NoWritePermission;
+        if (err == EACCES || err == EPERM || err == EROFS) return CourseFileProblem::ReadOnly;
+        if (err == EINVAL) return CourseFileProblem::NotACourseFile;  // a FIFO, socket, device or folder
         return CourseFileProblem::None;
     }
     FileHead head{};
@@ -350,7 +365,58 @@ FileSince FileSinceError(int err) {
 
 }  // namespace
 
-FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known) {
+namespace {
+
+using FingerprintHead = std::array<unsigned char, kFingerprintHeadSize>;
+
+std::uint32_t HeadField(const FingerprintHead& head, std::size_t at) {
+    return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) | (std::uint32_t{head[at + 2]} << 8) |
+           head[at + 3];
+}
+
+constexpr std::size_t kIdentityField = 60;
+constexpr std::size_t kValidForField = 92;
+
+// The head with the signature in place of SQLite's header (an open cut short leaves that)
+// and the fields of kCommitOnlyFields zero.
+FingerprintHead HeadPastCommitOnlyFields(FingerprintHead head) {
+    if (std::equal(kSqliteFileHeader.begin(), kSqliteFileHeader.end(), head.begin()))
+        std::copy(kCourseFileSignature.begin(), kCourseFileSignature.end(), head.begin());
+    PassOverCommitOnlyFields(head.data(), 0, head.size());
+    return head;
+}
+
+// The change counter as a commit leaves it: SQLite writes the version-valid-for number with it.
+bool CommittedCounter(const FileFingerprint& f) { return HeadField(f.head, kValidForField) == f.changeCounter; }
+
+// Whether the header `now` is the one `known` holds but for commits since that changed no row:
+// a later counter each commit left, an identity given where there was none.
+bool HeadAsLeftButForCommits(const FileFingerprint& now, const FileFingerprint& known) {
+    const std::uint32_t identity = HeadField(known.head, kIdentityField);
+    if (identity != 0 && HeadField(now.head, kIdentityField) != identity) return false;
+    if (now.changeCounter != known.changeCounter && !(now.changeCounter > known.changeCounter && CommittedCounter(now)))
+        return false;
+    return HeadPastCommitOnlyFields(now.head) == HeadPastCommitOnlyFields(known.head);
+}
+
+// Whether `now` is the timetable `known` names (its identity, set) at a later commit, whole:
+// either first form, and the size its header gives.
+bool LaterCommitOfTheSameFile(const FileFingerprint& now, const FileFingerprint& known) {
+    const std::uint32_t identity = HeadField(known.head, kIdentityField);
+    if (identity == 0 || HeadField(now.head, kIdentityField) != identity) return false;
+    if (now.changeCounter <= known.changeCounter || !CommittedCounter(now)) return false;
+    if (!std::equal(kCourseFileSignature.begin(), kCourseFileSignature.end(), HeadPastCommitOnlyFields(now.head).begin()))
+        return false;
+    const std::uint32_t field = (std::uint32_t{now.head[16]} << 8) | now.head[17];
+    const std::int64_t pageSize = field == 1 ? 65536 : field;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
+    return static_cast<std::int64_t>(HeadField(now.head, 28)) * pageSize == now.size;
+}
+
+}  // namespace
+
+FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
+                         std::optional<FileFingerprint>* asLeft) {
     FileFingerprint now;
     if (const int err = ReadFingerprint(file, now, false)) return FileSinceError(err);
     if (!known) return FileSince::Changed;
@@ -359,21 +425,22 @@ FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<
     const bool sameState = sameTime && now.size == known->size && now.changeCounter == known->changeCounter;
     // The same node is SQLite's to judge further; another one must hold the same header too.
     if (sameState && (sameNode || now.head == known->head)) return FileSince::Unchanged;
-    if (sameNode && sameTime) return FileSince::Garbled;
-    // The time or the node moved: the file is as left where it holds the bytes left, its first
-    // 15 either form (an open cut short leaves SQLite's header).
-    const auto signedHead = [](std::array<unsigned char, kFingerprintHeadSize> head) {
-        if (std::equal(kSqliteFileHeader.begin(), kSqliteFileHeader.end(), head.begin()))
-            std::copy(kCourseFileSignature.begin(), kCourseFileSignature.end(), head.begin());
-        return head;
-    };
-    if (now.size != known->size || signedHead(now.head) != signedHead(known->head)) return FileSince::Changed;
-    if (const int err = ReadFingerprint(file, now, true)) return FileSinceError(err);
-    return now.size == known->size && now.digest == known->digest ? FileSince::Unchanged : FileSince::Changed;
+    // The time, the node or the header moved: the file is as left where it holds the bytes left,
+    // its first 15 either form, but for commits that changed no row.
+    if (now.size == known->size && HeadAsLeftButForCommits(now, *known)) {
+        if (const int err = ReadFingerprint(file, now, true)) return FileSinceError(err);
+        if (now.size == known->size && now.digest == known->digest && HeadAsLeftButForCommits(now, *known)) {
+            if (asLeft) *asLeft = now;
+            return FileSince::Unchanged;
+        }
+    }
+    if (LaterCommitOfTheSameFile(now, *known)) return FileSince::SavedElsewhere;
+    return sameNode && sameTime ? FileSince::Garbled : FileSince::Changed;
 }
 
-bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known) {
-    return JudgeFileSince(file, known) == FileSince::Unchanged;
+bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
+                        std::optional<FileFingerprint>* asLeft) {
+    return JudgeFileSince(file, known, asLeft) == FileSince::Unchanged;
 }
 
 namespace {
@@ -468,16 +535,21 @@ constexpr std::string_view kJournalWayOnText =
     "可以改用这个课程表的备份;也可以把这个日志文件移到别的文件夹后再打开,课程表将按现在的样子打开,"
     "其中可能有那次保存只写了一部分的内容.";
 
-// The user who owns the journal beside `file`, by name where the system knows one.
-std::string JournalOwnerName(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::lstat(RollbackJournalPath(file).c_str(), &st) != 0) return "其他用户";
+// The user `uid`, by name where the system knows one.
+std::string UserName(uid_t uid) {
     std::vector<char> buffer(16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    if (::getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
         return found->pw_name;
-    return "用户号" + FormatInt(st.st_uid);
+    return "用户号" + FormatInt(uid);
+}
+
+// The user who owns the journal beside `file`.
+std::string JournalOwnerName(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::lstat(RollbackJournalPath(file).c_str(), &st) != 0) return "其他用户";
+    return UserName(st.st_uid);
 }
 
 std::string_view JournalNodeName(JournalNode node) {
@@ -495,10 +567,33 @@ std::string_view JournalNodeName(JournalNode node) {
 
 }  // namespace
 
+std::optional<std::string> OwnerWhoseFileThisUserMayNotWrite(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return std::nullopt;
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES) return std::nullopt;
+    return UserName(st.st_uid);
+}
+
+namespace {
+
+// The owner as the texts name it: the user's name, or another user where none is known.
+std::string OwnerShown(std::string_view owner) { return owner.empty() ? "其他用户" : "用户" + std::string(owner); }
+
+}  // namespace
+
+std::string NoWritePermissionText(std::string_view owner) {
+    return "当前用户没有写入课程表文件的权限(文件属于" + OwnerShown(owner) + "),不能保存到这个文件.";
+}
+
 std::string CourseFileProblemText(CourseFileProblem problem, const std::filesystem::path& file) {
     const std::string journal = JournalShownName(file);
     switch (problem) {
     case CourseFileProblem::ReadOnly: return "该文件是只读的(只读文件或只读磁盘),不能打开.";
+    case CourseFileProblem::NoWritePermission: {
+        const std::string owner = OwnerShown(OwnerWhoseFileThisUserMayNotWrite(file).value_or(""));
+        return "当前用户没有写入该文件的权限(文件属于" + owner + "),不能打开.可以请" + owner +
+               "或管理员给当前用户写入这个文件的权限.";
+    }
     case CourseFileProblem::NotACourseFile: return "该文件不是课程表文件.";
     case CourseFileProblem::UnfinishedSaveReadOnly:
         return "该课程表上次的保存没有完成,要先用旁边的日志文件(" + journal +
@@ -645,8 +740,10 @@ bool SignedFileConnection::RollBackUnfinishedWrite(bool plain) {
         }
         return false;
     }
+    // The identity's commit of an open cut short takes back no save: nothing to say.
     std::error_code ec;
-    rolledBack_ = judged.restores && !std::filesystem::exists(RollbackJournalPath(file_), ec) && !ec;
+    rolledBack_ = judged.restores && !judged.identityCommit &&
+                  !std::filesystem::exists(RollbackJournalPath(file_), ec) && !ec;
     return true;
 }
 
@@ -773,6 +870,16 @@ std::string CourseCopyDamageText(const std::vector<std::string>& damage) {
     return "课程表已备份.\r\nSQLite检查发现课程表文件有损坏,备份按文件原样保存,其中也有这个损坏.\r\n" +
            std::string(rowsDiffer ? "有的索引与其表的记录不符,表中可能缺少了记录." : "表中现有的记录都能读取.") +
            "\r\nSQLite的检查结果:" + FindingsText(damage);
+}
+
+std::string CourseBackupDoneText(int err, const std::vector<std::string>& damage, bool savedElsewhere) {
+    std::string text = damage.empty() ? std::string() : CourseCopyDamageText(damage);
+    const auto add = [&text](std::string_view line) {
+        text = (text.empty() ? std::string("课程表已备份.") : text) + "\r\n" + std::string(line);
+    };
+    if (err == kReplaceJournalLeft) add(ReplaceFailureText(err));
+    if (savedElsewhere) add(kBackupOfSaveElsewhereText);
+    return text;
 }
 
 void SetCourseFileCopyReadForTesting(std::function<void()> hook) { CourseFileCopyReadHook() = std::move(hook); }

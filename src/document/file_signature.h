@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "document/course_schema.h"
@@ -72,6 +73,9 @@ enum class CourseFileProblem {
     None,            // nothing to add: a file that opened, or one whose open said why itself
     Busy,            // another connection held it past the wait; said already
     ReadOnly,        // cannot be opened for writing (EACCES, EPERM, EROFS)
+    // Cannot be opened for writing by this user though its mode lets another write it (another
+    // user's file, mode 644): OwnerWhoseFileThisUserMayNotWrite.
+    NoWritePermission,
     NotACourseFile,  // not a regular file, or carries neither our signature nor, with our tables, the SQLite header
     // A write cut short (a save killed, a power cut) left its journal beside the file, and
     // the journal cannot be rolled back: file and journal are left as they are.
@@ -103,6 +107,14 @@ enum class CourseFileProblem {
 // or two; empty for None and Busy.
 std::string CourseFileProblemText(CourseFileProblem problem, const std::filesystem::path& file);
 
+// The owner of `file` (by name where the system knows one) where this user may not write it
+// though its mode lets someone (another user's file, mode 644); nothing where it may, or where
+// the file is read-only to all, on a read-only disk or not there.
+std::optional<std::string> OwnerWhoseFileThisUserMayNotWrite(const std::filesystem::path& file);
+// Why a save cannot go into a file that OwnerWhoseFileThisUserMayNotWrite names `owner`'s
+// (empty: an owner not known).
+std::string NoWritePermissionText(std::string_view owner);
+
 // Said once a timetable whose last save was cut short has been brought back and opened.
 inline constexpr std::string_view kUnfinishedSaveRolledBackText =
     "该课程表上次的保存没有完成(程序中断、断电或U盘拔出),已恢复为那次保存之前的内容.";
@@ -125,8 +137,10 @@ std::string JournalShownName(const std::filesystem::path& file, const std::files
 // 100 bytes, the signature's included). The digest (BLAKE2b) of every byte past the first 15
 // tells what the file holds where the time or the node moved without a change of content: a
 // colleague's copy of the program that only opened the file (the header swapped and put back),
-// a touch, the same bytes copied over it. Taken after each of the program's own writes (the
-// header swaps included), compared before the next.
+// a touch, the same bytes copied over it. It passes over the header fields that a commit which
+// changes no row still moves (kCommitOnlyFields), so that such a commit leaves it as it was.
+// Taken after each of the program's own writes (the header swaps included), compared before
+// the next.
 inline constexpr std::size_t kFingerprintHeadSize = 100;
 inline constexpr std::size_t kFingerprintDigestSize = 32;
 struct FileFingerprint {
@@ -141,6 +155,12 @@ struct FileFingerprint {
     bool operator==(const FileFingerprint&) const = default;
 };
 
+// The header fields a commit that changes no row of the file moves: SQLite's change counter
+// (bytes 24-27), its version-valid-for number and version (92-99), and the identity (60-63)
+// given once to a file made before identities (an empty save of an earlier release, a
+// colleague's open that gave the identity). Offset and length of each.
+inline constexpr std::pair<std::size_t, std::size_t> kCommitOnlyFields[] = {{24, 4}, {60, 4}, {92, 8}};
+
 // The file's fingerprint as it lies now (one stat and a read of the whole file); nothing when
 // it is missing, unreadable or not a regular file. Opens a descriptor of its own: never while
 // a connection to the file is open.
@@ -149,23 +169,34 @@ std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& 
 // How a file lies against the fingerprint the program last took of it (`known`). The file
 // is judged by what it holds: the same size, time and header under another device or inode
 // (a USB stick pulled and plugged back in, a disk mounted again) is the file as left, and so
-// is a file whose time or node moved but whose bytes past the signature are the ones left.
+// is a file whose time or node moved but whose bytes past the signature are the ones left, or
+// whose only commits since changed no row (kCommitOnlyFields; an identity only where the file
+// had none).
 enum class FileSince {
     Unchanged,   // as the program last left it
     Gone,        // nothing at its path (deleted, moved, its disk unplugged or unmounted)
     Unreadable,  // its read fails (a disk or USB fault, a dead stick, a network cut)
-    Garbled,     // its size or SQLite's change counter differs while its time is as left:
-                 // its bytes changed with no write that the file system saw (a disk fault)
+    Garbled,     // its size or SQLite's change counter differs while its time is as left, and
+                 // it is no whole later commit: its bytes changed with no write that the file
+                 // system saw (a disk fault)
+    // The same timetable (its identity, set) at a later commit, whole (its header's size is the
+    // file's): another copy of the program (another user) saved it since, whatever its time.
+    SavedElsewhere,
     Changed,     // another program wrote or replaced it, or the program never read it
 };
-FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known);
+// `asLeft`, when given, receives the file's fingerprint now where it is Unchanged but for
+// commits that changed no row or its time or node, for the caller to know it so from then on
+// (the change counter its next write expects).
+FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
+                         std::optional<FileFingerprint>* asLeft = nullptr);
 
 // The one check before the program writes into a file it read: true only when the file
-// was read (`known`) and lies as the program last left it. A file never read, or gone or
-// unreadable now, is never written over without asking.
-// (The same check once more under the write lock is BeginFileWrite's, with the change
+// was read (`known`) and lies as the program last left it (JudgeFileSince, whose `asLeft` it
+// passes on). A file never read, or gone or unreadable now, is never written over without
+// asking. (The same check once more under the write lock is BeginFileWrite's, with the change
 // counter the program last left.)
-bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known);
+bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
+                        std::optional<FileFingerprint>* asLeft = nullptr);
 
 // Puts the SQLite header back before a connection. Returns 0 without a message when
 // the file cannot be opened for writing (missing, read-only, not a regular file) or carries
@@ -262,6 +293,7 @@ public:
     CourseFileProblem Problem() const { return problem_; }
     // A journal beside the file was rolled back before the connection and restored pages of
     // it: the last write into the file did not finish, and the file is as it was before it.
+    // Not for the journal of an identity's commit (an open cut short): no save was taken back.
     bool RolledBackUnfinishedWrite() const { return rolledBack_; }
     // The errno where the write or the flush of the header failed (a failing, full or
     // read-only disk); the file is not connected to. 0 otherwise.
@@ -359,6 +391,11 @@ bool CourseCopyFoundFileDamaged(int err);
 // `damage` CopyCourseFile gave: only what the check tells (records may be missing where an
 // index and its table disagree), and the first of each kind of its findings.
 std::string CourseCopyDamageText(const std::vector<std::string>& damage);
+// What 备份 says once CopyCourseFile put its copy in place (0, or kReplaceJournalLeft, said
+// after "课程表已备份."): the `damage` the copy holds as it is, and that it holds the file as
+// another copy of the program last saved it (`savedElsewhere`), not what the window shows;
+// empty where there is nothing to say.
+std::string CourseBackupDoneText(int err, const std::vector<std::string>& damage, bool savedElsewhere);
 // Tests only: runs in CopyCourseFile once the file was read, before the copy is judged
 // whole, where a program that does not take the lock could still write the file.
 void SetCourseFileCopyReadForTesting(std::function<void()> hook);

@@ -318,7 +318,10 @@ void UserEditSession::Delete(const std::vector<std::string>& names) {
 
 UsersFileResult UserEditSession::Save(const std::filesystem::path& file, Host& host) {
     // Before the first byte is written, and once more under the write lock.
-    if (!FileUnchangedSince(file, file_)) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
+    std::optional<FileFingerprint> asLeft;
+    if (!FileUnchangedSince(file, file_, &asLeft)) return {UsersFileStatus::ChangedOnDisk, std::nullopt};
+    // Commits since that changed no row: the counter the write expects is the file's now.
+    if (asLeft) file_ = asLeft;
     bool changed = false;
     bool committed = false;
     const std::vector<ClearPasswordHash> hashed = HashClearPasswords(working_, inserts_, updates_, host);

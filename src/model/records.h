@@ -28,6 +28,7 @@ struct jgSchoolInfo {
     int mornum = 0;
     int aftnum = 0;
     int evenum = 0;
+    bool operator==(const jgSchoolInfo&) const = default;
 };
 
 struct jgXingqiInfo {

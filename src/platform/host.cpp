@@ -9,7 +9,8 @@ MsgResult SilentHost::MessageBox(std::string_view, std::string_view, MsgButtons 
     switch (buttons) {
     case MsgButtons::Ok: return MsgResult::Ok;
     case MsgButtons::OkCancel: return MsgResult::Cancel;
-    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo: return MsgResult::No;
     case MsgButtons::YesNoCancel: return MsgResult::Cancel;
     }
     return MsgResult::Cancel;

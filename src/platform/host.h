@@ -5,7 +5,9 @@
 // The core's only way to the user. The Qt layer installs a host at start-up; tests use
 // a scripted one. Host calls come from the GUI thread only.
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: 是 and 否 with 否 the default (Enter) and the answer of Escape, for a question
+// whose 是 loses work.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgIcon { None, Stop, Exclamation, Warning, Question, Information };
 enum class MsgResult { Ok, Cancel, Yes, No };
 enum class MsgOwner { MainWindow, None };

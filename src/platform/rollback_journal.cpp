@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/db_commit.h"
@@ -119,7 +120,8 @@ bool ReadFirstPage(const std::filesystem::path& file, std::uint32_t pageSize, st
 // - The file's identity: every write of ours gives page 1 its first record, holding the
 //   identity; where that record holds none, the file was made before identities. Beside a
 //   file that has one, that is only the journal of the commit that gave it (one record, of
-//   page 1, the header's other fields as they were but the change counter).
+//   page 1, the header's other fields as they were but the change counter, the file of the
+//   size it gives before that commit). `identityCommit` tells such a journal.
 // - No record of page 1: the journal of another program's write, or of one before
 //   identities that had not reached page 1 (its pages spilled into the file): the file's
 //   header gives that size, where SQLite takes it as valid.
@@ -131,7 +133,7 @@ bool ReadFirstPage(const std::filesystem::path& file, std::uint32_t pageSize, st
 // Whatever the write did, the file is no shorter than the smaller of its sizes before and
 // after it.
 bool BelongsTo(const std::vector<unsigned char>& page, std::uint64_t pages, const unsigned char* record,
-               std::uint32_t sizeBefore, std::uint64_t records) {
+               std::uint32_t sizeBefore, std::uint64_t records, bool& identityCommit) {
     const std::uint32_t counter = BigEndian32(page.data() + 24);
     const std::uint32_t identity = BigEndian32(page.data() + kIdentityOffset);
     // The size the header gives, where SQLite takes it as valid.
@@ -149,10 +151,17 @@ bool BelongsTo(const std::vector<unsigned char>& page, std::uint64_t pages, cons
                std::memcmp(page.data() + kIdentityOffset + 4, record + kIdentityOffset + 4, 92 - kIdentityOffset - 4) ==
                    0;
     };
-    if (identityBefore == 0 && identity != 0)
-        return records == 1 && counter == counterBefore + 1 && sameFields(false) && pages >= sizeBefore;
-    if (counter == counterBefore)
+    // The identity's commit, which writes page 1 alone and keeps the file's size: page 1 written
+    // (the identity in the file), or not yet (the file's header the record's).
+    const bool ofIdentity = identityBefore == 0 && records == 1;
+    if (identityBefore == 0 && identity != 0) {
+        identityCommit = ofIdentity;
+        return ofIdentity && counter == counterBefore + 1 && sameFields(false) && pages == sizeBefore;
+    }
+    if (counter == counterBefore) {
+        identityCommit = ofIdentity;
         return std::memcmp(page.data() + 16, record + 16, kDbHeaderSize - 16) == 0 && pages >= sizeBefore;
+    }
     if (counter != counterBefore + 1 || !sameFields(true)) return false;
     return pages >= std::min<std::uint64_t>(sizeBefore, headerSize);
 }
@@ -164,13 +173,13 @@ bool BelongsTo(const std::vector<unsigned char>& page, std::uint64_t pages, cons
 // NotOwn otherwise.
 RollbackJournal OwnershipOf(const std::filesystem::path& file, const unsigned char* record, std::uint32_t pageSize,
                             std::uint32_t sizeBefore, std::uint64_t records,
-                            const std::vector<std::uint32_t>& restored) {
+                            const std::vector<std::uint32_t>& restored, bool& identityCommit) {
     std::vector<unsigned char> page;
     std::uint64_t fileSize = 0;
     if (sizeBefore == 0 || !ReadFirstPage(file, pageSize, page, fileSize) || HeaderPageSize(page.data()) != pageSize)
         return RollbackJournal::NotOwn;
     const std::uint64_t pages = fileSize / pageSize;
-    if (!BelongsTo(page, pages, record, sizeBefore, records)) return RollbackJournal::NotOwn;
+    if (!BelongsTo(page, pages, record, sizeBefore, records, identityCommit)) return RollbackJournal::NotOwn;
     if (sizeBefore > pages) {
         if (sizeBefore - pages > restored.size()) return RollbackJournal::Damaged;
         for (std::uint64_t p = pages + 1; p <= sizeBefore; ++p)
@@ -339,9 +348,11 @@ JournalJudgement JudgeRollbackJournal(const std::filesystem::path& file) {
         }
     }
     std::sort(restored.begin(), restored.end());
+    bool identityCommit = false;
     const RollbackJournal owned = OwnershipOf(file, firstPage.empty() ? nullptr : firstPage.data(), pageSize,
-                                              sizeBefore, judged.records, restored);
+                                              sizeBefore, judged.records, restored, identityCommit);
     if (owned != RollbackJournal::Whole) return verdict(owned);
+    judged.identityCommit = identityCommit;
     std::error_code ec;
     const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
     if (ec || fileSize != std::uintmax_t{sizeBefore} * pageSize) judged.restores = true;
@@ -382,18 +393,30 @@ void RollbackIfOpen(Db& db) noexcept {
 // journals page 1 alone, and the transaction begun again (`counter` then its new beginning). A
 // new one (New) goes into a copy not yet in place, whose journal never lies beside a timetable:
 // it is written with the write.
-std::uint32_t IdentityOfWrite(Db& db, FileIdentity identity, std::uint32_t& counter) {
+std::function<void()>& AfterIdentityCommitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Nothing where another connection wrote the file between that commit and the transaction
+// begun again (its counter is not the one the commit left, one past `counter`).
+std::optional<std::uint32_t> IdentityOfWrite(Db& db, FileIdentity identity, std::uint32_t& counter) {
     if (identity == FileIdentity::New) return NewIdentity();
     if (const std::uint32_t value = StoredIdentity(db)) return value;
     const std::uint32_t value = NewIdentity();
     WriteIdentity(db, value);
     CommitWrite(db, counter);
+    if (AfterIdentityCommitHook()) AfterIdentityCommitHook()();
     db.Exec("BEGIN IMMEDIATE");
+    const std::uint32_t committed = counter + 1;  // SQLite moves it once per transaction
     counter = db.FileChangeCounter();
+    if (counter != committed) return std::nullopt;
     return value;
 }
 
 }  // namespace
+
+void SetAfterIdentityCommitForTesting(std::function<void()> hook) { AfterIdentityCommitHook() = std::move(hook); }
 
 std::optional<std::uint32_t> BeginFileWrite(Db& db, FileIdentity identity,
                                             std::optional<std::uint32_t> expectedCounter) {
@@ -404,7 +427,12 @@ std::optional<std::uint32_t> BeginFileWrite(Db& db, FileIdentity identity,
             db.Exec("ROLLBACK");
             return std::nullopt;
         }
-        WriteIdentity(db, IdentityOfWrite(db, identity, counter));
+        const std::optional<std::uint32_t> value = IdentityOfWrite(db, identity, counter);
+        if (!value) {
+            db.Exec("ROLLBACK");
+            return std::nullopt;
+        }
+        WriteIdentity(db, *value);
         return counter;
     } catch (...) {
         RollbackIfOpen(db);

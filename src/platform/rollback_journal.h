@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "platform/db.h"
@@ -36,11 +37,15 @@ enum class FileIdentity {
 // IMMEDIATE) and writes the file's identity as its first statement, once a file without
 // one (Keep) was given one in a commit of its own (CommitWrite). Where `expectedCounter` is
 // given and the file's change counter, under the write lock, is another (the file changed
-// since the caller last left it), nothing is written and nothing returned, with no
-// transaction left open. Otherwise the change counter at the beginning of the transaction
+// since the caller last left it), or where the counter, under the write lock taken again after
+// the identity's commit, is not the one that commit left (another connection wrote in
+// between), nothing more is written and nothing returned, with no transaction left open. Otherwise the change counter at the beginning of the transaction
 // left open, for its CommitWrite. DbError on failure, with no transaction left open.
 std::optional<std::uint32_t> BeginFileWrite(Db& db, FileIdentity identity = FileIdentity::Keep,
                                             std::optional<std::uint32_t> expectedCounter = std::nullopt);
+// Tests only: runs in BeginFileWrite between the identity's own commit and the write lock taken
+// again, where another connection's write can slip in.
+void SetAfterIdentityCommitForTesting(std::function<void()> hook);
 // Gives a file without an identity one, in a commit of its own (as BeginFileWrite does first),
 // such as a file made before identities at its open; writes nothing into a file that has one.
 // DbError on failure, with no transaction left open.
@@ -76,12 +81,16 @@ struct JournalJudgement {
     // file (a record of a page within the file's size before the write, or that size).
     std::uint32_t records = 0;
     bool restores = false;
+    // The journal of the commit that gave the file its identity (one record, of page 1, without
+    // an identity): its rollback takes back that identity alone, not a save.
+    bool identityCommit = false;
 };
 // Reads the journal beside `file` and the file itself without a byte changed. A Whole journal
 // is the file's own as far as what a write cannot garble tells: its page size is the file's;
 // its record of page 1 holds the file's identity (a file without one keeps the rule before
 // identities; a record without one beside a file that has one is only the journal of the
-// commit that gave it, of that one record, the header's fields but the counter as they were);
+// commit that gave it, of that one record, the header's fields but the counter as they were,
+// and the file's size before that commit, which it never changes);
 // the file's change counter is the record's
 // (page 1 not yet written: the file's header is the record's) or the one after it (then the
 // header's fields but the sizes, free-page list, schema cookie and SQLite version are the

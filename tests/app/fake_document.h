@@ -70,7 +70,7 @@ public:
         modified = false;
         return 1;
     }
-    OpenFileProblem JudgeOpenFile() const override { return {.text = fileProblem}; }
+    OpenFileProblem JudgeOpenFile() override { return {.text = fileProblem}; }
     // Says `reason` alone, as for a user who declines the whole save.
     int SaveWholeToNewFile(std::string_view reason) override {
         calls.push_back("save whole");

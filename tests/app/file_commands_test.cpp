@@ -23,9 +23,11 @@
 #include "platform/file_replace.h"
 #include "platform/globals.h"
 #include "platform/qt/course_file_dlg.h"
+#include "platform/rollback_journal.h"
 #include "support/child_process.h"
 #include "support/course_doc_rows.h"
 #include "support/course_file_builder.h"
+#include "support/document_on_disk.h"
 #include "support/failing_disk.h"
 #include "support/file_bytes.h"
 #include "support/held_connection.h"
@@ -528,6 +530,83 @@ TEST_F(FileCommandsTest, SaveAndBackup) {
     EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(dir / "copy.qh"), saved));
     EXPECT_EQ(fs::status(dir / "copy.qh").permissions(), fs::perms(0640)) << "the replaced file keeps its mode";
     EXPECT_EQ(settings.CourseFilePath(), "");
+}
+
+// A colleague's copy of the program saved the open timetable since it was opened here, with
+// changes here or none: 备份 copies the file as that save left it and says that the backup holds
+// the last save, which the window does not show; nothing else is offered, and the window stays
+// on its file.
+TEST_F(FileCommandsTest, ABackupAfterAColleaguesSaveHoldsThatSaveAndSaysSo) {
+    ProgramDocument program(host, doc);
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(course).SampleRows(1).Identity().Finish();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changes here" : "");
+        ASSERT_TRUE(OpenedQuietly(course));
+        if (changed) program.doc.AddSubjectInfo(jgSubjectInfo{"002", "数学", "数学", 1}, 0);
+        const std::string subject = changed ? "010" : "009";
+        ASSERT_EQ(AnotherCopy(course, jgSubjectInfo{subject, "美术", "美术", 1}), "");
+        const fs::path backup = dir / ("备份" + subject + ".qh");
+        EXPECT_EQ(BackUp(backup), std::vector<std::string>{backup.string() + "\r\n课程表已备份.\r\n" +
+                                                            std::string(kBackupOfSaveElsewhereText)});
+        EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
+        const std::vector<std::string> ids = SubjectIds(backup);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), subject), 1);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), "002"), 0);
+        EXPECT_EQ(program.doc.FilePath(), course.string());
+        EXPECT_EQ(program.doc.IsChanged(), changed ? 1 : 0);
+        host.Clear();
+        if (changed) host.Answer(MsgResult::No);
+        program.doc.CloseCourseFile();
+    }
+}
+
+// Another copy of the program holds the open file past the wait: 保存 says that the file is in
+// use and nothing more; 备份 waits once, says it once and writes nothing.
+TEST_F(FileCommandsTest, ASaveOrBackupOfAFileInUseSaysSoOnce) {
+    const ShortConnectionWait shortWait;
+    ProgramDocument program(host, doc);
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(course).SampleRows(1).Identity().Finish();
+    ASSERT_TRUE(OpenedQuietly(course));
+    program.doc.AddSubjectInfo(jgSubjectInfo{"002", "数学", "数学", 1}, 0);
+    const HeldConnection held(course);
+    ASSERT_TRUE(held.ok());
+    host.Clear();
+    commands.OnSaveCourse();
+    EXPECT_EQ(Texts(), std::vector<std::string>{kInUseText});
+    EXPECT_EQ(BackUp(dir / "b.qh"), std::vector<std::string>{kInUseText});
+    EXPECT_EQ(std::count(host.events.begin(), host.events.end(), ScriptedHost::Event::BeginWait), 1);
+    EXPECT_FALSE(fs::exists(dir / "b.qh"));
+    EXPECT_EQ(program.doc.IsChanged(), 1);
+}
+
+// The first open of a timetable made before identities, on a disk that fails the flush of the
+// commit that gives it one: the start says that writing the file failed, as for its header, and
+// keeps the file for the next start; the disk well again, the next start brings the file back
+// from that commit's journal without a word of a save and opens it.
+TEST_F(FileCommandsTest, AFirstOpenWhoseIdentityTheDiskFailsIsToldAndTriedAgain) {
+    ProgramDocument program(host, doc);
+    const fs::path disk = dir / "盘";
+    fs::create_directory(disk);
+    const fs::path course = disk / "a.qh";
+    CourseFileBuilder(course).SampleRows(1).Finish();
+    ASSERT_EQ(FileIdentityOf(course), 0u);
+    settings.SetCourseFilePath(course.string());
+    {
+        const FaultyFolder failing(disk, FaultyFolder::Fault::FileSyncFails);
+        host.Clear();
+        commands.ReopenLastCourse();
+    }
+    EXPECT_FALSE(program.doc.IsOpen());
+    EXPECT_EQ(Texts(), std::vector<std::string>{"打开课程表没有成功!\r\n" + course.string() + "\r\n" + kHeaderNotWritten});
+    EXPECT_EQ(settings.CourseFilePath(), course.string());
+    host.Clear();
+    commands.ReopenLastCourse();
+    ASSERT_TRUE(program.doc.IsOpen());
+    EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+    ExpectSampleRows(program.doc, 1);
+    EXPECT_NE(FileIdentityOf(course), 0u);
 }
 
 // A backup that cannot be written says why, after the command's own text, and leaves the
@@ -1443,6 +1522,10 @@ TEST_F(FileCommandsTest, ReopenAtStartKeepsAFileInUseOrReadOnly) {
                     "但不能在所在的文件夹中改名(只读文件夹、只读磁盘或磁盘出错),没有打开."},
          true},
         {CourseFileProblem::HeaderNotWritten, {refused + "\r\n" + kHeaderNotWritten}, true},
+        {CourseFileProblem::NoWritePermission,
+         {refused + "\r\n当前用户没有写入该文件的权限(文件属于其他用户),不能打开.可以请其他用户或管理员给当前用户"
+                    "写入这个文件的权限."},
+         true},
     };
     WriteFileBytes(dir / "last.qh", "QH last");
     for (const Case& c : cases) {

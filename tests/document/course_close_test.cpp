@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_replace.h"
@@ -101,33 +102,29 @@ TEST_F(CourseCloseTest, AFileReplacedBehindTheTimetableIsSaidAtTheCloseWithTheOf
 }
 
 // What a colleague's copy of the program or another program does to the open file between
-// an edit and 保存. Only opening it (the header swapped and put back), a touch or the same
-// bytes copied over it leave the file holding what the timetable left: the save goes into
-// it, each row once, and the close asks only the ordinary question. Another copy's save
-// into it is still told, with the offer of the whole save.
+// an edit and 保存. Only opening it (the header swapped and put back, or left SQLite's by an
+// open cut short), a touch or the same bytes copied over it leave the file holding what the
+// timetable left: the save goes into it, each row once, and the close asks only the ordinary
+// question. Another copy's save into it is still told, as that copy's save, and another version
+// of the same size and header copied over it as a change, each with the offer of the whole save.
 TEST_F(CourseCloseTest, AFileOnlyOpenedElsewhereIsSavedIntoAsLeft) {
-    // Another copy of the program: in a child, a main document of its own.
-    const auto otherCopy = [](const fs::path& file, bool addsSubject) {
-        return RunInChild([&]() -> std::string {
-            ScriptedHost quiet;
-            CCourseDoc other;
-            other.SetHost(&quiet);
-            g_pCourseDoc = &other;
-            if (other.OpenCourseFile(file.string()) != 1) return "not opened";
-            if (addsSubject) {
-                other.AddSubjectInfo(jgSubjectInfo{"009", "美术", "美术", 1}, 0);
-                if (other.SaveCourseFile() != 1) return "not saved";
-            }
-            return other.CloseCourseFile() == 1 ? "" : "not closed";
-        });
-    };
+    const jgSubjectInfo art{"009", "美术", "美术", 1};
     struct Row {
         const char* what;
         std::function<void(const fs::path&)> act;
         bool told;
+        std::string_view toldAs = kCourseFileChangedText;
     };
     const Row rows[] = {
-        {"another copy opens and closes it", [&](const fs::path& f) { EXPECT_EQ(otherCopy(f, false), ""); }, false},
+        {"another copy opens and closes it", [](const fs::path& f) { EXPECT_EQ(AnotherCopy(f), ""); }, false},
+        // The first 15 bytes SQLite's header, as a colleague's open cut short leaves them.
+        {"another copy's open cut short",
+         [](const fs::path& f) {
+             std::string bytes = ReadFileBytes(f);
+             bytes.replace(0, 15, std::string(kSqliteFileHeader.begin(), kSqliteFileHeader.end()));
+             WriteFileBytes(f, bytes);
+         },
+         false},
         {"touched", [](const fs::path& f) { fs::last_write_time(f, fs::last_write_time(f) + std::chrono::hours(1)); },
          false},
         {"the same bytes copied over it", [](const fs::path& f) { WriteFileBytes(f, ReadFileBytes(f)); }, false},
@@ -138,7 +135,22 @@ TEST_F(CourseCloseTest, AFileOnlyOpenedElsewhereIsSavedIntoAsLeft) {
              fs::rename(copy, f);
          },
          false},
-        {"another copy saves a change into it", [&](const fs::path& f) { EXPECT_EQ(otherCopy(f, true), ""); }, true},
+        {"another copy saves a change into it", [&](const fs::path& f) { EXPECT_EQ(AnotherCopy(f, art), ""); }, true,
+         kCourseFileSavedElsewhereText},
+        // Another version of the timetable of the same size, its header put back as it was:
+        // only the bytes past it tell.
+        {"another version of the same size and header copied over it",
+         [&](const fs::path& f) {
+             const std::string head = ReadFileBytes(f).substr(0, 100);
+             const fs::path version = f.parent_path() / "另一版本.qh";
+             fs::copy_file(f, version);
+             ASSERT_EQ(AnotherCopy(version, art), "");
+             std::string bytes = ReadFileBytes(version);
+             ASSERT_EQ(bytes.size(), ReadFileBytes(f).size());
+             bytes.replace(0, head.size(), head);
+             WriteFileBytes(f, bytes);
+         },
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -155,7 +167,7 @@ TEST_F(CourseCloseTest, AFileOnlyOpenedElsewhereIsSavedIntoAsLeft) {
             host.Answer(MsgResult::No);
             EXPECT_EQ(doc.SaveCourseFile(), 0);
             ASSERT_EQ(host.messages.size(), 1u);
-            EXPECT_EQ(host.messages[0].text.rfind(kCourseFileChangedText, 0), 0u) << host.messages[0].text;
+            EXPECT_EQ(host.messages[0].text.rfind(row.toldAs, 0), 0u) << host.messages[0].text;
             EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "009"}));
             host.Clear();
             host.Answer(MsgResult::No);

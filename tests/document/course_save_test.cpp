@@ -2544,6 +2544,33 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         inPlace = {ReadFileBytes(work), ReadFileBytes(RollbackJournalPath(work))};
     }
     const std::size_t pages = inPlace.file.size() / JournalField(inPlace.journal, 24);
+    // The first open of a smaller school made before identities, cut short at the identity's
+    // commit; beside the larger school given its identity, its change counter one past that
+    // journal's: the headers differ in the size, to which SQLite's rollback would cut the file.
+    std::string smallIdentityCommit, largeAChangeOn;
+    {
+        const fs::path small = dir / "小" / "课表.qh", large = dir / "大" / "课表.qh";
+        fs::create_directories(small.parent_path());
+        fs::create_directories(large.parent_path());
+        WriteLargeTimetable(small, kSmallSchool);
+        WriteLargeTimetable(large, SchoolSize{.grades = 3, .classesPerGrade = 4, .teachers = 60});
+        ASSERT_EQ(RunInChild([&] {
+                      const KilledAtWrite kill(small, 1);
+                      return std::string(doc.OpenCourseFile(small.string()) ? "opened" : "not opened");
+                  }),
+                  " (the child ended abnormally)");
+        smallIdentityCommit = ReadFileBytes(RollbackJournalPath(small));
+        ASSERT_EQ(JournalRecordPages(smallIdentityCommit), std::vector<std::uint32_t>{1});
+        ASSERT_EQ(doc.OpenCourseFile(large.string()), 1);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+        largeAChangeOn = ReadFileBytes(large);
+        const std::uint32_t counter = JournalField(smallIdentityCommit, JournalField(smallIdentityCommit, 20) + 4 + 24) + 1;
+        for (const std::size_t at : {std::size_t{24}, std::size_t{92}})
+            for (int i = 0; i < 4; ++i) largeAChangeOn[at + i] = static_cast<char>(counter >> (24 - 8 * i));
+        // As that commit, cut short, leaves a file: with SQLite's header.
+        largeAChangeOn.replace(0, 15, std::string(kSqliteFileHeader.begin(), kSqliteFileHeader.end()));
+        ASSERT_GT(largeAChangeOn.size(), ReadFileBytes(small).size());
+    }
     // A record of it garbled after its first two: SQLite plays those and stops.
     std::string damaged = cutV2.journal;
     const std::size_t sector = JournalField(damaged, 20), pageSize = JournalField(damaged, 24);
@@ -2580,6 +2607,8 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         {"its own journal", inPlace.file, inPlace.journal, aTables, false},
         {"its own journal giving a size far past the file", inPlace.file, WithSizeBefore(inPlace.journal, pages * 16),
          {}, false, CourseFileProblem::UnfinishedSaveDamaged},
+        {"another school's journal of the commit that gave its identity, beside a file a change on", largeAChangeOn,
+         smallIdentityCommit, {}, false},
     };
     const fs::path opened = dir / "开" / "课表.qh";
     fs::create_directories(opened.parent_path());
@@ -2715,7 +2744,8 @@ TEST_F(WholeSaveTest, EveryTimetableHasAnIdentityOfItsOwn) {
 
     // A timetable made before identities, its first open cut short at the identity's commit:
     // the journal holds page 1 alone, without an identity, and the next open brings the file
-    // back as it was and gives it one. A save's journal holds it.
+    // back as it was, without a word of a save (none was cut short), and gives it one. A save's
+    // journal holds it.
     const fs::path old = dir / "旧.qh";
     WriteLargeTimetable(old, kSmallSchool);
     ASSERT_EQ(FileIdentityOf(old), 0u);
@@ -2733,6 +2763,8 @@ TEST_F(WholeSaveTest, EveryTimetableHasAnIdentityOfItsOwn) {
     EXPECT_EQ(journalIdentity(opening), 0u);
     host.Clear();
     ASSERT_EQ(doc.OpenCourseFile(old.string()), 1);
+    EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(MessageTexts(host));
+    EXPECT_FALSE(fs::exists(RollbackJournalPath(old)));
     EXPECT_TRUE(DocTables(doc) == oldTables);
     ASSERT_EQ(doc.CloseCourseFile(), 1);
     const std::uint32_t given = FileIdentityOf(old);

@@ -2,7 +2,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -268,6 +270,7 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
         std::string file, journal;
         RollbackJournal verdict;
         const std::string* restored = nullptr;  // what a Whole journal brings back; the base's by default
+        bool identityCommit = false;            // a Whole journal is the identity's commit
     };
     const Case cases[] = {
         {"one header", oneHeader.file, oneHeader.journal, RollbackJournal::Whole},
@@ -319,7 +322,16 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
         {"its identity beside the file without one, a change on", withoutIdentity, ownWritten.journal,
          RollbackJournal::NotOwn},
         {"the commit that gave its identity, page 1 written", identifiedBefore, identityGiven.journal,
-         RollbackJournal::Whole},
+         RollbackJournal::Whole, nullptr, true},
+        {"the commit that gave its identity, cut before page 1", before, identityGiven.journal, RollbackJournal::Whole,
+         nullptr, true},
+        // That commit never changes the file's size: SQLite would cut the file to the size given.
+        {"the commit that gave its identity, a size before it short of the file", identifiedBefore,
+         WithSizeBefore(identityGiven.journal, 2), RollbackJournal::NotOwn},
+        {"the commit that gave its identity, beside a file of another schema cookie",
+         headerChanged(identifiedBefore, 43), identityGiven.journal, RollbackJournal::NotOwn},
+        {"the commit that gave its identity, beside a file of another free-page count",
+         headerChanged(identifiedBefore, 39), identityGiven.journal, RollbackJournal::NotOwn},
         {"no identity, pages of a write, beside a file with one a change on", identifiedBefore, oneHeader.journal,
          RollbackJournal::NotOwn},
     };
@@ -340,6 +352,7 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
         ASSERT_EQ(sqlite.error, "");
         switch (c.verdict) {
         case RollbackJournal::Whole:
+            EXPECT_EQ(judged.identityCommit, c.identityCommit);
             EXPECT_GT(judged.records, 0u);
             EXPECT_EQ(judged.records, static_cast<std::uint32_t>(sqlite.records));
             EXPECT_TRUE(sqlite.file == (c.restored ? *c.restored : before));
@@ -365,6 +378,43 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
 }
 
 // What lies at the journal's path, a link not followed.
+// A write into a file without an identity first gives it one in a commit of its own, then takes
+// the write lock again. Another connection's commit in between is the file changed since the
+// caller left it: nothing more is written, no transaction is left open, and the other's write
+// stands. Without one, the write goes on at the counter that commit left.
+TEST_F(DbTest, AWriteAfterTheIdentitysCommitFindsAnotherWriteInBetween) {
+    namespace fs = std::filesystem;
+    for (const bool between : {false, true}) {
+        SCOPED_TRACE(between ? "another write in between" : "");
+        const fs::path file = MakeRowsDb(dir / (between ? "between.db" : "alone.db"));
+        Db db(file);
+        const std::uint32_t counter = db.FileChangeCounter();
+        SetAfterIdentityCommitForTesting([&] {
+            if (!between) return;
+            Db other(file);
+            other.Exec(R"(UPDATE "T" SET "v" = 'other' WHERE "id" = 1)");
+            other.Close();
+        });
+        const std::optional<std::uint32_t> began = BeginFileWrite(db, FileIdentity::Keep, counter);
+        SetAfterIdentityCommitForTesting(nullptr);
+        if (between) {
+            EXPECT_FALSE(began);
+            EXPECT_TRUE(sqlite3_get_autocommit(db.Handle()));
+        } else {
+            ASSERT_TRUE(began);
+            EXPECT_EQ(*began, counter + 1);
+            db.Exec(R"(UPDATE "T" SET "v" = 'mine' WHERE "id" = 1)");
+            db.Exec("COMMIT");
+        }
+        DbStatement s = db.Prepare(R"(SELECT "v" FROM "T" WHERE "id" = 1)");
+        ASSERT_TRUE(s.Step());
+        EXPECT_EQ(s.Column(0).Get<std::string>(), between ? "other" : "mine");
+        s = DbStatement();
+        db.Close();
+        EXPECT_NE(FileIdentityOf(file), 0u);
+    }
+}
+
 TEST_F(DbTest, TheNodeAtTheJournalsPathIsToldWithoutFollowingALink) {
     namespace fs = std::filesystem;
     const fs::path file = MakeDb();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "document/values.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "support/child_process.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -30,6 +32,24 @@ inline std::vector<std::string> SubjectIds(const std::filesystem::path& file) {
     std::vector<std::string> ids;
     while (s.Step()) ids.push_back(VariantToString(s.Column(0)));
     return ids;
+}
+
+// Another copy of the program (a colleague's) on `file`: in a child, a main document of its own
+// opens the file, adds `subject` and saves where one is given, and closes it. "" or what went
+// wrong.
+inline std::string AnotherCopy(const std::filesystem::path& file, std::optional<jgSubjectInfo> subject = {}) {
+    return RunInChild([&]() -> std::string {
+        ScriptedHost quiet;
+        CCourseDoc other;
+        other.SetHost(&quiet);
+        g_pCourseDoc = &other;
+        if (other.OpenCourseFile(file.string()) != 1) return "not opened";
+        if (subject) {
+            other.AddSubjectInfo(*subject, 0);
+            if (other.SaveCourseFile() != 1) return "not saved";
+        }
+        return other.CloseCourseFile() == 1 ? "" : "not closed";
+    });
 }
 
 // `doc` (a CCourseDoc, or a class of the test's own derived from it) is the main document

@@ -28,7 +28,7 @@ MsgResult ScriptedHost::MessageBox(std::string_view text, std::string_view capti
     if (buttons == MsgButtons::Ok && answers_.empty()) return MsgResult::Ok;
     if (answers_.empty()) {
         ADD_FAILURE() << "unscripted question: " << text;
-        return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
+        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo ? MsgResult::No : MsgResult::Cancel;
     }
     const MsgResult r = answers_.front();
     answers_.pop_front();

@@ -22,7 +22,8 @@ QMessageBox::StandardButtons ToStandardButtons(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok: return QMessageBox::Ok;
     case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo: return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
@@ -58,7 +59,8 @@ bool HasCancel(MsgButtons buttons) { return buttons == MsgButtons::OkCancel || b
 MsgResult EscapeAnswer(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok: return MsgResult::Ok;
-    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo: return MsgResult::No;
     default: return MsgResult::Cancel;
     }
 }
@@ -124,12 +126,16 @@ HostMessageBox::HostMessageBox(std::string_view text, std::string_view caption, 
         if (QAbstractButton* b = button(which)) b->setText(QString::fromUtf8(label));
     if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
         setDefaultButton(QMessageBox::Yes);
+    else if (buttons == MsgButtons::YesNoDefaultNo)
+        setDefaultButton(QMessageBox::No);
     else
         setDefaultButton(QMessageBox::Ok);
     if (HasCancel(buttons))
         setEscapeButton(QMessageBox::Cancel);
     else if (buttons == MsgButtons::Ok)
         setEscapeButton(QMessageBox::Ok);
+    else if (buttons == MsgButtons::YesNoDefaultNo)
+        setEscapeButton(QMessageBox::No);
     // Wide enough for its caption beside the title bar's buttons: a short text alone would
     // make a box too narrow for the window manager to show the caption whole.
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
