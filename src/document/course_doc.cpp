@@ -145,8 +145,7 @@ struct CCourseDoc::Loader {
         if constexpr (T == kSchoolInfo) {
             d.storedSchool.info = rec;
             d.schoolRowStored = true;
-        }
-        else if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice)
+        } else if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice)
             InsertTimesliceSorted(CourseGroup<T>(d).stored, rec);
         else if constexpr (T == kHebankeT || T == kDanshuangkeT) CourseGroup<T>(d).stored.InsertT(rec);
         else if constexpr (T == kHebankeB || T == kDanshuangkeB) CourseGroup<T>(d).stored.InsertB(rec);

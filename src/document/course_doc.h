@@ -370,8 +370,9 @@ public:
     // file no longer lies as this document last left it (JudgeOpenFile), says why, that the
     // timetable may then be in no file, and asks whether to save it whole as a new file, with
     // unsaved changes or without (but for a file another copy of the program saved since, which
-    // holds the timetable: FileAsLeft where there is nothing to write): Yes and a place chosen saves it (SaveWholeToNewFile's
-    // dialog) and gives Close; No gives Close with nothing written; Cancel (SaveDeclined() true),
+    // holds the timetable: FileAsLeft where there is nothing to write): Yes and a place chosen
+    // saves it (SaveWholeToNewFile's dialog, which asks before it goes onto that copy's save) and
+    // gives Close; No gives Close with nothing written; Cancel (SaveDeclined() true),
     // the dialog cancelled or a whole save that wrote nothing (said why) give KeepOpen, and so
     // does a file another copy of the program held past the wait (said; SaveDeclined() true).
     // FileAsLeft without a word while the file lies as left, or nothing is open.

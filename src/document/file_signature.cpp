@@ -177,13 +177,12 @@ int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f, bool 
         if (n == 0) break;  // a short file: the bytes missing count as zero
         done += static_cast<std::size_t>(n);
     }
-    const unsigned char* b = head.data() + 24;
     f.device = static_cast<std::uint64_t>(st.st_dev);
     f.inode = static_cast<std::uint64_t>(st.st_ino);
     f.size = static_cast<std::int64_t>(st.st_size);
     f.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     f.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-    f.changeCounter = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    f.changeCounter = BigEndian32(head.data() + 24);
     f.head = head;
     f.digest = {};
     return withDigest ? DigestPastSignature(file, fd.get(), f.digest) : 0;
@@ -363,16 +362,9 @@ FileSince FileSinceError(int err) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 using FingerprintHead = std::array<unsigned char, kFingerprintHeadSize>;
 
-std::uint32_t HeadField(const FingerprintHead& head, std::size_t at) {
-    return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) | (std::uint32_t{head[at + 2]} << 8) |
-           head[at + 3];
-}
+std::uint32_t HeadField(const FingerprintHead& head, std::size_t at) { return BigEndian32(head.data() + at); }
 
 constexpr std::size_t kIdentityField = 60;
 constexpr std::size_t kValidForField = 92;
@@ -405,8 +397,8 @@ bool LaterCommitOfTheSameFile(const FileFingerprint& now, const FileFingerprint&
     const std::uint32_t identity = HeadField(known.head, kIdentityField);
     if (identity == 0 || HeadField(now.head, kIdentityField) != identity) return false;
     if (now.changeCounter <= known.changeCounter || !CommittedCounter(now)) return false;
-    if (!std::equal(kCourseFileSignature.begin(), kCourseFileSignature.end(), HeadPastCommitOnlyFields(now.head).begin()))
-        return false;
+    const FingerprintHead head = HeadPastCommitOnlyFields(now.head);
+    if (!std::equal(kCourseFileSignature.begin(), kCourseFileSignature.end(), head.begin())) return false;
     const std::uint32_t field = (std::uint32_t{now.head[16]} << 8) | now.head[17];
     const std::int64_t pageSize = field == 1 ? 65536 : field;
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;

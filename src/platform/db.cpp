@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_head.h"
+
 namespace {
 
 constexpr const char* kSource = "SQLite";
@@ -451,7 +453,7 @@ std::uint32_t Db::FileChangeCounter() {
     unsigned char b[4] = {};
     rc = file->pMethods->xRead(file, b, sizeof b, 24);
     if (rc != SQLITE_OK) throw DbError::FromCode(rc, "cannot read the file change counter");
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    return BigEndian32(b);
 }
 
 bool Db::HasTables(const std::vector<std::string>& names, std::string* missing) {

@@ -10,6 +10,12 @@
 constexpr std::size_t kFileHeadSize = 15;
 using FileHead = std::array<unsigned char, kFileHeadSize>;
 
+// The big-endian 32-bit number at `p`, as SQLite writes the fields of its file and journal
+// headers.
+inline std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
 // An owned POSIX file descriptor, closed with the object.
 class UniqueFd {
 public:

@@ -37,10 +37,6 @@ constexpr std::uint64_t kSuperJournalTrailerSize = 16;
 constexpr std::size_t kDbHeaderSize = 100;
 constexpr std::size_t kIdentityOffset = 60;
 
-std::uint32_t BigEndian32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
 bool PowerOfTwoWithin(std::uint32_t v, std::uint32_t least, std::uint32_t most) {
     return v >= least && v <= most && (v & (v - 1)) == 0;
 }

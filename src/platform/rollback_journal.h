@@ -39,8 +39,9 @@ enum class FileIdentity {
 // given and the file's change counter, under the write lock, is another (the file changed
 // since the caller last left it), or where the counter, under the write lock taken again after
 // the identity's commit, is not the one that commit left (another connection wrote in
-// between), nothing more is written and nothing returned, with no transaction left open. Otherwise the change counter at the beginning of the transaction
-// left open, for its CommitWrite. DbError on failure, with no transaction left open.
+// between), nothing more is written and nothing returned, with no transaction left open.
+// Otherwise the change counter at the beginning of the transaction left open, for its
+// CommitWrite. DbError on failure, with no transaction left open.
 std::optional<std::uint32_t> BeginFileWrite(Db& db, FileIdentity identity = FileIdentity::Keep,
                                             std::optional<std::uint32_t> expectedCounter = std::nullopt);
 // Tests only: runs in BeginFileWrite between the identity's own commit and the write lock taken
