@@ -399,10 +399,8 @@ bool LaterCommitOfTheSameFile(const FileFingerprint& now, const FileFingerprint&
     if (now.changeCounter <= known.changeCounter || !CommittedCounter(now)) return false;
     const FingerprintHead head = HeadPastCommitOnlyFields(now.head);
     if (!std::equal(kCourseFileSignature.begin(), kCourseFileSignature.end(), head.begin())) return false;
-    const std::uint32_t field = (std::uint32_t{now.head[16]} << 8) | now.head[17];
-    const std::int64_t pageSize = field == 1 ? 65536 : field;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
-    return static_cast<std::int64_t>(HeadField(now.head, 28)) * pageSize == now.size;
+    const std::uint32_t pageSize = SqlitePageSize(now.head.data());
+    return pageSize != 0 && std::int64_t{HeadField(now.head, 28)} * pageSize == now.size;
 }
 
 }  // namespace

@@ -16,6 +16,14 @@ inline std::uint32_t BigEndian32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
+// The page size a SQLite database header (`header`, its bytes 16-17) gives; 0 for one SQLite
+// does not take (a power of two from 512 to 65536, 1 standing for 65536).
+inline std::uint32_t SqlitePageSize(const unsigned char* header) {
+    const std::uint32_t v = (std::uint32_t{header[16]} << 8) | header[17];
+    const std::uint32_t size = v == 1 ? 65536 : v;
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0 ? size : 0;
+}
+
 // An owned POSIX file descriptor, closed with the object.
 class UniqueFd {
 public:

@@ -49,13 +49,6 @@ std::uint32_t PageChecksum(std::uint32_t nonce, const unsigned char* page, std::
     return sum;
 }
 
-// The page size a database header (bytes 16-17) gives; 0 for none SQLite takes.
-std::uint32_t HeaderPageSize(const unsigned char* header) {
-    const std::uint32_t v = (std::uint32_t{header[16]} << 8) | header[17];
-    const std::uint32_t size = v == 1 ? 65536 : v;
-    return PowerOfTwoWithin(size, 512, 65536) ? size : 0;
-}
-
 // Reads all of `size` bytes at `at`; false when the file ends before them or the read fails.
 bool ReadWhole(const std::filesystem::path& file, int fd, unsigned char* into, std::size_t size, std::uint64_t at) {
     std::size_t got = 0;
@@ -172,7 +165,7 @@ RollbackJournal OwnershipOf(const std::filesystem::path& file, const unsigned ch
                             const std::vector<std::uint32_t>& restored, bool& identityCommit) {
     std::vector<unsigned char> page;
     std::uint64_t fileSize = 0;
-    if (sizeBefore == 0 || !ReadFirstPage(file, pageSize, page, fileSize) || HeaderPageSize(page.data()) != pageSize)
+    if (sizeBefore == 0 || !ReadFirstPage(file, pageSize, page, fileSize) || SqlitePageSize(page.data()) != pageSize)
         return RollbackJournal::NotOwn;
     const std::uint64_t pages = fileSize / pageSize;
     if (!BelongsTo(page, pages, record, sizeBefore, records, identityCommit)) return RollbackJournal::NotOwn;
@@ -299,7 +292,7 @@ JournalJudgement JudgeRollbackJournal(const std::filesystem::path& file) {
         // Written by a SQLite before 3.5.8: the file's own page size.
         std::vector<unsigned char> first;
         std::uint64_t fileSize = 0;
-        if (ReadFirstPage(file, 512, first, fileSize)) pageSize = HeaderPageSize(first.data());
+        if (ReadFirstPage(file, 512, first, fileSize)) pageSize = SqlitePageSize(first.data());
     }
     if (!PowerOfTwoWithin(sector, 32, 65536) || !PowerOfTwoWithin(pageSize, 512, 65536))
         return verdict(RollbackJournal::Damaged);
@@ -384,18 +377,17 @@ void RollbackIfOpen(Db& db) noexcept {
     }
 }
 
-// In the write transaction open on `db`, begun at the change counter `counter`: the identity
-// the write gives the file. A file without one is given it first in a commit of its own, which
-// journals page 1 alone, and the transaction begun again (`counter` then its new beginning). A
-// new one (New) goes into a copy not yet in place, whose journal never lies beside a timetable:
-// it is written with the write.
 std::function<void()>& AfterIdentityCommitHook() {
     static std::function<void()> hook;
     return hook;
 }
 
-// Nothing where another connection wrote the file between that commit and the transaction
-// begun again (its counter is not the one the commit left, one past `counter`).
+// In the write transaction open on `db`, begun at the change counter `counter`: the identity
+// the write gives the file. A file without one is given it first in a commit of its own, which
+// journals page 1 alone, and the transaction begun again (`counter` then its new beginning);
+// nothing where another connection wrote the file in between (its counter is not the one that
+// commit left, one past `counter`). A new one (New) goes into a copy not yet in place, whose
+// journal never lies beside a timetable: it is written with the write.
 std::optional<std::uint32_t> IdentityOfWrite(Db& db, FileIdentity identity, std::uint32_t& counter) {
     if (identity == FileIdentity::New) return NewIdentity();
     if (const std::uint32_t value = StoredIdentity(db)) return value;
