@@ -4,7 +4,7 @@
 
 bool CourseShellDocument::IsOpen() const { return doc_.IsOpen() != 0; }
 
-bool CourseShellDocument::IsModified() const { return doc_.IsChanged() != 0; }
+bool CourseShellDocument::IsModified() const { return doc_.IsChanged() != 0 && doc_.HasChangesToWrite(); }
 
 std::string CourseShellDocument::CourseName() const { return doc_.CourseName(); }
 
@@ -18,7 +18,9 @@ int CourseShellDocument::SaveCourseFile() { return doc_.SaveCourseFile(); }
 
 OpenFileProblem CourseShellDocument::JudgeOpenFile() { return doc_.JudgeOpenFile(); }
 
-int CourseShellDocument::SaveWholeToNewFile(std::string_view reason) { return doc_.SaveWholeToNewFile(reason); }
+int CourseShellDocument::SaveWholeToNewFile(std::string_view reason, OthersWork others) {
+    return doc_.SaveWholeToNewFile(reason, others);
+}
 
 bool CourseShellDocument::SaveDeclined() const { return doc_.SaveDeclined(); }
 

@@ -16,7 +16,7 @@ public:
     CourseFileProblem OpenProblem() const override;
     int SaveCourseFile() override;
     OpenFileProblem JudgeOpenFile() override;
-    int SaveWholeToNewFile(std::string_view reason) override;
+    int SaveWholeToNewFile(std::string_view reason, OthersWork others) override;
     bool SaveDeclined() const override;
     CloseOffer OfferWholeSaveBeforeClose() override;
     void CloseCourseFile() override;

@@ -134,7 +134,7 @@ void CFileCommands::OnBackupCourse() {
     const OpenFileProblem problem = doc->JudgeOpenFile();
     if (problem.busy) return;  // said already
     if (!problem.text.empty() && !problem.savedElsewhere) {
-        doc->SaveWholeToNewFile(failed + problem.text);
+        doc->SaveWholeToNewFile(failed + problem.text, problem.others);
         return;
     }
     // The file as its last save left it: unsaved changes are not in the backup.
@@ -147,7 +147,7 @@ void CFileCommands::OnBackupCourse() {
         const std::string why = failed + CourseCopyFailureText(err);
         // The open timetable was read whole before its file went bad: it can still be saved
         // whole elsewhere (a failure there says why).
-        if (CourseCopyFoundFileDamaged(err)) doc->SaveWholeToNewFile(why);
+        if (CourseCopyFoundFileDamaged(err)) doc->SaveWholeToNewFile(why, OthersWork::None);
         else HostMessage(why, "失败");
     }
 }
@@ -173,7 +173,7 @@ void CFileCommands::OnNewCourse() {
         HostMessage(path + "\r\n新建课程失败!\r\n" + why, "失败");
         return;
     }
-    // Saved at once, so that the new file holds the school record as the document has it.
+    // The new file holds its school record already: the save writes only what differs.
     if (doc && doc->OpenCourseFile(path)) doc->SaveCourseFile();
     // Remembered even when the open failed: the next start tries it and forgets it.
     settings_.SetCourseFilePath(path);

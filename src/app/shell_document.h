@@ -11,6 +11,8 @@ class ShellDocument {
 public:
     virtual ~ShellDocument() = default;
     virtual bool IsOpen() const = 0;
+    // Whether it holds changes to write into its file (edits that leave every row as the file
+    // holds it are none).
     virtual bool IsModified() const = 0;
     virtual std::string CourseName() const = 0;
     virtual std::string FilePath() const = 0;
@@ -24,8 +26,9 @@ public:
     // or that another copy of the program held it past the wait (said already).
     virtual OpenFileProblem JudgeOpenFile() = 0;
     // Says `reason` and offers to save the whole timetable as a new file, which then becomes
-    // the open one: 1 when saved, 0 when declined (SaveDeclined) or failed (said why).
-    virtual int SaveWholeToNewFile(std::string_view reason) = 0;
+    // the open one: 1 when saved, 0 when declined (SaveDeclined) or failed (said why). `others`:
+    // what the open file holds that the document did not write; choosing its name warns first.
+    virtual int SaveWholeToNewFile(std::string_view reason, OthersWork others) = 0;
     // The last save wrote nothing and said why, or the user declined to save elsewhere: no
     // failure to report.
     virtual bool SaveDeclined() const = 0;

@@ -144,7 +144,6 @@ struct CCourseDoc::Loader {
         CourseDocData& d = doc.data_;
         if constexpr (T == kSchoolInfo) {
             d.storedSchool.info = rec;
-            d.schoolRowStored = true;
         } else if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice)
             InsertTimesliceSorted(CourseGroup<T>(d).stored, rec);
         else if constexpr (T == kHebankeT || T == kDanshuangkeT) CourseGroup<T>(d).stored.InsertT(rec);
@@ -228,6 +227,7 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
         doc.courseName_.clear();
         doc.filePath_.clear();
         doc.fileFingerprint_.reset();
+        doc.lastSaveMark_.reset();
     };
     int ok = 0;
     bool rolledBack = false;
@@ -264,6 +264,7 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
     doc.filePath_ = path;
     doc.changed_ = 0;
     doc.RememberFile();
+    doc.lastSaveMark_.reset();
     host.InvalidateMainWindow();
     if (rolledBack)
         host.MessageBox(std::string(kUnfinishedSaveRolledBackText), "提示", MsgButtons::Ok, MsgIcon::Information,

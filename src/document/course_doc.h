@@ -133,8 +133,6 @@ struct CourseDocData {
     TableBlocks<TeacherJiankaoCishuIndex> Teacher_JiankaoCishu;
     // Where the file's key columns name the rows of Daike or Fangjia.
     StoredRowKeys rowKeys;
-    // The file holds a SchoolInfo row (else the next save inserts it).
-    bool schoolRowStored = false;
 
     // Empties every block of every group and resets both school structures to the
     // school record's defaults without weekdays or slots.
@@ -339,10 +337,12 @@ public:
     // save writes nothing, not even the header swap, and is done (1) where the file lies as
     // left; where another copy of the program saved the file since (FileSince::SavedElsewhere),
     // it says so and that reopening shows that save (1), and with changes it never writes into
-    // it either: the whole save is offered, warning before it goes onto that file.
+    // it either: the whole save is offered, warning before it goes onto that file (as onto a
+    // file another program changed).
     int SaveCourseFile();
-    // Whether a save has anything to write into the file: a pending row that a statement
-    // writes, the school record changed, or a file without its school row.
+    // Whether a save has anything to write into the file (course_save::SaveRows): a pending row
+    // that differs from the file's, or the school record changed. Edits that leave every row as
+    // stored, and a file without its school row, are nothing to write.
     bool HasChangesToWrite() const;
     // Why the open file no longer lies as this document last left it (gone, unreadable,
     // garbled by the disk, changed or replaced by another program, saved by another copy of
@@ -356,10 +356,10 @@ public:
     // path chosen: every working row goes into a fresh copy of the template there, which
     // becomes the open file (1 when that succeeded; a failure says why, and where the place
     // chosen cannot take the file the dialog comes again). No or Cancel: 0, with every
-    // pending change and the changed flag kept, and SaveDeclined() true. `overOthersSave`: the
-    // open file holds another copy's later save, and choosing its name asks first (否 the
-    // default; 否 brings the dialog again).
-    int SaveWholeToNewFile(std::string_view reason, bool overOthersSave = false);
+    // pending change and the changed flag kept, and SaveDeclined() true. `others`: what the open
+    // file holds that this copy did not write (another copy's later save, another program's
+    // change); choosing its name then asks first (否 the default; 否 brings the dialog again).
+    int SaveWholeToNewFile(std::string_view reason, OthersWork others = OthersWork::None);
     // The last save wrote nothing and there is nothing more to tell: the user declined the
     // new file, or the file was in use (said).
     bool SaveDeclined() const { return saveDeclined_; }
@@ -371,14 +371,16 @@ public:
     // timetable may then be in no file, and asks whether to save it whole as a new file, with
     // unsaved changes or without (but for a file another copy of the program saved since, which
     // holds the timetable: FileAsLeft where there is nothing to write): Yes and a place chosen
-    // saves it (SaveWholeToNewFile's dialog, which asks before it goes onto that copy's save) and
+    // saves it (SaveWholeToNewFile's dialog, which asks before it goes onto what this copy did
+    // not write) and
     // gives Close; No gives Close with nothing written; Cancel (SaveDeclined() true),
     // the dialog cancelled or a whole save that wrote nothing (said why) give KeepOpen, and so
     // does a file another copy of the program held past the wait (said; SaveDeclined() true).
     // FileAsLeft without a word while the file lies as left, or nothing is open.
     CloseOffer OfferWholeSaveBeforeClose();
     // Offers the whole save where the main document's file no longer lies as it left it
-    // (OfferWholeSaveBeforeClose); else, when it has changes, asks whether to save them. Then
+    // (OfferWholeSaveBeforeClose); else, when it has changes to write (HasChangesToWrite), asks
+    // whether to save them. Then
     // closes its views and empties it. Returns 1 when the timetable is closed and the
     // document empty; 0 when nothing is open, on Cancel, or when the save fails (the
     // timetable stays open with its changes and its views).
@@ -644,7 +646,7 @@ private:
     // longer be written or is found damaged, or a record's row of that table cannot be
     // told from others. The tables whose rows the save finds by key are checked with their
     // indexes before its first write, the file before the save commits.
-    SaveOutcome SavePendingChanges(std::string& said);
+    SaveOutcome SavePendingChanges(const course_save::SaveRows& rows, std::string& said);
     // Every working row into a fresh copy of the template at `path`, which becomes the
     // open file. On failure, after saying why, the file at `path` is untouched; PlaceRefused
     // where another place may take the file (a folder that cannot be written, a full disk).
@@ -652,9 +654,9 @@ private:
     WholeWrite WriteWholeFile(const std::string& path);
     // SaveWholeToNewFile once the user said yes: the dialog, and the whole save at the place
     // chosen (1), the dialog again where it cannot take the file, or where it is the open file
-    // holding another copy's save (`overOthersSave`) and the user answers 否 to its warning;
+    // holding what this copy did not write (`others`) and the user answers 否 to its warning;
     // 0 when cancelled (SaveDeclined() true) or failed.
-    int SaveWholeToChosenFile(bool overOthersSave);
+    int SaveWholeToChosenFile(OthersWork others);
     // Notes the open file's state after a write of this document's own; `journalLeft`, that
     // its save met the disk's failure and left the file with SQLite's header and its journal.
     void RememberFile(bool journalLeft = false);
@@ -708,6 +710,9 @@ private:
     std::vector<int> heldHints_;
     // The open file as this document last left it; nothing while no file is open.
     std::optional<FileFingerprint> fileFingerprint_;
+    // The mark of this document's last save into the open file (RecordSaveMark); nothing where
+    // it has saved none since the open.
+    std::optional<std::int64_t> lastSaveMark_;
     // The file lies as this document's own failed save left it, beside that save's journal.
     bool saveLeftJournal_ = false;
     bool saveDeclined_ = false;

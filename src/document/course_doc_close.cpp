@@ -4,8 +4,10 @@
 
 namespace {
 
-// Why the offer matters at a close.
+// Why the offer matters at a close: the timetable, or (where the file holds another copy's later
+// save) the changes made here.
 constexpr std::string_view kClosingLosesWorkText = "现在关闭的话,当前课程表的内容可能不在任何文件中.";
+constexpr std::string_view kClosingLosesChangesText = "现在关闭的话,这里没有保存的改动将不在任何文件中.";
 
 }  // namespace
 
@@ -23,12 +25,13 @@ CloseOffer CCourseDoc::OfferWholeSaveBeforeClose() {
     // Another copy of the program saved the timetable since, and nothing here is unsaved: the
     // file holds it.
     if (problem.savedElsewhere && !doc.HasChangesToWrite()) return CloseOffer::FileAsLeft;
+    const std::string_view atRisk = problem.savedElsewhere ? kClosingLosesChangesText : kClosingLosesWorkText;
     const std::string question =
-        problem.text + "\r\n" + std::string(kClosingLosesWorkText) + "\r\n" + std::string(kWholeSaveQuestion);
+        problem.text + "\r\n" + std::string(atRisk) + "\r\n" + std::string(kWholeSaveQuestion);
     switch (doc.host().MessageBox(question, "提示", MsgButtons::YesNoCancel, MsgIcon::Exclamation,
                                   MsgOwner::MainWindow)) {
     case MsgResult::Yes:
-        return doc.SaveWholeToChosenFile(problem.savedElsewhere) ? CloseOffer::Close : CloseOffer::KeepOpen;
+        return doc.SaveWholeToChosenFile(problem.others) ? CloseOffer::Close : CloseOffer::KeepOpen;
     case MsgResult::No: return CloseOffer::Close;
     default: doc.saveDeclined_ = true; return CloseOffer::KeepOpen;
     }
@@ -40,8 +43,9 @@ int CCourseDoc::CloseCourseFile() {
     Host& host = doc.host();
     const CloseOffer offer = doc.OfferWholeSaveBeforeClose();
     if (offer == CloseOffer::KeepOpen) return 0;
-    // Saved whole, or let go unsaved (Close): nothing more to ask.
-    if (offer == CloseOffer::FileAsLeft && doc.changed_ == 1) {
+    // Saved whole, or let go unsaved (Close): nothing more to ask. Edits that leave every row as
+    // the file holds it put nothing at risk.
+    if (offer == CloseOffer::FileAsLeft && doc.changed_ == 1 && doc.HasChangesToWrite()) {
         switch (host.MessageBox("课程表数据有变动,是否保存?", "提示", MsgButtons::YesNoCancel, MsgIcon::None,
                                 MsgOwner::MainWindow)) {
         case MsgResult::Yes:
@@ -60,6 +64,7 @@ int CCourseDoc::CloseCourseFile() {
     doc.changed_ = 0;
     doc.filePath_.clear();
     doc.fileFingerprint_.reset();
+    doc.lastSaveMark_.reset();
     doc.courseName_.clear();
     return 1;
 }

@@ -34,7 +34,7 @@ constexpr int kMostPlaces = 20;
 
 }  // namespace
 
-int CCourseDoc::SaveWholeToNewFile(std::string_view reason, bool overOthersSave) {
+int CCourseDoc::SaveWholeToNewFile(std::string_view reason, OthersWork others) {
     saveDeclined_ = false;
     Host& h = host();
     const std::string question = std::string(reason) + "\r\n" + std::string(kWholeSaveQuestion);
@@ -43,10 +43,10 @@ int CCourseDoc::SaveWholeToNewFile(std::string_view reason, bool overOthersSave)
         saveDeclined_ = true;
         return 0;
     }
-    return SaveWholeToChosenFile(overOthersSave);
+    return SaveWholeToChosenFile(others);
 }
 
-int CCourseDoc::SaveWholeToChosenFile(bool overOthersSave) {
+int CCourseDoc::SaveWholeToChosenFile(OthersWork others) {
     Host& h = host();
     // A place that cannot take the file says so and asks for another: the dialog again.
     for (int place = 0; place < kMostPlaces; ++place) {
@@ -55,11 +55,11 @@ int CCourseDoc::SaveWholeToChosenFile(bool overOthersSave) {
             saveDeclined_ = true;
             return 0;
         }
-        // The open file holds another copy's later save, which the whole save would replace.
+        // The open file holds what this copy did not write, which the whole save would replace.
         std::error_code ec;
-        if (overOthersSave && std::filesystem::equivalent(path, filePath_, ec) &&
-            h.MessageBox(kWholeSaveOverOthersSaveText, "提示", MsgButtons::YesNoDefaultNo, MsgIcon::Warning,
-                         MsgOwner::MainWindow) != MsgResult::Yes)
+        if (others != OthersWork::None && std::filesystem::equivalent(path, filePath_, ec) &&
+            h.MessageBox(others == OthersWork::Save ? kWholeSaveOverOthersSaveText : kWholeSaveOverChangedFileText,
+                         "提示", MsgButtons::YesNoDefaultNo, MsgIcon::Warning, MsgOwner::MainWindow) != MsgResult::Yes)
             continue;
         const WholeWrite written = WriteWholeFile(path);
         if (written != WholeWrite::PlaceRefused) return written == WholeWrite::Written ? 1 : 0;
@@ -104,6 +104,7 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
     int diskError = 0;
     bool damaged = false;
     StoredRowKeys writtenKeys;
+    std::int64_t mark = 0;
     {
         SignedFileConnection c(part.PartPath(), h);
         if (const int err = c.HeaderWriteError()) return refused(ReplaceFailureText(err));
@@ -121,7 +122,7 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
                 // No other connection writes the part.
                 course_save::HoldWholeTransaction(db);
                 const std::optional<std::uint32_t> counter = BeginFileWrite(db, FileIdentity::New);
-                course_save::WriteWholeTimetable(db, data_, writtenKeys);
+                mark = course_save::WriteWholeTimetable(db, data_, writtenKeys);
                 CommitWrite(db, *counter);
             } catch (const DbError&) {
                 course_save::RollbackQuietly(db);
@@ -151,6 +152,7 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
     CommitSavedChanges(std::move(writtenKeys));
     filePath_ = path;
     RememberFile();
+    lastSaveMark_ = mark;
     h.CourseFileMoved(path);
     if (err)
         h.MessageBox(path + "\r\n课程表已保存.\r\n" + ReplaceFailureText(err), "提示", MsgButtons::Ok,

@@ -44,26 +44,37 @@ enum class Kind { Insert, Delete, Update };
 
 // ---- values ----------------------------------------------------------------------
 
-// Each binds its value at i and moves i past it.
-inline void BindValue(DbStatement& s, int& i, const std::string& v) {
+// Each binds its value at i and moves i past it, to a DbStatement or a sink with its Bind and
+// BindNull calls.
+template <class S>
+void BindValue(S& s, int& i, const std::string& v) {
     s.Bind(i++, std::string_view(v.data(), v.size()));
 }
-inline void BindValue(DbStatement& s, int& i, int v) { s.Bind(i++, v); }
-inline void BindValue(DbStatement& s, int& i, const Timeslice& v) { s.Bind(i++, v.GetCode()); }
+template <class S>
+void BindValue(S& s, int& i, int v) {
+    s.Bind(i++, v);
+}
+template <class S>
+void BindValue(S& s, int& i, const Timeslice& v) {
+    s.Bind(i++, v.GetCode());
+}
 // A date is stored as its day number to six decimals; an invalid or null date as NULL.
-inline void BindValue(DbStatement& s, int& i, const DateTime& v) {
+template <class S>
+void BindValue(S& s, int& i, const DateTime& v) {
     if (!v.IsValid()) {
         s.BindNull(i++);
         return;
     }
     s.Bind(i++, std::round(v.GetDays() * 1e6) / 1e6);
 }
-inline void BindValue(DbStatement& s, int& i, const RowId& v) {
+template <class S>
+void BindValue(S& s, int& i, const RowId& v) {
     if (v) s.Bind(i++, *v);
     else s.BindNull(i++);
 }
 // Key values as the file gave them.
-inline void BindValue(DbStatement& s, int& i, const std::vector<CellValue>& v) {
+template <class S>
+void BindValue(S& s, int& i, const std::vector<CellValue>& v) {
     for (const CellValue& c : v) s.Bind(i++, c);
 }
 
@@ -76,7 +87,8 @@ struct DateKey {
     const DateTime& date;
     DateRows rows;
 };
-inline void BindValue(DbStatement& s, int& i, const DateKey& k) {
+template <class S>
+void BindValue(S& s, int& i, const DateKey& k) {
     if (k.rows == DateRows::None) return;
     const long long second = k.date.NearestSecond();
     if (k.rows == DateRows::Near) {
@@ -86,13 +98,13 @@ inline void BindValue(DbStatement& s, int& i, const DateKey& k) {
     s.Bind(i++, static_cast<std::int64_t>(second));
 }
 
-template <class... V>
-void BindFrom(DbStatement& s, int& i, const V&... v) {
+template <class S, class... V>
+void BindFrom(S& s, int& i, const V&... v) {
     (BindValue(s, i, v), ...);
 }
 
-template <class... V>
-void BindAll(DbStatement& s, const V&... v) {
+template <class S, class... V>
+void BindAll(S& s, const V&... v) {
     int i = 1;
     BindFrom(s, i, v...);
 }
@@ -136,8 +148,8 @@ struct RowWhere {
 
 // The values of RowSql's statements: an INSERT's columns then, by number, the number; an
 // UPDATE's SET values; then the row's number, its key values, or its key and date.
-template <Kind K, class Rec, class Key, class... V>
-void BindRow(DbStatement& s, const Rec& r, const RowWhere& where, const Key& key, const V&... values) {
+template <Kind K, class S, class Rec, class Key, class... V>
+void BindRow(S& s, const Rec& r, const RowWhere& where, const Key& key, const V&... values) {
     int i = 1;
     BindFrom(s, i, values...);
     if (where.keyValues) BindValue(s, i, *where.keyValues);
@@ -154,14 +166,14 @@ public:
     CourseTable table;
 };
 
-// A pass over the deletes or updates of a table of RowSql, each record's statement to meet
+// A pass over the deletes or updates of a table of RowSql (a vector of its records), each record's statement to meet
 // one row (else RowsNotNamed). `run(sql, record, where, given)` runs a statement and
 // returns the rows it met; with `given`, the statement gives back the key values of the
 // rows it met, the first row's into `given`. `elsewhere()` tells whether some date of the
 // table is held otherwise. `keys`: the stored rows' key values where the file's key names
 // them; a row deleted leaves them, a row changed takes its new values.
-template <Kind K, class Table, class Run, class HoldsElsewhere>
-void RowPass(const RowSql& sql, const Table& block, CourseTable table, RowKeyValues& keys, Run&& run,
+template <Kind K, class Rec, class Run, class HoldsElsewhere>
+void RowPass(const RowSql& sql, const std::vector<Rec>& block, CourseTable table, RowKeyValues& keys, Run&& run,
              HoldsElsewhere&& elsewhere) {
     const std::string& named = K == Kind::Delete ? sql.del : sql.update;
     const std::string(&dated)[kDateRowsCount] = K == Kind::Delete ? sql.datedDel : sql.datedUpdate;
@@ -169,8 +181,7 @@ void RowPass(const RowSql& sql, const Table& block, CourseTable table, RowKeyVal
         return run(dated[static_cast<int>(rows)].c_str(), r, RowWhere{false, nullptr, rows}, nullptr);
     };
     std::vector<CellValue> given;
-    for (int n = 0; n < block.GetCount(); ++n) {
-        const auto& r = block.GetAt(n);
+    for (const Rec& r : block) {
         int met = 0;
         if (!named.empty() && r.rowId) {
             if (sql.by != RowNaming::By::Key) {

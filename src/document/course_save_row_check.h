@@ -16,17 +16,18 @@
 
 namespace course_save {
 
-// Calls `fn` on each row of a block, in the block's order.
+// Calls `fn` on each row of a block, in the block's order; or on each record of a slot list or
+// of a vector of records picked out of a block.
 template <class Table, class Fn>
 void ForEachRow(const Table& t, Fn&& fn) {
-    if constexpr (std::is_same_v<Table, TimesliceList>) {
-        for (const Timeslice& ts : t) fn(ts);
-    } else if constexpr (std::is_same_v<Table, CourseAllIndex>) {
+    if constexpr (std::is_same_v<Table, CourseAllIndex>) {
         for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAtById(i));
     } else if constexpr (std::is_same_v<Table, ZhengkeZaoduIndex>) {
         for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAtByZhengke(i));
-    } else {
+    } else if constexpr (requires { t.GetCount(); }) {
         for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAt(i));
+    } else {
+        for (const auto& r : t) fn(r);
     }
 }
 
@@ -69,11 +70,12 @@ struct KeyOrder {
     }
 };
 
-// A pass of DELETE or UPDATE statements over `block`, each to meet every row of its key that
-// `stored` holds (else RowsMissed). `run(record)` runs the record's statement, `again(record)`
-// its NullKeyStatement; each returns the number of rows it met.
-template <class Table, class Run, class Again>
-void CheckedPass(const Table& block, const Table& stored, Run&& run, Again&& again) {
+// A pass of DELETE or UPDATE statements over `block` (a block of table Table, or records picked
+// out of one), each to meet every row of its key that `stored` holds (else RowsMissed).
+// `run(record)` runs the record's statement, `again(record)` its NullKeyStatement; each returns
+// the number of rows it met.
+template <class Block, class Table, class Run, class Again>
+void CheckedPass(const Block& block, const Table& stored, Run&& run, Again&& again) {
     RowsMeant<TrackedRec<Table>, KeyOrder<Table>> meant;
     ForEachRow(block, [&](const auto& r) { meant.Want(r); });
     if (meant.Empty()) return;

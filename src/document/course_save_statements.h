@@ -1,22 +1,66 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class Db;
 struct CourseDocData;
+struct jgSchoolInfo;
 struct StoredRowKeys;
 
 // What the save into the open file and the whole save into a new file share.
 namespace course_save {
 
+// What a save writes into the file, by one rule for every table: each pending insert and
+// delete, and each pending update whose values, as the table's UPDATE writes them, differ from
+// a stored row of its key (a combined lesson: its head or member rows from the stored ones of
+// its id), of a table whose updates are written. A pending update that leaves the file's rows
+// as they are is no change. Taken once per save from the document's blocks, which it must not
+// outlive unchanged.
+class SaveRows {
+public:
+    explicit SaveRows(const CourseDocData& d);
+    ~SaveRows();
+    SaveRows(SaveRows&&) noexcept;
+    SaveRows& operator=(SaveRows&&) noexcept;
+
+    // Whether the save has anything to write: a row, or a school record whose values differ from
+    // the stored one's as its UPDATE writes them (two dates read as no date are the same value).
+    // A file without its school row is no change: it takes the row with the first save that
+    // writes.
+    bool Any() const { return any_; }
+
+    struct Updates;
+
+private:
+    friend std::vector<std::string> SearchedTableFindings(Db&, const CourseDocData&, const SaveRows&);
+    friend std::int64_t WriteChanges(Db&, const CourseDocData&, const SaveRows&, StoredRowKeys&);
+
+    std::unique_ptr<Updates> updates_;
+    bool any_ = false;
+};
+
+// SQLite's full check of each table whose rows the save finds by key, and of its indexes.
+// SQLite trusts a key index: an entry that names another row, or one too many, has a DELETE
+// or UPDATE change a row not meant, meeting as many rows as meant all the same.
+std::vector<std::string> SearchedTableFindings(Db& db, const CourseDocData& d, const SaveRows& rows);
+// The key indexes the file lacks, the school row, every table's passes over what `rows` picked,
+// then the save's mark (RecordSaveMark), which it returns; in the write transaction open on `db`.
+// `keys` receives the key values of the rows written where the file's key columns name them.
+std::int64_t WriteChanges(Db& db, const CourseDocData& d, const SaveRows& rows, StoredRowKeys& keys);
 // Sizes the page cache so that a whole save's transaction stays in memory.
 void HoldWholeTransaction(Db& db);
 // Rolls back an open transaction without a word: the first error is the one reported.
 void RollbackQuietly(Db& db) noexcept;
 // Every working row of `d` into the file, whose rows are deleted first; `keys` receives
-// the key values of the rows written where the file's key columns name them.
-void WriteWholeTimetable(Db& db, const CourseDocData& d, StoredRowKeys& keys);
+// the key values of the rows written where the file's key columns name them. Returns the
+// save's mark.
+std::int64_t WriteWholeTimetable(Db& db, const CourseDocData& d, StoredRowKeys& keys);
+// Writes the school row `info` into a file that holds none (a new timetable from the
+// template); nothing into one that holds it.
+void InsertMissingSchoolRow(Db& db, const jgSchoolInfo& info);
 // The query plans in `db` of the statements that delete and update a substitute record and
 // a holiday with a date, one text each (they must search the key index).
 std::vector<std::string> DatedRowPlans(Db& db);
@@ -25,6 +69,10 @@ std::vector<std::string> DatedRowPlans(Db& db);
 
 // Asked after why the open file cannot take the save.
 inline constexpr std::string_view kWholeSaveQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
+
+// What the open file holds that this copy of the program did not write, which a whole save
+// onto its own name would lose: another copy's later save, or another program's change.
+enum class OthersWork { None, Save, Change };
 
 // How the open file lies for a write: judged once another connection to it (another copy of
 // the program opening or saving it) is done.
@@ -35,6 +83,8 @@ struct OpenFileProblem {
     // The file holds the same timetable at a later save of another copy of the program
     // (FileSince::SavedElsewhere); `text` is then kCourseFileSavedElsewhereText.
     bool savedElsewhere = false;
+    // What the file holds that this copy did not write (Save where `savedElsewhere`).
+    OthersWork others = OthersWork::None;
     // Else why the file no longer lies as the document last left it, as the save says it;
     // empty while it does.
     std::string text{};
@@ -70,6 +120,10 @@ inline constexpr std::string_view kBackupOfSaveElsewhereText =
 inline constexpr std::string_view kWholeSaveOverOthersSaveText =
     "选择的是当前打开的课程表文件,其中有本程序的另一个副本(其他用户)在这里打开之后保存的内容;"
     "保存到这个文件,那次保存的内容将会丢失.\r\n是否仍然保存到这个文件?";
+// The same where another program changed or replaced the open file since.
+inline constexpr std::string_view kWholeSaveOverChangedFileText =
+    "选择的是当前打开的课程表文件,它在这里打开之后被其他程序修改或替换过;保存到这个文件,"
+    "其中不是这里写入的内容将会丢失.\r\n是否仍然保存到这个文件?";
 // A save cut short (a crash, a power cut, a stick pulled) left the file with SQLite's header
 // and its journal beside it: the next open rolls the journal back.
 inline constexpr std::string_view kCourseFileUnfinishedSaveText =

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <system_error>
 
 #include "document/course_save_statements.h"
+#include "model/records.h"
 #include "platform/exception.h"
 #include "platform/db_commit.h"
 #include "platform/file_replace.h"
@@ -124,68 +124,6 @@ bool StartsWithPlainHeader(const std::filesystem::path& file) {
     if (!fd.valid()) return false;
     FileHead head{};
     return ReadFileHead(fd.get(), head) == static_cast<int>(kFileHeadSize) && head == kSqliteFileHeader;
-}
-
-// Zeroes the bytes of kCommitOnlyFields among `n` bytes read at `at`.
-void PassOverCommitOnlyFields(unsigned char* bytes, std::int64_t at, std::size_t n) {
-    for (const auto& [offset, length] : kCommitOnlyFields) {
-        for (std::size_t i = 0; i < length; ++i) {
-            const std::int64_t byte = static_cast<std::int64_t>(offset + i) - at;
-            if (byte >= 0 && byte < static_cast<std::int64_t>(n)) bytes[byte] = 0;
-        }
-    }
-}
-
-// The digest of the bytes of `file` (open as `fd`) past its first 15, to its end, those of
-// kCommitOnlyFields taken as zero: 0, or the errno of a failed read.
-int DigestPastSignature(const std::filesystem::path& file, int fd,
-                        std::array<unsigned char, kFingerprintDigestSize>& digest) {
-    static const bool ready = sodium_init() >= 0;
-    (void)ready;  // BLAKE2b works without it, only slower
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, digest.size());
-    std::vector<unsigned char> chunk(1 << 16);
-    // Each read advances or ends the walk.
-    for (std::int64_t at = static_cast<std::int64_t>(kFileHeadSize);;) {
-        const ssize_t n = ReadFileAt(file, fd, chunk.data(), chunk.size(), at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno ? errno : EIO;
-        if (n == 0) break;
-        if (at < static_cast<std::int64_t>(kFingerprintHeadSize))
-            PassOverCommitOnlyFields(chunk.data(), at, static_cast<std::size_t>(n));
-        crypto_generichash_update(&state, chunk.data(), static_cast<unsigned long long>(n));
-        at += n;
-    }
-    crypto_generichash_final(&state, digest.data(), digest.size());
-    return 0;
-}
-
-// The fingerprint of the file `file` names now into `f`, its digest only `withDigest`: 0, or
-// the errno of the failure (EINVAL for a folder, FIFO, socket or device).
-int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f, bool withDigest) {
-    errno = 0;
-    UniqueFd fd = OpenRegularFile(file, O_RDONLY);
-    struct stat st {};
-    if (!fd.valid() || fstat(fd.get(), &st) != 0) return errno ? errno : EIO;
-    std::array<unsigned char, kFingerprintHeadSize> head{};
-    std::size_t done = 0;
-    while (done < head.size()) {
-        const ssize_t n =
-            ReadFileAt(file, fd.get(), head.data() + done, head.size() - done, static_cast<std::int64_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno ? errno : EIO;
-        if (n == 0) break;  // a short file: the bytes missing count as zero
-        done += static_cast<std::size_t>(n);
-    }
-    f.device = static_cast<std::uint64_t>(st.st_dev);
-    f.inode = static_cast<std::uint64_t>(st.st_ino);
-    f.size = static_cast<std::int64_t>(st.st_size);
-    f.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-    f.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-    f.changeCounter = BigEndian32(head.data() + 24);
-    f.head = head;
-    f.digest = {};
-    return withDigest ? DigestPastSignature(file, fd.get(), f.digest) : 0;
 }
 
 // Puts SQLite's header back (WriteJetHeader's work, below).
@@ -303,19 +241,26 @@ bool FileHoldsCopy(const std::filesystem::path& file, int copyFd) {
 
 }  // namespace
 
-bool CourseFileIsSound(const std::filesystem::path& file) {
+std::optional<std::string> SqliteImageOf(const std::filesystem::path& file) {
     UniqueFd fd = OpenRegularFile(file, O_RDONLY);
     struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return false;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return std::nullopt;
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t got = 0;
-    if (!ReadAt(fd.get(), bytes.data(), bytes.size(), 0, got) || got != bytes.size()) return false;
-    const std::string_view signature(reinterpret_cast<const char*>(kCourseFileSignature.data()), kFileHeadSize);
-    if (bytes.compare(0, kFileHeadSize, signature) == 0)
-        bytes.replace(0, kFileHeadSize, reinterpret_cast<const char*>(kSqliteFileHeader.data()), kFileHeadSize);
+    if (!ReadAt(fd.get(), bytes.data(), bytes.size(), 0, got) || got != bytes.size()) return std::nullopt;
+    if (bytes.size() >= kFileHeadSize &&
+        std::equal(kCourseFileSignature.begin(), kCourseFileSignature.end(), bytes.begin(),
+                   [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
+        std::copy(kSqliteFileHeader.begin(), kSqliteFileHeader.end(), bytes.begin());
+    return bytes;
+}
+
+bool CourseFileIsSound(const std::filesystem::path& file) {
+    const std::optional<std::string> image = SqliteImageOf(file);
+    if (!image) return false;
     try {
-        Db image = Db::FromImage(bytes);
-        return image.HasTables(CourseTableNames()) && CheckFindings(image, DbCheck::Quick).empty();
+        Db db = Db::FromImage(*image);
+        return db.HasTables(CourseTableNames()) && CheckFindings(db, DbCheck::Quick).empty();
     } catch (const DbError&) {
         return false;
     }
@@ -330,108 +275,6 @@ UniqueFd LockForConnection(const std::filesystem::path& file, Host& host, bool& 
     return lock;
 }
 
-std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file) {
-    FileFingerprint f;
-    if (ReadFingerprint(file, f, true) != 0) return std::nullopt;
-    return f;
-}
-
-namespace {
-
-// The fingerprint without its digest (one stat and a read of the header), for a file the
-// caller reads whole anyway.
-std::optional<FileFingerprint> LookOfFile(const std::filesystem::path& file) {
-    FileFingerprint f;
-    if (ReadFingerprint(file, f, false) != 0) return std::nullopt;
-    return f;
-}
-
-FileSince FileSinceError(int err) {
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-    case ESTALE: return FileSince::Gone;
-    case EIO:
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM:
-    case ENOTCONN:
-    case ETIMEDOUT:
-    case EREMOTEIO: return FileSince::Unreadable;
-    default: return FileSince::Changed;  // a folder or FIFO in its place, its read forbidden
-    }
-}
-
-using FingerprintHead = std::array<unsigned char, kFingerprintHeadSize>;
-
-std::uint32_t HeadField(const FingerprintHead& head, std::size_t at) { return BigEndian32(head.data() + at); }
-
-constexpr std::size_t kIdentityField = 60;
-constexpr std::size_t kValidForField = 92;
-
-// The head with the signature in place of SQLite's header (an open cut short leaves that)
-// and the fields of kCommitOnlyFields zero.
-FingerprintHead HeadPastCommitOnlyFields(FingerprintHead head) {
-    if (std::equal(kSqliteFileHeader.begin(), kSqliteFileHeader.end(), head.begin()))
-        std::copy(kCourseFileSignature.begin(), kCourseFileSignature.end(), head.begin());
-    PassOverCommitOnlyFields(head.data(), 0, head.size());
-    return head;
-}
-
-// The change counter as a commit leaves it: SQLite writes the version-valid-for number with it.
-bool CommittedCounter(const FileFingerprint& f) { return HeadField(f.head, kValidForField) == f.changeCounter; }
-
-// Whether the header `now` is the one `known` holds but for commits since that changed no row:
-// a later counter each commit left, an identity given where there was none.
-bool HeadAsLeftButForCommits(const FileFingerprint& now, const FileFingerprint& known) {
-    const std::uint32_t identity = HeadField(known.head, kIdentityField);
-    if (identity != 0 && HeadField(now.head, kIdentityField) != identity) return false;
-    if (now.changeCounter != known.changeCounter && !(now.changeCounter > known.changeCounter && CommittedCounter(now)))
-        return false;
-    return HeadPastCommitOnlyFields(now.head) == HeadPastCommitOnlyFields(known.head);
-}
-
-// Whether `now` is the timetable `known` names (its identity, set) at a later commit, whole:
-// either first form, and the size its header gives.
-bool LaterCommitOfTheSameFile(const FileFingerprint& now, const FileFingerprint& known) {
-    const std::uint32_t identity = HeadField(known.head, kIdentityField);
-    if (identity == 0 || HeadField(now.head, kIdentityField) != identity) return false;
-    if (now.changeCounter <= known.changeCounter || !CommittedCounter(now)) return false;
-    const FingerprintHead head = HeadPastCommitOnlyFields(now.head);
-    if (!std::equal(kCourseFileSignature.begin(), kCourseFileSignature.end(), head.begin())) return false;
-    const std::uint32_t pageSize = SqlitePageSize(now.head.data());
-    return pageSize != 0 && std::int64_t{HeadField(now.head, 28)} * pageSize == now.size;
-}
-
-}  // namespace
-
-FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
-                         std::optional<FileFingerprint>* asLeft) {
-    FileFingerprint now;
-    if (const int err = ReadFingerprint(file, now, false)) return FileSinceError(err);
-    if (!known) return FileSince::Changed;
-    const bool sameNode = now.device == known->device && now.inode == known->inode;
-    const bool sameTime = now.mtimeSec == known->mtimeSec && now.mtimeNsec == known->mtimeNsec;
-    const bool sameState = sameTime && now.size == known->size && now.changeCounter == known->changeCounter;
-    // The same node is SQLite's to judge further; another one must hold the same header too.
-    if (sameState && (sameNode || now.head == known->head)) return FileSince::Unchanged;
-    // The time, the node or the header moved: the file is as left where it holds the bytes left,
-    // its first 15 either form, but for commits that changed no row.
-    if (now.size == known->size && HeadAsLeftButForCommits(now, *known)) {
-        if (const int err = ReadFingerprint(file, now, true)) return FileSinceError(err);
-        if (now.size == known->size && now.digest == known->digest && HeadAsLeftButForCommits(now, *known)) {
-            if (asLeft) *asLeft = now;
-            return FileSince::Unchanged;
-        }
-    }
-    if (LaterCommitOfTheSameFile(now, *known)) return FileSince::SavedElsewhere;
-    return sameNode && sameTime ? FileSince::Garbled : FileSince::Changed;
-}
-
-bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
-                        std::optional<FileFingerprint>* asLeft) {
-    return JudgeFileSince(file, known, asLeft) == FileSince::Unchanged;
-}
 
 namespace {
 
@@ -525,14 +368,15 @@ constexpr std::string_view kJournalWayOnText =
     "可以改用这个课程表的备份;也可以把这个日志文件移到别的文件夹后再打开,课程表将按现在的样子打开,"
     "其中可能有那次保存只写了一部分的内容.";
 
-// The user `uid`, by name where the system knows one.
+// The user `uid`, by name where the system knows one, else as kUserNumberText and the number.
+constexpr std::string_view kUserNumberText = "用户号";
 std::string UserName(uid_t uid) {
     std::vector<char> buffer(16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
     if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
         return found->pw_name;
-    return "用户号" + FormatInt(uid);
+    return std::string(kUserNumberText) + FormatInt(uid);
 }
 
 // The user who owns the journal beside `file`.
@@ -566,8 +410,12 @@ std::optional<std::string> OwnerWhoseFileThisUserMayNotWrite(const std::filesyst
 
 namespace {
 
-// The owner as the texts name it: the user's name, or another user where none is known.
-std::string OwnerShown(std::string_view owner) { return owner.empty() ? "其他用户" : "用户" + std::string(owner); }
+// The owner as the texts name it: the user's name, the user's number (UserName), or another user
+// where neither is known.
+std::string OwnerShown(std::string_view owner) {
+    if (owner.empty()) return "其他用户";
+    return owner.starts_with(kUserNumberText) ? std::string(owner) : "用户" + std::string(owner);
+}
 
 }  // namespace
 
@@ -829,6 +677,8 @@ int NewCourseFile(const std::filesystem::path& target, const std::filesystem::pa
         try {
             Db& db = c.Connect();
             const std::optional<std::uint32_t> counter = BeginFileWrite(db, FileIdentity::New);
+            // Whole from the start: its first open reads the school record it shows.
+            course_save::InsertMissingSchoolRow(db, jgSchoolInfo{});
             CommitWrite(db, *counter);
             c.Disconnect();
         } catch (const DbError& e) {

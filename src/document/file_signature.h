@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/course_schema.h"
+#include "document/file_fingerprint.h"
 #include "platform/connection_lock.h"
 #include "platform/db.h"
 #include "platform/file_head.h"
@@ -43,6 +44,9 @@ bool PlainFileHoldsTables(const std::filesystem::path& file, const std::vector<s
 // timetable and SQLite's quick check finds it sound, read whole into memory: not a byte of
 // the file is written, and nothing beside it.
 bool CourseFileIsSound(const std::filesystem::path& file);
+// The bytes of the timetable or users file `file`, read whole, with SQLite's header in place of
+// the signature, for SQLite to read in memory (Db::FromImage); nothing where the read fails.
+std::optional<std::string> SqliteImageOf(const std::filesystem::path& file);
 
 // What a failure met on a timetable file that was read whole says of the file. SQLite finds
 // a page damaged, or the file no database at all (what a disk or USB fault leaves); or the
@@ -129,74 +133,6 @@ std::string JournalSetAsideText(const std::filesystem::path& file, const std::fi
 // lies in the folder the path names, its whole path where links lead elsewhere. `journal`,
 // when given, in place of the journal's own path (one beside it).
 std::string JournalShownName(const std::filesystem::path& file, const std::filesystem::path& journal = {});
-
-// A file as the program last left it. Another program's write to the file, or another
-// file put in its place, changes at least one field: device and inode name the file, size
-// and modification time (to the nanosecond) follow every write, and SQLite's file change
-// counter (header bytes 24-27) every committed write transaction, in its header (the first
-// 100 bytes, the signature's included). The digest (BLAKE2b) of every byte past the first 15
-// tells what the file holds where the time or the node moved without a change of content: a
-// colleague's copy of the program that only opened the file (the header swapped and put back),
-// a touch, the same bytes copied over it. It passes over the header fields that a commit which
-// changes no row still moves (kCommitOnlyFields), so that such a commit leaves it as it was.
-// Taken after each of the program's own writes (the header swaps included), compared before
-// the next.
-inline constexpr std::size_t kFingerprintHeadSize = 100;
-inline constexpr std::size_t kFingerprintDigestSize = 32;
-struct FileFingerprint {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t mtimeSec = 0;
-    std::int64_t mtimeNsec = 0;
-    std::uint32_t changeCounter = 0;
-    std::array<unsigned char, kFingerprintHeadSize> head{};  // bytes missing in a short file: zero
-    std::array<unsigned char, kFingerprintDigestSize> digest{};
-    bool operator==(const FileFingerprint&) const = default;
-};
-
-// The header fields a commit that changes no row of the file moves: SQLite's change counter
-// (bytes 24-27), its version-valid-for number and version (92-99), and the identity (60-63)
-// given once to a file made before identities (an empty save of an earlier release, a
-// colleague's open that gave the identity). Offset and length of each.
-inline constexpr std::pair<std::size_t, std::size_t> kCommitOnlyFields[] = {{24, 4}, {60, 4}, {92, 8}};
-
-// The file's fingerprint as it lies now (one stat and a read of the whole file); nothing when
-// it is missing, unreadable or not a regular file. Opens a descriptor of its own: never while
-// a connection to the file is open.
-std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file);
-
-// How a file lies against the fingerprint the program last took of it (`known`). The file
-// is judged by what it holds: the same size, time and header under another device or inode
-// (a USB stick pulled and plugged back in, a disk mounted again) is the file as left, and so
-// is a file whose time or node moved but whose bytes past the signature are the ones left, or
-// whose only commits since changed no row (kCommitOnlyFields; an identity only where the file
-// had none).
-enum class FileSince {
-    Unchanged,   // as the program last left it
-    Gone,        // nothing at its path (deleted, moved, its disk unplugged or unmounted)
-    Unreadable,  // its read fails (a disk or USB fault, a dead stick, a network cut)
-    Garbled,     // its size or SQLite's change counter differs while its time is as left, and
-                 // it is no whole later commit: its bytes changed with no write that the file
-                 // system saw (a disk fault)
-    // The same timetable (its identity, set) at a later commit, whole (its header's size is the
-    // file's): another copy of the program (another user) saved it since, whatever its time.
-    SavedElsewhere,
-    Changed,     // another program wrote or replaced it, or the program never read it
-};
-// `asLeft`, when given, receives the file's fingerprint now where it is Unchanged but for
-// commits that changed no row or its time or node, for the caller to know it so from then on
-// (the change counter its next write expects).
-FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
-                         std::optional<FileFingerprint>* asLeft = nullptr);
-
-// The one check before the program writes into a file it read: true only when the file
-// was read (`known`) and lies as the program last left it (JudgeFileSince, whose `asLeft` it
-// passes on). A file never read, or gone or unreadable now, is never written over without
-// asking. (The same check once more under the write lock is BeginFileWrite's, with the change
-// counter the program last left.)
-bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
-                        std::optional<FileFingerprint>* asLeft = nullptr);
 
 // Puts the SQLite header back before a connection. Returns 0 without a message when
 // the file cannot be opened for writing (missing, read-only, not a regular file) or carries
@@ -377,7 +313,7 @@ inline constexpr int kCopyDamagedCourseFile = -102;
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source,
                    Host& host = CurrentHost(), std::vector<std::string>* damage = nullptr);
 // Replaces `target` with a new timetable: a copy of the template `templ` given an identity of
-// its own (BeginFileWrite), signed (the wait cursor through `host`); a new file gets the mode the
+// its own (BeginFileWrite) and the school record's defaults where it holds no school row, signed (the wait cursor through `host`); a new file gets the mode the
 // umask gives, whatever the template's. 0, a ReplaceFileWithCopy error, kReplaceUnreadableSource
 // also for a template SQLite cannot write into, or the errno of the new file's disk.
 int NewCourseFile(const std::filesystem::path& target, const std::filesystem::path& templ, Host& host = CurrentHost());

@@ -149,7 +149,9 @@ bool BelongsTo(const std::vector<unsigned char>& page, std::uint64_t pages, cons
     }
     if (counter == counterBefore) {
         identityCommit = ofIdentity;
-        return std::memcmp(page.data() + 16, record + 16, kDbHeaderSize - 16) == 0 && pages >= sizeBefore;
+        // That commit never changes the file's size, which SQLite's rollback would cut to the one given.
+        const bool size = ofIdentity ? pages == sizeBefore : pages >= sizeBefore;
+        return std::memcmp(page.data() + 16, record + 16, kDbHeaderSize - 16) == 0 && size;
     }
     if (counter != counterBefore + 1 || !sameFields(true)) return false;
     return pages >= std::min<std::uint64_t>(sizeBefore, headerSize);

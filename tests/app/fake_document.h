@@ -72,7 +72,7 @@ public:
     }
     OpenFileProblem JudgeOpenFile() override { return {.text = fileProblem}; }
     // Says `reason` alone, as for a user who declines the whole save.
-    int SaveWholeToNewFile(std::string_view reason) override {
+    int SaveWholeToNewFile(std::string_view reason, OthersWork) override {
         calls.push_back("save whole");
         HostMessage(std::string(reason));
         declined = true;

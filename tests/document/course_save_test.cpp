@@ -359,7 +359,11 @@ TEST_F(CourseSaveTest, EveryTableRoundTripsThroughSaveAndReload) {
 TEST_F(CourseSaveTest, TheSchoolRowIsInsertedOnceThenUpdated) {
     OpenTemplate();
     ASSERT_EQ(Count("SchoolInfo"), 0);
-    ASSERT_EQ(doc.SaveCourseFile(), 1);  // nothing changed: the row is written all the same
+    ASSERT_EQ(doc.SaveCourseFile(), 1);  // nothing changed: nothing written, the row neither
+    EXPECT_EQ(Count("SchoolInfo"), 0);
+    // The first save that writes inserts it, with the record as the document holds it.
+    AddSubject("001", "语文");
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_EQ(Count("SchoolInfo"), 1);
     EXPECT_EQ(Query("SELECT KaixueRiqi FROM SchoolInfo").Get<double>(), 40265.561111);
     doc.SetSchoolJiancheng("一中");

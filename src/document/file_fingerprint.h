@@ -1,0 +1,95 @@
+#pragma once
+// How a timetable or users file lies against the program's own last write to it.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+class Db;
+
+// A file as the program last left it. Another program's write to the file, or another
+// file put in its place, changes at least one field: device and inode name the file, size
+// and modification time (to the nanosecond) follow every write, and SQLite's file change
+// counter (header bytes 24-27) every committed write transaction, in its header (the first
+// 100 bytes, the signature's included). The digest (BLAKE2b) of every byte past the first 15
+// tells what the file holds where the time or the node moved without a change of content: a
+// colleague's copy of the program that only opened the file (the header swapped and put back),
+// a touch, the same bytes copied over it. It passes over the header fields that a commit which
+// changes no row still moves (kCommitOnlyFields), so that such a commit leaves it as it was.
+// Taken after each of the program's own writes (the header swaps included), compared before
+// the next.
+inline constexpr std::size_t kFingerprintHeadSize = 100;
+inline constexpr std::size_t kFingerprintDigestSize = 32;
+struct FileFingerprint {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t mtimeSec = 0;
+    std::int64_t mtimeNsec = 0;
+    std::uint32_t changeCounter = 0;
+    std::array<unsigned char, kFingerprintHeadSize> head{};  // bytes missing in a short file: zero
+    std::array<unsigned char, kFingerprintDigestSize> digest{};
+    bool operator==(const FileFingerprint&) const = default;
+};
+
+// The header fields a commit that changes no row of the file moves: SQLite's change counter
+// (bytes 24-27), its version-valid-for number and version (92-99), and the identity (60-63)
+// given once to a file made before identities (an empty save of an earlier release, a
+// colleague's open that gave the identity). Offset and length of each.
+inline constexpr std::pair<std::size_t, std::size_t> kCommitOnlyFields[] = {{24, 4}, {60, 4}, {92, 8}};
+
+// The file's fingerprint as it lies now (one stat and a read of the whole file); nothing when
+// it is missing, unreadable or not a regular file. Opens a descriptor of its own: never while
+// a connection to the file is open.
+std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file);
+
+// How a file lies against the fingerprint the program last took of it (`known`). The file
+// is judged by what it holds: the same size, time and header under another device or inode
+// (a USB stick pulled and plugged back in, a disk mounted again) is the file as left, and so
+// is a file whose time or node moved but whose bytes past the signature are the ones left, or
+// whose only commits since changed no row (kCommitOnlyFields; an identity only where the file
+// had none).
+enum class FileSince {
+    Unchanged,   // as the program last left it
+    Gone,        // nothing at its path (deleted, moved, its disk unplugged or unmounted)
+    Unreadable,  // its read fails (a disk or USB fault, a dead stick, a network cut)
+    Garbled,     // its size or SQLite's change counter differs while its time and node are as
+                 // left, and it is no whole database of a counter as late: its bytes changed with
+                 // no write that the file system saw (a disk fault)
+    // The same timetable (its identity, set) at a later commit, whole (its header's size is the
+    // file's), that follows this copy's own last save (holds its mark), where this copy saved
+    // since it read the file: another copy of the program (another user) saved it since,
+    // whatever its time. A copy of the file taken before that save and put back is Changed.
+    SavedElsewhere,
+    Changed,     // another program wrote or replaced it, or the program never read it
+};
+// `asLeft`, when given, receives the file's fingerprint now where it is Unchanged but for
+// commits that changed no row or its time or node, for the caller to know it so from then on
+// (the change counter its next write expects). `ownSave`: the mark of the last save this copy
+// wrote into the file since it read it (RecordSaveMark), none where it wrote none.
+FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
+                         std::optional<FileFingerprint>* asLeft = nullptr,
+                         std::optional<std::int64_t> ownSave = std::nullopt);
+
+// The one check before the program writes into a file it read: true only when the file
+// was read (`known`) and lies as the program last left it (JudgeFileSince, whose `asLeft` it
+// passes on). A file never read, or gone or unreadable now, is never written over without
+// asking. (The same check once more under the write lock is BeginFileWrite's, with the change
+// counter the program last left.)
+bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
+                        std::optional<FileFingerprint>* asLeft = nullptr);
+// The fingerprint without its digest (one stat and a read of the header), for a caller that
+// reads the file whole anyway; nothing as for TakeFileFingerprint.
+std::optional<FileFingerprint> LookOfFile(const std::filesystem::path& file);
+
+// Each save of the program into a timetable, into the open file or whole into a new one, leaves
+// a mark of its own in it: a random number, never 0, in table "BaocunJilu" (xuhao, biaoji),
+// which keeps the marks of the last kSaveMarksKept saves. Another copy's later save keeps the
+// marks of the saves it followed; a copy of the file taken before a save lacks that save's.
+// Earlier releases and SQLite's own tools read the file as before.
+inline constexpr int kSaveMarksKept = 64;
+// Writes a new mark in the write transaction open on `db`, the table made where the file lacks
+// it, and returns it. DbError on failure.
+std::int64_t RecordSaveMark(Db& db);
