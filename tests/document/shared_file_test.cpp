@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "support/document_on_disk.h"
 #include "support/failing_disk.h"
 #include "support/file_bytes.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -24,6 +27,10 @@ namespace fs = std::filesystem;
 
 const std::string kSaveWholeQuestion(kWholeSaveQuestion);
 const jgSubjectInfo kArt{"009", "美术", "美术", 1};
+// Said at a close between why the file cannot take a save and kSaveWholeQuestion: where the file
+// holds another copy's later save, and otherwise.
+const std::string kClosingLosesChanges = "现在关闭的话,这里没有保存的改动将不在任何文件中.";
+const std::string kClosingLosesWork = "现在关闭的话,当前课程表的内容可能不在任何文件中.";
 
 class SharedFileTest : public DocumentOnDiskTest<> {
 protected:
@@ -41,6 +48,16 @@ protected:
         const auto save = [&] { EXPECT_EQ(AnotherCopy(file, kArt), ""); };
         if (sameTick) ChangeKeepingTime(file, save);
         else save();
+    }
+    // The SchoolInfo rows `at` holds, read from a copy.
+    static int SchoolRows(const fs::path& at) {
+        const TempDir scratch;
+        const fs::path copy = scratch / "copy.qh";
+        fs::copy_file(at, copy);
+        EXPECT_EQ(WriteJetHeader(copy), 1);
+        Db db(copy, DbOpenMode::Inspect);
+        DbStatement s = db.Prepare("SELECT COUNT(*) FROM SchoolInfo");
+        return s.Step() ? static_cast<int>(s.Column(0).Get<std::int64_t>()) : -1;
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
@@ -117,11 +134,19 @@ TEST_F(SharedFileTest, AColleaguesSaveIsToldToOneWithChangesAndNotWrittenOverUna
         EXPECT_EQ(doc.IsChanged(), 1);
         EXPECT_TRUE(ReadFileBytes(file) == lying);
 
+        // The close says that the changes here, not the timetable, would be in no file; its whole
+        // save asks before it goes onto the colleague's save.
         host.Clear();
-        host.Answer(MsgResult::Cancel);
+        host.Answer(MsgResult::Yes);
+        host.AnswerFile(file.string());
+        host.Answer(MsgResult::No);
+        host.AnswerFile("");
         EXPECT_EQ(doc.CloseCourseFile(), 0);
-        ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].text.rfind(refused, 0), 0u) << Texts()[0];
+        EXPECT_EQ(host.PendingAnswers(), 0u);
+        EXPECT_EQ(Texts(), (std::vector<std::string>{refused + kClosingLosesChanges + "\r\n" + kSaveWholeQuestion,
+                                                     std::string(kWholeSaveOverOthersSaveText)}));
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[1].buttons, MsgButtons::YesNoDefaultNo);
         EXPECT_TRUE(ReadFileBytes(file) == lying);
 
         host.Clear();
@@ -132,6 +157,166 @@ TEST_F(SharedFileTest, AColleaguesSaveIsToldToOneWithChangesAndNotWrittenOverUna
         EXPECT_EQ(host.PendingAnswers(), 0u);
         EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002"}));
         EXPECT_EQ(doc.CloseCourseFile(), 1);
+    }
+}
+
+// The file copied away (to a stick, a sync folder's other machine) and saved there three times,
+// then put back over the file after this copy saved a change: the file holds the timetable at a
+// later save, but not the save made here. That is no colleague's save: 保存 tells a file changed
+// behind the program (not that there is nothing to save), the close asks, and the whole save
+// onto the shared name warns (否 the default; 否 brings the dialog again).
+TEST_F(SharedFileTest, ACopyPutBackOverTheFileAfterThisCopysSaveIsAChange) {
+    OpenShared();
+    const TempDir stick;
+    const fs::path copy = stick / "school.qh";
+    fs::copy_file(file, copy);
+    for (const char* id : {"007", "008", "009"}) ASSERT_EQ(AnotherCopy(copy, jgSubjectInfo{id, id, id, 1}), "");
+    AddSubject("002", "数学");
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
+    const std::string lying = ReadFileBytes(file);
+    const std::string changed = std::string(kCourseFileChangedText) + "\r\n";
+
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{changed + kSaveWholeQuestion});
+    EXPECT_TRUE(ReadFileBytes(file) == lying);
+
+    host.Clear();
+    host.Answer(MsgResult::Yes);
+    host.AnswerFile(file.string());
+    host.Answer(MsgResult::No);
+    host.AnswerFile(file.string());
+    host.Answer(MsgResult::Yes);
+    EXPECT_EQ(doc.CloseCourseFile(), 1);
+    EXPECT_EQ(host.PendingAnswers(), 0u);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{changed + kClosingLosesWork + "\r\n" + kSaveWholeQuestion,
+                                                 std::string(kWholeSaveOverChangedFileText),
+                                                 std::string(kWholeSaveOverChangedFileText)}));
+    ASSERT_EQ(host.messages.size(), 3u);
+    EXPECT_EQ(host.messages[1].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002"}));
+}
+
+// A write into the file between the save's look at it and its write lock is caught under the
+// lock, and the whole save then offered warns before it goes onto the file's own name.
+TEST_F(SharedFileTest, AWriteBetweenTheLookAndTheWriteLockIsToldWithTheWarning) {
+    OpenShared();
+    AddSubject("002", "数学");
+    struct Hook {
+        explicit Hook(std::function<void()> f) { CCourseDoc::SetBeforeSaveLockForTesting(std::move(f)); }
+        ~Hook() { CCourseDoc::SetBeforeSaveLockForTesting(nullptr); }
+    } const hook([&] {
+        Db other(file);  // the save's own connection has put the database header back
+        other.Exec("INSERT INTO SubjectInfo(ID,quancheng,jiancheng,type) VALUES('009','美术','美术',1)");
+        other.Close();
+    });
+    host.Clear();
+    host.Answer(MsgResult::Yes);
+    host.AnswerFile(file.string());
+    host.Answer(MsgResult::No);
+    host.AnswerFile("");
+    EXPECT_EQ(doc.SaveCourseFile(), 0);
+    EXPECT_EQ(host.PendingAnswers(), 0u);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{std::string(kCourseFileChangedText) + "\r\n" + kSaveWholeQuestion,
+                                                 std::string(kWholeSaveOverChangedFileText)}));
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "009"}));
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.CloseCourseFile(), 1);
+}
+
+// 修改 pressed without a change, and a value typed and typed back, leave every row as the file
+// holds it: after a colleague's save the close says nothing and 保存 says only that another
+// copy saved; neither writes a byte.
+TEST_F(SharedFileTest, EditsThatChangeNothingAreNoChangesAfterAColleaguesSave) {
+    for (const bool saving : {false, true}) {
+        SCOPED_TRACE(saving ? "保存" : "close");
+        OpenShared();
+        doc.UpdateSubjectInfo(jgSubjectInfo{"001", "语文", "语文", 1}, 1);
+        doc.UpdateSubjectInfo(jgSubjectInfo{"001", "语文课", "语文", 1}, 1);
+        doc.UpdateSubjectInfo(jgSubjectInfo{"001", "语文", "语文", 1}, 1);
+        ASSERT_EQ(doc.IsChanged(), 1);
+        EXPECT_FALSE(doc.HasChangesToWrite());
+        ColleagueSaves(false);
+        const std::string lying = ReadFileBytes(file);
+        host.Clear();
+        if (saving) {
+            EXPECT_EQ(doc.SaveCourseFile(), 1);
+            EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kSavedElsewhereNothingToSaveText)});
+            host.Clear();
+        }
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+        EXPECT_TRUE(ReadFileBytes(file) == lying);
+    }
+}
+
+// 新建 after another timetable was opened, saved and closed in the same run: the new file holds
+// its school row, and another copy's open and 保存 with nothing changed leave it byte for byte.
+// A file without its school row (made so before, or by another program) is no change of the
+// user's: after a colleague's save its close offers nothing.
+TEST_F(SharedFileTest, ANewTimetableHoldsItsSchoolRowAndAFileWithoutOneIsNoChange) {
+    OpenShared();
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    const fs::path fresh = shared / "新学期.qh";
+    ASSERT_EQ(NewCourseFile(fresh, Template(), host), 0);
+    ASSERT_EQ(doc.OpenCourseFile(fresh.string()), 1);
+    EXPECT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_EQ(SchoolRows(fresh), 1);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    const std::string made = ReadFileBytes(fresh);
+    EXPECT_EQ(RunInChild([&]() -> std::string {
+                  ScriptedHost quiet;
+                  CCourseDoc other;
+                  other.SetHost(&quiet);
+                  g_pCourseDoc = &other;
+                  if (other.OpenCourseFile(fresh.string()) != 1) return "not opened";
+                  if (other.SaveCourseFile() != 1) return "not saved";
+                  return other.CloseCourseFile() == 1 && quiet.messages.empty() ? "" : "not closed quietly";
+              }),
+              "");
+    EXPECT_TRUE(ReadFileBytes(fresh) == made);
+
+    const fs::path bare = shared / "无学校记录.qh";
+    fs::copy_file(TemplateFile(), bare);
+    ASSERT_EQ(SchoolRows(bare), 0);
+    ASSERT_EQ(doc.OpenCourseFile(bare.string()), 1);
+    EXPECT_FALSE(doc.HasChangesToWrite());
+    ASSERT_EQ(AnotherCopy(bare, kArt), "");
+    const std::string lying = ReadFileBytes(bare);
+    host.Clear();
+    EXPECT_EQ(doc.CloseCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+    EXPECT_TRUE(ReadFileBytes(bare) == lying);
+}
+
+// A school row whose start date the program cannot read (NULL, or text another program wrote)
+// loads as no date, the same each time: 保存 with nothing changed writes nothing.
+TEST_F(SharedFileTest, AStartDateThatReadsAsNoDateIsNoChange) {
+    for (const char* date : {"NULL", "'九月一日'"}) {
+        SCOPED_TRACE(date);
+        file = shared / "school.qh";
+        fs::copy_file(TemplateFile(), file, fs::copy_options::overwrite_existing);
+        {
+            SignedFileConnection c(file, appDir.path(), host);
+            ASSERT_TRUE(c.HeaderRestored());
+            c.Connect().Exec(std::string("INSERT INTO SchoolInfo(SchoolName,KaixueRiqi) VALUES('一中',") + date + ")");
+            c.Disconnect();
+            ASSERT_EQ(c.Sign(), 1);
+        }
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        ASSERT_FALSE(doc.WorkingSchool().info.KaixueRiqi.IsValid());
+        EXPECT_FALSE(doc.HasChangesToWrite());
+        const std::string lying = ReadFileBytes(file);
+        host.Clear();
+        EXPECT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+        EXPECT_TRUE(ReadFileBytes(file) == lying);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
     }
 }
 
