@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "support/child_process.h"
 #include "support/document_on_disk.h"
 #include "support/file_bytes.h"
+#include "support/failing_disk.h"
 #include "support/held_connection.h"
 
 namespace {
@@ -135,6 +137,26 @@ TEST_F(CourseCloseTest, AFileOnlyOpenedElsewhereIsSavedIntoAsLeft) {
              fs::rename(copy, f);
          },
          false},
+        // Page 1 written again, with the counter and the version of the SQLite that wrote it.
+        {"another SQLite's commit that changes no row",
+         [](const fs::path& f) {
+             EXPECT_EQ(RunInChild([&]() -> std::string {
+                           SignedFileConnection c(f);
+                           if (!c.HeaderRestored()) return "not restored";
+                           Db& db = c.Connect();
+                           db.Exec("BEGIN IMMEDIATE");
+                           db.Exec("PRAGMA user_version = " +
+                                   std::to_string(static_cast<std::int32_t>(FileIdentityOf(f))));
+                           db.Exec("COMMIT");
+                           c.Disconnect();
+                           return c.Sign() ? "" : "not signed";
+                       }),
+                       "");
+             std::string bytes = ReadFileBytes(f);
+             bytes.replace(96, 4, std::string("\x00\x2e\x3c\x99", 4));  // 3.030.000 and some
+             WriteFileBytes(f, bytes);
+         },
+         false},
         {"another copy saves a change into it", [&](const fs::path& f) { EXPECT_EQ(AnotherCopy(f, art), ""); }, true,
          kCourseFileSavedElsewhereText},
         // Another version of the timetable of the same size, its header put back as it was:
@@ -187,6 +209,88 @@ TEST_F(CourseCloseTest, AFileOnlyOpenedElsewhereIsSavedIntoAsLeft) {
         EXPECT_EQ(host.messages[0].text, "课程表数据有变动,是否保存?");
         EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002", "003"}));
     }
+}
+
+// A later commit is another copy's save only where it is whole, in either first form, and of
+// this timetable (its identity, known at the open). Here nothing is unsaved and nothing saved
+// since the open: a colleague's save is not told at the close, but another timetable of a later
+// counter copied over the file, a colleague's save then cut or grown by a page or its first bytes
+// torn, and a colleague's save into a file that was opened here without an identity are changes,
+// told with the offer of the whole save.
+TEST_F(CourseCloseTest, OnlyAWholeLaterCommitOfThisTimetableIsAColleaguesSave) {
+    const jgSubjectInfo art{"009", "美术", "美术", 1};
+    const fs::path other = dir / "另一个.qh";
+    fs::copy_file(TemplateFile(), other);
+    for (const char* id : {"101", "102", "103", "104", "105"}) ASSERT_EQ(AnotherCopy(other, jgSubjectInfo{id, id, id, 1}), "");
+    const auto pageSize = [](const std::string& bytes) {
+        return SqlitePageSize(reinterpret_cast<const unsigned char*>(bytes.data()));
+    };
+    struct Row {
+        const char* what;
+        std::function<void(const fs::path&)> act;
+        bool told;
+    };
+    const Row rows[] = {
+        {"a colleague's save", [&](const fs::path& f) { EXPECT_EQ(AnotherCopy(f, art), ""); }, false},
+        {"another timetable of a later counter copied over it",
+         [&](const fs::path& f) { WriteFileBytes(f, ReadFileBytes(other)); }, true},
+        {"a colleague's save, then the file a page short",
+         [&](const fs::path& f) {
+             EXPECT_EQ(AnotherCopy(f, art), "");
+             const std::string bytes = ReadFileBytes(f);
+             WriteFileBytes(f, bytes.substr(0, bytes.size() - pageSize(bytes)));
+         },
+         true},
+        {"a colleague's save, then a page longer",
+         [&](const fs::path& f) {
+             EXPECT_EQ(AnotherCopy(f, art), "");
+             const std::string bytes = ReadFileBytes(f);
+             WriteFileBytes(f, bytes + std::string(pageSize(bytes), '\0'));
+         },
+         true},
+        {"a colleague's save, then its first bytes torn",
+         [&](const fs::path& f) {
+             EXPECT_EQ(AnotherCopy(f, art), "");
+             WriteFileBytes(f, std::string(15, 'x') + ReadFileBytes(f).substr(15));
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TempDir shared;
+        const fs::path file = shared / "school.qh";
+        fs::copy_file(TemplateFile(), file);
+        ASSERT_EQ(AnotherCopy(file, jgSubjectInfo{"001", "语文", "语文", 1}), "");
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        row.act(file);
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        if (!row.told) {
+            EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+            continue;
+        }
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, kReplacedOffer);
+    }
+
+    // A timetable without an identity, opened here on a full disk: a colleague's open gives it
+    // one, and the colleague's save is no later commit of the timetable as it was known here.
+    const TempDir shared;
+    const fs::path old = shared / "old.qh";
+    fs::copy_file(TemplateFile(), old);
+    {
+        const FullDisk full(shared.path());
+        ASSERT_EQ(doc.OpenCourseFile(old.string()), 1);
+    }
+    ASSERT_EQ(FileIdentityOf(old), 0u);
+    ASSERT_EQ(AnotherCopy(old, art), "");
+    ASSERT_NE(FileIdentityOf(old), 0u);
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.CloseCourseFile(), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, kReplacedOffer);
 }
 
 // Another copy of the program holds the file's connection (its open or its save under way,
