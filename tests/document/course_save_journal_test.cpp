@@ -89,7 +89,9 @@ TEST_F(CourseSaveTest, ASaveKilledAtAnyOfItsWritesOpensAsItWasBefore) {
         host.Clear();
         ASSERT_EQ(doc.OpenCourseFile(work.string()), 1) << ::testing::PrintToString(MessageTexts(host));
         EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
-        if (!host.messages.empty()) EXPECT_EQ(host.messages[0].caption, "提示");
+        if (!host.messages.empty()) {
+            EXPECT_EQ(host.messages[0].caption, "提示");
+        }
         EXPECT_FALSE(fs::exists(journal));
         ExpectSameStoredRows(doc, before);
         EXPECT_EQ(doc.CloseCourseFile(), 1);
@@ -371,7 +373,9 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
             EXPECT_TRUE(host.messages.empty());
             EXPECT_TRUE(ReadFileBytes(opened) == c.file);
             EXPECT_TRUE(fs::exists(journal) && ReadFileBytes(journal) == c.journal);
-            if (result) ASSERT_EQ(doc.CloseCourseFile(), 1);
+            if (result) {
+                ASSERT_EQ(doc.CloseCourseFile(), 1);
+            }
             continue;
         }
         ASSERT_EQ(result, 1) << ::testing::PrintToString(MessageTexts(host));
@@ -380,9 +384,10 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         aside += ".未用";
         if (c.signedFile) {
             EXPECT_EQ(MessageTexts(host), std::vector<std::string>{JournalSetAsideText(opened, aside, c.anotherFiles)});
-            if (!c.anotherFiles)
+            if (!c.anotherFiles) {
                 EXPECT_EQ(MessageTexts(host), std::vector<std::string>{"该文件上次的保存已经完成,旁边的日志文件(课表.qh-journal)"
                                                                       "不属于它,没有使用,已改名为课表.qh-journal.未用保留."});
+            }
             EXPECT_TRUE(fs::exists(aside) && ReadFileBytes(aside) == c.journal);
         } else {
             EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
@@ -707,8 +712,9 @@ TEST_F(CourseSaveTest, AJournalInAFolderThatCannotBeWrittenIsLeftAsItIs) {
         fs::permissions(folder, fs::perms(0755));
         WriteFileBytes(work, c.file);
         WriteFileBytes(journal, c.journal);
-        if (root)
+        if (root) {
             for (const fs::path& p : {folder, work, journal}) ASSERT_EQ(::chown(p.c_str(), kOtherUserId, kOtherUserId), 0);
+        }
         fs::permissions(folder, fs::perms(0555));
         EXPECT_EQ(RefusedInChild(work, c.problem, root ? std::optional<uid_t>(kOtherUserId) : std::nullopt), "");
         EXPECT_TRUE(ReadFileBytes(work) == c.file);
