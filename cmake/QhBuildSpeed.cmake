@@ -94,7 +94,6 @@ set(QH_UNITY_SKIP
   tests/controls/qor_button_small_test.cpp
   tests/controls/restricted_ctrl_test.cpp
   tests/document/course_file_read_test.cpp
-  tests/document/course_save_test.cpp
   tests/document/file_signature_test.cpp
   tests/engine/liantang_phase_test.cpp
   tests/engine/putongke_phase_test.cpp

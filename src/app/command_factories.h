@@ -12,9 +12,9 @@ struct CommandInfo;
 // command_factories.cpp; an empty entry makes a placeholder titled like the real thing.
 struct ViewFactory {
     // The view on the main document (nullptr: a placeholder view).
-    std::function<QWidget*()> makeView;
+    std::function<QWidget*()> makeView{};
     // The frame when the view needs its own frame behaviour (nullptr: a CChildFrame).
-    std::function<CChildFrame*()> makeFrame;
+    std::function<CChildFrame*()> makeFrame{};
 };
 
 struct DialogFactory {

@@ -17,6 +17,6 @@ struct CellEvent {
     int wubie = 0;
     int x = 0;  // button codes: the mouse in the cell's (or the code's) coordinates
     int y = 0;
-    int state = 0;        // tag codes: the new tag
-    std::string caption;  // unplaced-lesson buttons only
+    int state = 0;          // tag codes: the new tag
+    std::string caption{};  // unplaced-lesson buttons only
 };

@@ -269,17 +269,17 @@ Db::Db(const std::filesystem::path& file, DbOpenMode mode) {
     std::error_code ec;
     std::filesystem::path abs = std::filesystem::absolute(file, ec);
     if (ec) abs = file;
+    std::string name = abs.string();
     int flags = 0;
     switch (mode) {
     case DbOpenMode::ReadWrite:
     case DbOpenMode::Recover: flags = SQLITE_OPEN_READWRITE; break;
     case DbOpenMode::ReadOnly: flags = SQLITE_OPEN_READONLY; break;
     case DbOpenMode::Create: flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
-    }
-    std::string name = abs.string();
-    if (mode == DbOpenMode::Inspect) {
+    case DbOpenMode::Inspect:
         flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
         name = ImmutableUri(name);
+        break;
     }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);

@@ -204,7 +204,9 @@ std::vector<std::string> CellsOutOfReach(QRect screen) {
                 minis.ShowBanjiXiaokebiao("00101");
                 Settle();
                 EXPECT_EQ(minis.banjis.size(), 1u);
-                if (!minis.banjis.empty()) EXPECT_TRUE(reach.Check(where + "/mini", *minis.banjis[0].window));
+                if (!minis.banjis.empty()) {
+                    EXPECT_TRUE(reach.Check(where + "/mini", *minis.banjis[0].window));
+                }
             }
             if (grids) withGrids.insert(c.id);
             sub->close();

@@ -61,7 +61,9 @@ TEST(SaveRowCheck, EachKeysFirstStatementIsToMeetEveryStoredRowOfTheKey) {
         }
         EXPECT_EQ(missed, c.missed);
         // The pass stops at the first statement that misses.
-        if (!c.missed) EXPECT_EQ(run.ran.size(), 3u);
+        if (!c.missed) {
+            EXPECT_EQ(run.ran.size(), 3u);
+        }
     }
 
     // Nothing pending: no statement.

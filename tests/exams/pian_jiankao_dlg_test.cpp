@@ -49,8 +49,6 @@ bool WaitForFinished(CPianJiankaoDlg& dlg, int ms = 30000) {
     return done;
 }
 
-}  // namespace
-
 TEST_F(DialogFixture, InitialState) {
     CPianJiankaoDlg dlg(doc);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("编排监考表"));
@@ -160,3 +158,5 @@ TEST_F(DialogFixture, OffersNoMinimiseAndComesBackWholeWithTheMainWindow) {
     EXPECT_EQ(dlg.geometry(), normal);
     dlg.hide();
 }
+
+}  // namespace

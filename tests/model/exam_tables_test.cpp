@@ -109,7 +109,9 @@ TEST(ChangciInfoIndex, SessionsWithoutADateOrStartHaveOnePlaceAndAreDeleted) {
             EXPECT_NE(t.GetAtByDate(i).ID, gone);
         }
         for (const jgChangciInfo& s : sessions)
-            if (s.ID != gone) EXPECT_EQ(t.Delete(s.ID), 1);
+            if (s.ID != gone) {
+                EXPECT_EQ(t.Delete(s.ID), 1);
+            }
         EXPECT_EQ(t.GetCount(), 0);
     }
 }

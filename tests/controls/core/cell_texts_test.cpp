@@ -91,7 +91,9 @@ TEST_F(CellTextsTest, EachKindAndType) {
         EXPECT_EQ(Lines(t, 0), c.block0);
         EXPECT_EQ(Lines(t, 1), c.block1);
         EXPECT_EQ(t.lesson.id, c.lessonId);
-        if (c.layout == 0) EXPECT_EQ(t.lesson.ts, c.ts);
+        if (c.layout == 0) {
+            EXPECT_EQ(t.lesson.ts, c.ts);
+        }
     }
 }
 

@@ -74,8 +74,6 @@ protected:
     fs::path file;
 };
 
-}  // namespace
-
 TEST_F(JiankaoApplyTest, SavedTableHoldsExactlyTheRunsDuties) {
     AddPlan();
     ASSERT_EQ(doc.SaveCourseFile(), 1);
@@ -102,3 +100,5 @@ TEST_F(JiankaoApplyTest, SavedTableHoldsExactlyTheRunsDuties) {
     Reload(reopened);
     EXPECT_EQ(DutyTexts(reopened.Data().Kaochang_Teacher.working), expected);
 }
+
+}  // namespace

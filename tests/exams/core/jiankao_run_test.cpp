@@ -60,8 +60,6 @@ struct RunFixture : ::testing::Test {
     JiankaoRunController ctrl{doc};  // last: joined before the latches go
 };
 
-}  // namespace
-
 TEST(JiankaoTexts, TimeSplitAndCompletion) {
     struct Case {
         std::int64_t ns;
@@ -220,3 +218,5 @@ TEST_F(RunFixture, InterruptWithNothingRunningOnlySetsTheFlag) {
     ctrl.Poll();
     EXPECT_GT(ctrl.Engine().Result().size(), 1u);  // the cleared flag let the run go on
 }
+
+}  // namespace

@@ -113,7 +113,9 @@ TEST(TimetableWorkbook, SubtitleRuns) {
         EXPECT_EQ(totalRun.start, c.totalStart);
         EXPECT_EQ(totalRun.length, static_cast<int>(WorkbookTextLength(total)));
         EXPECT_EQ(totalRun.font.bold, true);
-        if (!c.subjects.empty()) EXPECT_EQ(runs[1].start, 8 + 23);
+        if (!c.subjects.empty()) {
+            EXPECT_EQ(runs[1].start, 8 + 23);
+        }
         EXPECT_EQ(runs.back().length, static_cast<int>(WorkbookTextLength("2026年9月1日")));
     }
 }

@@ -481,14 +481,18 @@ TEST(DaikeShown, FollowsOneChangeAsAFilterPassDoes) {
             changed = rec.beizhu;
             working.Insert(rec);
             row = AddShownDaike(shown, filter, rec);
-            if (row >= 0) EXPECT_EQ(shown.GetAtByDTeacher(row).beizhu, changed);
+            if (row >= 0) {
+                EXPECT_EQ(shown.GetAtByDTeacher(row).beizhu, changed);
+            }
         } else {
             const jgDaike rec = working.GetAt(pick(working.GetCount()));
             const int held = working.Find(rec.qTeacher, rec.riqi, rec.ts);  // the row Delete takes
             if (held >= 0) changed = working.GetAt(held).beizhu;
             working.Delete(rec);
             row = DeleteShownDaike(shown, working, rec);
-            if (row >= 0) EXPECT_EQ(before.GetAtByDTeacher(row).beizhu, changed);
+            if (row >= 0) {
+                EXPECT_EQ(before.GetAtByDTeacher(row).beizhu, changed);
+            }
         }
         if (row == kDaikeRefilter) {
             ++refiltered;

@@ -159,6 +159,12 @@ std::set<QWidget*> VisibleWindows() {
     return out;
 }
 
+}  // namespace
+
+// What WalkedProgram::Parts holds. Named rather than file-local: a member of a class that
+// other files name should hold no file-local type (-Wsubobject-linkage).
+namespace walked_program {
+
 // The stacking of the shown windows as a window system keeps it: each window shown or raised
 // (through the walk's screen) goes on top.
 class StackWatch : public QObject {
@@ -266,16 +272,16 @@ private:
     std::shared_ptr<WalkScreen> screen_;
 };
 
-}  // namespace
+}  // namespace walked_program
 
 // The screen is set first and given back last; the program lives in between.
 struct WalkedProgram::Parts {
     explicit Parts(const WindowWalk& walk) : walk(walk), screen(walk), maximise(*screen) {}
 
     const WindowWalk& walk;
-    InstalledScreen screen;
-    WalkMaximise maximise;
-    StackWatch stacking;
+    walked_program::InstalledScreen screen;
+    walked_program::WalkMaximise maximise;
+    walked_program::StackWatch stacking;
     ProgramFixture program;
 };
 
@@ -499,7 +505,7 @@ void MinimiseAsTheWindowSystem(std::initializer_list<QWidget*> windows) {
 }
 
 std::vector<QWidget*> StackedWindows() {
-    const StackWatch* watch = StackWatch::Current();
+    const walked_program::StackWatch* watch = walked_program::StackWatch::Current();
     return watch ? watch->Stacked() : std::vector<QWidget*>{};
 }
 

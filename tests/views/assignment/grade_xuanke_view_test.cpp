@@ -150,7 +150,9 @@ TEST_F(GradeXuankeViewTest, AddChecksInOrderThenAddsWithTheChosenClassroomType) 
         Button(QStringLiteral("增加"))->click();
         if (s.message) {
             EXPECT_EQ(MessageTexts(), Texts{s.message}) << s.count;
-            if (!host.messages.empty()) EXPECT_EQ(host.messages[0].caption, "");
+            if (!host.messages.empty()) {
+                EXPECT_EQ(host.messages[0].caption, "");
+            }
             EXPECT_EQ(Table().GetCount(), before);
             EXPECT_TRUE(host.hints.empty());
         } else {

@@ -54,8 +54,8 @@ TEST_F(ClassRoomEntryTest, RowsAscendWithEmptyCountCells) {
 
 TEST_F(ClassRoomEntryTest, ClassModifyClearsHeadTeacherTextAndStopsOnABadCount) {
     // Selection first, then the count: a count that could not be read stops everything.
-    EXPECT_FALSE(ModifyBanji(doc, {}, jgBanjiInfo{"", "x"}, Count(1)));
-    EXPECT_FALSE(ModifyBanji(doc, {"00101"}, jgBanjiInfo{"", "x"}, Count(std::nullopt)));
+    EXPECT_FALSE(ModifyBanji(doc, {}, jgBanjiInfo{"", "x", "", ""}, Count(1)));
+    EXPECT_FALSE(ModifyBanji(doc, {"00101"}, jgBanjiInfo{"", "x", "", ""}, Count(std::nullopt)));
     EXPECT_EQ(Messages(), Texts{"请在列表中选中一个班级!"});
     EXPECT_TRUE(host.hints.empty());
 
@@ -72,27 +72,27 @@ TEST_F(ClassRoomEntryTest, ClassModifyClearsHeadTeacherTextAndStopsOnABadCount) 
     host.Clear();
     host.Answer(MsgResult::No);
     host.Answer(MsgResult::No);
-    EXPECT_FALSE(ModifyBanji(doc, {"00101"}, jgBanjiInfo{"", "高二(1)班"}, Count(1)));
-    EXPECT_FALSE(ModifyBanji(doc, {"00101"}, jgBanjiInfo{"", ""}, Count(1)));
+    EXPECT_FALSE(ModifyBanji(doc, {"00101"}, jgBanjiInfo{"", "高二(1)班", "", ""}, Count(1)));
+    EXPECT_FALSE(ModifyBanji(doc, {"00101"}, jgBanjiInfo{"", "", "", ""}, Count(1)));
     EXPECT_EQ(Messages(), (Texts{"此班级名已存在是否继续修改?\n请尽量不要有重复的班级名.", "班级名称为空是否继续添加?"}));
 }
 
 TEST_F(ClassRoomEntryTest, RoomModifyStoresAnyCapacityAndStopsOnABadOne) {
-    EXPECT_FALSE(ModifyJiaoshiBanji(doc, {"00002"}, jgJiaoshiBanjiInfo{"", "实验室(2)"}, Count(std::nullopt)));
+    EXPECT_FALSE(ModifyJiaoshiBanji(doc, {"00002"}, jgJiaoshiBanjiInfo{"", "实验室(2)", ""}, Count(std::nullopt)));
     EXPECT_EQ(doc.GetJiaoshiBanjiInfoList().GetById("00002").num, 0);
-    EXPECT_FALSE(ModifyJiaoshiBanji(doc, {}, jgJiaoshiBanjiInfo{"", "x"}, Count(1)));
+    EXPECT_FALSE(ModifyJiaoshiBanji(doc, {}, jgJiaoshiBanjiInfo{"", "x", ""}, Count(1)));
     EXPECT_EQ(Messages(), Texts{"请在列表中选中一个教师班级!"});
 
     ASSERT_TRUE(ModifyJiaoshiBanji(doc, {"00002"}, jgJiaoshiBanjiInfo{"", "实验室(2)", "实验"}, Count(45)));
     EXPECT_EQ(JiaoshiBanjiRows(doc.GetJiaoshiBanjiInfoList())[1].texts.back(), "45");
-    ASSERT_TRUE(ModifyJiaoshiBanji(doc, {"00001"}, jgJiaoshiBanjiInfo{"", "实验室(1)"}, Count(0)));
+    ASSERT_TRUE(ModifyJiaoshiBanji(doc, {"00001"}, jgJiaoshiBanjiInfo{"", "实验室(1)", ""}, Count(0)));
     EXPECT_EQ(JiaoshiBanjiRows(doc.GetJiaoshiBanjiInfoList())[0].texts.back(), "");
     EXPECT_EQ(host.HintCodes().back(), HINT_JIAOSHIBANJIINFO_UPDATE);
 
     // Renaming a room to another room's name is possible after Yes.
     host.Clear();
     host.Answer(MsgResult::Yes);
-    ASSERT_TRUE(ModifyJiaoshiBanji(doc, {"00001"}, jgJiaoshiBanjiInfo{"", "实验室(2)"}, Count(-999)));
+    ASSERT_TRUE(ModifyJiaoshiBanji(doc, {"00001"}, jgJiaoshiBanjiInfo{"", "实验室(2)", ""}, Count(-999)));
     EXPECT_EQ(Messages(), Texts{"此教师班级名已存在是否继续修改?\n请尽量不要有重复的教师班级名."});
     EXPECT_EQ(doc.GetJiaoshiBanjiInfoList().GetById("00001").num, -999);
 }

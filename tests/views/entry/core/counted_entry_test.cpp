@@ -74,16 +74,16 @@ TEST_F(CountedFlowTest, GradeModifyOrderAndTheLoweredCountQuestion) {
 
     // Selection before the count; an unreadable count stops (its reader has spoken).
     host.Clear();
-    EXPECT_FALSE(modify({}, jgGradeInfo{"", "x"}, std::nullopt));
-    EXPECT_FALSE(modify({"000"}, jgGradeInfo{"", "x"}, std::nullopt));
-    EXPECT_FALSE(modify({"000"}, jgGradeInfo{"", ""}, 0));  // count before the empty name
+    EXPECT_FALSE(modify({}, jgGradeInfo{"", "x", ""}, std::nullopt));
+    EXPECT_FALSE(modify({"000"}, jgGradeInfo{"", "x", ""}, std::nullopt));
+    EXPECT_FALSE(modify({"000"}, jgGradeInfo{"", "", ""}, 0));  // count before the empty name
     EXPECT_EQ(Texts(), (std::vector<std::string>{SelectOneText("年级"), kCountMustBePositiveText}));
 
     // Lowering 5 -> 3 after an empty name: both asked in order; No changes nothing.
     host.Clear();
     host.Answer(MsgResult::Yes);
     host.Answer(MsgResult::No);
-    EXPECT_FALSE(modify({"000"}, jgGradeInfo{"", ""}, 3));
+    EXPECT_FALSE(modify({"000"}, jgGradeInfo{"", "", ""}, 3));
     EXPECT_EQ(Texts(), (std::vector<std::string>{EmptyNameText("年级"), kCountLoweredText}));
     EXPECT_EQ(doc.GetBanjiInfoList().GetCount(), 6);
     EXPECT_TRUE(host.hints.empty());

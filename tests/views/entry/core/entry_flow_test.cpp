@@ -184,8 +184,8 @@ TEST(EntryFlowModes, RefusalsWorkingTableIdsAndHooks) {
     ops.working = [&doc] { return doc.GetTeacherInfoList(); };
     ops.add = [&doc](const jgTeacherInfo& r, int notify) { doc.AddTeacherInfo(r, notify); };
 
-    EXPECT_FALSE(AddEntry(ops, jgTeacherInfo{"", "张 三"}));
-    EXPECT_FALSE(AddEntry(ops, jgTeacherInfo{"", " "}));
+    EXPECT_FALSE(AddEntry(ops, jgTeacherInfo{"", "张 三", "", "", ""}));
+    EXPECT_FALSE(AddEntry(ops, jgTeacherInfo{"", " ", "", "", ""}));
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(host.messages[0].buttons, MsgButtons::Ok);
@@ -199,7 +199,7 @@ TEST(EntryFlowModes, RefusalsWorkingTableIdsAndHooks) {
         r.jiaoyanzu = "000";
         return true;
     };
-    const auto added = AddEntry(ops, jgTeacherInfo{"", " 李 四"}, hooks);
+    const auto added = AddEntry(ops, jgTeacherInfo{"", " 李 四", "", "", ""}, hooks);
     ASSERT_TRUE(added);
     EXPECT_EQ(seen, "李四");
     EXPECT_EQ(added->ID, "0001");
@@ -209,10 +209,10 @@ TEST(EntryFlowModes, RefusalsWorkingTableIdsAndHooks) {
     host.Clear();
     ops.working = [] {
         TeacherInfoIndex full;
-        for (int i = 0; i < 1000; ++i) full.Insert(jgTeacherInfo{FormatZeroPadded(i, 4)});
+        for (int i = 0; i < 1000; ++i) full.Insert(jgTeacherInfo{FormatZeroPadded(i, 4), "", "", "", ""});
         return full;
     };
-    EXPECT_FALSE(AddEntry(ops, jgTeacherInfo{"", "王五"}));
+    EXPECT_FALSE(AddEntry(ops, jgTeacherInfo{"", "王五", "", "", ""}));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "ID达到上限!");
 }

@@ -38,7 +38,7 @@ TEST_F(SubjectEntryTest, RowsNameTheTypes) {
 
 TEST_F(SubjectEntryTest, AddAsksTypeFirstReusesWorkingIdsAndAddsBlankNames) {
     bool focused = false;
-    EXPECT_FALSE(AddSubject(doc, jgSubjectInfo{"", ""}, std::nullopt, [&] { focused = true; }));
+    EXPECT_FALSE(AddSubject(doc, jgSubjectInfo{"", "", ""}, std::nullopt, [&] { focused = true; }));
     EXPECT_TRUE(focused);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, kChooseSubjectTypeText);
@@ -59,17 +59,17 @@ TEST_F(SubjectEntryTest, AddAsksTypeFirstReusesWorkingIdsAndAddsBlankNames) {
 
     // A blank-only name: no question, added empty; the next such name asks the duplicate.
     host.Clear();
-    ASSERT_TRUE(AddSubject(doc, jgSubjectInfo{"", " \u3000"}, 1));
+    ASSERT_TRUE(AddSubject(doc, jgSubjectInfo{"", " \u3000", ""}, 1));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(doc.GetSubjectInfoList().GetById("003").quancheng, "");
     host.Answer(MsgResult::No);
-    EXPECT_FALSE(AddSubject(doc, jgSubjectInfo{"", " "}, 1));
+    EXPECT_FALSE(AddSubject(doc, jgSubjectInfo{"", " ", ""}, 1));
     EXPECT_EQ(Messages(), Texts{"此科目名已存在是否继续添加?\n请尽量不要有重复的科目名."});
 }
 
 TEST_F(SubjectEntryTest, ModifyNeedsATypeAndAsksNoEmptyQuestion) {
-    EXPECT_FALSE(ModifySubject(doc, {}, jgSubjectInfo{"", "x"}, 1));
-    EXPECT_FALSE(ModifySubject(doc, {"000"}, jgSubjectInfo{"", "x"}, std::nullopt));
+    EXPECT_FALSE(ModifySubject(doc, {}, jgSubjectInfo{"", "x", ""}, 1));
+    EXPECT_FALSE(ModifySubject(doc, {"000"}, jgSubjectInfo{"", "x", ""}, std::nullopt));
     EXPECT_EQ(Messages(), (Texts{"请在列表中选中一个科目!", kChooseSubjectTypeText}));
 
     host.Clear();
@@ -80,7 +80,7 @@ TEST_F(SubjectEntryTest, ModifyNeedsATypeAndAsksNoEmptyQuestion) {
     EXPECT_EQ(host.HintCodes(), std::vector<int>{HINT_SUBJECTINFO_UPDATE});
 
     host.Answer(MsgResult::No);
-    EXPECT_FALSE(ModifySubject(doc, {"000"}, jgSubjectInfo{"", "晚自习"}, 3));
+    EXPECT_FALSE(ModifySubject(doc, {"000"}, jgSubjectInfo{"", "晚自习", ""}, 3));
     EXPECT_EQ(Messages(), Texts{"此科目名已存在是否继续修改?\n请尽量不要有重复的科目名."});
 }
 

@@ -74,7 +74,7 @@ TEST_F(TeacherEntryTest, RowsShowTheGroupNameOnlyForAKnownGroup) {
 TEST_F(TeacherEntryTest, AddOrderGroupThenRefusedDuplicateThenEmptyQuestion) {
     // No group: after the ID, before the duplicate test.
     bool focused = false;
-    EXPECT_FALSE(AddTeacher(doc, jgTeacherInfo{"", "张 三"}, std::nullopt, [&] { focused = true; }));
+    EXPECT_FALSE(AddTeacher(doc, jgTeacherInfo{"", "张 三", "", "", ""}, std::nullopt, [&] { focused = true; }));
     EXPECT_TRUE(focused);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "请选择教研组!");
@@ -82,7 +82,7 @@ TEST_F(TeacherEntryTest, AddOrderGroupThenRefusedDuplicateThenEmptyQuestion) {
 
     // "张 三" is 张三 once the blank is gone: refused, not asked.
     host.Clear();
-    EXPECT_FALSE(AddTeacher(doc, jgTeacherInfo{"", "张 三"}, std::string("001")));
+    EXPECT_FALSE(AddTeacher(doc, jgTeacherInfo{"", "张 三", "", "", ""}, std::string("001")));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "此教师名称已存!!!\n教师名称不能重复,否则无法识别.");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
@@ -90,7 +90,7 @@ TEST_F(TeacherEntryTest, AddOrderGroupThenRefusedDuplicateThenEmptyQuestion) {
 
     host.Clear();
     host.Answer(MsgResult::No);
-    EXPECT_FALSE(AddTeacher(doc, jgTeacherInfo{"", "\u3000"}, std::string("000")));
+    EXPECT_FALSE(AddTeacher(doc, jgTeacherInfo{"", "\u3000", "", "", ""}, std::string("000")));
     EXPECT_EQ(Messages(), Texts{"教师名称为空是否继续添加?"});
 
     // The telephone is kept as typed; the deleted teacher's ID stays blocked until a save.
@@ -113,15 +113,15 @@ TEST_F(TeacherEntryTest, ModifyRefusesADuplicateOnlyWhenTheNameChanges) {
     EXPECT_EQ(doc.GetTeacherInfoList().GetById("0000").jiaoyanzu, "001");
     EXPECT_EQ(doc.GetTeacherInfoList().GetById("0000").phone, "");
 
-    EXPECT_FALSE(ModifyTeacher(doc, {"0000"}, jgTeacherInfo{"", "李 四"}, std::string("001")));
-    EXPECT_FALSE(ModifyTeacher(doc, {"0000"}, jgTeacherInfo{"", "张三"}, std::nullopt));
-    EXPECT_FALSE(ModifyTeacher(doc, {"0000", "0001"}, jgTeacherInfo{"", "张三"}, std::string("001")));
+    EXPECT_FALSE(ModifyTeacher(doc, {"0000"}, jgTeacherInfo{"", "李 四", "", "", ""}, std::string("001")));
+    EXPECT_FALSE(ModifyTeacher(doc, {"0000"}, jgTeacherInfo{"", "张三", "", "", ""}, std::nullopt));
+    EXPECT_FALSE(ModifyTeacher(doc, {"0000", "0001"}, jgTeacherInfo{"", "张三", "", "", ""}, std::string("001")));
     EXPECT_EQ(Messages(), (Texts{"此教师名称已存!!!\n教师名称不能重复,否则无法识别.", "请选择教研组!",
                                  "因为不能同时更改两个以上的教师信息,所以修改信息只能选中一个教师!"}));
 
     // Blank-only as typed: no question, stored empty.
     host.Clear();
-    ASSERT_TRUE(ModifyTeacher(doc, {"0001"}, jgTeacherInfo{"", "  "}, std::string("001")));
+    ASSERT_TRUE(ModifyTeacher(doc, {"0001"}, jgTeacherInfo{"", "  ", "", "", ""}, std::string("001")));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(doc.GetTeacherInfoList().GetById("0001").quancheng, "");
 }
@@ -199,9 +199,9 @@ TEST_F(TeacherEntryTest, ImportAddsNewTeachersOfKnownGroupsAndCounts) {
     wb.setText(r, 3, "语文组");
     wb.setNumber(r, 4, 13800000000.0);
     // A teacher deleted since the save keeps "0002" blocked.
-    doc.AddTeacherInfo(jgTeacherInfo{"0002", "旧"}, 0);
+    doc.AddTeacherInfo(jgTeacherInfo{"0002", "旧", "", "", ""}, 0);
     doc.MarkSaved();
-    doc.DeleteTeacherInfo(jgTeacherInfo{"0002", "旧"}, 0);
+    doc.DeleteTeacherInfo(jgTeacherInfo{"0002", "旧", "", "", ""}, 0);
 
     host.Clear();
     ImportTeacherFile(doc, Save(wb, "教师信息.xlsx"));
