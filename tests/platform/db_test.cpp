@@ -261,6 +261,8 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
     // holds that page alone, without the identity.
     const Cut identityGiven = cut("BEGIN;PRAGMA user_version = 1234567;COMMIT;", 1, base);
     ASSERT_EQ(JournalRecordPages(identityGiven.journal), std::vector<std::uint32_t>{1});
+    const std::size_t basePages = before.size() / pageSize;
+    ASSERT_GT(basePages, 3u);
     // The file without an identity, a change after its journal's record of page 1.
     std::string withoutIdentity = ownWritten.file;
     withoutIdentity.replace(60, 4, std::string(4, '\0'));
@@ -325,9 +327,18 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
          RollbackJournal::Whole, nullptr, true},
         {"the commit that gave its identity, cut before page 1", before, identityGiven.journal, RollbackJournal::Whole,
          nullptr, true},
-        // That commit never changes the file's size: SQLite would cut the file to the size given.
+        // That commit never changes the file's size: SQLite would cut the file to the size given,
+        // whether page 1 was written or not yet.
         {"the commit that gave its identity, a size before it short of the file", identifiedBefore,
          WithSizeBefore(identityGiven.journal, 2), RollbackJournal::NotOwn},
+        {"the commit that gave its identity cut before page 1, a size of 2 pages", before,
+         WithSizeBefore(identityGiven.journal, 2), RollbackJournal::NotOwn},
+        {"the commit that gave its identity cut before page 1, a page short of the file", before,
+         WithSizeBefore(identityGiven.journal, basePages - 1), RollbackJournal::NotOwn},
+        {"the commit that gave its identity cut before page 1, the file's size", before,
+         WithSizeBefore(identityGiven.journal, basePages), RollbackJournal::Whole, nullptr, true},
+        {"the commit that gave its identity cut before page 1, a page past the file", before,
+         WithSizeBefore(identityGiven.journal, basePages + 1), RollbackJournal::NotOwn},
         {"the commit that gave its identity, beside a file of another schema cookie",
          headerChanged(identifiedBefore, 43), identityGiven.journal, RollbackJournal::NotOwn},
         {"the commit that gave its identity, beside a file of another free-page count",
