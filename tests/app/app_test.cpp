@@ -208,6 +208,24 @@ TEST(QtHost, EscapeAnswersCancelOnlyWhereThereIsOne) {
     EXPECT_EQ(PressEscape(MsgButtons::Ok), std::make_pair(false, MsgResult::Ok));
     const auto yesNo = PressEscape(MsgButtons::YesNo);
     EXPECT_TRUE(yesNo.first) << "a Yes/No box stays open";
+    EXPECT_EQ(PressEscape(MsgButtons::YesNoDefaultNo), std::make_pair(false, MsgResult::No));
+}
+
+// A question whose safe answer is 否 has 否 as its default: Enter answers it, as Escape does.
+TEST(QtHost, EnterAnswersTheDefaultButton) {
+    const auto pressEnter = [](MsgButtons buttons) {
+        HostMessageBox box("?", "", buttons, MsgIcon::Warning, nullptr);
+        box.show();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &press);
+        const bool open = box.isVisible();
+        box.close();
+        return std::make_pair(open, box.Result());
+    };
+    EXPECT_EQ(pressEnter(MsgButtons::YesNoDefaultNo), std::make_pair(false, MsgResult::No));
+    EXPECT_EQ(pressEnter(MsgButtons::YesNo), std::make_pair(false, MsgResult::Yes));
+    HostMessageBox box("?", "", MsgButtons::YesNoDefaultNo, MsgIcon::Warning, nullptr);
+    EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
 }
 
 TEST(QtHost, ModalBoxAnswersTheButtonClicked) {
