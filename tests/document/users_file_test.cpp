@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "document/file_signature.h"
 #include "document/users_file.h"
+#include "platform/rollback_journal.h"
 #include "support/failing_disk.h"
 #include "support/file_bytes.h"
 #include "support/scripted_host.h"
@@ -475,6 +478,23 @@ TEST_F(UsersFileTest, AFileReplacedSinceItWasReadIsNotWritten) {
     EXPECT_EQ(ReadFileBytes(file), replacement);
     EXPECT_EQ(s.PendingDeletes().size(), 1u);
     EXPECT_EQ(s.Stored().size(), 3u);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// Another program's commit that changes no row between the read and the save (the file's own
+// identity and rows written again, as an empty save does) leaves the users file as the session
+// left it: the save goes into it, each user once.
+TEST_F(UsersFileTest, ACommitThatChangesNoRowLeavesTheFileAsLeft) {
+    Seed({User("甲")});
+    UserEditSession s;
+    ReadInto(s);
+    s.Add(User("乙"));
+    const std::uint32_t counter = TakeFileFingerprint(file)->changeCounter;
+    ExecRaw("BEGIN IMMEDIATE;PRAGMA user_version = " +
+            std::to_string(static_cast<std::int32_t>(FileIdentityOf(file))) + ";UPDATE UserInfo SET Name=Name;COMMIT;");
+    ASSERT_GT(TakeFileFingerprint(file)->changeCounter, counter);
+    ASSERT_TRUE(s.Save(file, host).ok());
+    EXPECT_EQ(Names(Load()), (std::vector<std::string>{"甲", "乙"}));
     EXPECT_TRUE(host.messages.empty());
 }
 
