@@ -2,6 +2,7 @@
 // what one copy makes of the other's save, with changes of its own or none, and of commits
 // that change no row.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -423,6 +424,45 @@ TEST_F(SharedFileTest, AColleaguesFileThisUserMayNotWriteIsToldByItsPermissions)
     host.Clear();
     host.Answer(MsgResult::No);
     EXPECT_EQ(doc.CloseCourseFile(), 1);
+}
+
+// Timetables of other users that this user may read but not write: one no one may write (mode
+// 444) is told read-only, not as its owner's; one whose owner this machine has no name for names
+// that user by number, once.
+TEST_F(SharedFileTest, AFileNoOneMayWriteOrOfAnUnnamedOwnerIsToldAsItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's file is made as root";
+    ASSERT_EQ(::chmod(shared.path().c_str(), 0777), 0);
+    file = shared / "school.qh";
+    fs::copy_file(TemplateFile(), file);
+    const auto openedAs = [&](CourseFileProblem problem, const std::string& said) {
+        return RunInChild(
+            [&]() -> std::string {
+                host.Clear();
+                if (doc.OpenCourseFile(file.string()) != 0) return "opened";
+                if (doc.OpenProblem() != problem) return "another problem";
+                const std::string why = CourseFileProblemText(problem, file);
+                return why == said && host.messages.empty() ? "" : why;
+            },
+            kOtherUserId);
+    };
+    fs::permissions(file, fs::perms(0444));
+    EXPECT_EQ(openedAs(CourseFileProblem::ReadOnly, "该文件是只读的(只读文件或只读磁盘),不能打开."), "");
+
+    constexpr uid_t kUnnamedUser = 4242;
+    ASSERT_EQ(::getpwuid(kUnnamedUser), nullptr);
+    fs::permissions(file, fs::perms(0644));
+    ASSERT_EQ(::chown(file.c_str(), kUnnamedUser, static_cast<gid_t>(-1)), 0);
+    EXPECT_EQ(openedAs(CourseFileProblem::NoWritePermission,
+                       "当前用户没有写入该文件的权限(文件属于用户号4242),不能打开.可以请用户号4242或管理员给当前用户"
+                       "写入这个文件的权限."),
+              "");
+    EXPECT_EQ(RunInChild(
+                  [&]() -> std::string {
+                      const std::string said = NoWritePermissionText(OwnerWhoseFileThisUserMayNotWrite(file).value_or(""));
+                      return said == "当前用户没有写入课程表文件的权限(文件属于用户号4242),不能保存到这个文件." ? "" : said;
+                  },
+                  kOtherUserId),
+              "");
 }
 
 }  // namespace
