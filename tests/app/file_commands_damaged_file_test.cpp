@@ -371,9 +371,9 @@ TEST_F(FileCommandsTest, ASaveThatFindsTheFileDamagedOffersTheWholeSaveToANewFil
 // its pages failing to read as a failing disk's do, every read failing (a dead stick), its
 // first sector garbage, or, in a file that a connection cut short left with the plain SQLite
 // header, the schema's page garbage. Gone: deleted (or its stick pulled). Replaced: another
-// timetable put in its place. 保存, the save of the program's close and 备份课程表 each say
-// what happened and offer the whole save; the file is left as it lies, and the new file
-// holds every record and the change not yet saved.
+// timetable put in its place, also within the tick of the file's time. 保存, the save of the
+// program's close and 备份课程表 each say what happened and offer the whole save; the file is
+// left as it lies, and the new file holds every record and the change not yet saved.
 TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWholeSaveAtEveryCommand) {
     UseProgramTemplate();
     const fs::path sound = dir / "整.qh";
@@ -386,6 +386,12 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
     const std::string unfinished = "课程表文件上次的保存没有完成(程序中断、断电或U盘拔出),文件开头仍是SQLite数据库的标记,"
                                    "旁边留着那次保存的日志文件,不能再保存到这个文件.";
     std::optional<FailingReads> failing;
+    // A database's bytes with the change counter SQLite's commit leaves (and its valid-for
+    // number) set to the four bytes `counter`.
+    const auto WithCounter = [](std::string bytes, const std::string& counter) {
+        for (const std::size_t at : {24, 92}) bytes.replace(at, 4, counter);
+        return bytes;
+    };
     // A disk fault: the file's bytes changed, its size and time not.
     const auto keepingTime = [&](std::function<void()> damage) {
         return [&, damage] { ChangeKeepingTime(course, damage); };
@@ -421,6 +427,17 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
         {"replaced", [&] { ReplaceWithAnotherFile(other, course); },
          "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.",
          "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.", true},
+        // Within the tick of the file's time (a FAT stick keeps 2 s), a whole database of a later
+        // counter put in its place is no fault of the disk; one whose counter went back is.
+        {"another timetable put in its place within one tick", keepingTime([&] {
+             WriteFileBytes(course, WithCounter(ReadFileBytes(other), std::string("\x7f\x00\x00\x01", 4)));
+         }),
+         "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.",
+         "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.", true},
+        {"another timetable of an earlier counter within one tick", keepingTime([&] {
+             WriteFileBytes(course, WithCounter(ReadFileBytes(other), std::string(4, '\0')));
+         }),
+         damaged, damaged, true},
         {"a save cut short, SQLite's header and its journal left", [&] {
              EXPECT_EQ(WriteJetHeader(course), 1);
              WriteFileBytes(dir / "a.qh-journal", "\xd9\xd5\x05\xf9 the journal of a save cut short");
