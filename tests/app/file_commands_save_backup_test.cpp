@@ -77,6 +77,7 @@ TEST_F(FileCommandsTest, ABackupAfterAColleaguesSaveHoldsThatSaveAndSaysSo) {
         const fs::path backup = dir / ("备份" + subject + ".qh");
         EXPECT_EQ(BackUp(backup), std::vector<std::string>{backup.string() + "\r\n课程表已备份.\r\n" +
                                                             std::string(kBackupOfSaveElsewhereText)});
+        ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
         const std::vector<std::string> ids = SubjectIds(backup);
         EXPECT_EQ(std::count(ids.begin(), ids.end(), subject), 1);
@@ -279,6 +280,7 @@ TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) 
         }
         EXPECT_EQ(BackUp(dir / "b.qh"), std::vector<std::string>{kInUseText});
         EXPECT_TRUE(waited());
+        ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].caption, "错误提示");
         EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
         EXPECT_EQ(host.waitDepth, 0);

@@ -237,7 +237,7 @@ TEST_F(MainFrameTest, EveryViewOpensOnceByTitle) {
     EXPECT_EQ(frame.ChildFrames().size(), 37u);
     Flush();
     frame.Ribbon()->ButtonFor(IDM_SUBJECTINFO)->click();
-    EXPECT_EQ(frame.ChildFrames().size(), 38u);
+    ASSERT_EQ(frame.ChildFrames().size(), 38u);
     EXPECT_EQ(frame.ChildFrames().back()->windowTitle(), QStringLiteral("科目信息"));
 
     // Closing the timetable closes every child window.

@@ -253,7 +253,7 @@ TEST_F(UsersDialogTest, ManagementAddsDeletesAndSaves) {
     fs::copy_file(file, dir / "copy.dat");
     UserList inFile;
     ASSERT_TRUE(LoadUsers(dir / "copy.dat", inFile, host).ok());
-    EXPECT_EQ(inFile.size(), 1u);
+    ASSERT_EQ(inFile.size(), 1u);
     EXPECT_EQ(inFile[0].name, "b老师");
 
     dialog.SaveUserList();

@@ -42,7 +42,7 @@ TEST_F(PoolTest, CaptionsLimitAndRemoveAll) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "添加未排课的课程时出错!\r\n达到上限(1000)");
     EXPECT_EQ(host.messages[0].caption, "");
-    EXPECT_EQ(pool.buttons.size(), 1000u);
+    ASSERT_EQ(pool.buttons.size(), 1000u);
     QPointer<CDisplayNoCourseButton> first = pool.buttons[0];
     pool.RemoveAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

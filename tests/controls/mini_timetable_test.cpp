@@ -92,6 +92,7 @@ TEST_F(MiniTest, MinimumCanvasAndFill) {
 
 TEST_F(MiniTest, ContextMenuOpensTheLessonsWindows) {
     manager.ShowBanjiXiaokebiao("C1");
+    ASSERT_EQ(manager.banjis.size(), 1u);
     CDisplayMinBiaoCtrl* w = manager.banjis[0].window;
     QStringList shown;
     int answer = 0;
@@ -114,7 +115,7 @@ TEST_F(MiniTest, ContextMenuOpensTheLessonsWindows) {
         answer = command;
         Mouse(CellOf(w, Ts(1, 2, 1)), QEvent::MouseButtonPress, {5, 5}, Qt::RightButton);
     }
-    EXPECT_EQ(manager.teachers.size(), 1u);
+    ASSERT_EQ(manager.teachers.size(), 1u);
     EXPECT_TRUE(manager.jiaoshiBanjis.empty());
 
     // A teacher window offers the class; a classroom window brings itself forward.
@@ -125,16 +126,18 @@ TEST_F(MiniTest, ContextMenuOpensTheLessonsWindows) {
     EXPECT_EQ(shown, (QStringList{"查看班级课表", "查看教室班级课表"}));
     EXPECT_EQ(manager.banjis.size(), 1u);
     manager.ShowJiaoshiBanjiXiaokebiao("R1");
+    ASSERT_EQ(manager.jiaoshiBanjis.size(), 1u);
     CDisplayMinBiaoCtrl* r = manager.jiaoshiBanjis[0].window;
     EXPECT_EQ(CellOf(r, Ts(1, 1, 1))->GetKejieText()[0].str[2], "张老师");
     answer = 9074;
     Mouse(CellOf(r, Ts(1, 1, 1)), QEvent::MouseButtonPress, {5, 5}, Qt::RightButton);
-    EXPECT_EQ(manager.jiaoshiBanjis.size(), 1u);
+    ASSERT_EQ(manager.jiaoshiBanjis.size(), 1u);
     EXPECT_EQ(manager.jiaoshiBanjis[0].window, r);
 }
 
 TEST_F(MiniTest, ShowRaisesWithoutRefillAndReopensAfterClose) {
     manager.ShowBanjiXiaokebiao("C1");
+    ASSERT_EQ(manager.banjis.size(), 1u);
     CDisplayMinBiaoCtrl* w = manager.banjis[0].window;
     STR3_RCT mark;
     mark.str[0] = "标记";
@@ -144,7 +147,7 @@ TEST_F(MiniTest, ShowRaisesWithoutRefillAndReopensAfterClose) {
     EXPECT_EQ(CellOf(w, Ts(1, 1, 1))->GetKejieText()[0].str[0], "标记");
 
     UserCloses(w);
-    EXPECT_EQ(manager.banjis.size(), 1u);  // dead until touched
+    ASSERT_EQ(manager.banjis.size(), 1u);  // dead until touched
     EXPECT_TRUE(manager.banjis[0].window.isNull());
     manager.ShowBanjiXiaokebiao("C1");
     ASSERT_EQ(manager.banjis.size(), 1u);
@@ -157,6 +160,7 @@ TEST_F(MiniTest, ShowRaisesWithoutRefillAndReopensAfterClose) {
 TEST_F(MiniTest, OpenApartGengxinAllAndReplace) {
     // The first opens at the cascade's place; the next, whose place would cover it, beside it.
     for (int i = 0; i < 8; ++i) manager.ShowBanjiXiaokebiao("C" + std::to_string(i + 1));
+    ASSERT_GE(manager.banjis.size(), 2u);
     EXPECT_EQ(manager.banjis[0].window->geometry().topLeft(), QPoint(40, 60));
     EXPECT_FALSE(manager.banjis[1].window->frameGeometry().intersects(manager.banjis[0].window->frameGeometry()));
     UserCloses(manager.banjis[2].window);
@@ -184,6 +188,7 @@ TEST_F(MiniTest, DeletedTeacherClosesItsWindowAtTheNextRefresh) {
     manager.ShowTeacherXiaokebiao("T1");
     manager.ShowTeacherXiaokebiao("T2");
     manager.ShowBanjiXiaokebiao("C1");
+    ASSERT_EQ(manager.teachers.size(), 2u);
     QPointer<CDisplayMinBiaoCtrl> gone = manager.teachers[0].window;
     doc.DeleteTeacherInfo(doc.Data().TeacherInfo.working.GetById("T1"), 0);
     EXPECT_NO_THROW(manager.GengxinAll());
@@ -195,7 +200,7 @@ TEST_F(MiniTest, DeletedTeacherClosesItsWindowAtTheNextRefresh) {
     EXPECT_TRUE(host.messages.empty());
     manager.ShowTeacherXiaokebiao("T1");
     manager.ReplaceTeacherXiaokebiao("T1");
-    EXPECT_EQ(manager.TeacherCount(), 1);
+    ASSERT_EQ(manager.TeacherCount(), 1);
     EXPECT_EQ(manager.teachers[0].key, "T2");
 }
 

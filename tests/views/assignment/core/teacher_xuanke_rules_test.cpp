@@ -194,7 +194,7 @@ TEST_F(TeacherXuanke, SelfStudyRowsAloneAreNothingToDelete) {
 TEST_F(TeacherXuanke, DeleteAllAsksOnAnEmptyTableAndSendsNoHint) {
     host.Answer(MsgResult::Yes);
     EXPECT_TRUE(DeleteAllTeacherXuanke(doc));
-    EXPECT_EQ(host.messages.size(), 1u);
+    ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, kTeacherXuankeDeleteAllQuestion);
     EXPECT_TRUE(host.HintCodes().empty());
 
