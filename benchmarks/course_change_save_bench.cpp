@@ -1,6 +1,6 @@
 // The save of one change into the open file of a school: a teacher added, a teacher's phone
 // changed, a lesson of the timetable changed (its table, the largest, checked with its
-// indexes before the save writes); and SQLite's checks of that file alone: the quick one,
+// indexes before the save writes), and of none; and SQLite's checks of that file alone: the quick one,
 // which the save runs before it commits, and the full one, which also compares every index
 // with its table. The argument is the number of classes (six grades): the time should grow
 // with the file, no faster.
@@ -95,6 +95,16 @@ BENCHMARK_CAPTURE(BM_ChangeSave, TeacherAdded, AddTeacher)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ChangeSave, TeacherChanged, ChangeTeacher)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ChangeSave, LessonChanged, ChangeLesson)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// 保存 with nothing changed, and after 修改 of a teacher that leaves its row as it is: nothing to
+// write in either.
+void NoChange(CCourseDoc&, int) {}
+void TeacherWrittenAsItIs(CCourseDoc& doc, int) { doc.UpdateTeacherInfo(doc.Data().TeacherInfo.working.GetAt(0), 0); }
+BENCHMARK_CAPTURE(BM_ChangeSave, NothingChanged, NoChange)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChangeSave, TeacherWrittenAsItIs, TeacherWrittenAsItIs)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 // `table`: the check of that table and its indexes alone, as a save runs it before its first
 // write on each table it finds rows of by key.

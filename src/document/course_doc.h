@@ -614,6 +614,9 @@ protected:
     // and empties the pending lists (but the pending updates of the head-teacher slots);
     // `keys` are the stored rows' key values as the file now holds them.
     void CommitSavedChanges(StoredRowKeys keys = {});
+    // The same after a save that had nothing to write (its pending rows leave the file's rows as
+    // they are).
+    void CommitNothingToWrite();
 
     int open_ = 0;
     int changed_ = 0;

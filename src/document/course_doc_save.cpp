@@ -10,18 +10,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "document/course_doc.h"
 #include "document/course_row_sql.h"
-#include "document/course_rows.h"
 #include "document/course_save_row_check.h"
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
-#include "document/values.h"
 #include "platform/db_commit.h"
 #include "platform/file_replace.h"
 #include "platform/format.h"
@@ -66,6 +62,11 @@ void CCourseDoc::CommitSavedChanges(StoredRowKeys keys) {
     changed_ = 0;
 }
 
+void CCourseDoc::CommitNothingToWrite() {
+    // Unchanged since the open or the last save: every stored block is the working one already.
+    if (changed_ != 0) CommitSavedChanges(data_.rowKeys);
+}
+
 bool CCourseDoc::HasChangesToWrite() const { return course_save::SaveRows(data_).Any(); }
 
 int CCourseDoc::SaveCourseFile() {
@@ -94,13 +95,13 @@ int CCourseDoc::SaveCourseFile() {
         // The file holds the timetable as the other copy saved it; nothing here is lost.
         doc.host().MessageBox(kSavedElsewhereNothingToSaveText, "提示", MsgButtons::Ok, MsgIcon::Information,
                               MsgOwner::MainWindow);
-        doc.CommitSavedChanges(doc.data_.rowKeys);
+        doc.CommitNothingToWrite();
         return 1;
     }
     if (!problem.text.empty()) return doc.SaveWholeToNewFile(problem.text, problem.others);
     // Nothing to write: the file stays byte for byte, and the document is saved.
     if (!toWrite) {
-        doc.CommitSavedChanges(doc.data_.rowKeys);
+        doc.CommitNothingToWrite();
         return 1;
     }
     const auto withSqlite = [&said](std::string_view why, std::string_view what) {

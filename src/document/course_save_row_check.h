@@ -16,24 +16,32 @@
 
 namespace course_save {
 
-// Calls `fn` on each row of a block, in the block's order; or on each record of a slot list or
-// of a vector of records picked out of a block.
+// Calls `fn` on each row of a block, in the block's order.
 template <class Table, class Fn>
 void ForEachRow(const Table& t, Fn&& fn) {
-    if constexpr (std::is_same_v<Table, CourseAllIndex>) {
+    if constexpr (std::is_same_v<Table, TimesliceList>) {
+        for (const Timeslice& ts : t) fn(ts);
+    } else if constexpr (std::is_same_v<Table, CourseAllIndex>) {
         for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAtById(i));
     } else if constexpr (std::is_same_v<Table, ZhengkeZaoduIndex>) {
         for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAtByZhengke(i));
-    } else if constexpr (requires { t.GetCount(); }) {
-        for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAt(i));
     } else {
-        for (const auto& r : t) fn(r);
+        for (int i = 0; i < t.GetCount(); ++i) fn(t.GetAt(i));
     }
 }
 
 // A DELETE or UPDATE of the save met fewer rows than the stored copy holds of its key: the
 // file lacks a row it held when read, or holds it where the statement cannot find it.
 struct RowsMissed {};
+
+// Runs a statement, `run()`, and where it meets fewer than `meant` rows, `again()`; each returns
+// the rows it met. Throws RowsMissed where both fall short together.
+template <class Run, class Again>
+void MeetAtLeast(int meant, Run&& run, Again&& again) {
+    int met = run();
+    if (met < meant) met += again();
+    if (met < meant) throw RowsMissed{};
+}
 
 // The rows the statements of each key of a pass mean to meet: as many as the stored copy
 // holds of that key for the first, none for a later one (the first met them all). Keys
@@ -52,10 +60,7 @@ public:
     template <class Run, class Again>
     void Meet(const Key& key, Run&& run, Again&& again) {
         const auto it = counts_.find(key);
-        const int meant = it == counts_.end() ? 0 : std::exchange(it->second, 0);
-        int met = run();
-        if (met < meant) met += again();
-        if (met < meant) throw RowsMissed{};
+        MeetAtLeast(it == counts_.end() ? 0 : std::exchange(it->second, 0), run, again);
     }
 
 private:
@@ -70,17 +75,26 @@ struct KeyOrder {
     }
 };
 
-// A pass of DELETE or UPDATE statements over `block` (a block of table Table, or records picked
-// out of one), each to meet every row of its key that `stored` holds (else RowsMissed).
-// `run(record)` runs the record's statement, `again(record)` its NullKeyStatement; each returns
-// the number of rows it met.
-template <class Block, class Table, class Run, class Again>
-void CheckedPass(const Block& block, const Table& stored, Run&& run, Again&& again) {
+// A pass of DELETE or UPDATE statements over `block`, each to meet every row of its key that
+// `stored` holds (else RowsMissed). `run(record)` runs the record's statement, `again(record)`
+// its NullKeyStatement; each returns the number of rows it met.
+template <class Table, class Run, class Again>
+void CheckedPass(const Table& block, const Table& stored, Run&& run, Again&& again) {
     RowsMeant<TrackedRec<Table>, KeyOrder<Table>> meant;
     ForEachRow(block, [&](const auto& r) { meant.Want(r); });
     if (meant.Empty()) return;
     ForEachRow(stored, [&](const auto& r) { meant.Count(r); });
     ForEachRow(block, [&](const auto& r) { meant.Meet(r, [&] { return run(r); }, [&] { return again(r); }); });
+}
+
+// A pass of DELETE or UPDATE statements over `block`, the statement of record i to meet
+// `meant[i]` rows (else RowsMissed), as counted where the records were picked out of their block:
+// the stored rows of its key for the first record of a key, none for a later one. `run` and
+// `again` as for CheckedPass.
+template <class Rec, class Run, class Again>
+void CountedPass(const std::vector<Rec>& block, const std::vector<int>& meant, Run&& run, Again&& again) {
+    for (std::size_t i = 0; i < block.size(); ++i)
+        MeetAtLeast(meant[i], [&] { return run(block[i]); }, [&] { return again(block[i]); });
 }
 
 // The statement `sql`, a DELETE or UPDATE whose WHERE joins `column=?` terms with AND, for

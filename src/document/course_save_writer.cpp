@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -102,36 +103,38 @@ struct CombinedRows<DanshuangkeIndex> {
     static jgDanshuangKeT MembersOf(const std::string& id) { return {id, {}, {}, 0, {}}; }
 };
 
-
 // The pending updates of `updates` whose values, as T's UPDATE writes them, differ from a stored
-// row of their key (the UPDATE meets them all), or whose key no stored row holds.
+// row of their key (the UPDATE meets them all), or whose key no stored row holds, into
+// `changing`; into `meant`, the stored rows of the key of each, for its UPDATE to meet (a later
+// record of a key: none, the first met them all).
 template <CourseTable T, class Table>
-std::vector<TrackedRec<Table>> UpdatesThatChange(const Table& updates, const Table& stored) {
+void UpdatesThatChange(const Table& updates, const Table& stored, std::vector<TrackedRec<Table>>& changing,
+                       std::vector<int>& meant) {
     using Rec = TrackedRec<Table>;
     std::vector<Rec> rows;
     ForEachRow(updates, [&](const Rec& r) { rows.push_back(r); });
-    if (rows.empty()) return rows;
-    struct Meant {
-        std::size_t row;
+    if (rows.empty()) return;
+    struct Key {
+        std::size_t row;  // its first record
         WrittenRow values;
-        bool stored = false;
+        int stored = 0;
         bool changes = false;
     };
-    std::map<Rec, Meant, KeyOrder<Table>> byKey;
+    std::map<Rec, Key, KeyOrder<Table>> byKey;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        byKey.try_emplace(rows[i], Meant{i, Written<Kind::Update, T>(rows[i])});
+        byKey.try_emplace(rows[i], Key{i, Written<Kind::Update, T>(rows[i])});
     ForEachRow(stored, [&](const Rec& s) {
         const auto it = byKey.find(s);
-        if (it == byKey.end() || it->second.changes) return;
-        it->second.stored = true;
-        it->second.changes = Written<Kind::Update, T>(s) != it->second.values;
+        if (it == byKey.end()) return;
+        ++it->second.stored;
+        if (!it->second.changes) it->second.changes = Written<Kind::Update, T>(s) != it->second.values;
     });
-    std::vector<bool> same(rows.size(), false);
-    for (const auto& [key, meant] : byKey) same[meant.row] = meant.stored && !meant.changes;
-    std::vector<Rec> changing;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (!same[i]) changing.push_back(std::move(rows[i]));
-    return changing;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Key& key = byKey.find(rows[i])->second;
+        if (key.stored > 0 && !key.changes) continue;
+        meant.push_back(key.row == i ? key.stored : 0);
+        changing.push_back(std::move(rows[i]));
+    }
 }
 
 // A combined lesson as its UPDATE writes it: its head row (each, where the file holds its id
@@ -197,6 +200,8 @@ auto UpdateLists(std::index_sequence<I...>) {
 // member rows of the combined lessons whose head it writes).
 struct SaveRows::Updates {
     decltype(UpdateLists(std::make_index_sequence<kCourseTableCount>{})) lists;
+    // For each table whose UPDATE the save checks by count, the rows each of its records is to meet.
+    std::array<std::vector<int>, kCourseTableCount> meant;
 
     template <CourseTable T>
     auto& Of() {
@@ -225,7 +230,7 @@ void PickUpdates(SaveRows::Updates& u, const CourseDocData& d) {
         if (NoPendingRows(g.updates)) return;
         if constexpr (T == kHebankeT) CombinedUpdatesThatChange<T>(g, u.Of<T>(), u.Of<kHebankeB>());
         else if constexpr (T == kDanshuangkeB) CombinedUpdatesThatChange<T>(g, u.Of<T>(), u.Of<kDanshuangkeT>());
-        else u.Of<T>() = UpdatesThatChange<T>(g.updates, g.stored);
+        else UpdatesThatChange<T>(g.updates, g.stored, u.Of<T>(), u.meant[T]);
     }
 }
 
@@ -326,17 +331,26 @@ public:
         return it->second;
     }
 
-    template <Kind K, class Block>
-    void Pass(const char* sql, const Block& block) {
+    template <Kind K, class Table>
+    void Pass(const char* sql, const Table& block) {
         ForEachRow(block, [&](const auto& r) { Run<K>(sql, r); });
     }
 
-    // A pass of DELETE or UPDATE statements over `block`, each to meet every row of its key
+    // A pass of DELETE or UPDATE statements of table T, each to meet every row of its key
     // that `stored` holds (else RowsMissed).
-    template <Kind K, class Block, class Table>
-    void CheckedPass(const char* sql, const Block& block, const Table& stored) {
+    template <Kind K, class Table>
+    void CheckedPass(const char* sql, const Table& block, const Table& stored) {
         course_save::CheckedPass(
             block, stored, [&](const auto& r) { return Run<K>(sql, r); },
+            [&](const auto& r) { return Run<K>(NullKeySql(sql), r); });
+    }
+
+    // A pass of DELETE or UPDATE statements over `block`, each to meet the rows `meant` gives
+    // (else RowsMissed).
+    template <Kind K, class Rec>
+    void CountedPass(const char* sql, const std::vector<Rec>& block, const std::vector<int>& meant) {
+        course_save::CountedPass(
+            block, meant, [&](const auto& r) { return Run<K>(sql, r); },
             [&](const auto& r) { return Run<K>(NullKeySql(sql), r); });
     }
 
@@ -444,7 +458,7 @@ void WriteTable(SaveWriter& w, const CourseDocData& d, const SaveRows::Updates& 
         } else {
             w.Pass<Kind::Insert>(sql.insert, g.inserts);
             w.CheckedPass<Kind::Delete>(sql.del, g.deletes, g.stored);
-            if constexpr (kUpdatesWritten<T>) w.CheckedPass<Kind::Update>(sql.update, u.Of<T>(), g.stored);
+            if constexpr (kUpdatesWritten<T>) w.CountedPass<Kind::Update>(sql.update, u.Of<T>(), u.meant[T]);
         }
     }
 }

@@ -207,15 +207,22 @@ bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<F
 }
 
 std::int64_t RecordSaveMark(Db& db) {
-    db.Exec("CREATE TABLE IF NOT EXISTS BaocunJilu(xuhao INTEGER PRIMARY KEY, biaoji INTEGER NOT NULL)");
+    // Looked up in the schema the connection holds, without a statement to compile.
+    if (sqlite3_table_column_metadata(db.Handle(), "main", "BaocunJilu", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK)
+        db.Exec("CREATE TABLE IF NOT EXISTS BaocunJilu(xuhao INTEGER PRIMARY KEY, biaoji INTEGER NOT NULL)");
     std::int64_t mark = 0;
     sqlite3_randomness(sizeof mark, &mark);
     if (mark == 0) mark = 1;  // one draw in 2^64
     DbStatement insert = db.Prepare("INSERT INTO BaocunJilu(biaoji) VALUES(?)");
     insert.Bind(1, mark);
     insert.Run();
-    DbStatement trim = db.Prepare("DELETE FROM BaocunJilu WHERE xuhao<=(SELECT max(xuhao) FROM BaocunJilu)-?");
-    trim.Bind(1, kSaveMarksKept);
-    trim.Run();
+    // The older marks go with every kSaveMarksKept-th save: the others only add theirs.
+    const std::int64_t number = sqlite3_last_insert_rowid(db.Handle());
+    if (number % kSaveMarksKept == 0) {
+        DbStatement trim = db.Prepare("DELETE FROM BaocunJilu WHERE xuhao<=?");
+        trim.Bind(1, number - kSaveMarksKept);
+        trim.Run();
+    }
     return mark;
 }

@@ -86,7 +86,7 @@ std::optional<FileFingerprint> LookOfFile(const std::filesystem::path& file);
 
 // Each save of the program into a timetable, into the open file or whole into a new one, leaves
 // a mark of its own in it: a random number, never 0, in table "BaocunJilu" (xuhao, biaoji),
-// which keeps the marks of the last kSaveMarksKept saves. Another copy's later save keeps the
+// which keeps the marks of the last kSaveMarksKept saves at least. Another copy's later save keeps the
 // marks of the saves it followed; a copy of the file taken before a save lacks that save's.
 // Earlier releases and SQLite's own tools read the file as before.
 inline constexpr int kSaveMarksKept = 64;

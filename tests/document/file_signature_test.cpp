@@ -3,10 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "document/course_schema.h"
+#include "document/file_fingerprint.h"
 #include "document/file_signature.h"
 #include "document/users_file.h"
 #include "platform/exception.h"
@@ -393,6 +398,26 @@ TEST_F(HeaderSwapTest, AFileRenamedOverThePathBeforeTheLockIsTheOneLocked) {
         EXPECT_LT(copies, 100);
         EXPECT_EQ(ReadFileBytes(file).substr(0, 15), kSignature);
     }
+}
+
+// Every save adds a mark of its own; the file keeps the marks of its last kSaveMarksKept saves at
+// least, and never twice as many.
+TEST(SaveMarks, AFileKeepsTheMarksOfItsLastSaves) {
+    const TempDir dir;
+    Db db(dir / "t.db", DbOpenMode::Create);
+    std::vector<std::int64_t> marks;
+    for (int save = 0; save < 5 * kSaveMarksKept; ++save) {
+        db.Exec("BEGIN IMMEDIATE");
+        marks.push_back(RecordSaveMark(db));
+        db.Exec("COMMIT");
+    }
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), 0);
+    std::set<std::int64_t> kept;
+    DbStatement s = db.Prepare("SELECT biaoji FROM BaocunJilu");
+    while (s.Step()) kept.insert(s.Column(0).Get<std::int64_t>());
+    EXPECT_GE(kept.size(), static_cast<std::size_t>(kSaveMarksKept));
+    EXPECT_LT(kept.size(), static_cast<std::size_t>(2 * kSaveMarksKept));
+    for (auto last = marks.end() - kSaveMarksKept; last != marks.end(); ++last) EXPECT_EQ(kept.count(*last), 1u);
 }
 
 }  // namespace
