@@ -151,6 +151,24 @@ protected:
         EXPECT_EQ(doc.OpenCourseFile(file.string()), 1);
         return file;
     }
+    // Sample<T>(0) to Sample<T>(rows - 1) of every table added to the document, as pending inserts.
+    void AddSampleRows(int rows) {
+        CourseDocData& d = doc.D();
+        ForEachGroupTable([&]<CourseTable T>() {
+            for (int row = 0; row < rows; ++row) {
+                const CourseRecord<T> rec = Sample<T>(row);
+                if constexpr (kTracked<T>) {
+                    TrackAdd(CourseGroup<T>(d), rec, doc.Sink(), 0, 0);
+                } else if constexpr (T == kHebankeT || T == kDanshuangkeT) {
+                    CourseGroup<T>(d).working.InsertT(rec);
+                    CourseGroup<T>(d).inserts.InsertT(rec);
+                } else {
+                    CourseGroup<T>(d).working.InsertB(rec);
+                    CourseGroup<T>(d).inserts.InsertB(rec);
+                }
+            }
+        });
+    }
     // The file as a second document reads it (from a copy).
     void Reload(CCourseDoc& into) {
         ScriptedHost quiet;

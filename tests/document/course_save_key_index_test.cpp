@@ -433,10 +433,7 @@ TEST_F(CourseSaveTest, AFileWhoseOnlyFindingIsPagesNeverUsedIsSavedInPlace) {
 // caught under the lock: nothing of the save goes in, and the new-file question follows.
 TEST_F(WholeSaveTest, AWriteThatSlipsInBeforeTheLockIsCaughtUnderIt) {
     OpenChanged(dir / "甲.qh");
-    struct Hook {
-        explicit Hook(std::function<void()> f) { CCourseDoc::SetBeforeSaveLockForTesting(std::move(f)); }
-        ~Hook() { CCourseDoc::SetBeforeSaveLockForTesting(nullptr); }
-    } const hook([&] {
+    const BeforeSaveLock hook([&] {
         Db other(file);  // the save's own connection has put the database header back
         other.Exec("INSERT INTO SubjectInfo(ID,quancheng,jiancheng,type) VALUES('099','别的程序','别',1)");
         other.Close();

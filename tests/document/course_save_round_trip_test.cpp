@@ -35,20 +35,7 @@ TEST_F(CourseSaveTest, EveryTableRoundTripsThroughSaveAndReload) {
     doc.SetKaixueRiqi(DateTime::FromFields(2010, 9, 1));
     doc.SetWeekDayNum(5);
     CourseDocData& d = doc.D();
-    ForEachGroupTable([&]<CourseTable T>() {
-        for (int row = 0; row < 3; ++row) {
-            const CourseRecord<T> rec = Sample<T>(row);
-            if constexpr (kTracked<T>) {
-                TrackAdd(CourseGroup<T>(d), rec, doc.Sink(), 0, 0);
-            } else if constexpr (T == kHebankeT || T == kDanshuangkeT) {
-                CourseGroup<T>(d).working.InsertT(rec);
-                CourseGroup<T>(d).inserts.InsertT(rec);
-            } else {
-                CourseGroup<T>(d).working.InsertB(rec);
-                CourseGroup<T>(d).inserts.InsertB(rec);
-            }
-        }
-    });
+    AddSampleRows(3);
     // Texts that must come back exactly, negative numbers, a bell item at 08:00 and an
     // exam item whose start is not set.
     TrackAdd(d.SubjectInfo, jgSubjectInfo{"S9", "语\"文\"", "", -3}, doc.Sink(), 0, 0);

@@ -40,20 +40,7 @@ TEST_F(CourseSaveTest, EditsThatLeaveEveryRowAsStoredAreNothingToWrite) {
     CourseDocData& d = doc.D();
     doc.SetSchoolJiancheng("一中");
     doc.SetKaixueRiqi(DateTime::FromFields(2010, 9, 1, 7, 30, 0));
-    ForEachGroupTable([&]<CourseTable T>() {
-        for (int row = 0; row < 3; ++row) {
-            const CourseRecord<T> rec = Sample<T>(row);
-            if constexpr (kTracked<T>) {
-                TrackAdd(CourseGroup<T>(d), rec, doc.Sink(), 0, 0);
-            } else if constexpr (T == kHebankeT || T == kDanshuangkeT) {
-                CourseGroup<T>(d).working.InsertT(rec);
-                CourseGroup<T>(d).inserts.InsertT(rec);
-            } else {
-                CourseGroup<T>(d).working.InsertB(rec);
-                CourseGroup<T>(d).inserts.InsertB(rec);
-            }
-        }
-    });
+    AddSampleRows(3);
     // A combined lesson of two classes and an odd/even-week lesson with both its week halves.
     const jgHebankeT combined{"H9", "T1", "001", 2, 2, ""};
     const std::vector<jgHebankeB> classes{{"H9", "班甲"}, {"H9", "班乙"}};

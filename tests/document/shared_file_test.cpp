@@ -50,6 +50,15 @@ protected:
         if (sameTick) ChangeKeepingTime(file, save);
         else save();
     }
+    // The answers to the whole save offered: 是, the open file's own name in the dialog, 否 to the
+    // warning that follows, and the dialog cancelled when it comes again.
+    void AnswerWholeSaveOntoTheFileThenCancel() {
+        host.Clear();
+        host.Answer(MsgResult::Yes);
+        host.AnswerFile(file.string());
+        host.Answer(MsgResult::No);
+        host.AnswerFile("");
+    }
     // The SchoolInfo rows `at` holds, read from a copy.
     static int SchoolRows(const fs::path& at) {
         const TempDir scratch;
@@ -120,11 +129,7 @@ TEST_F(SharedFileTest, AColleaguesSaveIsToldToOneWithChangesAndNotWrittenOverUna
         const std::string lying = ReadFileBytes(file);
         const std::string refused = std::string(kCourseFileSavedElsewhereText) + "\r\n";
 
-        host.Clear();
-        host.Answer(MsgResult::Yes);
-        host.AnswerFile(file.string());
-        host.Answer(MsgResult::No);
-        host.AnswerFile("");
+        AnswerWholeSaveOntoTheFileThenCancel();
         EXPECT_EQ(doc.SaveCourseFile(), 0);
         EXPECT_EQ(host.PendingAnswers(), 0u);
         EXPECT_EQ(Texts(), (std::vector<std::string>{refused + kSaveWholeQuestion,
@@ -137,11 +142,7 @@ TEST_F(SharedFileTest, AColleaguesSaveIsToldToOneWithChangesAndNotWrittenOverUna
 
         // The close says that the changes here, not the timetable, would be in no file; its whole
         // save asks before it goes onto the colleague's save.
-        host.Clear();
-        host.Answer(MsgResult::Yes);
-        host.AnswerFile(file.string());
-        host.Answer(MsgResult::No);
-        host.AnswerFile("");
+        AnswerWholeSaveOntoTheFileThenCancel();
         EXPECT_EQ(doc.CloseCourseFile(), 0);
         EXPECT_EQ(host.PendingAnswers(), 0u);
         EXPECT_EQ(Texts(), (std::vector<std::string>{refused + kClosingLosesChanges + "\r\n" + kSaveWholeQuestion,
@@ -205,19 +206,12 @@ TEST_F(SharedFileTest, ACopyPutBackOverTheFileAfterThisCopysSaveIsAChange) {
 TEST_F(SharedFileTest, AWriteBetweenTheLookAndTheWriteLockIsToldWithTheWarning) {
     OpenShared();
     AddSubject("002", "数学");
-    struct Hook {
-        explicit Hook(std::function<void()> f) { CCourseDoc::SetBeforeSaveLockForTesting(std::move(f)); }
-        ~Hook() { CCourseDoc::SetBeforeSaveLockForTesting(nullptr); }
-    } const hook([&] {
+    const BeforeSaveLock hook([&] {
         Db other(file);  // the save's own connection has put the database header back
         other.Exec("INSERT INTO SubjectInfo(ID,quancheng,jiancheng,type) VALUES('009','美术','美术',1)");
         other.Close();
     });
-    host.Clear();
-    host.Answer(MsgResult::Yes);
-    host.AnswerFile(file.string());
-    host.Answer(MsgResult::No);
-    host.AnswerFile("");
+    AnswerWholeSaveOntoTheFileThenCancel();
     EXPECT_EQ(doc.SaveCourseFile(), 0);
     EXPECT_EQ(host.PendingAnswers(), 0u);
     EXPECT_EQ(Texts(), (std::vector<std::string>{std::string(kCourseFileChangedText) + "\r\n" + kSaveWholeQuestion,

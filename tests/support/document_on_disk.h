@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,16 @@ inline std::string AnotherCopy(const std::filesystem::path& file, std::optional<
         return other.CloseCourseFile() == 1 ? "" : "not closed";
     });
 }
+
+// Runs `step` in every save between its first look at the file and its write lock, where a write
+// of a program that takes no lock can still slip in, while it lives.
+class BeforeSaveLock {
+public:
+    explicit BeforeSaveLock(std::function<void()> step) { CCourseDoc::SetBeforeSaveLockForTesting(std::move(step)); }
+    ~BeforeSaveLock() { CCourseDoc::SetBeforeSaveLockForTesting(nullptr); }
+    BeforeSaveLock(const BeforeSaveLock&) = delete;
+    BeforeSaveLock& operator=(const BeforeSaveLock&) = delete;
+};
 
 // `doc` (a CCourseDoc, or a class of the test's own derived from it) is the main document
 // (g_pCourseDoc), its questions go to `host`, and the program folder (g_strAppDir) is
