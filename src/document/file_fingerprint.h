@@ -80,15 +80,16 @@ FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<
 // counter the program last left.)
 bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
                         std::optional<FileFingerprint>* asLeft = nullptr);
+
 // The fingerprint without its digest (one stat and a read of the header), for a caller that
 // reads the file whole anyway; nothing as for TakeFileFingerprint.
 std::optional<FileFingerprint> LookOfFile(const std::filesystem::path& file);
 
 // Each save of the program into a timetable, into the open file or whole into a new one, leaves
 // a mark of its own in it: a random number, never 0, in table "BaocunJilu" (xuhao, biaoji),
-// which keeps the marks of the last kSaveMarksKept saves at least. Another copy's later save keeps the
-// marks of the saves it followed; a copy of the file taken before a save lacks that save's.
-// Earlier releases and SQLite's own tools read the file as before.
+// which keeps the marks of the last kSaveMarksKept saves at least. Another copy's later save
+// keeps the marks of the saves it followed; a copy of the file taken before a save lacks that
+// save's. Earlier releases and SQLite's own tools read the file as before.
 inline constexpr int kSaveMarksKept = 64;
 // Writes a new mark in the write transaction open on `db`, the table made where the file lacks
 // it, and returns it. DbError on failure.
