@@ -7,9 +7,12 @@
 #include <nettle/sha2.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/workbook/excel_crypto.h"
@@ -43,9 +46,10 @@ std::string Le32Bytes(std::uint32_t v) {
 }
 
 // `bytes` cut or padded with 0x36 to `size`, as keys and IVs are fitted to the cipher.
-std::string Fitted(std::string bytes, std::size_t size) {
-    bytes.resize(size, '\x36');
-    return bytes;
+std::string Fitted(std::string_view bytes, std::size_t size) {
+    std::string fitted(size, '\x36');
+    std::copy_n(bytes.data(), std::min(size, bytes.size()), fitted.data());
+    return fitted;
 }
 
 // AES under one key, of 16, 24 or 32 bytes.
@@ -63,13 +67,14 @@ public:
         cipher_.decrypt(context_.data(), data.size(), bytes, bytes);
     }
 
-    // `size` bytes at `data` in place, whole blocks, chained from `iv` (a block).
-    void DecryptCbc(std::string iv, char* data, std::size_t size) const {
+    // `size` bytes at `data` in place, whole blocks, chained from `iv` (a block; missing bytes 0).
+    void DecryptCbc(std::string_view iv, char* data, std::size_t size) const {
+        std::array<std::uint8_t, kBlock> chain{};
+        std::copy_n(reinterpret_cast<const std::uint8_t*>(iv.data()), std::min(iv.size(), chain.size()), chain.data());
         auto* bytes = reinterpret_cast<std::uint8_t*>(data);
-        cbc_decrypt(context_.data(), cipher_.decrypt, kBlock, reinterpret_cast<std::uint8_t*>(iv.data()), size, bytes,
-                    bytes);
+        cbc_decrypt(context_.data(), cipher_.decrypt, kBlock, chain.data(), size, bytes, bytes);
     }
-    void DecryptCbc(std::string iv, std::string& data) const { DecryptCbc(std::move(iv), data.data(), data.size()); }
+    void DecryptCbc(std::string_view iv, std::string& data) const { DecryptCbc(iv, data.data(), data.size()); }
 
 private:
     const nettle_cipher& cipher_;
