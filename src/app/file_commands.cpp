@@ -133,7 +133,7 @@ void CFileCommands::OnBackupCourse() {
     // program saved since holds the timetable as last saved: that is backed up.
     const OpenFileProblem problem = doc->JudgeOpenFile();
     if (problem.busy) return;  // said already
-    if (!problem.text.empty() && !problem.savedElsewhere) {
+    if (!problem.text.empty() && !problem.SavedElsewhere()) {
         doc->SaveWholeToNewFile(failed + problem.text, problem.others);
         return;
     }
@@ -141,7 +141,7 @@ void CFileCommands::OnBackupCourse() {
     std::vector<std::string> damage;
     const int err = CopyCourseFile(path, doc->FilePath(), CurrentHost(), &damage);
     if (err == 0 || err == kReplaceJournalLeft) {
-        const std::string said = CourseBackupDoneText(err, damage, problem.savedElsewhere);
+        const std::string said = CourseBackupDoneText(err, damage, problem.SavedElsewhere());
         if (!said.empty()) HostMessage(path + "\r\n" + said, "提示", MsgButtons::Ok, MsgIcon::Information);
     } else if (err != kCopySourceInUse) {  // a file in use was said to be so
         const std::string why = failed + CourseCopyFailureText(err);

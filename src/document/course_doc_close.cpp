@@ -24,8 +24,8 @@ CloseOffer CCourseDoc::OfferWholeSaveBeforeClose() {
     if (problem.text.empty()) return CloseOffer::FileAsLeft;
     // Another copy of the program saved the timetable since, and nothing here is unsaved: the
     // file holds it.
-    if (problem.savedElsewhere && !doc.HasChangesToWrite()) return CloseOffer::FileAsLeft;
-    const std::string_view atRisk = problem.savedElsewhere ? kClosingLosesChangesText : kClosingLosesWorkText;
+    if (problem.SavedElsewhere() && !doc.HasChangesToWrite()) return CloseOffer::FileAsLeft;
+    const std::string_view atRisk = problem.SavedElsewhere() ? kClosingLosesChangesText : kClosingLosesWorkText;
     const std::string question =
         problem.text + "\r\n" + std::string(atRisk) + "\r\n" + std::string(kWholeSaveQuestion);
     switch (doc.host().MessageBox(question, "提示", MsgButtons::YesNoCancel, MsgIcon::Exclamation,

@@ -90,7 +90,7 @@ int CCourseDoc::SaveCourseFile() {
         doc.saveDeclined_ = true;
         return 0;
     }
-    if (problem.savedElsewhere) {
+    if (problem.SavedElsewhere()) {
         if (toWrite) return doc.SaveWholeToNewFile(problem.text, problem.others);
         // The file holds the timetable as the other copy saved it; nothing here is lost.
         doc.host().MessageBox(kSavedElsewhereNothingToSaveText, "提示", MsgButtons::Ok, MsgIcon::Information,
@@ -158,9 +158,7 @@ OpenFileProblem CCourseDoc::JudgeOpenFile() {
     case FileSince::Gone: return problem(kCourseFileGoneText);
     case FileSince::Unreadable: return problem(kCourseFileDiskErrorText);
     case FileSince::Garbled: return problem(kCourseFileDamagedText);
-    case FileSince::SavedElsewhere:
-        return OpenFileProblem{
-            .savedElsewhere = true, .others = OthersWork::Save, .text = std::string(kCourseFileSavedElsewhereText)};
+    case FileSince::SavedElsewhere: return problem(kCourseFileSavedElsewhereText, OthersWork::Save);
     case FileSince::Changed: break;
     }
     return problem(kCourseFileChangedText, OthersWork::Change);

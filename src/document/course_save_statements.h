@@ -80,14 +80,15 @@ struct OpenFileProblem {
     // That connection held the file past the wait: said already, for the user to try again
     // (nothing is offered).
     bool busy = false;
-    // The file holds the same timetable at a later save of another copy of the program
-    // (FileSince::SavedElsewhere); `text` is then kCourseFileSavedElsewhereText.
-    bool savedElsewhere = false;
-    // What the file holds that this copy did not write (Save where `savedElsewhere`).
+    // What the file holds that this copy did not write.
     OthersWork others = OthersWork::None;
     // Else why the file no longer lies as the document last left it, as the save says it;
     // empty while it does.
     std::string text{};
+
+    // The file holds the same timetable at a later save of another copy of the program
+    // (FileSince::SavedElsewhere); `text` is then kCourseFileSavedElsewhereText.
+    bool SavedElsewhere() const { return others == OthersWork::Save; }
 };
 
 // What a close or the program's end does where the open file may no longer hold the timetable
