@@ -24,6 +24,7 @@
 #include "platform/file_replace.h"
 #include "support/child_process.h"
 #include "support/course_file_builder.h"
+#include "support/document_on_disk.h"
 #include "support/failing_disk.h"
 #include "support/file_bytes.h"
 #include "support/non_regular_files.h"
@@ -176,10 +177,12 @@ TEST_F(WholeSaveTest, TheWaitCursorCoversEveryWaitOnTheFileAndNoQuestion) {
 
     doc.SetSchoolJiancheng("一中");
     int depthAtLock = -1;
-    CCourseDoc::SetBeforeSaveLockForTesting([&] { depthAtLock = host.waitDepth; });
-    host.Clear();
-    const int saved = doc.SaveCourseFile();
-    CCourseDoc::SetBeforeSaveLockForTesting(nullptr);
+    int saved = 0;
+    {
+        const BeforeSaveLock lookAtLock([&] { depthAtLock = host.waitDepth; });
+        host.Clear();
+        saved = doc.SaveCourseFile();
+    }
     ASSERT_EQ(saved, 1);
     EXPECT_EQ(shape(), "()");
     EXPECT_EQ(depthAtLock, 1);
