@@ -252,7 +252,7 @@ TEST_F(DocumentFlowTest, ADamagedTimetableNeitherStopsTheStartNorOpens) {
                                                  "打开课程表没有成功!\r\n" + atStart.string()}));
     EXPECT_EQ(SettingsStore().CourseFilePath(), "");
     EXPECT_FALSE(g_pCourseDoc->IsOpen());
-    EXPECT_EQ(ReadFileBytes(atStart), startBytes);
+    EXPECT_TRUE(FileHolds(atStart, startBytes));
 
     host.Clear();
     files = {byHand.string()};
@@ -260,7 +260,7 @@ TEST_F(DocumentFlowTest, ADamagedTimetableNeitherStopsTheStartNorOpens) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"课程表文件数据有误,无法打开.",
                                                  "打开课程表没有成功!\r\n" + byHand.string()}));
     EXPECT_FALSE(g_pCourseDoc->IsOpen());
-    EXPECT_EQ(ReadFileBytes(byHand), handBytes);
+    EXPECT_TRUE(FileHolds(byHand, handBytes));
 }
 
 // The school's short name as the file holds it, read from a copy (a connection to the
@@ -323,7 +323,7 @@ TEST_F(DocumentFlowTest, ASaveIntoAReplacedFileGoesToANewFile) {
     EXPECT_FALSE(g_pCourseDoc->IsChanged());
     EXPECT_EQ(fs::path(g_pCourseDoc->FilePath()), renamed);
     EXPECT_EQ(SettingsStore().CourseFilePath(), renamed.string());
-    EXPECT_EQ(ReadFileBytes(course), replacement);
+    EXPECT_TRUE(FileHolds(course, replacement));
     frame->MdiArea()->viewport()->grab();
     EXPECT_EQ(frame->MdiArea()->PaintedTexts().location, "存储位置:" + renamed.string());
 
@@ -374,7 +374,7 @@ TEST_F(DocumentFlowTest, AFileAColleagueReplacedIsOfferedTheWholeSaveWhenTheProg
     EXPECT_EQ(Texts(), (std::vector<std::string>{leaving, offer}));
     EXPECT_EQ(host.PendingAnswers(), 0u);
     EXPECT_EQ(StoredJiancheng(saved, dir.path()), "甲中");
-    EXPECT_EQ(ReadFileBytes(course), replacement);
+    EXPECT_TRUE(FileHolds(course, replacement));
     EXPECT_EQ(SettingsStore().CourseFilePath(), saved.string());
 
     ASSERT_TRUE(app->InitInstance());
@@ -462,7 +462,7 @@ TEST_F(DocumentFlowTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {
     EXPECT_FALSE(g_pCourseDoc->IsChanged());
     EXPECT_EQ(fs::path(g_pCourseDoc->FilePath()), saved);
     EXPECT_EQ(SettingsStore().CourseFilePath(), saved.string());
-    EXPECT_EQ(ReadFileBytes(course), before);
+    EXPECT_TRUE(FileHolds(course, before));
     EXPECT_EQ(StoredJiancheng(saved, dir.path()), "甲中");
 }
 
@@ -706,7 +706,7 @@ TEST_F(DocumentFlowTest, OpenSaysWhyAFileIsRefused) {
         std::vector<std::string> texts = c.before;
         texts.push_back(refused(file) + c.reason);
         EXPECT_EQ(Texts(), texts);
-        EXPECT_EQ(ReadFileBytes(file), c.bytes);
+        EXPECT_TRUE(FileHolds(file, c.bytes));
     }
 
     // A file this user cannot write (a read-only file, or for root a read-only mount) is
@@ -719,7 +719,7 @@ TEST_F(DocumentFlowTest, OpenSaysWhyAFileIsRefused) {
     EXPECT_FALSE(g_pCourseDoc->IsOpen());
     EXPECT_EQ(Texts(),
               std::vector<std::string>{refused(readOnly.path()) + "\r\n该文件是只读的(只读文件或只读磁盘),不能打开."});
-    EXPECT_EQ(ReadFileBytes(readOnly.path()), whole);
+    EXPECT_TRUE(FileHolds(readOnly.path(), whole));
 }
 
 // A timetable that another program holds past the wait (a large file opened or saved on a
@@ -744,10 +744,10 @@ TEST_F(DocumentFlowTest, AFileAnotherProgramHoldsIsSaidToBeInUseAndKept) {
         EXPECT_EQ(Texts(), std::vector<std::string>{"文件正被其他程序使用,请稍后再试."});
         EXPECT_FALSE(g_pCourseDoc->IsOpen());
         EXPECT_EQ(SettingsStore().CourseFilePath(), course.string());
-        EXPECT_EQ(ReadFileBytes(course), whileHeld);
+        EXPECT_TRUE(FileHolds(course, whileHeld));
         app->MainFrame()->close();
     }
-    EXPECT_EQ(ReadFileBytes(course), before);
+    EXPECT_TRUE(FileHolds(course, before));
 
     host.Clear();
     ASSERT_TRUE(app->InitInstance());

@@ -107,7 +107,7 @@ TEST_F(FileCommandsTest, ABackupOfAFileThatIsNoWholeTimetableIsNotTaken) {
         EXPECT_EQ(BackUp(dir / "备份.qh"), std::vector<std::string>{P("备份.qh") + "\r\n备份课程表失败!\r\n" +
                                                                    "要复制的文件不是完整的课程表文件,没有备份."});
         EXPECT_EQ(NamesIn(dir.path()), before);
-        EXPECT_EQ(ReadFileBytes(course), bytes);
+        EXPECT_TRUE(FileHolds(course, bytes));
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
     EXPECT_EQ(host.messages[0].caption, "提示");
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
     EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(dir / "备份.qh"), bytes));
-    EXPECT_EQ(ReadFileBytes(course), bytes);
+    EXPECT_TRUE(FileHolds(course, bytes));
 
     // Mended in place while it is read, with its size, time and change counter kept.
     std::string mended = ReadFileBytes(dir / "整.qh");
@@ -150,7 +150,7 @@ TEST_F(FileCommandsTest, ABackupOfATimetableWithAStaleIndexHoldsItAsItIs) {
                                                              "要复制的文件在复制时被其他程序改动了,请稍后再试."});
     SetCourseFileCopyReadForTesting(nullptr);
     EXPECT_EQ(NamesIn(dir.path()), before);
-    EXPECT_EQ(ReadFileBytes(course), mended);
+    EXPECT_TRUE(FileHolds(course, mended));
 }
 
 // A page of a table that lost a cell (a disk fault: its cell count one lower): a subject
@@ -177,7 +177,7 @@ TEST_F(FileCommandsTest, ABackupOfATableThatLostARowSaysThatRecordsMayBeMissing)
                 ::testing::MatchesRegex("Fragmentation of [0-9]+ bytes reported as 0 on page " + std::to_string(table) +
                                         "\r\nwrong # of entries in index SubjectInfo_key"));
     EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(backup), bytes));
-    EXPECT_EQ(ReadFileBytes(course), bytes);
+    EXPECT_TRUE(FileHolds(course, bytes));
 }
 
 // 备份课程表 of a timetable that SQLite finds damaged while it is open (a disk or USB fault).
@@ -241,7 +241,7 @@ TEST_F(FileCommandsTest, ABackupOfADamagedTimetableHoldsItAsItIsWhereEveryRecord
             EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(backup), bytes));
             fs::remove(backup);
         }
-        EXPECT_EQ(ReadFileBytes(course), bytes);
+        EXPECT_TRUE(FileHolds(course, bytes));
         EXPECT_EQ(real.FilePath(), course.string());
         // A file whose look tells its damage: the close offers the whole save, declined here.
         if (!real.JudgeOpenFile().text.empty()) host.Answer(MsgResult::No);
@@ -340,7 +340,7 @@ TEST_F(FileCommandsTest, ASaveThatFindsTheFileDamagedOffersTheWholeSaveToANewFil
     EXPECT_EQ(Texts(), std::vector<std::string>{offer});
     EXPECT_EQ(host.PendingAnswers(), 0u);
     EXPECT_TRUE(real.IsChanged());
-    EXPECT_EQ(ReadFileBytes(course), before);
+    EXPECT_TRUE(FileHolds(course, before));
     EXPECT_EQ(NamesIn(dir.path()), names);
 
     const fs::path saved = dir / "新.qh";
@@ -353,7 +353,7 @@ TEST_F(FileCommandsTest, ASaveThatFindsTheFileDamagedOffersTheWholeSaveToANewFil
     EXPECT_EQ(Texts(), (std::vector<std::string>{"您当前正在操作课程表:" + real.CourseName() + "\r\n是否真的要关闭本软件?",
                                                  "课程表数据有变动,是否保存?", offer}));
     EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
-    EXPECT_EQ(ReadFileBytes(course), before);
+    EXPECT_TRUE(FileHolds(course, before));
 
     // The next start opens the new file: every record, and the subject added.
     ASSERT_EQ(real.CloseCourseFile(), 1);
@@ -495,7 +495,8 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
             failing.reset();
             EXPECT_EQ(Texts(), expected);
             EXPECT_EQ(host.PendingAnswers(), 0u);
-            EXPECT_EQ(lying(), bytes);
+            EXPECT_EQ(fs::exists(course), bytes.has_value());
+            if (bytes) EXPECT_TRUE(FileHolds(course, *bytes));
             EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
             EXPECT_EQ(real.FilePath(), saved.string());
             EXPECT_FALSE(real.IsChanged());
@@ -556,7 +557,7 @@ TEST_F(FileCommandsTest, AFullDiskOffersTheWholeSaveAtSaveAndAtClosing) {
             else commands.OnSaveCourse();
             EXPECT_EQ(Texts().back(), offer);
             EXPECT_TRUE(real.IsChanged());
-            EXPECT_EQ(ReadFileBytes(course), bytes);
+            EXPECT_TRUE(FileHolds(course, bytes));
 
             const fs::path saved = dir / ("新" + std::to_string(++round) + ".qh");
             host.Clear();
@@ -573,7 +574,7 @@ TEST_F(FileCommandsTest, AFullDiskOffersTheWholeSaveAtSaveAndAtClosing) {
             EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
             EXPECT_FALSE(real.IsChanged());
             disk.empty();
-            EXPECT_EQ(ReadFileBytes(course), bytes);
+            EXPECT_TRUE(FileHolds(course, bytes));
             EXPECT_EQ(FileProblem(course, dir / "检查.db"), "");
             ExpectReopensWithTheSubjectAdded(real, saved, dir / "检查.db");
         }

@@ -119,7 +119,7 @@ TEST_F(FileCommandsTest, AnOpenOnADiskThatFailsItsFlushSaysSoAndLeavesTheFileAsF
         EXPECT_FALSE(program.doc.IsOpen());
         EXPECT_EQ(Texts(), std::vector<std::string>{"打开课程表没有成功!\r\n" + course.string() + "\r\n" +
                                                     kHeaderNotWritten});
-        EXPECT_TRUE(ReadFileBytes(course) == found);
+        EXPECT_TRUE(FileHolds(course, found));
         EXPECT_EQ(settings.CourseFilePath(), "");
     }
     host.Clear();
@@ -208,10 +208,10 @@ TEST_F(FileCommandsTest, AJournalBesideASignedTimetableIsSetAsideWithOneSentence
             EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
         }
         EXPECT_FALSE(fs::exists(journal));
-        EXPECT_EQ(ReadFileBytes(c.aside), foreign);
+        EXPECT_TRUE(FileHolds(c.aside, foreign));
         ExpectSampleRows(program.doc, 2);
         ASSERT_EQ(program.doc.CloseCourseFile(), 1);
-        EXPECT_TRUE(ReadFileBytes(course) == bytes);
+        EXPECT_TRUE(FileHolds(course, bytes));
     }
 
     // A save cut short (SQLite's header) with a journal that is damaged.
@@ -227,8 +227,8 @@ TEST_F(FileCommandsTest, AJournalBesideASignedTimetableIsSetAsideWithOneSentence
                                                 "\r\n该课程表上次的保存没有完成,而能把它恢复为那次保存之前的内容的日志文件(" +
                                                 real + "课表.qh-journal)已损坏或无法读取,没有恢复.该文件和日志文件都原样保留.\r\n" +
                                                 kJournalWayOn});
-    EXPECT_TRUE(ReadFileBytes(course) == cut);
-    EXPECT_TRUE(ReadFileBytes(journal) == damaged);
+    EXPECT_TRUE(FileHolds(course, cut));
+    EXPECT_TRUE(FileHolds(journal, damaged));
 }
 
 TEST_F(FileCommandsTest, OpenRemembersTheFileAndClosesTheOldOneFirst) {
@@ -280,7 +280,7 @@ TEST_F(FileCommandsTest, NewCopiesTheTemplateOpensAndSaves) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(CourseFileIsSound(dir / "初二.qh"));
     EXPECT_NE(FileIdentityOf(dir / "初二.qh"), 0u);
-    EXPECT_TRUE(ReadFileBytes(CFileCommands::TemplatePath()) == templ);
+    EXPECT_TRUE(FileHolds(CFileCommands::TemplatePath(), templ));
     EXPECT_EQ(doc.calls, (std::vector<std::string>{"open " + P("初二.qh"), "save"}));
     EXPECT_EQ(settings.CourseFilePath(), P("初二.qh"));
     EXPECT_EQ(CurrentTimetable().courseName, "初二");

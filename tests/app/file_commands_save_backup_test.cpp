@@ -298,7 +298,7 @@ TEST_F(FileCommandsTest, ABackupWaitsForTheFileInUseButNeverForAPlaceItRefuses) 
                                            "这个文件正被其他程序使用,不能替换,请稍后再试或选择其他位置."});
         EXPECT_TRUE(waited());
         EXPECT_EQ(host.waitDepth, 0);
-        EXPECT_EQ(ReadFileBytes(dir / "b.qh"), bytes);
+        EXPECT_TRUE(FileHolds(dir / "b.qh", bytes));
     }
 }
 
@@ -315,7 +315,7 @@ TEST_F(FileCommandsTest, ABackupOfAFileLeftWithThePlainHeaderIsSigned) {
     answers = {P("b.qh")};
     commands.OnBackupCourse();
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(ReadFileBytes(course), plain);
+    EXPECT_TRUE(FileHolds(course, plain));
     EXPECT_TRUE(IsCopyWithItsOwnIdentity(ReadFileBytes(dir / "b.qh"), kSignature + plain.substr(kSignature.size())));
     EXPECT_EQ(BackupProblem(dir / "b.qh", dir / "检查.db"), "");
 }

@@ -470,7 +470,7 @@ TEST_F(StartUpTest, ARememberedTimetableThatCannotBeOpenedIsExplained) {
         EXPECT_FALSE(app->Document()->IsOpen());
         EXPECT_EQ(SettingsStore().CourseFilePath(), c.kept ? c.file.string() : "");
         if (fs::exists(c.file)) {
-            EXPECT_EQ(ReadFileBytes(c.file), bytes);
+            EXPECT_TRUE(FileHolds(c.file, bytes));
         }
         app->MainFrame()->close();
         if (c.kept) continue;

@@ -133,7 +133,7 @@ TEST_F(UsersDialogTest, APasswordInTheClearLogsInAndManagementStoresItsHash) {
     EXPECT_TRUE(logIn("Klartext-77"));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.events, (std::vector{Event::BeginWait, Event::EndWait}));
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
 
     {
         CUserInfoDlg dialog;
@@ -287,7 +287,7 @@ TEST_F(UsersDialogTest, ManagementReportsAFileThatIsGone) {
         EXPECT_EQ(host.messages[0].caption, "错误提示");
         EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
         EXPECT_EQ(dialog.Session().PendingInserts().size(), 1u);
-        if (*bytes) EXPECT_EQ(ReadFileBytes(file), bytes);
+        if (*bytes) EXPECT_TRUE(FileHolds(file, bytes));
         else EXPECT_FALSE(fs::exists(file));
     }
 

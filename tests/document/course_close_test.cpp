@@ -83,7 +83,7 @@ TEST_F(CourseCloseTest, AFileReplacedBehindTheTimetableIsSaidAtTheCloseWithTheOf
             EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNoCancel);
             EXPECT_EQ(host.messages[0].owner, MsgOwner::MainWindow);
         }
-        EXPECT_EQ(ReadFileBytes(file), lying);
+        EXPECT_TRUE(FileHolds(file, lying));
         EXPECT_EQ(fs::exists(saved), row.written);
         if (row.written) {
             EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
@@ -319,7 +319,7 @@ TEST_F(CourseCloseTest, AFileAnotherCopyHoldsIsToBeTriedAgain) {
             EXPECT_EQ(host.messages[0].caption, "错误提示");
             EXPECT_EQ(doc.IsOpen(), 1);
             EXPECT_EQ(doc.IsChanged(), 1);
-            EXPECT_EQ(ReadFileBytes(file), lying);
+            EXPECT_TRUE(FileHolds(file, lying));
         }
         fs::remove(RollbackJournalPath(file));
     }

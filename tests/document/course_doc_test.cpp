@@ -117,7 +117,7 @@ TEST_F(CourseDocTest, OpeningTheTemplate) {
     EXPECT_EQ(doc.FilePath(), path);
     EXPECT_EQ(doc.IsOpen(), 1);
     EXPECT_TRUE(IsEmptyDocument(doc));
-    EXPECT_EQ(ReadFileBytes(other), otherBytes);
+    EXPECT_TRUE(FileHolds(other, otherBytes));
     EXPECT_EQ(host.invalidations, 1);
 }
 
@@ -142,7 +142,7 @@ TEST_F(CourseDocTest, FilesThatAreNoTimetableFailSilentlyAndStayUntouched) {
         WriteFileBytes(file, content);
         EXPECT_EQ(doc.OpenCourseFile(file.string()), 0);
         EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::NotACourseFile);
-        EXPECT_EQ(ReadFileBytes(file), content);
+        EXPECT_TRUE(FileHolds(file, content));
     }
     EXPECT_EQ(doc.OpenCourseFile((dir / "missing.qh").string()), 0);
     EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::None);
@@ -154,7 +154,7 @@ TEST_F(CourseDocTest, FilesThatAreNoTimetableFailSilentlyAndStayUntouched) {
     if (::access(locked.c_str(), W_OK) != 0) {
         EXPECT_EQ(doc.OpenCourseFile(locked.string()), 0);
         EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::ReadOnly);
-        EXPECT_EQ(ReadFileBytes(locked), lockedBytes);
+        EXPECT_TRUE(FileHolds(locked, lockedBytes));
     }
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(doc.IsOpen(), 0);
@@ -230,7 +230,7 @@ TEST_F(CourseDocTest, TwoProcessesOpeningOneFileAtOnceEachOpenOrSayWhy) {
         EXPECT_EQ(t.opened + t.inUse + t.other, kRounds);
         EXPECT_EQ(t.other, 0) << "first: " << t.firstOther;
     }
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
     pthread_barrier_destroy(&shared->round);
     ::munmap(memory, sizeof(Shared));
 }
@@ -253,7 +253,7 @@ TEST_F(CourseDocTest, AFileAnotherConnectionHoldsIsSaidToBeInUse) {
         EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
         EXPECT_EQ(doc.IsOpen(), 0);
     }
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
     host.Clear();
     EXPECT_EQ(doc.OpenCourseFile(file.string()), 1);
     EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::None);
@@ -269,7 +269,7 @@ TEST_F(CourseDocTest, SignedFileWithAForeignBodyFailsAtConnect) {
     EXPECT_EQ(host.messages[0].text.rfind("该文件不是本程序的数据文件,或已严重损坏.\nADO访问出错:SQLite ", 0), 0u)
         << host.messages[0].text;
     EXPECT_EQ(host.messages[0].caption, "错误提示");
-    EXPECT_EQ(ReadFileBytes(file), bytes);
+    EXPECT_TRUE(FileHolds(file, bytes));
     EXPECT_EQ(doc.IsOpen(), 0);
 }
 
@@ -501,7 +501,7 @@ TEST_F(CourseDocTest, ASlotCodeOutOfRangeIsRefusedWithOneMessage) {
         EXPECT_EQ(doc.IsOpen(), 0);
         EXPECT_EQ(doc.CourseName(), "");
         EXPECT_TRUE(IsEmptyDocument(doc));
-        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_TRUE(FileHolds(file, before));
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(CourseFileReadTest, TemplateReadsAndEndsByteIdentical) {
     EXPECT_EQ(ReadCourseFile(file, appDir.path(), sink, host), 1);
     EXPECT_EQ(sink.tables, static_cast<int>(kCourseTableCount));
     EXPECT_EQ(sink.rows, 0);
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
     EXPECT_FALSE(std::filesystem::exists(appDir / "CourseData.dat"));
     EXPECT_TRUE(host.messages.empty());
 }
@@ -77,7 +77,7 @@ TEST_F(CourseFileReadTest, FilesThatAreNoTimetableStayUntouchedAndSilent) {
         const auto file = dir / (std::string(what) + ".qh");
         WriteFileBytes(file, content);
         EXPECT_EQ(ReadCourseFile(file, appDir.path(), sink, host), 0);
-        EXPECT_EQ(ReadFileBytes(file), content);
+        EXPECT_TRUE(FileHolds(file, content));
     }
     EXPECT_EQ(ReadCourseFile(dir / "missing.qh", appDir.path(), sink, host), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.qh"));
@@ -93,7 +93,7 @@ TEST_F(CourseFileReadTest, SignedFileWithAForeignBodyFailsAtConnect) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "该文件不是本程序的数据文件,或已严重损坏.\nADO访问出错:SQLite file is not a database");
     EXPECT_EQ(host.messages[0].caption, "错误提示");
-    EXPECT_EQ(ReadFileBytes(file), bytes);
+    EXPECT_TRUE(FileHolds(file, bytes));
 }
 
 TEST_F(CourseFileReadTest, ReadOnlyConnectionIsRefusedAndAdoPathEmptied) {
@@ -107,7 +107,7 @@ TEST_F(CourseFileReadTest, ReadOnlyConnectionIsRefusedAndAdoPathEmptied) {
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
     EXPECT_EQ(GetProfileString(appDir / "Ado.ini", "ADO", "Path", "unset"), "");
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
     EXPECT_EQ(sink.tables, 0);
 }
 
@@ -146,7 +146,7 @@ TEST_F(CourseFileReadTest, AnotherProgramsDatabaseKeepsEveryByte) {
         ASSERT_EQ(before.substr(0, 15), kPlainHeader);
         EXPECT_EQ(ReadCourseFile(file, appDir.path(), sink, host), 0);
         EXPECT_TRUE(host.messages.empty());
-        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_TRUE(FileHolds(file, before));
         EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));
         EXPECT_FALSE(std::filesystem::exists(file.string() + "-shm"));
     }
@@ -179,7 +179,7 @@ TEST_F(CourseFileReadTest, AViewInPlaceOfATableIsRefusedPromptly) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "读写数据文件时出错.\nADO访问出错:SQLite no such table: Fangjia\nSQL logic error");
     EXPECT_EQ(sink.tables, 0);
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
 }
 
 }  // namespace

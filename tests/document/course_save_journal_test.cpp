@@ -137,8 +137,8 @@ TEST_F(CourseSaveTest, ASaveKilledAtAnyOfItsWritesOpensAsItWasBefore) {
         EXPECT_EQ(doc.OpenCourseFile(work.string()), 0);
         EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::UnfinishedSaveDamaged);
         EXPECT_TRUE(host.messages.empty());
-        EXPECT_TRUE(ReadFileBytes(work) == torn);
-        EXPECT_TRUE(ReadFileBytes(journal) == c.journal);
+        EXPECT_TRUE(FileHolds(work, torn));
+        EXPECT_TRUE(FileHolds(journal, c.journal));
     }
 
     // On a read-only disk.
@@ -151,8 +151,8 @@ TEST_F(CourseSaveTest, ASaveKilledAtAnyOfItsWritesOpensAsItWasBefore) {
             EXPECT_EQ(doc.OpenCourseFile(work.string()), 0);
             EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::UnfinishedSaveReadOnly);
             EXPECT_TRUE(host.messages.empty());
-            EXPECT_TRUE(ReadFileBytes(work) == torn);
-            EXPECT_TRUE(ReadFileBytes(journal) == whole);
+            EXPECT_TRUE(FileHolds(work, torn));
+            EXPECT_TRUE(FileHolds(journal, whole));
         }
     }
     // Writable again, it opens as it was before the save.
@@ -371,8 +371,8 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
             EXPECT_EQ(result, 0);
             EXPECT_EQ(doc.OpenProblem(), c.refusal);
             EXPECT_TRUE(host.messages.empty());
-            EXPECT_TRUE(ReadFileBytes(opened) == c.file);
-            EXPECT_TRUE(fs::exists(journal) && ReadFileBytes(journal) == c.journal);
+            EXPECT_TRUE(FileHolds(opened, c.file));
+            EXPECT_TRUE(FileHolds(journal, c.journal));
             if (result) {
                 ASSERT_EQ(doc.CloseCourseFile(), 1);
             }
@@ -388,7 +388,7 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
                 EXPECT_EQ(MessageTexts(host), std::vector<std::string>{"该文件上次的保存已经完成,旁边的日志文件(课表.qh-journal)"
                                                                       "不属于它,没有使用,已改名为课表.qh-journal.未用保留."});
             }
-            EXPECT_TRUE(fs::exists(aside) && ReadFileBytes(aside) == c.journal);
+            EXPECT_TRUE(FileHolds(aside, c.journal));
         } else {
             EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
         }
@@ -586,7 +586,7 @@ TEST_F(WholeSaveTest, ACommitCutShortLeavesItsJournalToTheNextOpenAndSaysOneThin
     EXPECT_EQ(doc.SaveCourseFile(), 0);
     EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kCourseFileSaveFailedOnDiskText) + "\r\n" +
                                                 kSaveWholeQuestion});
-    EXPECT_TRUE(ReadFileBytes(file) == cut);
+    EXPECT_TRUE(FileHolds(file, cut));
     host.Clear();
     host.Answer(MsgResult::No);
     ASSERT_EQ(doc.CloseCourseFile(), 1);
@@ -672,7 +672,7 @@ TEST_F(CourseSaveTest, WhatLiesInTheJournalsPlaceIsNamedAndTheFileLeftAsItIs) {
                 fs::create_symlink(dir / "别处的日志", journal);
             }
             EXPECT_EQ(RefusedInChild(file, CourseFileProblem::JournalNotAFile), "");
-            EXPECT_TRUE(ReadFileBytes(file) == *bytes);
+            EXPECT_TRUE(FileHolds(file, *bytes));
             EXPECT_EQ(JournalNodeOf(file), node.kind);
             EXPECT_EQ(CourseFileProblemText(CourseFileProblem::JournalNotAFile, file),
                       "课程表文件旁边的日志文件的位置上(课表.qh-journal)是一个" + node.what +
@@ -717,8 +717,8 @@ TEST_F(CourseSaveTest, AJournalInAFolderThatCannotBeWrittenIsLeftAsItIs) {
         }
         fs::permissions(folder, fs::perms(0555));
         EXPECT_EQ(RefusedInChild(work, c.problem, root ? std::optional<uid_t>(kOtherUserId) : std::nullopt), "");
-        EXPECT_TRUE(ReadFileBytes(work) == c.file);
-        EXPECT_TRUE(ReadFileBytes(journal) == c.journal);
+        EXPECT_TRUE(FileHolds(work, c.file));
+        EXPECT_TRUE(FileHolds(journal, c.journal));
     }
     fs::permissions(folder, fs::perms(0755));
 }
@@ -774,7 +774,7 @@ TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
         ExpectSameStoredRows(doc, before);
         ASSERT_EQ(doc.CloseCourseFile(), 1);
         EXPECT_FALSE(fs::exists(journal));
-        EXPECT_TRUE(ReadFileBytes(work).substr(15) == sqlite.file.substr(15));
+        EXPECT_TRUE(SameBytes(ReadFileBytes(work).substr(15), sqlite.file.substr(15)));
     }
     {
         SCOPED_TRACE("page 1's header sector as before the save, a sector past it torn");
@@ -790,7 +790,7 @@ TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
         EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
         ExpectSameStoredRows(doc, before);
         ASSERT_EQ(doc.CloseCourseFile(), 1);
-        EXPECT_TRUE(ReadFileBytes(work).substr(15) == sqlite.file.substr(15));
+        EXPECT_TRUE(SameBytes(ReadFileBytes(work).substr(15), sqlite.file.substr(15)));
     }
     {
         SCOPED_TRACE("the file's whole first sector torn");
@@ -801,8 +801,8 @@ TEST_F(CourseSaveTest, ATornSectorIsJudgedAsSQLiteRollsItBack) {
         EXPECT_EQ(doc.OpenCourseFile(work.string()), 0);
         EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::UnfinishedSaveTornFile);
         EXPECT_TRUE(host.messages.empty());
-        EXPECT_TRUE(ReadFileBytes(work) == garbled);
-        EXPECT_TRUE(ReadFileBytes(journal) == own);
+        EXPECT_TRUE(FileHolds(work, garbled));
+        EXPECT_TRUE(FileHolds(journal, own));
     }
 }
 
@@ -844,7 +844,7 @@ TEST_F(CourseSaveTest, AnOpenThatFailsLeavesTheFileAsItWasForItsJournal) {
         EXPECT_EQ(doc.OpenCourseFile(work.string()), 0);
         EXPECT_THAT(MessageTexts(host), ::testing::ElementsAre(::testing::StartsWith("文件已损坏,其中的数据无法读取.")));
         EXPECT_EQ(doc.OpenProblem(), CourseFileProblem::None);
-        EXPECT_TRUE(ReadFileBytes(work) == torn);
+        EXPECT_TRUE(FileHolds(work, torn));
         fs::rename(away, journal);
         host.Clear();
         ASSERT_EQ(doc.OpenCourseFile(work.string()), 1) << ::testing::PrintToString(MessageTexts(host));
@@ -918,8 +918,8 @@ TEST_F(WholeSaveTest, AnotherUsersJournalInASharedFolderIsNamedAndLeftAsItIs) {
         SCOPED_TRACE(c.what);
         leave(c.file);
         EXPECT_EQ(RefusedInChild(work, c.problem, me), "");
-        EXPECT_TRUE(ReadFileBytes(work) == c.file);
-        EXPECT_TRUE(ReadFileBytes(journal) == own);
+        EXPECT_TRUE(FileHolds(work, c.file));
+        EXPECT_TRUE(FileHolds(journal, own));
     }
     EXPECT_EQ(CourseFileProblemText(CourseFileProblem::JournalOfOtherUser, work),
               "旁边的日志文件(课表.qh-journal)不属于该文件,要先把它改名保留才能打开,但它是其他用户(用户号54321)的文件,"
@@ -935,8 +935,8 @@ TEST_F(WholeSaveTest, AnotherUsersJournalInASharedFolderIsNamedAndLeftAsItIs) {
               },
               me),
               "");
-    EXPECT_TRUE(ReadFileBytes(work) == signedBytes);
-    EXPECT_TRUE(ReadFileBytes(journal) == own);
+    EXPECT_TRUE(FileHolds(work, signedBytes));
+    EXPECT_TRUE(FileHolds(journal, own));
     EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 2);
 }
 

@@ -128,11 +128,11 @@ TEST_F(WholeSaveTest, ADeleteOrChangeThatMissesItsRowIsNotReportedSaved) {
         EXPECT_EQ(doc.SaveCourseFile(), 0);
         EXPECT_EQ(Texts(), std::vector<std::string>{said});
         EXPECT_EQ(doc.IsChanged(), 1);
-        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_TRUE(FileHolds(file, before));
 
         const fs::path saved = dir / (deleted ? "删-新.qh" : "改-新.qh");
         ASSERT_EQ(SaveWholeTo(saved), 1);
-        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_TRUE(FileHolds(file, before));
         file = saved;
         ExpectFileHoldsWorkingRows();
         EXPECT_EQ(QueryTexts(file, "SELECT quancheng FROM SubjectInfo WHERE ID='099'", appDir.path()),
@@ -185,11 +185,11 @@ TEST_F(WholeSaveTest, AKeyIndexEntryNamingAnotherRowLetsTheSaveChangeNoRow) {
                                                         "\r\nSQLite的检查结果:" + damage.finding + "\r\n" +
                                                         kSaveWholeQuestion});
             EXPECT_EQ(doc.IsChanged(), 1);
-            EXPECT_EQ(ReadFileBytes(file), before);
+            EXPECT_TRUE(FileHolds(file, before));
 
             const fs::path saved = dir / ("教师" + std::to_string(round++) + "-新.qh");
             ASSERT_EQ(SaveWholeTo(saved), 1);
-            EXPECT_EQ(ReadFileBytes(file), before);
+            EXPECT_TRUE(FileHolds(file, before));
             file = saved;
             ExpectFileHoldsWorkingRows();
             EXPECT_EQ(QueryTexts(file, "SELECT ID || ' ' || phone FROM TeacherInfo ORDER BY ID", appDir.path()),
@@ -322,7 +322,7 @@ TEST_F(CourseSaveTest, EveryTableRefusesADeleteOrChangeThroughAMisleadingKeyInde
                                              ::testing::HasSubstr(" index " + name + "_key"),
                                              ::testing::EndsWith("\r\n" + kSaveWholeQuestion)));
                 EXPECT_EQ(one.IsChanged(), 1);
-                EXPECT_EQ(ReadFileBytes(file), before);
+                EXPECT_TRUE(FileHolds(file, before));
                 g_pCourseDoc = &doc;
             }
         }
@@ -401,7 +401,7 @@ TEST_F(WholeSaveTest, ARecordWhoseKeyTheFileHoldsOtherwiseIsNamedAndNothingCommi
                            "这个文件.\r\n" +
                            kSaveWholeQuestion});
     EXPECT_EQ(doc.IsChanged(), 1);
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
 
     ASSERT_EQ(SaveWholeTo(dir / "铃-新.qh"), 1);
     file = dir / "铃-新.qh";
@@ -485,7 +485,7 @@ TEST_F(WholeSaveTest, ARowTheFileCannotNameIsSavedWholeToANewFile) {
         ASSERT_EQ(Texts(), std::vector<std::string>{question});
         EXPECT_EQ(std::count_if(question.begin(), question.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }), 0);
         EXPECT_TRUE(doc.SaveDeclined());
-        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_TRUE(FileHolds(file, before));
         EXPECT_EQ(doc.IsChanged(), 1);
 
         // Another change; closing with 是 asks again and saves the whole timetable.
@@ -498,7 +498,7 @@ TEST_F(WholeSaveTest, ARowTheFileCannotNameIsSavedWholeToANewFile) {
         EXPECT_EQ(doc.CloseCourseFile(), 1);
         EXPECT_EQ(Texts(), (std::vector<std::string>{"课程表数据有变动,是否保存?", question}));
         EXPECT_EQ(doc.IsOpen(), 0);
-        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_TRUE(FileHolds(file, before));
         file = saved;
         EXPECT_EQ(Count("Daike"), 1);
         EXPECT_EQ(Count("Fangjia"), 1);
@@ -534,12 +534,12 @@ TEST_F(WholeSaveTest, ASaveThatFindsAPageItDoesNotWriteDamagedWritesNothingAndOf
     EXPECT_EQ(Texts(), std::vector<std::string>{said});
     EXPECT_TRUE(doc.SaveDeclined());
     EXPECT_EQ(doc.IsChanged(), 1);
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
 
     const fs::path saved = dir / "新.qh";
     ASSERT_EQ(SaveWholeTo(saved), 1);
     EXPECT_EQ(Texts(), std::vector<std::string>{said});
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
     file = saved;
     ExpectFileHoldsWorkingRows();
     EXPECT_EQ(Count("CourseAll"), lessons);

@@ -184,7 +184,7 @@ TEST_F(CourseSaveTest, AFailedSaveChangesNeitherTheFileNorTheDocument) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].caption, "错误提示");
     EXPECT_NE(host.messages[0].text.find("ADO访问出错:"), std::string::npos);
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
     EXPECT_EQ(Count("SubjectInfo"), 0);
     EXPECT_EQ(Count("SchoolInfo"), 0);
     EXPECT_EQ(doc.IsChanged(), 1);
@@ -222,7 +222,7 @@ TEST_F(CourseSaveTest, SavingWithNothingOpenOrToALockedFileGivesZero) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text.rfind("该文件是只读的(只读文件或只读磁盘),不能保存到这个文件.", 0), 0u);
     EXPECT_TRUE(doc.SaveDeclined());
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
     EXPECT_EQ(doc.IsChanged(), 1);
 }
 
@@ -299,7 +299,7 @@ TEST_F(CourseSaveTest, ClosingAsksOnlyAboutChanges) {
             EXPECT_EQ(doc.Data().SubjectInfo.working.GetCount(), 0);
         }
         if (c.answer == Answer::No || c.answer == Answer::Cancel || c.failingSave) {
-            EXPECT_EQ(ReadFileBytes(file), before);
+            EXPECT_TRUE(FileHolds(file, before));
         }
         if (c.answer == Answer::Yes && !c.failingSave) {
             EXPECT_EQ(Count("SubjectInfo"), 1);

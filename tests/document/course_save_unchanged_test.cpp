@@ -88,7 +88,7 @@ TEST_F(CourseSaveTest, EditsThatLeaveEveryRowAsStoredAreNothingToWrite) {
     host.Clear();
     EXPECT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_TRUE(ReadFileBytes(file) == saved);
+    EXPECT_TRUE(FileHolds(file, saved));
     EXPECT_EQ(doc.IsChanged(), 0);
 
     // One change among them: written, and the file holds every row as the document does.

@@ -97,7 +97,7 @@ TEST_F(CourseSaveTest, AFileReplacedWhileOpenIsNeverWrittenInto) {
             EXPECT_EQ(host.messages[1].text, *r.reason);
         }
         EXPECT_EQ(host.PendingAnswers(), 0u);
-        EXPECT_EQ(ReadFileBytes(file), replacement);
+        EXPECT_TRUE(FileHolds(file, replacement));
         EXPECT_EQ(doc.IsChanged(), 1);
         EXPECT_EQ(doc.Data().GradeInfo.deletes.GetCount(), 1);
         EXPECT_EQ(doc.Data().BanjiInfo.deletes.GetCount(), 2);
@@ -116,7 +116,7 @@ TEST_F(CourseSaveTest, AFileReplacedWhileOpenIsNeverWrittenInto) {
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
-    EXPECT_EQ(ReadFileBytes(replaced), replacement);
+    EXPECT_TRUE(FileHolds(replaced, replacement));
     EXPECT_EQ(doc.FilePath(), saved.string());
     EXPECT_EQ(ReadFileBytes(saved).substr(0, 15), kSignature);
     file = saved;
@@ -132,7 +132,7 @@ TEST_F(CourseSaveTest, AFileReplacedWhileOpenIsNeverWrittenInto) {
     doc.SetSchoolJiancheng("三中");
     ASSERT_EQ(doc.SaveCourseFile(), 1);
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(ReadFileBytes(replaced), replacement);
+    EXPECT_TRUE(FileHolds(replaced, replacement));
     ASSERT_EQ(doc.CloseCourseFile(), 1);
     ASSERT_EQ(doc.OpenCourseFile(saved.string()), 1);
     EXPECT_EQ(doc.WorkingSchool().info.SchoolJiancheng, "三中");
@@ -251,12 +251,12 @@ TEST_F(WholeSaveTest, APlaceItCannotWriteIsNamedAndEveryChangeKept) {
         EXPECT_EQ(host.PendingAnswers(), 0u);
         EXPECT_TRUE(doc.SaveDeclined());
         EXPECT_EQ(nodesIn(folder), before);
-        EXPECT_EQ(ReadFileBytes(file), replacement);
+        EXPECT_TRUE(FileHolds(file, replacement));
         EXPECT_EQ(doc.FilePath(), file.string());
         EXPECT_EQ(doc.IsChanged(), 1);
         EXPECT_TRUE(host.movedTo.empty());
     }
-    EXPECT_EQ(ReadFileBytes(Template()), ReadFileBytes(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh"));
+    EXPECT_TRUE(FileHolds(Template(), ReadFileBytes(fs::path(QH_PROGRAM_DIR) / "source" / "source.qh")));
     if (!notTried.empty())
         GTEST_SKIP() << "not tried, as no read-only folder or small disk could be mounted here: " << notTried;
 }
@@ -368,7 +368,7 @@ TEST_F(WholeSaveTest, ADamagedTemplateIsNamed) {
         EXPECT_EQ(Texts(), (std::vector<std::string>{
                                kChangedQuestion, "程序的模板文件已损坏:" + Template().string() + "\r\n请重新安装本程序."}));
         EXPECT_EQ(NamesIn(dir.path()), before);
-        EXPECT_EQ(ReadFileBytes(file), replacement);
+        EXPECT_TRUE(FileHolds(file, replacement));
         EXPECT_EQ(doc.IsChanged(), 1);
     }
     WriteFileBytes(Template(), good);
@@ -431,7 +431,7 @@ TEST_F(WholeSaveTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {
         EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNo);
         EXPECT_TRUE(doc.SaveDeclined());
         EXPECT_EQ(doc.IsChanged(), 1);
-        EXPECT_EQ(ReadFileBytes(opened), before);
+        EXPECT_TRUE(FileHolds(opened, before));
     }
 
     const fs::path saved = dir / "另存.qh";
@@ -439,7 +439,7 @@ TEST_F(WholeSaveTest, AFileMadeReadOnlyWhileOpenIsSavedToANewFile) {
     EXPECT_EQ(Texts(), std::vector<std::string>{question});
     EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
     EXPECT_EQ(doc.FilePath(), saved.string());
-    EXPECT_EQ(ReadFileBytes(opened), before);
+    EXPECT_TRUE(FileHolds(opened, before));
     file = saved;
     ExpectFileHoldsWorkingRows();
     EXPECT_EQ(VariantToString(Query("SELECT SchoolJiancheng FROM SchoolInfo")), "一中");
@@ -480,7 +480,7 @@ TEST_F(WholeSaveTest, AWritableFileInAFolderThatCannotBeWrittenIsToldByItsFolder
         root ? std::optional<uid_t>(kOtherUserId) : std::nullopt);
     if (!root) fs::permissions(folder, fs::perms(0755));
     EXPECT_EQ(wrong, "");
-    EXPECT_TRUE(ReadFileBytes(file) == before);
+    EXPECT_TRUE(FileHolds(file, before));
     EXPECT_EQ(NamesIn(folder), std::set<std::string>{"甲.qh"});
 }
 
@@ -511,7 +511,7 @@ TEST_F(WholeSaveTest, AHeaderSwapThatFailsSaysWhyAndOffersTheWholeSave) {
             EXPECT_EQ(Texts(), std::vector<std::string>{c.cause + "\r\n" + kSaveWholeQuestion});
             EXPECT_TRUE(doc.SaveDeclined());
             EXPECT_EQ(doc.IsChanged(), 1);
-            EXPECT_TRUE(ReadFileBytes(file) == before);
+            EXPECT_TRUE(FileHolds(file, before));
         }
     }
     host.Clear();
@@ -583,7 +583,7 @@ TEST_F(WholeSaveTest, TheSameFileUnderANewIdentityIsSavedInto) {
         host.Answer(MsgResult::No);
         EXPECT_EQ(doc.SaveCourseFile(), 0);
         EXPECT_EQ(Texts(), std::vector<std::string>{kChangedQuestion});
-        EXPECT_TRUE(ReadFileBytes(file) == other);
+        EXPECT_TRUE(FileHolds(file, other));
         putBack([at](std::string& bytes) { bytes[at] = static_cast<char>(bytes[at] ^ 1); });
     }
     struct stat now {};
@@ -716,7 +716,7 @@ TEST_F(WholeSaveTest, ATargetDiskThatFailsIsNamedAndAnotherPlaceAskedFor) {
         EXPECT_EQ(Texts(), (std::vector<std::string>{kChangedQuestion, c.said}));
         EXPECT_EQ(host.PendingAnswers(), 0u);
         EXPECT_TRUE(NamesIn(bad).empty());
-        EXPECT_TRUE(ReadFileBytes(dir / ("甲" + std::to_string(round) + ".qh")) == replacement);
+        EXPECT_TRUE(FileHolds(dir / ("甲" + std::to_string(round) + ".qh"), replacement));
         EXPECT_EQ(doc.FilePath(), saved.string());
         file = saved;
         ExpectFileHoldsWorkingRows();

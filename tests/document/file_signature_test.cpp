@@ -72,7 +72,7 @@ TEST_F(HeaderSwapTest, RestoringTouchesOnlyTheSignatureOrTheDatabaseHeader) {
         if (c.create) WriteFileBytes(file, c.content);
         EXPECT_EQ(WriteJetHeader(file), c.result);
         if (c.create)
-            EXPECT_EQ(ReadFileBytes(file), c.after);
+            EXPECT_TRUE(FileHolds(file, c.after));
         else
             EXPECT_FALSE(std::filesystem::exists(file));
     }
@@ -124,7 +124,7 @@ TEST_F(HeaderSwapTest, ReadOnlyFileIsNotRestored) {
     std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     if (::access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
     EXPECT_EQ(WriteJetHeader(file), 0);
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
 }
 
 TEST_F(HeaderSwapTest, SigningRewritesOnlyTheHeadAndRemovesAStaleCopy) {
@@ -134,10 +134,10 @@ TEST_F(HeaderSwapTest, SigningRewritesOnlyTheHeadAndRemovesAStaleCopy) {
     WriteFileBytes(file, kSqlite + body);
     WriteFileBytes(appDir / "CourseData.dat", "stale");
     EXPECT_EQ(WriteCourseFileSignature(file, appDir.path()), 1);
-    EXPECT_EQ(ReadFileBytes(file), kSignature + body);
+    EXPECT_TRUE(FileHolds(file, kSignature + body));
     EXPECT_FALSE(std::filesystem::exists(appDir / "CourseData.dat"));
     EXPECT_EQ(WriteCourseFileSignature(file, appDir.path()), 1);  // already signed
-    EXPECT_EQ(ReadFileBytes(file), kSignature + body);
+    EXPECT_TRUE(FileHolds(file, kSignature + body));
 
     // Without a folder: the program directory.
     const auto saved = g_strAppDir;
@@ -146,7 +146,7 @@ TEST_F(HeaderSwapTest, SigningRewritesOnlyTheHeadAndRemovesAStaleCopy) {
     WriteFileBytes(file, kSqlite + body);
     EXPECT_EQ(WriteCourseFileSignature(file), 1);
     g_strAppDir = saved;
-    EXPECT_EQ(ReadFileBytes(file), kSignature + body);
+    EXPECT_TRUE(FileHolds(file, kSignature + body));
     EXPECT_FALSE(std::filesystem::exists(appDir / "CourseData.dat"));
     EXPECT_TRUE(host.messages.empty());
 }
@@ -187,7 +187,7 @@ TEST_F(HeaderSwapTest, ConnectionGuardRestoresForTheConnectionAndSignsAfterClosi
         EXPECT_EQ(c.Sign(), 1);
         EXPECT_EQ(c.Sign(), 1);  // once only
     }
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
     EXPECT_FALSE(std::filesystem::exists(appDir / "CourseData.dat"));
     EXPECT_TRUE(host.messages.empty());
 }
@@ -207,7 +207,7 @@ TEST_F(HeaderSwapTest, ConnectionGuardSignsOnEveryFailurePath) {
             EXPECT_EQ(e.UserText(), "该文件不是本程序的数据文件,或已严重损坏.\nADO访问出错:SQLite file is not a database");
         }
     }
-    EXPECT_EQ(ReadFileBytes(fake), fakeBytes);
+    EXPECT_TRUE(FileHolds(fake, fakeBytes));
 
     // An exception while the connection is open, with a statement live.
     const auto file = SignedTimetable("b.qh");
@@ -218,7 +218,7 @@ TEST_F(HeaderSwapTest, ConnectionGuardSignsOnEveryFailurePath) {
         throw InvalidArgException("refused row");
     } catch (const InvalidArgException&) {
     }
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
 
     // A file the guard could not restore is never connected to nor written.
     const auto text = dir / "t.qh";
@@ -305,7 +305,7 @@ TEST_F(HeaderSwapTest, ARefusedConnectionSaysWhy) {
     EXPECT_EQ(host.messages[0].text, "文件正被其他程序使用,请稍后再试.");
     EXPECT_EQ(host.messages[0].caption, "错误提示");
     EXPECT_EQ(host.messages[0].owner, MsgOwner::None);
-    EXPECT_EQ(ReadFileBytes(timetable), whileHeld);
+    EXPECT_TRUE(FileHolds(timetable, whileHeld));
 }
 
 // A timetable or users file whose path names no regular file (a FIFO, which an open for
@@ -383,7 +383,7 @@ TEST_F(HeaderSwapTest, AFileRenamedOverThePathBeforeTheLockIsTheOneLocked) {
         SignedFileConnection connection(file, appDir.path(), host);
         EXPECT_EQ(connection.Problem(), CourseFileProblem::Busy);
         EXPECT_FALSE(connection.HeaderRestored());
-        EXPECT_EQ(ReadFileBytes(file), whileHeld);
+        EXPECT_TRUE(FileHolds(file, whileHeld));
     }
 
     // Replaced at every try: in use, after a bounded number of tries.

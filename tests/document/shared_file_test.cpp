@@ -109,7 +109,7 @@ TEST_F(SharedFileTest, AColleaguesSaveIsLeftInTheFileByOneWhoChangedNothing) {
                 EXPECT_EQ(doc.CloseCourseFile(), 1);
                 EXPECT_TRUE(host.messages.empty()) << Texts()[0];
             }
-            EXPECT_TRUE(ReadFileBytes(file) == lying);
+            EXPECT_TRUE(FileHolds(file, lying));
             EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "009"}));
         }
     }
@@ -138,7 +138,7 @@ TEST_F(SharedFileTest, AColleaguesSaveIsToldToOneWithChangesAndNotWrittenOverUna
         EXPECT_EQ(host.messages[1].buttons, MsgButtons::YesNoDefaultNo);
         EXPECT_TRUE(doc.SaveDeclined());
         EXPECT_EQ(doc.IsChanged(), 1);
-        EXPECT_TRUE(ReadFileBytes(file) == lying);
+        EXPECT_TRUE(FileHolds(file, lying));
 
         // The close says that the changes here, not the timetable, would be in no file; its whole
         // save asks before it goes onto the colleague's save.
@@ -149,7 +149,7 @@ TEST_F(SharedFileTest, AColleaguesSaveIsToldToOneWithChangesAndNotWrittenOverUna
                                                      std::string(kWholeSaveOverOthersSaveText)}));
         ASSERT_EQ(host.messages.size(), 2u);
         EXPECT_EQ(host.messages[1].buttons, MsgButtons::YesNoDefaultNo);
-        EXPECT_TRUE(ReadFileBytes(file) == lying);
+        EXPECT_TRUE(FileHolds(file, lying));
 
         host.Clear();
         host.Answer(MsgResult::Yes);
@@ -183,7 +183,7 @@ TEST_F(SharedFileTest, ACopyPutBackOverTheFileAfterThisCopysSaveIsAChange) {
     host.Answer(MsgResult::No);
     EXPECT_EQ(doc.SaveCourseFile(), 0);
     EXPECT_EQ(Texts(), std::vector<std::string>{changed + kSaveWholeQuestion});
-    EXPECT_TRUE(ReadFileBytes(file) == lying);
+    EXPECT_TRUE(FileHolds(file, lying));
 
     host.Clear();
     host.Answer(MsgResult::Yes);
@@ -246,7 +246,7 @@ TEST_F(SharedFileTest, EditsThatChangeNothingAreNoChangesAfterAColleaguesSave) {
         }
         EXPECT_EQ(doc.CloseCourseFile(), 1);
         EXPECT_TRUE(host.messages.empty()) << Texts()[0];
-        EXPECT_TRUE(ReadFileBytes(file) == lying);
+        EXPECT_TRUE(FileHolds(file, lying));
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(SharedFileTest, ANewTimetableHoldsItsSchoolRowAndAFileWithoutOneIsNoChang
                   return other.CloseCourseFile() == 1 && quiet.messages.empty() ? "" : "not closed quietly";
               }),
               "");
-    EXPECT_TRUE(ReadFileBytes(fresh) == made);
+    EXPECT_TRUE(FileHolds(fresh, made));
 
     const fs::path bare = shared / "无学校记录.qh";
     fs::copy_file(TemplateFile(), bare);
@@ -286,7 +286,7 @@ TEST_F(SharedFileTest, ANewTimetableHoldsItsSchoolRowAndAFileWithoutOneIsNoChang
     host.Clear();
     EXPECT_EQ(doc.CloseCourseFile(), 1);
     EXPECT_TRUE(host.messages.empty()) << Texts()[0];
-    EXPECT_TRUE(ReadFileBytes(bare) == lying);
+    EXPECT_TRUE(FileHolds(bare, lying));
 }
 
 // A school row whose start date the program cannot read (NULL, or text another program wrote)
@@ -310,7 +310,7 @@ TEST_F(SharedFileTest, AStartDateThatReadsAsNoDateIsNoChange) {
         host.Clear();
         EXPECT_EQ(doc.SaveCourseFile(), 1);
         EXPECT_TRUE(host.messages.empty()) << Texts()[0];
-        EXPECT_TRUE(ReadFileBytes(file) == lying);
+        EXPECT_TRUE(FileHolds(file, lying));
         ASSERT_EQ(doc.CloseCourseFile(), 1);
     }
 }
@@ -331,7 +331,7 @@ TEST_F(SharedFileTest, ACommitThatChangesNoRowLeavesTheFileAsLeft) {
         EXPECT_TRUE(host.messages.empty());
         struct stat after {};
         ASSERT_EQ(::stat(file.c_str(), &after), 0);
-        EXPECT_TRUE(ReadFileBytes(file) == bytes);
+        EXPECT_TRUE(FileHolds(file, bytes));
         EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
         EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     };
@@ -414,7 +414,7 @@ TEST_F(SharedFileTest, AColleaguesFileThisUserMayNotWriteIsToldByItsPermissions)
                   },
                   kOtherUserId),
               "");
-    EXPECT_TRUE(ReadFileBytes(file) == lying);
+    EXPECT_TRUE(FileHolds(file, lying));
     host.Clear();
     host.Answer(MsgResult::No);
     EXPECT_EQ(doc.CloseCourseFile(), 1);

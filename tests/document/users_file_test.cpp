@@ -272,7 +272,7 @@ TEST_F(UsersFileTest, UnreachableFilesAreRefusedAndNeverWritten) {
     s.Reset(users);
     s.Add(User("a"));
     EXPECT_EQ(s.Save(file, host).status, UsersFileStatus::ChangedOnDisk) << "never read, never written";
-    EXPECT_EQ(ReadFileBytes(file), foreign);
+    EXPECT_TRUE(FileHolds(file, foreign));
     EXPECT_EQ(s.PendingInserts().size(), 1u) << "a failed save keeps the lists";
 }
 
@@ -438,7 +438,7 @@ TEST_F(UsersFileTest, FailedSaveLeavesFileAndListsUnchanged) {
     EXPECT_EQ(r.status, UsersFileStatus::DbFailed);
     ASSERT_TRUE(r.error);
     EXPECT_NE(r.error->description.find("refused"), std::string::npos);
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
     EXPECT_EQ(Names(Load()), std::vector<std::string>{"甲"});
     EXPECT_EQ(s.PendingInserts().size(), 2u);
     EXPECT_EQ(s.PendingDeletes().size(), 1u);
@@ -475,7 +475,7 @@ TEST_F(UsersFileTest, AFileReplacedSinceItWasReadIsNotWritten) {
     fs::copy_file(other, file, fs::copy_options::overwrite_existing);
     const std::string replacement = ReadFileBytes(file);
     EXPECT_EQ(s.Save(file, host).status, UsersFileStatus::ChangedOnDisk);
-    EXPECT_EQ(ReadFileBytes(file), replacement);
+    EXPECT_TRUE(FileHolds(file, replacement));
     EXPECT_EQ(s.PendingDeletes().size(), 1u);
     EXPECT_EQ(s.Stored().size(), 3u);
     EXPECT_TRUE(host.messages.empty());
@@ -532,7 +532,7 @@ TEST_F(UsersFileTest, PasswordsInTheClearLogInAndTheNextSaveStoresTheirHashes) {
     host.Clear();
     ASSERT_TRUE(s.Save(file, host).ok());
     EXPECT_TRUE(host.events.empty());
-    EXPECT_TRUE(ReadFileBytes(file) == saved);
+    EXPECT_TRUE(FileHolds(file, saved));
 
     const UserList after = Load();
     ASSERT_EQ(Names(after), (std::vector<std::string>{"甲", "乙", "丙", "丁"}));
@@ -688,7 +688,7 @@ TEST_F(UsersFileTest, AFileNeverReadOrGoneSinceIsNotWritten) {
     s.Reset(Load());
     s.Add(User("乙"));
     EXPECT_EQ(s.Save(file, host).status, UsersFileStatus::ChangedOnDisk);
-    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(FileHolds(file, before));
     EXPECT_EQ(s.PendingInserts().size(), 1u);
 
     UserList users;

@@ -54,7 +54,7 @@ TEST_F(DbTest, FileThatIsNoDatabaseFailsAtOpenWithTheUserText) {
         EXPECT_EQ(e.code, SQLITE_NOTADB);
         EXPECT_EQ(e.UserText(), "该文件不是本程序的数据文件,或已严重损坏.\nADO访问出错:SQLite file is not a database");
     }
-    EXPECT_EQ(ReadFileBytes(file), text);
+    EXPECT_TRUE(FileHolds(file, text));
 }
 
 TEST_F(DbTest, ConnectionIsConfiguredStrictly) {
@@ -159,7 +159,7 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
     const Cut oneHeader = cut(commit, 3, base);
     // The same cut before the write's first page: the file as it was.
     const Cut beforeAnyPage = cut(commit, 1, base);
-    ASSERT_EQ(beforeAnyPage.file, before);
+    ASSERT_TRUE(SameBytes(beforeAnyPage.file, before));
     // A cache of a few pages spills the write into the file, syncing the journal each time
     // and starting a new header.
     const Cut spilled = cut(std::string("PRAGMA cache_size=5;BEGIN;") + kChangeEveryRow, 0, base);
@@ -171,7 +171,7 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
     // Before its first sync, the header is still zero and nothing of the write is in the file.
     const Cut unsynced = cut(R"(BEGIN;UPDATE "T" SET "v" = 'x' WHERE "id" < 5;)", 0, base);
     ASSERT_EQ(unsynced.journal.substr(0, 12), std::string(12, '\0'));
-    ASSERT_EQ(unsynced.file, before);
+    ASSERT_TRUE(SameBytes(unsynced.file, before));
     std::string changedSince;  // the file after another write committed past that journal
     {
         const fs::path at = dir / "changed" / "t.db";
@@ -356,8 +356,8 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
         const JournalJudgement judged = JudgeRollbackJournal(file);
         EXPECT_EQ(judged.verdict, c.verdict);
         // Read without a byte changed.
-        EXPECT_TRUE(ReadFileBytes(file) == c.file);
-        EXPECT_TRUE(ReadFileBytes(RollbackJournalPath(file)) == c.journal);
+        EXPECT_TRUE(FileHolds(file, c.file));
+        EXPECT_TRUE(FileHolds(RollbackJournalPath(file), c.journal));
         if (c.verdict == RollbackJournal::NotOwn) continue;
         const SqliteRollback sqlite = RollBackAsSqliteDoes(file, dir / ("sqlite" + std::to_string(round)));
         ASSERT_EQ(sqlite.error, "");
@@ -366,15 +366,16 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
             EXPECT_EQ(judged.identityCommit, c.identityCommit);
             EXPECT_GT(judged.records, 0u);
             EXPECT_EQ(judged.records, static_cast<std::uint32_t>(sqlite.records));
-            EXPECT_TRUE(sqlite.file == (c.restored ? *c.restored : before));
+            EXPECT_TRUE(SameBytes(sqlite.file, c.restored ? *c.restored : before));
             EXPECT_TRUE(judged.restores);
             break;
         case RollbackJournal::None:
             EXPECT_EQ(sqlite.records, 0);
-            EXPECT_TRUE(sqlite.file == c.file);
+            EXPECT_TRUE(SameBytes(sqlite.file, c.file));
             break;
         default:
-            EXPECT_FALSE(sqlite.file == (c.restored ? *c.restored : before)) << "SQLite's rollback brought the file back whole";
+            EXPECT_FALSE(SameBytes(sqlite.file, c.restored ? *c.restored : before))
+                << "SQLite's rollback brought the file back whole";
             break;
         }
     }

@@ -222,7 +222,7 @@ wb.save(sys.argv[1])
         ASSERT_EQ(run.rc, 0) << run.output;
         xlwt_ = ReadFileBytes(path);
         const std::string stream = XlsWorkbookStreamOf(xlwt_);
-        ASSERT_EQ(xlwt_.substr(512, stream.size()), stream);  // from the first sector on
+        ASSERT_TRUE(SameBytes(xlwt_.substr(512, stream.size()), stream));  // from the first sector on
         base_ = BiffRecordsOf(stream);
         ASSERT_GT(base_.size(), 20u);
         const unsigned xf = Get16(base_[CellIndex(base_, 2, 1)].data, 4);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <stdexcept>
@@ -28,6 +29,51 @@ std::string ReadFileBytes(const std::filesystem::path& file) {
             throw std::runtime_error("cannot read " + file.string());
         }
     }
+}
+
+namespace {
+
+// Up to `count` bytes of `bytes` from `from`, in hex; none past its end.
+std::string HexAt(const std::string& bytes, std::size_t from, std::size_t count) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (std::size_t i = from; i < bytes.size() && i < from + count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (!hex.empty()) hex += ' ';
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0xf];
+    }
+    return hex.empty() ? "(nothing)" : hex;
+}
+
+}  // namespace
+
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    const std::size_t shorter = std::min(actual.size(), expected.size());
+    const std::size_t at = static_cast<std::size_t>(
+        std::mismatch(actual.begin(), actual.begin() + static_cast<std::ptrdiff_t>(shorter), expected.begin()).first -
+        actual.begin());
+    if (at == shorter && actual.size() == expected.size())
+        return ::testing::AssertionSuccess() << "both hold the same " << actual.size() << " bytes";
+    // 16 bytes from a few before the first difference, which shows where it lies.
+    constexpr std::size_t kShown = 16, kBefore = 4;
+    const std::size_t from = at < kBefore ? 0 : at - kBefore;
+    return ::testing::AssertionFailure() << "actual holds " << actual.size() << " bytes, expected " << expected.size()
+                                         << "; they first differ at byte " << at << ". From byte " << from
+                                         << ":\n  actual:   " << HexAt(actual, from, kShown)
+                                         << "\n  expected: " << HexAt(expected, from, kShown);
+}
+
+::testing::AssertionResult FileHolds(const std::filesystem::path& file, const std::string& expected) {
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(file);
+    } catch (const std::exception& e) {
+        return ::testing::AssertionFailure() << e.what();
+    }
+    const ::testing::AssertionResult same = SameBytes(bytes, expected);
+    return (same ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+           << file.string() << ": " << same.message();
 }
 
 bool IsCopyWithItsOwnIdentity(const std::string& copy, const std::string& source) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -7,6 +9,12 @@
 // to it is open: closing a second descriptor drops sqlite3's locks.
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
+// Whether `actual` and `expected` hold the same bytes. A difference is told in a few lines, however
+// large the two: both sizes, the first byte where they differ and up to 16 bytes of each about it,
+// in hex. For whole files: EXPECT_EQ would print both of them.
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected);
+// SameBytes on what `file` holds; a file that cannot be read fails, naming why.
+::testing::AssertionResult FileHolds(const std::filesystem::path& file, const std::string& expected);
 // Whether `copy` holds `source` byte for byte but for the header's identity (bytes 60-63),
 // which is set and another: a backup, told from the timetable it copies by its journals.
 bool IsCopyWithItsOwnIdentity(const std::string& copy, const std::string& source);
