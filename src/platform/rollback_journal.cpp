@@ -119,6 +119,8 @@ bool ReadFirstPage(const std::filesystem::path& file, std::uint32_t pageSize, st
 // - The counter one higher, as SQLite sets it whenever it writes page 1: its header holds the
 //   same fields but those a write changes (change counter, size, free-page list, schema
 //   cookie, SQLite's version, and an identity first given).
+// - Page 1's size field, where valid, is the size the journal gives: SQLite takes both from the
+//   file's size as the write begins, which for a file of its header's size is that field's.
 // Whatever the write did, the file is no shorter than the smaller of its sizes before and
 // after it.
 bool BelongsTo(const std::vector<unsigned char>& page, std::uint64_t pages, const unsigned char* record,
@@ -131,6 +133,10 @@ bool BelongsTo(const std::vector<unsigned char>& page, std::uint64_t pages, cons
     const std::uint32_t identityBefore = BigEndian32(record + kIdentityOffset);
     if (identityBefore != 0 && identity != identityBefore) return false;
     const std::uint32_t counterBefore = BigEndian32(record + 24);
+    // SQLite gives the size before the write, and page 1 holds it, from the one size the file had
+    // as the write began, where page 1's size field is valid: another is not the file's (SQLite's
+    // rollback would cut the file to it, or grow it).
+    if (BigEndian32(record + 92) == counterBefore && BigEndian32(record + 28) != sizeBefore) return false;
     // The header's fields a write leaves as they were, but its sizes, free-page list and
     // schema cookie (bytes 28-43), which `fieldsThatMove` lets differ.
     const auto sameFields = [&](bool fieldsThatMove) {

@@ -199,10 +199,11 @@ std::vector<std::vector<std::string>> FileTables(const fs::path& file, const fs:
 // they are: another timetable's, though made alike and saved as often (its identity tells),
 // one whose write spilled before it reached page 1, one a save behind from a copy that has
 // an identity of its own; one that gives a size before its write far past the file is not
-// whole. 备份, 另存为 and 新建 onto a file that a save cut short left take its journal away
-// with it, as does the next save after 另存为; cut short before they took it, the journal is
-// set aside as not the file's, with no word of a save of the file. Each way every table of
-// the file after the open is the file's own.
+// whole, and one that gives another size than its page 1 is not the file's. 备份, 另存为 and
+// 新建 onto a file that a save cut short left take its journal away with it, as does the next
+// save after 另存为; cut short before they took it, the journal is set aside as not the file's,
+// with no word of a save of the file. Each way every table of the file after the open is the
+// file's own.
 TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
     const fs::path v1 = dir / "一中.qh";
     WriteLargeTimetable(v1, kSmallSchool);
@@ -351,8 +352,11 @@ TEST_F(WholeSaveTest, AJournalIsPlayedOnlyIntoTheFileItBelongsTo) {
         {"a journal a save behind from a copy with another identity", cutA.file, cutB.journal, {}, false},
         {"the journal of a 备份 edited apart, at the file's own counter", cutA1.file, cutBackupA.journal, {}, false},
         {"its own journal", inPlace.file, inPlace.journal, aTables, false},
-        {"its own journal giving a size far past the file", inPlace.file, WithSizeBefore(inPlace.journal, pages * 16),
-         {}, false, CourseFileProblem::UnfinishedSaveDamaged},
+        {"its own journal giving a size far past the file", inPlace.file,
+         WithPageOneRecordSize(WithSizeBefore(inPlace.journal, pages * 16), pages * 16), {}, false,
+         CourseFileProblem::UnfinishedSaveDamaged},
+        {"its own journal giving a size its page 1 does not", inPlace.file, WithSizeBefore(inPlace.journal, 2), {},
+         false, CourseFileProblem::UnfinishedSaveNotOwnJournal},
         {"another school's journal of the commit that gave its identity, beside a file a change on", largeAChangeOn,
          smallIdentityCommit, {}, false},
     };

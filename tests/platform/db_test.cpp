@@ -250,13 +250,17 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
     }
     const std::size_t writtenPages = ownWritten.file.size() / pageSize;
     const std::vector<std::uint32_t> writtenRecords = JournalRecordPages(ownWritten.journal);
-    const std::string pastTheFile = WithSizeBefore(ownWritten.journal, writtenPages + writtenRecords.size() + 1000);
+    // A size before the write past the file, given alike by the journal's header and its record
+    // of page 1, as SQLite gives both from one size.
+    const auto sizeBefore = [&](std::uint64_t pages) {
+        return WithPageOneRecordSize(WithSizeBefore(ownWritten.journal, pages), pages);
+    };
+    const std::string pastTheFile = sizeBefore(writtenPages + writtenRecords.size() + 1000);
     // A size before the write one page past the file, of a page no record brings back: SQLite
     // would add a page of zeros. And one page past the file and all its records.
     ASSERT_EQ(std::ranges::count(writtenRecords, static_cast<std::uint32_t>(writtenPages + 1)), 0);
-    const std::string aPagePastTheFile = WithSizeBefore(ownWritten.journal, writtenPages + 1);
-    const std::string aPagePastItsRecords =
-        WithSizeBefore(ownWritten.journal, writtenPages + writtenRecords.size() + 1);
+    const std::string aPagePastTheFile = sizeBefore(writtenPages + 1);
+    const std::string aPagePastItsRecords = sizeBefore(writtenPages + writtenRecords.size() + 1);
     // The commit that gave the database its identity, cut once page 1 was written: its journal
     // holds that page alone, without the identity.
     const Cut identityGiven = cut("BEGIN;PRAGMA user_version = 1234567;COMMIT;", 1, base);
@@ -268,13 +272,13 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
     withoutIdentity.replace(60, 4, std::string(4, '\0'));
 
     struct Case {
-        const char* what;
+        std::string what;
         std::string file, journal;
         RollbackJournal verdict;
         const std::string* restored = nullptr;  // what a Whole journal brings back; the base's by default
         bool identityCommit = false;            // a Whole journal is the identity's commit
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"one header", oneHeader.file, oneHeader.journal, RollbackJournal::Whole},
         {"one header, cut before any page", beforeAnyPage.file, beforeAnyPage.journal, RollbackJournal::Whole},
         {"several headers", spilled.file, spilled.journal, RollbackJournal::Whole},
@@ -346,6 +350,20 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
         {"no identity, pages of a write, beside a file with one a change on", identifiedBefore, oneHeader.journal,
          RollbackJournal::NotOwn},
     };
+    // A save's journal whose header gives another size than its record of page 1 (SQLite gives
+    // both from one size): SQLite would cut the file to it, or grow it. Only the size that record
+    // gives is the file's own, page 1 written or not yet.
+    const std::size_t identifiedPages = identifiedBefore.size() / pageSize;
+    ASSERT_EQ(Field32(ownWritten.journal, 16), identifiedPages);
+    for (const Cut* save : {&ownWritten, &ownUntouched}) {
+        for (const std::size_t pages : {std::size_t{2}, identifiedPages - 1, identifiedPages, identifiedPages + 1}) {
+            const std::string what = std::string(save == &ownWritten ? "page 1 written" : "cut before any page") +
+                                     ", a size before of " + std::to_string(pages) + " pages";
+            cases.push_back({"a save's journal, " + what, save->file, WithSizeBefore(save->journal, pages),
+                             pages == identifiedPages ? RollbackJournal::Whole : RollbackJournal::NotOwn,
+                             &identifiedBefore});
+        }
+    }
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

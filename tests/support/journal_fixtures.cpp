@@ -128,3 +128,16 @@ std::string WithSizeBefore(std::string journal, std::uint64_t pages) {
     journal.replace(16, 4, BigEndian(static_cast<std::uint32_t>(pages)));
     return journal;
 }
+
+std::string WithPageOneRecordSize(std::string journal, std::uint64_t pages) {
+    const std::uint64_t sector = Field(journal, 20), pageSize = Field(journal, 24);
+    const std::uint64_t page = sector + 4;  // the first record's page
+    if (Field(journal, sector) != 1 || journal.size() < page + pageSize + 4) return journal;
+    journal.replace(page + 28, 4, BigEndian(static_cast<std::uint32_t>(pages)));
+    // SQLite's checksum: the header's nonce and every 200th byte of the page from its end.
+    std::uint32_t sum = Field(journal, 12);
+    for (std::int64_t i = static_cast<std::int64_t>(pageSize) - 200; i > 0; i -= 200)
+        sum += static_cast<unsigned char>(journal[page + static_cast<std::uint64_t>(i)]);
+    journal.replace(page + pageSize, 4, BigEndian(sum));
+    return journal;
+}

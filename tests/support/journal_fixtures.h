@@ -37,3 +37,6 @@ std::vector<std::uint32_t> JournalRecordPages(const std::string& journal);
 // The journal's bytes with the size before the write (in pages) that its first header gives
 // set to `pages`.
 std::string WithSizeBefore(std::string journal, std::uint64_t pages);
+// The journal's bytes with the size (in pages) that the header of its record of page 1 gives set
+// to `pages`, its checksum made again; as it is where its first record is of another page.
+std::string WithPageOneRecordSize(std::string journal, std::uint64_t pages);
