@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell_document.h"
+#include "document/course_doc.h"
 #include "document/file_signature.h"
 #include "platform/file_replace.h"
 #include "platform/globals.h"
@@ -133,8 +134,12 @@ void CFileCommands::OnBackupCourse() {
     // program saved since holds the timetable as last saved: that is backed up.
     const OpenFileProblem problem = doc->JudgeOpenFile();
     if (problem.busy) return;  // said already
+    // The whole save in place of the backup: the window goes on with the new file, and says so.
+    const auto saveWhole = [&](const std::string& why, OthersWork others) {
+        doc->SaveWholeToNewFile(why + "\r\n" + std::string(kWholeSaveInsteadOfBackupText), others);
+    };
     if (!problem.text.empty() && !problem.SavedElsewhere()) {
-        doc->SaveWholeToNewFile(failed + problem.text, problem.others);
+        saveWhole(failed + problem.text, problem.others);
         return;
     }
     // The file as its last save left it: unsaved changes are not in the backup.
@@ -147,7 +152,7 @@ void CFileCommands::OnBackupCourse() {
         const std::string why = failed + CourseCopyFailureText(err);
         // The open timetable was read whole before its file went bad: it can still be saved
         // whole elsewhere (a failure there says why).
-        if (CourseCopyFoundFileDamaged(err)) doc->SaveWholeToNewFile(why, OthersWork::None);
+        if (CourseCopyFoundFileDamaged(err)) saveWhole(why, OthersWork::None);
         else HostMessage(why, "失败");
     }
 }
@@ -173,7 +178,7 @@ void CFileCommands::OnNewCourse() {
         HostMessage(path + "\r\n新建课程失败!\r\n" + why, "失败");
         return;
     }
-    // The new file holds its school record already: the save writes only what differs.
+    // The new file holds its school record already: the save finds nothing to write.
     if (doc && doc->OpenCourseFile(path)) doc->SaveCourseFile();
     // Remembered even when the open failed: the next start tries it and forgets it.
     settings_.SetCourseFilePath(path);

@@ -227,7 +227,7 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
         doc.courseName_.clear();
         doc.filePath_.clear();
         doc.fileFingerprint_.reset();
-        doc.lastSaveMark_.reset();
+        doc.knownSaveMark_.reset();
     };
     int ok = 0;
     bool rolledBack = false;
@@ -236,14 +236,19 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
             std::filesystem::path(path), g_strAppDir, host, mode,
             [&doc](Db& db) {
                 const int loaded = doc.LoadAllTables(db);
+                if (!loaded) return loaded;
+                // What a later commit must hold to follow what this document read.
+                try {
+                    doc.knownSaveMark_ = NewestSaveMark(db);
+                } catch (const DbError&) {
+                    doc.knownSaveMark_.reset();  // unread: judged as a file without marks
+                }
                 // A timetable made before identities gets one at its first open, so that the
                 // journals of its saves tell it from every other.
-                if (loaded) {
-                    try {
-                        GiveFileIdentity(db);
-                    } catch (const DbError&) {
-                        // Its first save gives it one (BeginFileWrite).
-                    }
+                try {
+                    GiveFileIdentity(db);
+                } catch (const DbError&) {
+                    // Its first save gives it one (BeginFileWrite).
                 }
                 return loaded;
             },
@@ -264,7 +269,6 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
     doc.filePath_ = path;
     doc.changed_ = 0;
     doc.RememberFile();
-    doc.lastSaveMark_.reset();
     host.InvalidateMainWindow();
     if (rolledBack)
         host.MessageBox(std::string(kUnfinishedSaveRolledBackText), "提示", MsgButtons::Ok, MsgIcon::Information,

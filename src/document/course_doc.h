@@ -1,5 +1,6 @@
 #pragma once
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -713,14 +714,18 @@ private:
     std::vector<int> heldHints_;
     // The open file as this document last left it; nothing while no file is open.
     std::optional<FileFingerprint> fileFingerprint_;
-    // The mark of this document's last save into the open file (RecordSaveMark); nothing where
-    // it has saved none since the open.
-    std::optional<std::int64_t> lastSaveMark_;
+    // The newest save mark the open file held when this document read it (NewestSaveMark) or
+    // last wrote into it (course_save::RecordSaveMark); nothing where it held none.
+    std::optional<std::int64_t> knownSaveMark_;
     // The file lies as this document's own failed save left it, beside that save's journal.
     bool saveLeftJournal_ = false;
     bool saveDeclined_ = false;
     CourseFileProblem openProblem_ = CourseFileProblem::None;
 };
+
+// Replaces `target` with a new timetable: a copy of the template `templ` with an identity of
+// its own and the school record's defaults, whole from the start (NewFileFromTemplate).
+int NewCourseFile(const std::filesystem::path& target, const std::filesystem::path& templ, Host& host = CurrentHost());
 
 // The program's main document; set once at start-up (tests set it too). May be null.
 extern CCourseDoc* g_pCourseDoc;

@@ -64,7 +64,7 @@ int CCourseDoc::CloseCourseFile() {
     doc.changed_ = 0;
     doc.filePath_.clear();
     doc.fileFingerprint_.reset();
-    doc.lastSaveMark_.reset();
+    doc.knownSaveMark_.reset();
     doc.courseName_.clear();
     return 1;
 }

@@ -149,7 +149,7 @@ OpenFileProblem CCourseDoc::JudgeOpenFile() {
                        : problem(kCourseFileUnfinishedSaveText, OthersWork::Change);
     }
     std::optional<FileFingerprint> asLeft;
-    switch (JudgeFileSince(file, fileFingerprint_, &asLeft, lastSaveMark_)) {
+    switch (JudgeFileSince(file, fileFingerprint_, &asLeft, knownSaveMark_)) {
     case FileSince::Unchanged:
         // Commits since that changed no row (an empty save of an earlier release, a colleague's
         // open that gave the identity): the next write expects the file's counter now.
@@ -202,7 +202,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(const course_save::SaveRo
     std::vector<std::string> findings;
     std::optional<CourseTable> unnamed;
     StoredRowKeys keys = data_.rowKeys;
-    std::int64_t mark = 0;
+    std::optional<std::int64_t> mark;
     try {
         Db& db = c.Connect();
         readOnly = db.IsReadOnly();
@@ -264,7 +264,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(const course_save::SaveRo
     if (committed) {
         // The rows are in the file: the document follows whatever the close does.
         CommitSavedChanges(std::move(keys));
-        lastSaveMark_ = mark;
+        knownSaveMark_ = mark;
         try {
             c.Disconnect();
         } catch (const DbError& e) {

@@ -104,7 +104,7 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
     int diskError = 0;
     bool damaged = false;
     StoredRowKeys writtenKeys;
-    std::int64_t mark = 0;
+    std::optional<std::int64_t> mark;
     {
         SignedFileConnection c(part.PartPath(), h);
         if (const int err = c.HeaderWriteError()) return refused(ReplaceFailureText(err));
@@ -152,10 +152,16 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
     CommitSavedChanges(std::move(writtenKeys));
     filePath_ = path;
     RememberFile();
-    lastSaveMark_ = mark;
+    knownSaveMark_ = mark;
     h.CourseFileMoved(path);
     if (err)
         h.MessageBox(path + "\r\n课程表已保存.\r\n" + ReplaceFailureText(err), "提示", MsgButtons::Ok,
                      MsgIcon::Information, MsgOwner::MainWindow);
     return WholeWrite::Written;
+}
+
+int NewCourseFile(const std::filesystem::path& target, const std::filesystem::path& templ, Host& host) {
+    // Its first open reads the school record it shows.
+    return NewFileFromTemplate(
+        target, templ, [](Db& db) { course_save::InsertMissingSchoolRow(db, jgSchoolInfo{}); }, host);
 }

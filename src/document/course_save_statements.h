@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,7 @@ public:
 
 private:
     friend std::vector<std::string> SearchedTableFindings(Db&, const CourseDocData&, const SaveRows&);
-    friend std::int64_t WriteChanges(Db&, const CourseDocData&, const SaveRows&, StoredRowKeys&);
+    friend std::optional<std::int64_t> WriteChanges(Db&, const CourseDocData&, const SaveRows&, StoredRowKeys&);
 
     std::unique_ptr<Updates> updates_;
     bool any_ = false;
@@ -46,10 +47,15 @@ private:
 // SQLite trusts a key index: an entry that names another row, or one too many, has a DELETE
 // or UPDATE change a row not meant, meeting as many rows as meant all the same.
 std::vector<std::string> SearchedTableFindings(Db& db, const CourseDocData& d, const SaveRows& rows);
+// Writes a new save mark (kSaveMarksTableSql) in the write transaction open on `db`, the table
+// made where the file has none, and returns it; nothing where another program made something
+// else under the table's name (SaveMarksTable::Foreign): the save goes in without a mark.
+// DbError on failure.
+std::optional<std::int64_t> RecordSaveMark(Db& db);
 // The key indexes the file lacks, the school row, every table's passes over what `rows` picked,
 // then the save's mark (RecordSaveMark), which it returns; in the write transaction open on `db`.
 // `keys` receives the key values of the rows written where the file's key columns name them.
-std::int64_t WriteChanges(Db& db, const CourseDocData& d, const SaveRows& rows, StoredRowKeys& keys);
+std::optional<std::int64_t> WriteChanges(Db& db, const CourseDocData& d, const SaveRows& rows, StoredRowKeys& keys);
 // Sizes the page cache so that a whole save's transaction stays in memory.
 void HoldWholeTransaction(Db& db);
 // Rolls back an open transaction without a word: the first error is the one reported.
@@ -57,7 +63,7 @@ void RollbackQuietly(Db& db) noexcept;
 // Every working row of `d` into the file, whose rows are deleted first; `keys` receives
 // the key values of the rows written where the file's key columns name them. Returns the
 // save's mark.
-std::int64_t WriteWholeTimetable(Db& db, const CourseDocData& d, StoredRowKeys& keys);
+std::optional<std::int64_t> WriteWholeTimetable(Db& db, const CourseDocData& d, StoredRowKeys& keys);
 // Writes the school row `info` into a file that holds none (a new timetable from the
 // template); nothing into one that holds it.
 void InsertMissingSchoolRow(Db& db, const jgSchoolInfo& info);
@@ -69,6 +75,9 @@ std::vector<std::string> DatedRowPlans(Db& db);
 
 // Asked after why the open file cannot take the save.
 inline constexpr std::string_view kWholeSaveQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
+// Said before that question where 备份 offers the whole save in place of the backup.
+inline constexpr std::string_view kWholeSaveInsteadOfBackupText =
+    "完整保存后,这个窗口改为编辑新保存的课程表文件,以后的保存都写入新文件,原来的课程表文件保持不变.";
 
 // What the open file holds that this copy of the program did not write, which a whole save
 // onto its own name would lose: another copy's later save, or another program's change.
@@ -112,10 +121,6 @@ inline constexpr std::string_view kCourseFileSavedElsewhereText =
 inline constexpr std::string_view kSavedElsewhereNothingToSaveText =
     "这个课程表在这里打开之后,已由本程序的另一个副本(其他用户)保存过;这里没有要保存的改动,没有写入文件."
     "重新打开这个课程表可以看到那次保存的内容.";
-// After "课程表已备份." where the file held another copy's later save.
-inline constexpr std::string_view kBackupOfSaveElsewhereText =
-    "备份中是课程表文件最后一次保存的内容:这个课程表在这里打开之后,已由本程序的另一个副本(其他用户)保存过,"
-    "这个窗口显示的不是那次保存的内容.";
 // Asked where the whole save's dialog is answered with the open file, which holds another
 // copy's later save (否 the default).
 inline constexpr std::string_view kWholeSaveOverOthersSaveText =

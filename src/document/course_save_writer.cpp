@@ -8,9 +8,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -76,11 +78,14 @@ WrittenRow WrittenSchool(const jgSchoolInfo& s) {
 template <CourseTable T>
 constexpr bool kUpdatesWritten = kSql[T].update != nullptr || T == kDaike || T == kFangjia;
 
-// The member table written with a head table, and the head table of a member table.
+// The member table written with a head table, the head table of a member table, and the member
+// table of a head table (the table itself for any other).
 template <CourseTable T>
 constexpr bool kMemberTable = T == kHebankeB || T == kDanshuangkeT;
 template <CourseTable T>
 constexpr CourseTable kHeadOf = T == kHebankeB ? kHebankeT : T == kDanshuangkeT ? kDanshuangkeB : T;
+template <CourseTable T>
+constexpr CourseTable kMembersOf = T == kHebankeT ? kHebankeB : T == kDanshuangkeB ? kDanshuangkeT : T;
 
 // The head rows and member rows of the combined lessons: a head and the rows of its id are
 // one unit.
@@ -234,13 +239,66 @@ void PickUpdates(SaveRows::Updates& u, const CourseDocData& d) {
     }
 }
 
-// Whether the save writes a row of table T: a pending insert or delete of its group, or a
-// pending update it writes.
+// The blocks of table T that a save writes, each the rows of a pass of statements: the group's
+// pending inserts and deletes, and the pending updates SaveRows picked (for the head table of
+// combined lessons, with the member rows they put in place). A member table has none of its own:
+// its rows go with its head table's. Whether a save has anything to write, and what each table's
+// writer passes over, are both read from here: the writer takes each block it writes, and a block
+// that holds a row but was not taken fails the save (std::logic_error, the program's fault) rather
+// than let it be reported saved.
 template <CourseTable T>
-bool WritesRowsOf(const SaveRows::Updates& u, const CourseDocData& d) {
-    const auto& g = CourseGroup<T>(d);
-    return !NoPendingRows(g.inserts) || !NoPendingRows(g.deletes) || !u.Of<T>().empty();
-}
+class SaveBlocks {
+public:
+    SaveBlocks(const CourseDocData& d, const SaveRows::Updates& u) : g_(CourseGroup<T>(d)), u_(u) {}
+
+    // Whether a block holds a row.
+    bool Any() const {
+        for (int b = 0; b < kBlocks; ++b)
+            if (Holds(static_cast<Block>(b))) return true;
+        return false;
+    }
+    // Whether a block holding a row was not taken.
+    bool LeftUnwritten() const {
+        for (int b = 0; b < kBlocks; ++b)
+            if (Holds(static_cast<Block>(b)) && !taken_[b]) return true;
+        return false;
+    }
+
+    const auto& Inserts() { return Take(Block::Inserts, g_.inserts); }
+    const auto& Deletes() { return Take(Block::Deletes, g_.deletes); }
+    const auto& Updates() { return Take(Block::Updates, u_.template Of<T>()); }
+    const auto& Members() { return Take(Block::Members, u_.template Of<kMembersOf<T>>()); }
+    // What the statements of the deletes and updates are to meet.
+    const auto& Stored() const { return g_.stored; }
+    const std::vector<int>& Meant() const { return u_.meant[T]; }
+
+private:
+    enum class Block { Inserts, Deletes, Updates, Members };
+    static constexpr int kBlocks = 4;
+
+    bool Holds(Block b) const {
+        if constexpr (kMemberTable<T>) {
+            return false;
+        } else {
+            switch (b) {
+            case Block::Inserts: return !NoPendingRows(g_.inserts);
+            case Block::Deletes: return !NoPendingRows(g_.deletes);
+            case Block::Updates: return !u_.template Of<T>().empty();
+            case Block::Members: return kMembersOf<T> != T && !u_.template Of<kMembersOf<T>>().empty();
+            }
+            return false;
+        }
+    }
+    template <class Rows>
+    const Rows& Take(Block b, const Rows& rows) {
+        taken_[static_cast<int>(b)] = true;
+        return rows;
+    }
+
+    const decltype(CourseGroup<T>(std::declval<const CourseDocData&>()))& g_;
+    const SaveRows::Updates& u_;
+    std::array<bool, kBlocks> taken_{};
+};
 
 // Whether the save finds rows of table T by key: a DELETE of its group's, or an UPDATE it (or,
 // for a member table, its head table) writes.
@@ -256,7 +314,7 @@ void PickAllUpdates(SaveRows::Updates& u, const CourseDocData& d, std::index_seq
 
 template <std::size_t... I>
 bool WritesAnyRows(const SaveRows::Updates& u, const CourseDocData& d, std::index_sequence<I...>) {
-    return (WritesRowsOf<static_cast<CourseTable>(I + 1)>(u, d) || ...);
+    return (SaveBlocks<static_cast<CourseTable>(I + 1)>(d, u).Any() || ...);
 }
 
 template <CourseTable T>
@@ -386,56 +444,58 @@ auto RowRunner(SaveWriter& w) {
     };
 }
 
-// A group of combined lessons: a head deleted takes the member rows of its id with it, a head
-// changed (`changedHeads`, with `changedMembers`) puts new member rows in place of its old ones.
-// Each DELETE and UPDATE is to meet every row of the head's id that the stored copy holds (else
-// RowsMissed).
-template <class Index, class Head, class Member>
-void WriteCombinedLessons(SaveWriter& w, const TableBlocks<Index>& g, const std::vector<Head>& changedHeads,
-                          const std::vector<Member>& changedMembers, const TableSql& head, const TableSql& member,
-                          const char* deleteMembers) {
+// A group of combined lessons (T its head table): a head deleted takes the member rows of its id
+// with it, a head changed puts its new member rows in place of its old ones. Each DELETE and UPDATE
+// is to meet every row of the head's id that the stored copy holds (else RowsMissed).
+template <CourseTable T>
+void WriteCombinedLessons(SaveWriter& w, SaveBlocks<T>& b, const char* deleteMembers) {
+    using Index = std::remove_cvref_t<decltype(b.Stored())>;
     using R = CombinedRows<Index>;
-    for (int i = 0; i < R::Heads(g.inserts); ++i) w.Run<Kind::Insert>(head.insert, R::Head(g.inserts, i));
-    for (int i = 0; i < R::Members(g.inserts); ++i) w.Run<Kind::Insert>(member.insert, R::Member(g.inserts, i));
+    const TableSql& head = kSql[T];
+    const TableSql& member = kSql[kMembersOf<T>];
+    const Index& inserts = b.Inserts();
+    const Index& deletes = b.Deletes();
+    const Index& stored = b.Stored();
+    const auto& changedHeads = b.Updates();
+    for (int i = 0; i < R::Heads(inserts); ++i) w.Run<Kind::Insert>(head.insert, R::Head(inserts, i));
+    for (int i = 0; i < R::Members(inserts); ++i) w.Run<Kind::Insert>(member.insert, R::Member(inserts, i));
     RowsMeant<std::string> heads, members;
     const auto want = [&](const std::string& id) {
         heads.Want(id);
         members.Want(id);
     };
-    for (int i = 0; i < R::Heads(g.deletes); ++i) want(R::Head(g.deletes, i).id);
-    for (const Head& row : changedHeads) want(row.id);
-    for (int i = 0; i < R::Heads(g.stored); ++i) heads.Count(R::Head(g.stored, i).id);
-    for (int i = 0; i < R::Members(g.stored); ++i) members.Count(R::Member(g.stored, i).id);
-    for (int i = 0; i < R::Heads(g.deletes); ++i) {
-        const auto row = R::Head(g.deletes, i);
+    for (int i = 0; i < R::Heads(deletes); ++i) want(R::Head(deletes, i).id);
+    for (const auto& row : changedHeads) want(row.id);
+    for (int i = 0; i < R::Heads(stored); ++i) heads.Count(R::Head(stored, i).id);
+    for (int i = 0; i < R::Members(stored); ++i) members.Count(R::Member(stored, i).id);
+    for (int i = 0; i < R::Heads(deletes); ++i) {
+        const auto row = R::Head(deletes, i);
         w.Meet<Kind::Delete>(heads, row.id, head.del, row);
         w.Meet<Kind::Delete>(members, row.id, deleteMembers, R::MembersOf(row.id));
     }
-    for (const Head& row : changedHeads) {
+    for (const auto& row : changedHeads) {
         w.Meet<Kind::Update>(heads, row.id, head.update, row);
         w.Meet<Kind::Delete>(members, row.id, deleteMembers, R::MembersOf(row.id));
     }
-    for (const Member& row : changedMembers) w.Run<Kind::Insert>(member.insert, row);
+    for (const auto& row : b.Members()) w.Run<Kind::Insert>(member.insert, row);
 }
 
 template <CourseTable T>
-void WriteTable(SaveWriter& w, const CourseDocData& d, const SaveRows::Updates& u) {
+void WriteTable(SaveWriter& w, SaveBlocks<T>& b) {
     const TableSql& sql = kSql[T];
     if constexpr (kMemberTable<T>) {
         // written with the other table of the pair
     } else if constexpr (T == kHebankeT) {
-        WriteCombinedLessons(w, d.Hebanke, u.Of<T>(), u.Of<kHebankeB>(), sql, kSql[kHebankeB], kHebankeBDeleteById);
+        WriteCombinedLessons(w, b, kHebankeBDeleteById);
     } else if constexpr (T == kDanshuangkeB) {
         // The head table is written before the week rows.
-        WriteCombinedLessons(w, d.Danshuangke, u.Of<T>(), u.Of<kDanshuangkeT>(), sql, kSql[kDanshuangkeT],
-                             kDanshuangkeTDeleteById);
+        WriteCombinedLessons(w, b, kDanshuangkeTDeleteById);
     } else if constexpr (T == kDaike || T == kFangjia) {
-        const auto& g = CourseGroup<T>(d);
         const RowSql& rows = w.Rows(T == kDaike ? kDaikeRows : kFangjiaRows);
         RowKeyValues& keys = w.Keys(T);
         const RowWhere numbered{rows.by == RowNaming::By::RowId};
         std::vector<CellValue> given;
-        ForEachRow(g.inserts, [&](const auto& r) {
+        ForEachRow(b.Inserts(), [&](const auto& r) {
             if (rows.by != RowNaming::By::Key) {
                 w.Run<Kind::Insert>(rows.insert.c_str(), r, numbered);
             } else if (w.RunGiving<Kind::Insert>(rows.insert.c_str(), r, numbered, given) == 1 && r.rowId) {
@@ -448,24 +508,32 @@ void WriteTable(SaveWriter& w, const CourseDocData& d, const SaveRows::Updates& 
             if (!holds) holds = w.Holds(rows.holdsElsewhere.c_str());
             return *holds;
         };
-        RowPass<Kind::Delete>(rows, RecordsOf(g.deletes), T, keys, RowRunner<Kind::Delete>(w), elsewhere);
-        RowPass<Kind::Update>(rows, u.Of<T>(), T, keys, RowRunner<Kind::Update>(w), elsewhere);
+        RowPass<Kind::Delete>(rows, RecordsOf(b.Deletes()), T, keys, RowRunner<Kind::Delete>(w), elsewhere);
+        RowPass<Kind::Update>(rows, b.Updates(), T, keys, RowRunner<Kind::Update>(w), elsewhere);
     } else {
-        const auto& g = CourseGroup<T>(d);
         if constexpr (T == kTimesliceInfo || T == kBanzhuren_guding_timeslice) {
-            w.CheckedPass<Kind::Delete>(sql.del, g.deletes, g.stored);
-            w.Pass<Kind::Insert>(sql.insert, g.inserts);
+            w.CheckedPass<Kind::Delete>(sql.del, b.Deletes(), b.Stored());
+            w.Pass<Kind::Insert>(sql.insert, b.Inserts());
         } else {
-            w.Pass<Kind::Insert>(sql.insert, g.inserts);
-            w.CheckedPass<Kind::Delete>(sql.del, g.deletes, g.stored);
-            if constexpr (kUpdatesWritten<T>) w.CountedPass<Kind::Update>(sql.update, u.Of<T>(), u.meant[T]);
+            w.Pass<Kind::Insert>(sql.insert, b.Inserts());
+            w.CheckedPass<Kind::Delete>(sql.del, b.Deletes(), b.Stored());
+            if constexpr (kUpdatesWritten<T>) w.CountedPass<Kind::Update>(sql.update, b.Updates(), b.Meant());
         }
     }
 }
 
+template <CourseTable T>
+void WriteBlocks(SaveWriter& w, const CourseDocData& d, const SaveRows::Updates& u) {
+    SaveBlocks<T> b(d, u);
+    WriteTable<T>(w, b);
+    if (b.LeftUnwritten())
+        throw std::logic_error("the save left pending rows of table " + std::string(CourseTableDef(T).name) +
+                               " unwritten");
+}
+
 template <std::size_t... I>
 void WriteTables(SaveWriter& w, const CourseDocData& d, const SaveRows::Updates& u, std::index_sequence<I...>) {
-    (WriteTable<static_cast<CourseTable>(I + 1)>(w, d, u), ...);
+    (WriteBlocks<static_cast<CourseTable>(I + 1)>(w, d, u), ...);
 }
 
 // A whole save is the pending save of a document whose every working row is a pending
@@ -504,7 +572,29 @@ std::vector<std::string> SearchedTableFindings(Db& db, const CourseDocData& d, c
     return findings;
 }
 
-std::int64_t WriteChanges(Db& db, const CourseDocData& d, const SaveRows& rows, StoredRowKeys& keys) {
+std::optional<std::int64_t> RecordSaveMark(Db& db) {
+    switch (SaveMarksTableOf(db)) {
+    case SaveMarksTable::Foreign: return std::nullopt;  // another program's: left alone
+    case SaveMarksTable::None: db.Exec(std::string(kSaveMarksTableSql)); break;
+    case SaveMarksTable::Ours: break;
+    }
+    std::int64_t mark = 0;
+    sqlite3_randomness(sizeof mark, &mark);
+    if (mark == 0) mark = 1;  // one draw in 2^64
+    DbStatement insert = db.Prepare("INSERT INTO BaocunJilu(biaoji) VALUES(?)");
+    insert.Bind(1, mark);
+    insert.Run();
+    // The older marks go with every kSaveMarksKept-th save: the others only add theirs.
+    const std::int64_t number = sqlite3_last_insert_rowid(db.Handle());
+    if (number % kSaveMarksKept == 0) {
+        DbStatement trim = db.Prepare("DELETE FROM BaocunJilu WHERE xuhao<=?");
+        trim.Bind(1, number - kSaveMarksKept);
+        trim.Run();
+    }
+    return mark;
+}
+
+std::optional<std::int64_t> WriteChanges(Db& db, const CourseDocData& d, const SaveRows& rows, StoredRowKeys& keys) {
     AddMissingKeyIndexes(db, CourseTables());
     SaveWriter w(db, keys);
     DbStatement& select = w.Statement(kSchoolSelect);
@@ -545,7 +635,7 @@ void InsertMissingSchoolRow(Db& db, const jgSchoolInfo& info) {
     insert.Run();
 }
 
-std::int64_t WriteWholeTimetable(Db& db, const CourseDocData& d, StoredRowKeys& keys) {
+std::optional<std::int64_t> WriteWholeTimetable(Db& db, const CourseDocData& d, StoredRowKeys& keys) {
     for (const TableDef& t : CourseTables()) db.Exec("DELETE FROM " + QuoteIdentifier(t.name));
     CourseDocData whole;
     whole.workingSchool.info = d.workingSchool.info;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sodium.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,11 +150,12 @@ bool FileHoldsSaveMark(const std::filesystem::path& file, const FingerprintHead&
         return false;
     try {
         Db db = Db::FromImage(*image);
+        if (SaveMarksTableOf(db) != SaveMarksTable::Ours) return false;
         DbStatement s = db.Prepare("SELECT 1 FROM BaocunJilu WHERE biaoji=?");
         s.Bind(1, mark);
         return s.Step();
     } catch (const DbError&) {
-        return false;  // no such table, or no database: nothing shows the save
+        return false;  // no database: nothing shows the save
     }
 }
 
@@ -174,15 +174,16 @@ std::optional<FileFingerprint> LookOfFile(const std::filesystem::path& file) {
 }
 
 FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
-                         std::optional<FileFingerprint>* asLeft, std::optional<std::int64_t> ownSave) {
+                         std::optional<FileFingerprint>* asLeft, std::optional<std::int64_t> knownMark) {
     FileFingerprint now;
     if (const int err = ReadFingerprint(file, now, false)) return FileSinceError(err);
     if (!known) return FileSince::Changed;
     const bool sameNode = now.device == known->device && now.inode == known->inode;
     const bool sameTime = now.mtimeSec == known->mtimeSec && now.mtimeNsec == known->mtimeNsec;
-    const bool sameState = sameTime && now.size == known->size && now.changeCounter == known->changeCounter;
-    // The same node is SQLite's to judge further; another one must hold the same header too.
-    if (sameState && (sameNode || now.head == known->head)) return FileSince::Unchanged;
+    // The same node at the same time, size and counter is SQLite's to judge further. Another
+    // node is judged by what it holds, whatever its header and time say.
+    if (sameNode && sameTime && now.size == known->size && now.changeCounter == known->changeCounter)
+        return FileSince::Unchanged;
     // The time, the node or the header moved: the file is as left where it holds the bytes left,
     // its first 15 either form, but for commits that changed no row.
     if (now.size == known->size && HeadAsLeftButForCommits(now, *known)) {
@@ -192,13 +193,13 @@ FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<
             return FileSince::Unchanged;
         }
     }
-    // Another copy's save follows this copy's own last one; a copy taken before it does not.
-    if (LaterCommitOfTheSameFile(now, *known) && (!ownSave || FileHoldsSaveMark(file, now.head, *ownSave)))
+    // Another copy's save follows what this copy knew of the file; a copy taken before does not.
+    if (LaterCommitOfTheSameFile(now, *known) && (!knownMark || FileHoldsSaveMark(file, now.head, *knownMark)))
         return FileSince::SavedElsewhere;
-    // Within the tick of the file's time on its node, only a whole database of a counter as late
-    // was put in its place; anything else is the disk's fault.
-    const bool replaced = WholeDatabase(now) && now.changeCounter >= known->changeCounter;
-    return sameNode && sameTime && !replaced ? FileSince::Garbled : FileSince::Changed;
+    // Within the tick of the file's time on its node, a whole database was put in its place
+    // (whatever its identity and counter: a colleague's new timetable, an older copy put back);
+    // anything else is the disk's fault.
+    return sameNode && sameTime && !WholeDatabase(now) ? FileSince::Garbled : FileSince::Changed;
 }
 
 bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
@@ -206,23 +207,25 @@ bool FileUnchangedSince(const std::filesystem::path& file, const std::optional<F
     return JudgeFileSince(file, known, asLeft) == FileSince::Unchanged;
 }
 
-std::int64_t RecordSaveMark(Db& db) {
-    // Looked up in the schema the connection holds, without a statement to compile.
-    if (sqlite3_table_column_metadata(db.Handle(), "main", "BaocunJilu", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr) != SQLITE_OK)
-        db.Exec("CREATE TABLE IF NOT EXISTS BaocunJilu(xuhao INTEGER PRIMARY KEY, biaoji INTEGER NOT NULL)");
-    std::int64_t mark = 0;
-    sqlite3_randomness(sizeof mark, &mark);
-    if (mark == 0) mark = 1;  // one draw in 2^64
-    DbStatement insert = db.Prepare("INSERT INTO BaocunJilu(biaoji) VALUES(?)");
-    insert.Bind(1, mark);
-    insert.Run();
-    // The older marks go with every kSaveMarksKept-th save: the others only add theirs.
-    const std::int64_t number = sqlite3_last_insert_rowid(db.Handle());
-    if (number % kSaveMarksKept == 0) {
-        DbStatement trim = db.Prepare("DELETE FROM BaocunJilu WHERE xuhao<=?");
-        trim.Bind(1, number - kSaveMarksKept);
-        trim.Run();
-    }
-    return mark;
+SaveMarksTable SaveMarksTableOf(Db& db) {
+    // The table, and whatever else bears its name or hangs on it (an index, a trigger).
+    DbStatement s = db.Prepare(
+        "SELECT type, sql FROM main.sqlite_master WHERE name=?1 COLLATE NOCASE OR tbl_name=?1 COLLATE NOCASE");
+    s.Bind(1, kSaveMarksTableName);
+    if (!s.Step()) return SaveMarksTable::None;
+    const auto text = [&s](int column, std::string_view want) {
+        const CellValue v = s.Column(column);
+        return v.Is<std::string>() && v.Get<std::string>() == want;
+    };
+    const bool ours = text(0, "table") && text(1, kSaveMarksTableSql);
+    return ours && !s.Step() ? SaveMarksTable::Ours : SaveMarksTable::Foreign;
+}
+
+std::optional<std::int64_t> NewestSaveMark(Db& db) {
+    if (SaveMarksTableOf(db) != SaveMarksTable::Ours) return std::nullopt;
+    DbStatement s = db.Prepare("SELECT biaoji FROM BaocunJilu ORDER BY xuhao DESC LIMIT 1");
+    if (!s.Step()) return std::nullopt;
+    const CellValue mark = s.Column(0);
+    if (!mark.Is<std::int64_t>()) return std::nullopt;  // another program's value in our table
+    return mark.Get<std::int64_t>();
 }

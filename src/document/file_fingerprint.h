@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 class Db;
@@ -46,32 +47,34 @@ inline constexpr std::pair<std::size_t, std::size_t> kCommitOnlyFields[] = {{24,
 std::optional<FileFingerprint> TakeFileFingerprint(const std::filesystem::path& file);
 
 // How a file lies against the fingerprint the program last took of it (`known`). The file
-// is judged by what it holds: the same size, time and header under another device or inode
-// (a USB stick pulled and plugged back in, a disk mounted again) is the file as left, and so
-// is a file whose time or node moved but whose bytes past the signature are the ones left, or
-// whose only commits since changed no row (kCommitOnlyFields; an identity only where the file
-// had none).
+// is judged by what it holds: a file whose time or node moved but whose bytes past the
+// signature are the ones left (a USB stick pulled and plugged back in, a disk mounted again, a
+// touch) is the file as left, and so is one whose only commits since changed no row
+// (kCommitOnlyFields; an identity only where the file had none).
 enum class FileSince {
     Unchanged,   // as the program last left it
     Gone,        // nothing at its path (deleted, moved, its disk unplugged or unmounted)
     Unreadable,  // its read fails (a disk or USB fault, a dead stick, a network cut)
     Garbled,     // its size or SQLite's change counter differs while its time and node are as
-                 // left, and it is no whole database of a counter as late: its bytes changed with
-                 // no write that the file system saw (a disk fault)
+                 // left, and it is no whole database: its bytes changed with no write that the
+                 // file system saw (a disk fault)
     // The same timetable (its identity, set) at a later commit, whole (its header's size is the
-    // file's), that follows this copy's own last save (holds its mark), where this copy saved
-    // since it read the file: another copy of the program (another user) saved it since,
-    // whatever its time. A copy of the file taken before that save and put back is Changed.
+    // file's), that follows what this copy knew of it (holds the mark it knew), where the file
+    // held a mark when this copy read or last wrote it: another copy of the program (another
+    // user) saved it since, whatever its time. A copy of the file taken before that and put
+    // back is Changed.
     SavedElsewhere,
     Changed,     // another program wrote or replaced it, or the program never read it
 };
 // `asLeft`, when given, receives the file's fingerprint now where it is Unchanged but for
 // commits that changed no row or its time or node, for the caller to know it so from then on
-// (the change counter its next write expects). `ownSave`: the mark of the last save this copy
-// wrote into the file since it read it (RecordSaveMark), none where it wrote none.
+// (the change counter its next write expects). `knownMark`: the newest save mark the file held
+// when this copy last read it whole or wrote into it (NewestSaveMark at the open, or this
+// copy's own save's); none where it held none (saved only by an earlier release), and then a
+// later whole commit of the same timetable is another copy's save.
 FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
                          std::optional<FileFingerprint>* asLeft = nullptr,
-                         std::optional<std::int64_t> ownSave = std::nullopt);
+                         std::optional<std::int64_t> knownMark = std::nullopt);
 
 // The one check before the program writes into a file it read: true only when the file
 // was read (`known`) and lies as the program last left it (JudgeFileSince, whose `asLeft` it
@@ -87,10 +90,21 @@ std::optional<FileFingerprint> LookOfFile(const std::filesystem::path& file);
 
 // Each save of the program into a timetable, into the open file or whole into a new one, leaves
 // a mark of its own in it: a random number, never 0, in table "BaocunJilu" (xuhao, biaoji),
-// which keeps the marks of the last kSaveMarksKept saves at least. Another copy's later save
-// keeps the marks of the saves it followed; a copy of the file taken before a save lacks that
-// save's. Earlier releases and SQLite's own tools read the file as before.
+// which keeps the marks of the last kSaveMarksKept saves at least (course_save::RecordSaveMark).
+// Another copy's later save keeps the marks of the saves it followed; a copy of the file taken
+// before a save lacks that save's. Earlier releases and SQLite's own tools read the file as before.
 inline constexpr int kSaveMarksKept = 64;
-// Writes a new mark in the write transaction open on `db`, the table made where the file lacks
-// it, and returns it. DbError on failure.
-std::int64_t RecordSaveMark(Db& db);
+inline constexpr std::string_view kSaveMarksTableName = "BaocunJilu";
+// The table as the program makes it, and as SQLite keeps its text.
+inline constexpr std::string_view kSaveMarksTableSql =
+    "CREATE TABLE BaocunJilu(xuhao INTEGER PRIMARY KEY, biaoji INTEGER NOT NULL)";
+// What lies under the marks table's name in the database open on `db`: nothing, the table as
+// the program makes it (kSaveMarksTableSql, with no index or trigger of its own), or something
+// another program made there (a view, a table of other columns or WITHOUT ROWID, a trigger on
+// it), which the program neither writes nor reads: such a file's saves leave no mark.
+enum class SaveMarksTable { None, Ours, Foreign };
+SaveMarksTable SaveMarksTableOf(Db& db);
+// The mark of the last save the database open on `db` holds; nothing where it holds none of
+// the program's (saved only by an earlier release, or its marks table another program's).
+// DbError where it cannot be read.
+std::optional<std::int64_t> NewestSaveMark(Db& db);

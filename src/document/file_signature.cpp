@@ -14,8 +14,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "document/course_save_statements.h"
-#include "model/records.h"
 #include "platform/exception.h"
 #include "platform/db_commit.h"
 #include "platform/file_replace.h"
@@ -669,16 +667,16 @@ int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::p
     return err;
 }
 
-int NewCourseFile(const std::filesystem::path& target, const std::filesystem::path& templ, Host& host) {
-    const auto copy = [&host](const std::filesystem::path& file, const FileReplacement& part) {
+int NewFileFromTemplate(const std::filesystem::path& target, const std::filesystem::path& templ,
+                        const std::function<void(Db&)>& firstRows, Host& host) {
+    const auto copy = [&host, &firstRows](const std::filesystem::path& file, const FileReplacement& part) {
         if (const int err = CopyFileBytesTo(file, part.PartFd())) return err;
         SignedFileConnection c(part.PartPath(), host);
         if (!c.HeaderRestored()) return c.HeaderWriteError() ? c.HeaderWriteError() : kReplaceUnreadableSource;
         try {
             Db& db = c.Connect();
             const std::optional<std::uint32_t> counter = BeginFileWrite(db, FileIdentity::New);
-            // Whole from the start: its first open reads the school record it shows.
-            course_save::InsertMissingSchoolRow(db, jgSchoolInfo{});
+            if (firstRows) firstRows(db);
             CommitWrite(db, *counter);
             c.Disconnect();
         } catch (const DbError& e) {

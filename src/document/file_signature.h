@@ -312,11 +312,13 @@ inline constexpr int kCopyDamagedCourseFile = -102;
 // kCopyDamagedCourseFile; `damage` stays empty for a sound file and when nothing was written.
 int CopyCourseFile(const std::filesystem::path& target, const std::filesystem::path& source,
                    Host& host = CurrentHost(), std::vector<std::string>* damage = nullptr);
-// Replaces `target` with a new timetable: a copy of the template `templ` given an identity of
-// its own (BeginFileWrite) and the school record's defaults where it holds no school row, signed (the wait cursor through `host`); a new file gets the mode the
-// umask gives, whatever the template's. 0, a ReplaceFileWithCopy error, kReplaceUnreadableSource
-// also for a template SQLite cannot write into, or the errno of the new file's disk.
-int NewCourseFile(const std::filesystem::path& target, const std::filesystem::path& templ, Host& host = CurrentHost());
+// Replaces `target` with a new file: a copy of the template `templ` given an identity of its own
+// (BeginFileWrite) and the rows `firstRows` writes in that transaction, signed (the wait cursor
+// through `host`); a new file gets the mode the umask gives, whatever the template's. 0, a
+// ReplaceFileWithCopy error, kReplaceUnreadableSource also for a template SQLite cannot write
+// into, or the errno of the new file's disk.
+int NewFileFromTemplate(const std::filesystem::path& target, const std::filesystem::path& templ,
+                        const std::function<void(Db&)>& firstRows, Host& host = CurrentHost());
 // Why CopyCourseFile made no copy: for kCopyNotCourseFile and kCopyDamagedCourseFile, or as
 // ReplaceFailureText.
 std::string CourseCopyFailureText(int err);
@@ -327,6 +329,10 @@ bool CourseCopyFoundFileDamaged(int err);
 // `damage` CopyCourseFile gave: only what the check tells (records may be missing where an
 // index and its table disagree), and the first of each kind of its findings.
 std::string CourseCopyDamageText(const std::vector<std::string>& damage);
+// After "课程表已备份." where the file held another copy's later save.
+inline constexpr std::string_view kBackupOfSaveElsewhereText =
+    "备份中是课程表文件最后一次保存的内容:这个课程表在这里打开之后,已由本程序的另一个副本(其他用户)保存过,"
+    "这个窗口显示的不是那次保存的内容.";
 // What 备份 says once CopyCourseFile put its copy in place (0, or kReplaceJournalLeft, said
 // after "课程表已备份."): the `damage` the copy holds as it is, and that it holds the file as
 // another copy of the program last saved it (`savedElsewhere`), not what the window shows;

@@ -217,7 +217,8 @@ TEST_F(FileCommandsTest, ABackupOfADamagedTimetableHoldsItAsItIsWhereEveryRecord
          "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件."},
     };
     const auto refused = [&](const std::string& why) {
-        return backup.string() + "\r\n备份课程表失败!\r\n" + why + "\r\n" + kSaveWholeQuestion;
+        return backup.string() + "\r\n备份课程表失败!\r\n" + why + "\r\n" + kInsteadOfBackup + "\r\n" +
+               kSaveWholeQuestion;
     };
     ProgramDocument program(host, doc);
     CCourseDoc& real = program.doc;
@@ -381,7 +382,20 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
     const fs::path other = dir / "别的.qh";
     CourseFileBuilder(other).SampleRows(1).Finish();
     const fs::path course = dir / "a.qh";
+    // A colleague's 新建 onto the name, of counter 2, where the timetable was saved since it was made.
+    const fs::path made = dir / "新建的.qh";
+    ASSERT_EQ(NewCourseFile(made, CFileCommands::TemplatePath(), host), 0);
+    for (int save = 0; save < 2; ++save) {
+        SignedFileConnection c(sound, host);
+        ASSERT_TRUE(c.HeaderRestored());
+        c.Connect().Exec("CREATE TABLE beiyong(x); DROP TABLE beiyong;");
+        c.Disconnect();
+        ASSERT_EQ(c.Sign(), 1);
+    }
+    ASSERT_GT(BigEndian32(reinterpret_cast<const unsigned char*>(ReadFileBytes(sound).data()) + 24),
+              BigEndian32(reinterpret_cast<const unsigned char*>(ReadFileBytes(made).data()) + 24));
     const std::string damaged = "课程表文件已损坏(例如磁盘或U盘出错),不能再保存到这个文件.";
+    const std::string replaced = "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.";
     const std::string diskError = "读写课程表文件时出错(磁盘故障、U盘被拔出或网络中断),这次没有写入这个文件.";
     const std::string unfinished = "课程表文件上次的保存没有完成(程序中断、断电或U盘拔出),文件开头仍是SQLite数据库的标记,"
                                    "旁边留着那次保存的日志文件,不能再保存到这个文件.";
@@ -424,20 +438,28 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
         {"deleted", [&] { fs::remove(course); },
          "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件.",
          "课程表文件已经不在原来的位置(被删除、移走,或U盘被拔出),不能再保存到这个文件.", true},
-        {"replaced", [&] { ReplaceWithAnotherFile(other, course); },
-         "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.",
-         "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.", true},
-        // Within the tick of the file's time (a FAT stick keeps 2 s), a whole database of a later
-        // counter put in its place is no fault of the disk; one whose counter went back is.
+        {"replaced", [&] { ReplaceWithAnotherFile(other, course); }, replaced, replaced, true},
+        // Within the tick of the file's time (a FAT stick keeps 2 s), a whole database put in its
+        // place is no fault of the disk, whatever its identity and counter: another timetable, a
+        // colleague's 新建, an older copy of this one.
         {"another timetable put in its place within one tick", keepingTime([&] {
              WriteFileBytes(course, WithCounter(ReadFileBytes(other), std::string("\x7f\x00\x00\x01", 4)));
          }),
-         "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.",
-         "课程表文件在打开后被其他程序修改或替换,不能再保存到这个文件.", true},
+         replaced, replaced, true},
         {"another timetable of an earlier counter within one tick", keepingTime([&] {
              WriteFileBytes(course, WithCounter(ReadFileBytes(other), std::string(4, '\0')));
          }),
-         damaged, damaged, true},
+         replaced, replaced, true},
+        {"a colleague's 新建 within one tick", keepingTime([&] { WriteFileBytes(course, ReadFileBytes(made)); }),
+         replaced, replaced, true},
+        {"an older copy of this timetable within one tick", keepingTime([&] {
+             const std::string bytes = ReadFileBytes(course);
+             const std::uint32_t counter = BigEndian32(reinterpret_cast<const unsigned char*>(bytes.data()) + 24);
+             std::string older(4, '\0');
+             for (int i = 0; i < 4; ++i) older[i] = static_cast<char>((counter - 1) >> (24 - 8 * i));
+             WriteFileBytes(course, WithCounter(bytes, older));
+         }),
+         replaced, replaced, true},
         {"a save cut short, SQLite's header and its journal left", [&] {
              EXPECT_EQ(WriteJetHeader(course), 1);
              WriteFileBytes(dir / "a.qh-journal", "\xd9\xd5\x05\xf9 the journal of a save cut short");
@@ -489,14 +511,17 @@ TEST_F(FileCommandsTest, AFileThatGoesBadGoesOrIsReplacedWhileOpenIsOfferedTheWh
                 host.AnswerFile(saved.string());
                 answers = {backup.string()};
                 commands.OnBackupCourse();
-                expected = {backup.string() + "\r\n备份课程表失败!\r\n" + row.backupSaid + "\r\n" + kSaveWholeQuestion};
+                expected = {backup.string() + "\r\n备份课程表失败!\r\n" + row.backupSaid + "\r\n" + kInsteadOfBackup +
+                            "\r\n" + kSaveWholeQuestion};
                 EXPECT_FALSE(fs::exists(backup));
             }
             failing.reset();
             EXPECT_EQ(Texts(), expected);
             EXPECT_EQ(host.PendingAnswers(), 0u);
             EXPECT_EQ(fs::exists(course), bytes.has_value());
-            if (bytes) EXPECT_TRUE(FileHolds(course, *bytes));
+            if (bytes) {
+                EXPECT_TRUE(FileHolds(course, *bytes));
+            }
             EXPECT_EQ(host.movedTo, std::vector<std::string>{saved.string()});
             EXPECT_EQ(real.FilePath(), saved.string());
             EXPECT_FALSE(real.IsChanged());

@@ -43,6 +43,9 @@ inline std::set<std::string> NamesIn(const fs::path& folder) {
 inline const std::string kSignature(kCourseFileSignature.begin(), kCourseFileSignature.end());
 
 inline const std::string kSaveWholeQuestion = "是否把当前课程表完整保存为一个新的课程表文件?";
+// Said before it where 备份 offers the whole save in its place.
+inline const std::string kInsteadOfBackup =
+    "完整保存后,这个窗口改为编辑新保存的课程表文件,以后的保存都写入新文件,原来的课程表文件保持不变.";
 
 // Said at a close between why the file cannot take a save and kSaveWholeQuestion.
 inline const std::string kClosingLosesWork = "现在关闭的话,当前课程表的内容可能不在任何文件中.";
@@ -105,9 +108,7 @@ inline void ExpectReopensWithTheSubjectAdded(CCourseDoc& doc, const fs::path& sa
 }
 
 // Another program's timetable put in the place of `course` by a rename, as a file manager
-// does. Its time is not the open file's: two files written within one tick of the file
-// system's clock would share it, and a file of the same size, time and header under another
-// inode counts as the file as left.
+// does, its time an hour before the open file's.
 inline void ReplaceWithAnotherFile(const fs::path& other, const fs::path& course) {
     const fs::path incoming = course.parent_path() / "新来的.qh";
     fs::copy_file(other, incoming);

@@ -382,6 +382,31 @@ TEST_F(FileCommandsTest, ClosingAsksAndAFailedSaveKeepsTheProgram) {
     EXPECT_TRUE(commands.CanClose());
 }
 
+// Edits that leave every row as the file holds it (修改 without a change, a value typed and typed
+// back): the program's end asks only whether to end it, not whether to save, and the file stays
+// byte for byte.
+TEST_F(FileCommandsTest, TheProgramsEndAsksNothingMoreAfterEditsThatChangeNothing) {
+    ProgramDocument program(host, doc);
+    const fs::path course = dir / "a.qh";
+    CourseFileBuilder(course).SampleRows(1).Identity().Finish();
+    ASSERT_TRUE(OpenedQuietly(course));
+    const jgSubjectInfo subject = program.doc.Data().SubjectInfo.working.GetAt(0);
+    jgSubjectInfo typed = subject;
+    typed.quancheng += "课";
+    program.doc.UpdateSubjectInfo(subject, 1);
+    program.doc.UpdateSubjectInfo(typed, 1);
+    program.doc.UpdateSubjectInfo(subject, 1);
+    ASSERT_EQ(program.doc.IsChanged(), 1);
+    const std::string lying = ReadFileBytes(course);
+    host.Clear();
+    host.Answer(MsgResult::Ok);
+    EXPECT_TRUE(commands.CanClose());
+    EXPECT_EQ(host.PendingAnswers(), 0u);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"您当前正在操作课程表:" + program.doc.CourseName() +
+                                                "\r\n是否真的要关闭本软件?"});
+    EXPECT_TRUE(FileHolds(course, lying));
+}
+
 // 打开 with a timetable whose file another program replaced: 是 to close it, then the reason
 // and the offer of the whole save, 取消. The timetable stays open with its change and its
 // views, and no file dialog comes. Asked again and saved whole, it closes with its views and

@@ -90,6 +90,86 @@ TEST_F(FileCommandsTest, ABackupAfterAColleaguesSaveHoldsThatSaveAndSaysSo) {
     }
 }
 
+// The whole save offered at 保存 or at 备份 where the open file holds what this copy did not write
+// (a copy taken before this copy's save put back, another timetable put in its place, another
+// copy's save cut short beside it): its dialog answered with the open file's own name asks first,
+// 否 the default, and 否 brings the dialog again; nothing goes over the file. 备份's offer says
+// that the window goes on with the new file.
+TEST_F(FileCommandsTest, TheWholeSaveOfferedAtSaveOrBackupAsksBeforeItGoesOntoTheOpenFile) {
+    UseProgramTemplate();
+    ProgramDocument program(host, doc);
+    CCourseDoc& real = program.doc;
+    const fs::path course = dir / "a.qh";
+    const fs::path other = dir / "别的.qh";
+    CourseFileBuilder(other).SampleRows(1).Finish();
+    const std::string changed(kCourseFileChangedText);
+    const std::string unfinished(kCourseFileUnfinishedSaveText);
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+        const std::string& said;
+    };
+    const Row rows[] = {
+        {"a copy taken before this copy's save, put back",
+         [&] {
+             const fs::path copy = dir / "U盘" / "a.qh";
+             fs::create_directories(copy.parent_path());
+             fs::copy_file(course, copy, fs::copy_options::overwrite_existing);
+             for (const char* id : {"201", "202"}) ASSERT_EQ(AnotherCopy(copy, jgSubjectInfo{id, id, id, 1}), "");
+             ASSERT_EQ(real.SaveCourseFile(), 1);
+             real.AddSubjectInfo(jgSubjectInfo{"098", "篆刻", "篆", 1}, 0);
+             fs::copy_file(copy, course, fs::copy_options::overwrite_existing);
+         },
+         changed},
+        {"another timetable put in its place", [&] { ReplaceWithAnotherFile(other, course); }, changed},
+        {"another copy's save cut short beside it",
+         [&] {
+             ASSERT_EQ(WriteJetHeader(course), 1);
+             WriteFileBytes(dir / "a.qh-journal", "\xd9\xd5\x05\xf9 the journal of a save cut short");
+         },
+         unfinished},
+    };
+    for (const Row& row : rows) {
+        for (const bool backup : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (backup ? ", 备份" : ", 保存"));
+            fs::remove(course);
+            fs::remove(dir / "a.qh-journal");
+            CourseFileBuilder(course).SampleRows(2).Identity().Finish();
+            host.Clear();
+            ASSERT_TRUE(OpenedQuietly(course)) << (Texts().empty() ? "" : Texts()[0]);
+            real.AddSubjectInfo(jgSubjectInfo{"099", "书法", "书", 1}, 0);
+            row.act();
+            const std::string lying = ReadFileBytes(course);
+            const fs::path target = dir / "备份.qh";
+            host.Clear();
+            host.Answer(MsgResult::Yes);
+            host.AnswerFile(course.string());
+            host.Answer(MsgResult::No);
+            host.AnswerFile("");
+            std::string offer = row.said + "\r\n" + kSaveWholeQuestion;
+            if (backup) {
+                answers = {target.string()};
+                commands.OnBackupCourse();
+                offer = target.string() + "\r\n备份课程表失败!\r\n" + row.said + "\r\n" +
+                        kInsteadOfBackup + "\r\n" + kSaveWholeQuestion;
+            } else {
+                commands.OnSaveCourse();
+            }
+            EXPECT_EQ(host.PendingAnswers(), 0u);
+            EXPECT_EQ(Texts(), (std::vector<std::string>{offer, std::string(kWholeSaveOverChangedFileText)}));
+            ASSERT_EQ(host.messages.size(), 2u);
+            EXPECT_EQ(host.messages[1].buttons, MsgButtons::YesNoDefaultNo);
+            EXPECT_TRUE(FileHolds(course, lying));
+            EXPECT_FALSE(fs::exists(target));
+            EXPECT_EQ(real.FilePath(), course.string());
+            EXPECT_EQ(real.IsChanged(), 1);
+            host.Clear();
+            host.Answer(MsgResult::No);
+            EXPECT_EQ(real.CloseCourseFile(), 1);
+        }
+    }
+}
+
 // Another copy of the program holds the open file past the wait: 保存 says that the file is in
 // use and nothing more; 备份 waits once, says it once and writes nothing.
 TEST_F(FileCommandsTest, ASaveOrBackupOfAFileInUseSaysSoOnce) {

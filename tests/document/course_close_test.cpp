@@ -216,7 +216,8 @@ TEST_F(CourseCloseTest, AFileOnlyOpenedElsewhereIsSavedIntoAsLeft) {
 // since the open: a colleague's save is not told at the close, but another timetable of a later
 // counter copied over the file, a colleague's save then cut or grown by a page or its first bytes
 // torn, and a colleague's save into a file that was opened here without an identity are changes,
-// told with the offer of the whole save.
+// told with the offer of the whole save, and so is another timetable without an identity copied
+// over such a file.
 TEST_F(CourseCloseTest, OnlyAWholeLaterCommitOfThisTimetableIsAColleaguesSave) {
     const jgSubjectInfo art{"009", "美术", "美术", 1};
     const fs::path other = dir / "另一个.qh";
@@ -286,6 +287,33 @@ TEST_F(CourseCloseTest, OnlyAWholeLaterCommitOfThisTimetableIsAColleaguesSave) {
     ASSERT_EQ(FileIdentityOf(old), 0u);
     ASSERT_EQ(AnotherCopy(old, art), "");
     ASSERT_NE(FileIdentityOf(old), 0u);
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.CloseCourseFile(), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, kReplacedOffer);
+
+    // The same file, and another timetable without an identity (another program's commits) of a
+    // later counter copied over it: no two files without one are told the same timetable.
+    const fs::path plain = shared / "plain.qh";
+    fs::copy_file(TemplateFile(), plain);
+    for (const char* id : {"201", "202"}) {
+        SignedFileConnection c(plain, appDir.path(), host);
+        ASSERT_TRUE(c.HeaderRestored());
+        c.Connect().Exec(std::string("INSERT INTO SubjectInfo(ID,quancheng,jiancheng,type) VALUES('") + id + "','" +
+                         id + "','" + id + "',1)");
+        c.Disconnect();
+        ASSERT_EQ(c.Sign(), 1);
+    }
+    ASSERT_EQ(FileIdentityOf(plain), 0u);
+    fs::copy_file(TemplateFile(), old, fs::copy_options::overwrite_existing);
+    {
+        const FullDisk full(shared.path());
+        ASSERT_EQ(doc.OpenCourseFile(old.string()), 1);
+    }
+    ASSERT_EQ(FileIdentityOf(old), 0u);
+    ASSERT_GT(TakeFileFingerprint(plain)->changeCounter, TakeFileFingerprint(old)->changeCounter);
+    WriteFileBytes(old, ReadFileBytes(plain));
     host.Clear();
     host.Answer(MsgResult::No);
     EXPECT_EQ(doc.CloseCourseFile(), 1);

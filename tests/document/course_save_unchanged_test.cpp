@@ -101,6 +101,29 @@ TEST_F(CourseSaveTest, EditsThatLeaveEveryRowAsStoredAreNothingToWrite) {
     EXPECT_TRUE(host.messages.empty());
     ExpectFileHoldsWorkingRows();
     EXPECT_EQ(VariantToString(Query("SELECT phone FROM TeacherInfo WHERE ID='" + teacher.ID + "'")), "13912345678");
+
+    // A combined lesson put back under its id with another class, and an odd/even-week lesson with
+    // another week row, each its head as stored: changes, each written.
+    const auto putBackOtherwise = [&](auto remove, auto putBack, const char* query, const char* written) {
+        SCOPED_TRACE(query);
+        RemovedAndPutBack(doc, remove, putBack);
+        EXPECT_TRUE(doc.HasChangesToWrite());
+        EXPECT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty());
+        ExpectFileHoldsWorkingRows();
+        EXPECT_EQ(VariantToString(Query(query)), written);
+    };
+    putBackOtherwise([&] { doc.DeleteHebanke(combined.id, 1); },
+                     [&] { doc.AddHebanke(combined, {{"H9", "班甲"}, {"H9", "班丙"}}, 1); },
+                     "SELECT group_concat(banji) FROM (SELECT banji FROM HebankeB WHERE id='H9' ORDER BY banji)",
+                     "班丙,班甲");
+    putBackOtherwise([&] { doc.DeleteDanshuangke(oddEven.id); },
+                     [&] {
+                         doc.AddDanshuangke(oddEven, {{"D9", "T1", "001", 1, ""}, {"D9", "T3", "002", 2, ""}}, 1);
+                     },
+                     "SELECT group_concat(teacher) FROM (SELECT teacher FROM DanshuangkeT WHERE id='D9' ORDER BY "
+                     "teacher)",
+                     "T1,T3");
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ TEST(SameBytes, TellsTheSizesAndTheBytesAboutTheFirstDifference) {
         SCOPED_TRACE(c.what);
         const ::testing::AssertionResult same = SameBytes(c.actual, c.expected);
         EXPECT_EQ(static_cast<bool>(same), std::string(c.says).empty());
-        if (!same) EXPECT_EQ(same.message(), std::string(c.says));
+        if (!same) {
+            EXPECT_EQ(same.message(), std::string(c.says));
+        }
     }
 }
 

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "document/course_save_statements.h"
 #include "document/course_schema.h"
 #include "document/file_fingerprint.h"
 #include "document/file_signature.h"
@@ -408,7 +410,9 @@ TEST(SaveMarks, AFileKeepsTheMarksOfItsLastSaves) {
     std::vector<std::int64_t> marks;
     for (int save = 0; save < 5 * kSaveMarksKept; ++save) {
         db.Exec("BEGIN IMMEDIATE");
-        marks.push_back(RecordSaveMark(db));
+        const std::optional<std::int64_t> mark = course_save::RecordSaveMark(db);
+        ASSERT_TRUE(mark);
+        marks.push_back(*mark);
         db.Exec("COMMIT");
     }
     EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), 0);
@@ -418,6 +422,48 @@ TEST(SaveMarks, AFileKeepsTheMarksOfItsLastSaves) {
     EXPECT_GE(kept.size(), static_cast<std::size_t>(kSaveMarksKept));
     EXPECT_LT(kept.size(), static_cast<std::size_t>(2 * kSaveMarksKept));
     for (auto last = marks.end() - kSaveMarksKept; last != marks.end(); ++last) EXPECT_EQ(kept.count(*last), 1u);
+}
+
+// Only the table as the program makes it takes marks, and shows them: nothing under the name is
+// made so by the first mark; what another program made there (another shape, a view, an index or a
+// trigger on it, an index of the name) is left alone and shows none.
+TEST(SaveMarks, OnlyTheTableAsTheProgramMakesItTakesMarks) {
+    const std::string ours(kSaveMarksTableSql);
+    struct Row {
+        std::string sql;
+        SaveMarksTable found;
+    };
+    const Row rows[] = {
+        {"", SaveMarksTable::None},
+        {ours, SaveMarksTable::Ours},
+        {"CREATE TABLE IF NOT EXISTS BaocunJilu(xuhao INTEGER PRIMARY KEY, biaoji INTEGER NOT NULL)",
+         SaveMarksTable::Ours},
+        {"CREATE TABLE BaocunJilu(xuhao INTEGER PRIMARY KEY, shijian TEXT)", SaveMarksTable::Foreign},
+        {"CREATE TABLE BaocunJilu(xuhao INTEGER PRIMARY KEY, biaoji INTEGER NOT NULL, yonghu TEXT NOT NULL)",
+         SaveMarksTable::Foreign},
+        {ours + " WITHOUT ROWID", SaveMarksTable::Foreign},
+        {"CREATE VIEW BaocunJilu AS SELECT 1 AS xuhao, 2 AS biaoji", SaveMarksTable::Foreign},
+        {"CREATE TABLE baocunjilu(xuhao INTEGER PRIMARY KEY, biaoji INTEGER NOT NULL, beizhu TEXT)",
+         SaveMarksTable::Foreign},
+        {ours + "; CREATE TRIGGER qingkong AFTER INSERT ON BaocunJilu BEGIN DELETE FROM BaocunJilu; END",
+         SaveMarksTable::Foreign},
+        {ours + "; CREATE UNIQUE INDEX weiyi ON BaocunJilu(biaoji)", SaveMarksTable::Foreign},
+        {"CREATE TABLE t(x); CREATE INDEX BaocunJilu ON t(x)", SaveMarksTable::Foreign},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sql);
+        const TempDir dir;
+        Db db(dir / "t.db", DbOpenMode::Create);
+        if (!row.sql.empty()) db.Exec(row.sql);
+        EXPECT_EQ(SaveMarksTableOf(db), row.found);
+        EXPECT_EQ(NewestSaveMark(db), std::nullopt);
+        db.Exec("BEGIN IMMEDIATE");
+        const std::optional<std::int64_t> mark = course_save::RecordSaveMark(db);
+        db.Exec("COMMIT");
+        EXPECT_EQ(mark.has_value(), row.found != SaveMarksTable::Foreign);
+        EXPECT_EQ(NewestSaveMark(db), mark);
+        EXPECT_EQ(SaveMarksTableOf(db), mark ? SaveMarksTable::Ours : SaveMarksTable::Foreign);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <filesystem>
@@ -16,8 +17,10 @@
 #include "platform/db_commit.h"
 #include "platform/format.h"
 #include "platform/rollback_journal.h"
+#include "support/course_file_builder.h"
 #include "support/document_on_disk.h"
 #include "support/failing_disk.h"
+#include "support/large_timetable.h"
 #include "support/file_bytes.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -199,6 +202,196 @@ TEST_F(SharedFileTest, ACopyPutBackOverTheFileAfterThisCopysSaveIsAChange) {
     ASSERT_EQ(host.messages.size(), 3u);
     EXPECT_EQ(host.messages[1].buttons, MsgButtons::YesNoDefaultNo);
     EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002"}));
+}
+
+// The week of a copy older than the open: B copies the file to a stick; A saves two subjects and
+// closes; at home B saves the stick's copy more often than A did; A opens the file (A's subjects
+// in the window) and the stick's copy is put back over it. The file holds a later commit of the
+// timetable, but not what A opened: 保存 says that the file changed (not that there is nothing to
+// save) and the close asks, saying the timetable may be in no file. The same with a change of A's.
+TEST_F(SharedFileTest, ACopyOlderThanWhatThisCopyOpenedPutBackIsAChange) {
+    const std::string changed = std::string(kCourseFileChangedText) + "\r\n";
+    for (const bool changes : {false, true}) {
+        SCOPED_TRACE(changes ? "a change pending" : "nothing changed");
+        OpenShared();
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+        const TempDir stick;
+        const fs::path copy = stick / "school.qh";
+        fs::copy_file(file, copy);
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        AddSubject("002", "数学");
+        AddSubject("003", "英语");
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        ASSERT_EQ(doc.CloseCourseFile(), 1);
+        for (const char* id : {"007", "008", "009"}) ASSERT_EQ(AnotherCopy(copy, jgSubjectInfo{id, id, id, 1}), "");
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        if (changes) AddSubject("004", "物理");
+        fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
+        const std::string lying = ReadFileBytes(file);
+
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        EXPECT_EQ(Texts(), std::vector<std::string>{changed + kSaveWholeQuestion});
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_EQ(Texts(), std::vector<std::string>{changed + kClosingLosesWork + "\r\n" + kSaveWholeQuestion});
+        EXPECT_TRUE(FileHolds(file, lying));
+    }
+}
+
+// A colleague who opened the file after this copy's open and saved: this copy, which changed and
+// saved nothing, closes without a word, and the file stays the colleague's. The same on a file
+// that held no mark when opened here (saved only by an earlier release).
+TEST_F(SharedFileTest, AColleaguesSaveAfterThisCopysOpenIsLeftInTheFile) {
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "saved by this release" : "no mark");
+        file = shared / "school.qh";
+        fs::copy_file(TemplateFile(), file, fs::copy_options::overwrite_existing);
+        if (marked) {
+            ASSERT_EQ(AnotherCopy(file, jgSubjectInfo{"001", "语文", "语文", 1}), "");
+        }
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        ColleagueSaves(false);
+        const std::string lying = ReadFileBytes(file);
+        host.Clear();
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+        EXPECT_TRUE(FileHolds(file, lying));
+    }
+}
+
+// A copy of the file taken before this copy's save and saved once elsewhere has the file's size,
+// change counter and header; a sync client renames it over the file (another node) within the tick
+// of the file's time: it keeps the time, or the clock keeps 2 s. The file holds what this copy did
+// not write: 保存 says it changed and writes nothing, and the close asks. The file's own bytes and
+// time under another node (a stick plugged back in) are the file as left: the save goes in.
+TEST_F(SharedFileTest, AFileUnderAnotherNodeIsJudgedByItsBytes) {
+    const std::string changed = std::string(kCourseFileChangedText) + "\r\n";
+    // `to` takes the time of `from`, to the nanosecond.
+    const auto sameTime = [](const fs::path& from, const fs::path& to) {
+        fs::last_write_time(to, fs::last_write_time(from));
+    };
+    for (const bool twoSecondClock : {false, true}) {
+        SCOPED_TRACE(twoSecondClock ? "a 2 s clock" : "the time kept");
+        OpenShared();
+        const fs::path copy = shared / "同步副本.qh";
+        fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(AnotherCopy(copy, jgSubjectInfo{"007", "音乐", "音乐", 1}), "");
+        AddSubject("002", "数学");
+        ASSERT_EQ(doc.SaveCourseFile(), 1);
+        ASSERT_EQ(fs::file_size(copy), fs::file_size(file));
+        ASSERT_EQ(ReadFileBytes(copy).substr(15, 85), ReadFileBytes(file).substr(15, 85));
+        if (twoSecondClock) {
+            // The file's time as such a clock keeps it, and this copy's look at it since.
+            const auto t = fs::last_write_time(file);
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+            fs::last_write_time(file, fs::file_time_type(std::chrono::seconds(seconds - seconds % 2)));
+            ASSERT_TRUE(doc.JudgeOpenFile().text.empty());
+        }
+        sameTime(file, copy);
+        fs::rename(copy, file);
+        const std::string lying = ReadFileBytes(file);
+        AddSubject("003", "英语");
+
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        EXPECT_EQ(Texts(), std::vector<std::string>{changed + kSaveWholeQuestion});
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_EQ(Texts(), std::vector<std::string>{changed + kClosingLosesWork + "\r\n" + kSaveWholeQuestion});
+        EXPECT_TRUE(FileHolds(file, lying));
+    }
+
+    OpenShared();
+    const fs::path again = shared / "再插入.qh";
+    fs::copy_file(file, again, fs::copy_options::overwrite_existing);
+    sameTime(file, again);
+    fs::rename(again, file);
+    AddSubject("002", "数学");
+    host.Clear();
+    EXPECT_EQ(doc.SaveCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+    EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(doc.CloseCourseFile(), 1);
+}
+
+// The mark a later commit must hold is the file's as this copy last wrote it: after a whole save
+// into a new file, that file's, so that a colleague's save of the new file is told as such; after
+// a save that wrote its rows and mark and then rolled back (the file found damaged before the
+// commit), the one known before, which the file still holds.
+TEST_F(SharedFileTest, TheMarkKnownIsTheOneTheFileHoldsAfterAWholeSaveOrASaveRolledBack) {
+    OpenShared();
+    AddSubject("002", "数学");
+    const fs::path moved = shared / "另存.qh";
+    host.Clear();
+    host.Answer(MsgResult::Yes);
+    host.AnswerFile(moved.string());
+    ASSERT_EQ(doc.SaveWholeToNewFile("", OthersWork::None), 1);
+    ASSERT_EQ(doc.FilePath(), moved.string());
+    ASSERT_EQ(AnotherCopy(moved, kArt), "");
+    host.Clear();
+    EXPECT_EQ(doc.CloseCourseFile(), 1);
+    EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+
+    file = shared / "大.qh";
+    SchoolSize size;
+    size.grades = 1;
+    size.classesPerGrade = 3;
+    size.teachers = 10;
+    size.substitutions = 5;
+    WriteLargeTimetable(file, size);
+    ASSERT_EQ(AnotherCopy(file, jgSubjectInfo{"901", "书法", "书法", 1}), "");
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    const std::string sound = ReadFileBytes(file);
+    const std::uint32_t leaf = LastLeafPage(file, "CourseAll");
+    ChangeKeepingTime(file, [&] { WriteGarbagePage(file, leaf); });
+    AddSubject("902", "篆刻");
+    host.Clear();
+    host.Answer(MsgResult::No);
+    ASSERT_EQ(doc.SaveCourseFile(), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    ASSERT_EQ(host.messages[0].text.rfind(kCourseFileCheckFaultText, 0), 0u) << host.messages[0].text;
+    ChangeKeepingTime(file, [&] { WriteFileBytes(file, sound); });
+    ASSERT_EQ(AnotherCopy(file, jgSubjectInfo{"903", "国画", "国画", 1}), "");
+    host.Clear();
+    host.Answer(MsgResult::No);
+    EXPECT_EQ(doc.CloseCourseFile(), 1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kCourseFileSavedElsewhereText) + "\r\n" +
+                                                kClosingLosesChanges + "\r\n" + kSaveWholeQuestion});
+}
+
+// A table of the marks' name that another program made in another shape (without the mark's
+// column, with another column that must be given, WITHOUT ROWID, a view): the program leaves it
+// alone. 保存 writes the change without a mark, and a colleague's later save is told as such,
+// by the rule for a file without marks.
+TEST_F(SharedFileTest, AMarksTableOfAnotherShapeTakesTheSaveWithoutAMark) {
+    const char* shapes[] = {
+        "CREATE TABLE BaocunJilu(xuhao INTEGER PRIMARY KEY, shijian TEXT)",
+        "CREATE TABLE BaocunJilu(xuhao INTEGER PRIMARY KEY, biaoji INTEGER NOT NULL, yonghu TEXT NOT NULL)",
+        "CREATE TABLE BaocunJilu(xuhao INTEGER PRIMARY KEY, biaoji INTEGER NOT NULL) WITHOUT ROWID",
+        "CREATE VIEW BaocunJilu AS SELECT 1 AS xuhao, 2 AS biaoji",
+    };
+    for (const char* shape : shapes) {
+        SCOPED_TRACE(shape);
+        file = shared / "school.qh";
+        fs::remove(file);
+        CourseFileBuilder(file).Exec(shape).Finish();
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        AddSubject("001", "语文");
+        host.Clear();
+        EXPECT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+        EXPECT_EQ(SubjectIds(file), std::vector<std::string>{"001"});
+        ColleagueSaves(false);
+        host.Clear();
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+        EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "009"}));
+    }
 }
 
 // A write into the file between the save's look at it and its write lock is caught under the
