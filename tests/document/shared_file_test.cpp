@@ -72,6 +72,29 @@ protected:
         DbStatement s = db.Prepare("SELECT COUNT(*) FROM SchoolInfo");
         return s.Step() ? static_cast<int>(s.Column(0).Get<std::int64_t>()) : -1;
     }
+    // 保存 says that the file changed behind the program and writes nothing (否 to the whole
+    // save), and the close asks, saying the timetable may be in no file (否: let go).
+    void ExpectToldChangedAtSaveAndClose() {
+        const std::string changed = std::string(kCourseFileChangedText) + "\r\n";
+        const std::string lying = ReadFileBytes(file);
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.SaveCourseFile(), 0);
+        EXPECT_EQ(Texts(), std::vector<std::string>{changed + kSaveWholeQuestion});
+        host.Clear();
+        host.Answer(MsgResult::No);
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_EQ(Texts(), std::vector<std::string>{changed + kClosingLosesWork + "\r\n" + kSaveWholeQuestion});
+        EXPECT_TRUE(FileHolds(file, lying));
+    }
+    // The close says nothing and leaves `at` as it lies.
+    void ExpectQuietCloseLeaving(const fs::path& at) {
+        const std::string lying = ReadFileBytes(at);
+        host.Clear();
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+        EXPECT_TRUE(FileHolds(at, lying));
+    }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
         for (const auto& m : host.messages) texts.push_back(m.text);
@@ -210,7 +233,6 @@ TEST_F(SharedFileTest, ACopyPutBackOverTheFileAfterThisCopysSaveIsAChange) {
 // timetable, but not what A opened: 保存 says that the file changed (not that there is nothing to
 // save) and the close asks, saying the timetable may be in no file. The same with a change of A's.
 TEST_F(SharedFileTest, ACopyOlderThanWhatThisCopyOpenedPutBackIsAChange) {
-    const std::string changed = std::string(kCourseFileChangedText) + "\r\n";
     for (const bool changes : {false, true}) {
         SCOPED_TRACE(changes ? "a change pending" : "nothing changed");
         OpenShared();
@@ -227,17 +249,7 @@ TEST_F(SharedFileTest, ACopyOlderThanWhatThisCopyOpenedPutBackIsAChange) {
         ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
         if (changes) AddSubject("004", "物理");
         fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
-        const std::string lying = ReadFileBytes(file);
-
-        host.Clear();
-        host.Answer(MsgResult::No);
-        EXPECT_EQ(doc.SaveCourseFile(), 0);
-        EXPECT_EQ(Texts(), std::vector<std::string>{changed + kSaveWholeQuestion});
-        host.Clear();
-        host.Answer(MsgResult::No);
-        EXPECT_EQ(doc.CloseCourseFile(), 1);
-        EXPECT_EQ(Texts(), std::vector<std::string>{changed + kClosingLosesWork + "\r\n" + kSaveWholeQuestion});
-        EXPECT_TRUE(FileHolds(file, lying));
+        ExpectToldChangedAtSaveAndClose();
     }
 }
 
@@ -254,11 +266,7 @@ TEST_F(SharedFileTest, AColleaguesSaveAfterThisCopysOpenIsLeftInTheFile) {
         }
         ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
         ColleagueSaves(false);
-        const std::string lying = ReadFileBytes(file);
-        host.Clear();
-        EXPECT_EQ(doc.CloseCourseFile(), 1);
-        EXPECT_TRUE(host.messages.empty()) << Texts()[0];
-        EXPECT_TRUE(FileHolds(file, lying));
+        ExpectQuietCloseLeaving(file);
     }
 }
 
@@ -268,7 +276,6 @@ TEST_F(SharedFileTest, AColleaguesSaveAfterThisCopysOpenIsLeftInTheFile) {
 // not write: 保存 says it changed and writes nothing, and the close asks. The file's own bytes and
 // time under another node (a stick plugged back in) are the file as left: the save goes in.
 TEST_F(SharedFileTest, AFileUnderAnotherNodeIsJudgedByItsBytes) {
-    const std::string changed = std::string(kCourseFileChangedText) + "\r\n";
     // `to` takes the time of `from`, to the nanosecond.
     const auto sameTime = [](const fs::path& from, const fs::path& to) {
         fs::last_write_time(to, fs::last_write_time(from));
@@ -292,18 +299,8 @@ TEST_F(SharedFileTest, AFileUnderAnotherNodeIsJudgedByItsBytes) {
         }
         sameTime(file, copy);
         fs::rename(copy, file);
-        const std::string lying = ReadFileBytes(file);
         AddSubject("003", "英语");
-
-        host.Clear();
-        host.Answer(MsgResult::No);
-        EXPECT_EQ(doc.SaveCourseFile(), 0);
-        EXPECT_EQ(Texts(), std::vector<std::string>{changed + kSaveWholeQuestion});
-        host.Clear();
-        host.Answer(MsgResult::No);
-        EXPECT_EQ(doc.CloseCourseFile(), 1);
-        EXPECT_EQ(Texts(), std::vector<std::string>{changed + kClosingLosesWork + "\r\n" + kSaveWholeQuestion});
-        EXPECT_TRUE(FileHolds(file, lying));
+        ExpectToldChangedAtSaveAndClose();
     }
 
     OpenShared();
@@ -475,11 +472,7 @@ TEST_F(SharedFileTest, ANewTimetableHoldsItsSchoolRowAndAFileWithoutOneIsNoChang
     ASSERT_EQ(doc.OpenCourseFile(bare.string()), 1);
     EXPECT_FALSE(doc.HasChangesToWrite());
     ASSERT_EQ(AnotherCopy(bare, kArt), "");
-    const std::string lying = ReadFileBytes(bare);
-    host.Clear();
-    EXPECT_EQ(doc.CloseCourseFile(), 1);
-    EXPECT_TRUE(host.messages.empty()) << Texts()[0];
-    EXPECT_TRUE(FileHolds(bare, lying));
+    ExpectQuietCloseLeaving(bare);
 }
 
 // A school row whose start date the program cannot read (NULL, or text another program wrote)
