@@ -1,6 +1,7 @@
 #include "x11_probe.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 
@@ -24,6 +25,13 @@ Reply<T> Own(T* reply) {
 }
 
 std::uint32_t WindowOf(const QWidget& w) { return static_cast<std::uint32_t>(w.winId()); }
+
+// Sends the requests the program has made to the X server, as its event loop does before it
+// waits for more: events handled without a wait leave them in its buffer until an event comes.
+void FlushProgramRequests() {
+    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        xcb_flush(x11->connection());
+}
 
 }  // namespace
 
@@ -130,9 +138,11 @@ void X11Probe::Iconify(const QWidget& window) {
 bool X11Probe::Await(const std::function<bool()>& done, int rounds) {
     for (int round = 0; round < rounds; ++round) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        FlushProgramRequests();
         if (done()) return true;
         QThread::msleep(kAwaitPauseMs);
     }
     QCoreApplication::processEvents();
+    FlushProgramRequests();
     return done();
 }

@@ -44,8 +44,8 @@ public:
     // windowminimize sends and openbox's minimise button does).
     void Iconify(const QWidget& window);
 
-    // Handles the program's events until `done` holds, for a bounded number of rounds; false
-    // when it never did.
+    // Handles the program's events, and sends its requests to the X server, until `done` holds,
+    // for a bounded number of rounds; false when it never did.
     static bool Await(const std::function<bool()>& done, int rounds = 400);
 
 private:
