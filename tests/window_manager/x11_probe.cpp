@@ -49,7 +49,9 @@ X11Probe::X11Probe() {
 }
 
 X11Probe::~X11Probe() {
-    if (conn_) xcb_disconnect(conn_);
+    if (!conn_) return;
+    if (asked_) xcb_destroy_window(conn_, asked_);
+    xcb_disconnect(conn_);
 }
 
 xcb_atom_t X11Probe::Atom(const char* name) {
@@ -66,7 +68,26 @@ std::vector<std::uint32_t> X11Probe::Cardinals(std::uint32_t window, xcb_atom_t 
 }
 
 bool X11Probe::WindowManagerRuns() {
-    return !Cardinals(root_, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+    if (Cardinals(root_, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty()) return false;
+    const xcb_atom_t extents = Atom("_NET_FRAME_EXTENTS");
+    if (!asked_) {
+        asked_ = xcb_generate_id(conn_);
+        xcb_create_window(conn_, XCB_COPY_FROM_PARENT, asked_, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+    } else if (!Cardinals(asked_, extents, XCB_ATOM_CARDINAL).empty()) {
+        return true;
+    }
+    // Asked again until answered: a request that came before the window manager listened is lost.
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof(event));
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = asked_;
+    event.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(conn_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(conn_);
+    return false;
 }
 
 int X11Probe::WmState(const QWidget& window) {

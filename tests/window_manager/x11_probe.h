@@ -21,7 +21,9 @@ public:
     X11Probe& operator=(const X11Probe&) = delete;
 
     bool Connected() const { return conn_ != nullptr; }
-    // Whether a window manager runs on the display.
+    // Whether a window manager runs on the display and handles what comes to it: it has given
+    // the frame a window of the probe's own would have (_NET_REQUEST_FRAME_EXTENTS). One that
+    // has only just announced itself may leave a window mapped meanwhile unmanaged.
     bool WindowManagerRuns();
 
     // ICCCM WM_STATE: 1 normal, 3 iconic, 0 withdrawn or never managed.
@@ -55,6 +57,7 @@ private:
 
     xcb_connection_t* conn_ = nullptr;
     xcb_window_t root_ = 0;
+    xcb_window_t asked_ = 0;  // a window of its own, never shown, whose frame the window manager is asked
 };
 
 // Motif hint bits.
