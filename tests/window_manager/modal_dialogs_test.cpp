@@ -41,7 +41,7 @@ namespace {
 constexpr int kNormal = 1;
 constexpr int kMinimiseAttempts = 3;
 constexpr int kRoundsPerAttempt = 150;
-// Rounds a stacking must hold to be the window manager's last word (about half a second).
+// Rounds a state must hold to be the window manager's last word (about half a second).
 constexpr int kSteadyRounds = 25;
 
 // Whether the program heard that one of its windows was minimised.
@@ -75,14 +75,26 @@ protected:
     }
     void TearDown() override { SetModalRunner(nullptr); }
 
+    // Whether `state` comes to hold and stays so for a while: the window manager may restack
+    // once more, and the program hear of it, as the focus settles.
+    static bool Steadily(const std::function<bool()>& state) {
+        int held = 0;
+        return X11Probe::Await([&] {
+            held = state() ? held + 1 : 0;
+            return held >= kSteadyRounds;
+        });
+    }
+
     // Shows a dialog modally, as its runner would, and waits until the window manager shows
-    // and activates it (an activation still on its way would give back a window minimised
-    // before it).
+    // and activates it, in its own word as well as the program's (an activation still on its
+    // way would give back a window minimised before it, or raise the dialog's owner after the
+    // dialog is gone).
     bool ShowModal(QDialog& dialog) {
         dialog.setModal(true);
         dialog.show();
-        return X11Probe::Await(
-            [&] { return x.WmState(dialog) == kNormal && x.InSight(dialog) && dialog.isActiveWindow(); });
+        return Steadily([&] {
+            return x.WmState(dialog) == kNormal && x.InSight(dialog) && x.Active(dialog) && dialog.isActiveWindow();
+        });
     }
 
     // Minimises `window` as the window manager's button does, until the program heard that
@@ -121,24 +133,17 @@ protected:
     // serves, in the stacking and in sight, and stays so for a while: the window manager may
     // restack once more as the focus settles.
     bool StripStaysAbove(const QWidget& strip, const QWidget& served) {
-        int held = 0;
-        return X11Probe::Await([&] {
-            const bool above = x.StackingPlace(strip) > x.StackingPlace(served) && x.InSight(strip);
-            held = above ? held + 1 : 0;
-            return held >= kSteadyRounds;
-        });
+        return Steadily([&] { return x.StackingPlace(strip) > x.StackingPlace(served) && x.InSight(strip); });
     }
 
     // Whether each window of `over` stands above each of `under` in the stacking, and stays so
     // for a while.
     bool StaysOver(std::initializer_list<const QWidget*> over, std::initializer_list<const QWidget*> under) {
-        int held = 0;
-        return X11Probe::Await([&] {
+        return Steadily([&] {
             bool above = true;
             for (const QWidget* high : over)
                 for (const QWidget* low : under) above = above && x.StackingPlace(*high) > x.StackingPlace(*low);
-            held = above ? held + 1 : 0;
-            return held >= kSteadyRounds;
+            return above;
         });
     }
 
@@ -156,7 +161,7 @@ protected:
     void ExpectTheStripToStayAbove(QWidget& floating, QWidget& served, QWidget& main) {
         ASSERT_NE(qor::TitleStripOf(floating), nullptr);
         served.activateWindow();
-        ASSERT_TRUE(X11Probe::Await([&] { return served.isActiveWindow(); }));
+        ASSERT_TRUE(Steadily([&] { return served.isActiveWindow() && x.Active(served); }));
         QtHost host;
         host.SetMainWindow(&main);
         bool stacked = false;

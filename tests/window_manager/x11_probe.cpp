@@ -131,6 +131,11 @@ bool X11Probe::Maximised(const QWidget& window) {
     return has(Atom("_NET_WM_STATE_MAXIMIZED_HORZ")) && has(Atom("_NET_WM_STATE_MAXIMIZED_VERT"));
 }
 
+bool X11Probe::Active(const QWidget& window) {
+    const std::vector<std::uint32_t> active = Cardinals(root_, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    return !active.empty() && active[0] == WindowOf(window);
+}
+
 std::uint32_t X11Probe::MotifFunctions(const QWidget& window) {
     const xcb_atom_t motif = Atom("_MOTIF_WM_HINTS");
     const std::vector<std::uint32_t> hints = Cardinals(WindowOf(window), motif, motif);

@@ -38,6 +38,8 @@ public:
     int StackingPlace(const QWidget& window);
     // Whether the window manager has the window maximised both ways.
     bool Maximised(const QWidget& window);
+    // Whether the window manager has made the window its active one (_NET_ACTIVE_WINDOW).
+    bool Active(const QWidget& window);
     // The functions and decorations of its Motif hints (each all bits where not given).
     std::uint32_t MotifFunctions(const QWidget& window);
     std::uint32_t MotifDecorations(const QWidget& window);
