@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <initializer_list>
@@ -121,8 +122,22 @@ protected:
         return X11Probe::Await([&] { return x.WmState(*main) == kNormal; }) ? main : nullptr;
     }
 
-    // A click on the strip of `window`'s title; true once it shows whole again.
+    // Whether `window` is shrunk to its strip and stays so for a while, the strip in sight at
+    // its own size and its window exposed to the program: the program has heard the window
+    // system show it, and has done what it does then (it raises a strip shown again).
+    bool StripShown(const QWidget& window) {
+        return Steadily([&] {
+            const QWindow* handle = window.windowHandle();
+            return qor::TitleStripOf(window) && handle && handle->isExposed() && x.InSight(window) &&
+                   x.RectOnScreen(window).size() == window.size();
+        });
+    }
+
+    // A click on the strip of `window`'s title; true once it shows whole again. A user's click
+    // comes through the X server after the window system's word on the strip it lands on;
+    // QTest's comes straight to the widget, so it waits until the program has that word.
     bool ClickStrip(QWidget& window) {
+        if (!StripShown(window)) return false;
         QWidget* strip = qor::TitleStripOf(window);
         if (!strip) return false;
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->rect().center());
@@ -154,12 +169,13 @@ protected:
         return places;
     }
 
-    // A message box of the program's host while `served` is in use, then another modal
-    // dialog over `served`, as 请假性质's picker, each shown and closed: while the box is up,
-    // `served` and the strip of `floating` stay above the main window; the strip stays above
-    // `served` after each.
+    // Once the strip of `floating` is shown, a message box of the program's host while
+    // `served` is in use, then another modal dialog over `served`, as 请假性质's picker, each
+    // shown and closed: while the box is up, `served` and the strip stay above the main window;
+    // the strip stays above `served` after each.
     void ExpectTheStripToStayAbove(QWidget& floating, QWidget& served, QWidget& main) {
-        ASSERT_NE(qor::TitleStripOf(floating), nullptr);
+        ASSERT_TRUE(StripShown(floating)) << "strip " << (qor::TitleStripOf(floating) != nullptr) << ", in sight "
+                                          << x.InSight(floating);
         served.activateWindow();
         ASSERT_TRUE(Steadily([&] { return served.isActiveWindow() && x.Active(served); }));
         QtHost host;
