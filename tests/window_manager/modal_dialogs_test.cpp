@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <initializer_list>
@@ -41,7 +42,7 @@ namespace {
 constexpr int kNormal = 1;
 constexpr int kMinimiseAttempts = 3;
 constexpr int kRoundsPerAttempt = 150;
-// Rounds a stacking must hold to be the window manager's last word (about half a second).
+// Rounds a state must hold to be the window manager's last word (about half a second).
 constexpr int kSteadyRounds = 25;
 
 // Whether the program heard that one of its windows was minimised.
@@ -75,14 +76,26 @@ protected:
     }
     void TearDown() override { SetModalRunner(nullptr); }
 
+    // Whether `state` comes to hold and stays so for a while: the window manager may restack
+    // once more, and the program hear of it, as the focus settles.
+    static bool Steadily(const std::function<bool()>& state) {
+        int held = 0;
+        return X11Probe::Await([&] {
+            held = state() ? held + 1 : 0;
+            return held >= kSteadyRounds;
+        });
+    }
+
     // Shows a dialog modally, as its runner would, and waits until the window manager shows
-    // and activates it (an activation still on its way would give back a window minimised
-    // before it).
+    // and activates it, in its own word as well as the program's (an activation still on its
+    // way would give back a window minimised before it, or raise the dialog's owner after the
+    // dialog is gone).
     bool ShowModal(QDialog& dialog) {
         dialog.setModal(true);
         dialog.show();
-        return X11Probe::Await(
-            [&] { return x.WmState(dialog) == kNormal && x.InSight(dialog) && dialog.isActiveWindow(); });
+        return Steadily([&] {
+            return x.WmState(dialog) == kNormal && x.InSight(dialog) && x.Active(dialog) && dialog.isActiveWindow();
+        });
     }
 
     // Minimises `window` as the window manager's button does, until the program heard that
@@ -109,8 +122,22 @@ protected:
         return X11Probe::Await([&] { return x.WmState(*main) == kNormal; }) ? main : nullptr;
     }
 
-    // A click on the strip of `window`'s title; true once it shows whole again.
+    // Whether `window` is shrunk to its strip and stays so for a while, the strip in sight at
+    // its own size and its window exposed to the program: the program has heard the window
+    // system show it, and has done what it does then (it raises a strip shown again).
+    bool StripShown(const QWidget& window) {
+        return Steadily([&] {
+            const QWindow* handle = window.windowHandle();
+            return qor::TitleStripOf(window) && handle && handle->isExposed() && x.InSight(window) &&
+                   x.RectOnScreen(window).size() == window.size();
+        });
+    }
+
+    // A click on the strip of `window`'s title; true once it shows whole again. A user's click
+    // comes through the X server after the window system's word on the strip it lands on;
+    // QTest's comes straight to the widget, so it waits until the program has that word.
     bool ClickStrip(QWidget& window) {
+        if (!StripShown(window)) return false;
         QWidget* strip = qor::TitleStripOf(window);
         if (!strip) return false;
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->rect().center());
@@ -121,24 +148,17 @@ protected:
     // serves, in the stacking and in sight, and stays so for a while: the window manager may
     // restack once more as the focus settles.
     bool StripStaysAbove(const QWidget& strip, const QWidget& served) {
-        int held = 0;
-        return X11Probe::Await([&] {
-            const bool above = x.StackingPlace(strip) > x.StackingPlace(served) && x.InSight(strip);
-            held = above ? held + 1 : 0;
-            return held >= kSteadyRounds;
-        });
+        return Steadily([&] { return x.StackingPlace(strip) > x.StackingPlace(served) && x.InSight(strip); });
     }
 
     // Whether each window of `over` stands above each of `under` in the stacking, and stays so
     // for a while.
     bool StaysOver(std::initializer_list<const QWidget*> over, std::initializer_list<const QWidget*> under) {
-        int held = 0;
-        return X11Probe::Await([&] {
+        return Steadily([&] {
             bool above = true;
             for (const QWidget* high : over)
                 for (const QWidget* low : under) above = above && x.StackingPlace(*high) > x.StackingPlace(*low);
-            held = above ? held + 1 : 0;
-            return held >= kSteadyRounds;
+            return above;
         });
     }
 
@@ -149,14 +169,15 @@ protected:
         return places;
     }
 
-    // A message box of the program's host while `served` is in use, then another modal
-    // dialog over `served`, as 请假性质's picker, each shown and closed: while the box is up,
-    // `served` and the strip of `floating` stay above the main window; the strip stays above
-    // `served` after each.
+    // Once the strip of `floating` is shown, a message box of the program's host while
+    // `served` is in use, then another modal dialog over `served`, as 请假性质's picker, each
+    // shown and closed: while the box is up, `served` and the strip stay above the main window;
+    // the strip stays above `served` after each.
     void ExpectTheStripToStayAbove(QWidget& floating, QWidget& served, QWidget& main) {
-        ASSERT_NE(qor::TitleStripOf(floating), nullptr);
+        ASSERT_TRUE(StripShown(floating)) << "strip " << (qor::TitleStripOf(floating) != nullptr) << ", in sight "
+                                          << x.InSight(floating);
         served.activateWindow();
-        ASSERT_TRUE(X11Probe::Await([&] { return served.isActiveWindow(); }));
+        ASSERT_TRUE(Steadily([&] { return served.isActiveWindow() && x.Active(served); }));
         QtHost host;
         host.SetMainWindow(&main);
         bool stacked = false;

@@ -1,6 +1,7 @@
 #include "x11_probe.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 
@@ -25,6 +26,13 @@ Reply<T> Own(T* reply) {
 
 std::uint32_t WindowOf(const QWidget& w) { return static_cast<std::uint32_t>(w.winId()); }
 
+// Sends the requests the program has made to the X server, as its event loop does before it
+// waits for more: events handled without a wait leave them in its buffer until an event comes.
+void FlushProgramRequests() {
+    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        xcb_flush(x11->connection());
+}
+
 }  // namespace
 
 X11Probe::X11Probe() {
@@ -41,7 +49,9 @@ X11Probe::X11Probe() {
 }
 
 X11Probe::~X11Probe() {
-    if (conn_) xcb_disconnect(conn_);
+    if (!conn_) return;
+    if (asked_) xcb_destroy_window(conn_, asked_);
+    xcb_disconnect(conn_);
 }
 
 xcb_atom_t X11Probe::Atom(const char* name) {
@@ -58,7 +68,26 @@ std::vector<std::uint32_t> X11Probe::Cardinals(std::uint32_t window, xcb_atom_t 
 }
 
 bool X11Probe::WindowManagerRuns() {
-    return !Cardinals(root_, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+    if (Cardinals(root_, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty()) return false;
+    const xcb_atom_t extents = Atom("_NET_FRAME_EXTENTS");
+    if (!asked_) {
+        asked_ = xcb_generate_id(conn_);
+        xcb_create_window(conn_, XCB_COPY_FROM_PARENT, asked_, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+    } else if (!Cardinals(asked_, extents, XCB_ATOM_CARDINAL).empty()) {
+        return true;
+    }
+    // Asked again until answered: a request that came before the window manager listened is lost.
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof(event));
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = asked_;
+    event.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(conn_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(conn_);
+    return false;
 }
 
 int X11Probe::WmState(const QWidget& window) {
@@ -102,6 +131,11 @@ bool X11Probe::Maximised(const QWidget& window) {
     return has(Atom("_NET_WM_STATE_MAXIMIZED_HORZ")) && has(Atom("_NET_WM_STATE_MAXIMIZED_VERT"));
 }
 
+bool X11Probe::Active(const QWidget& window) {
+    const std::vector<std::uint32_t> active = Cardinals(root_, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    return !active.empty() && active[0] == WindowOf(window);
+}
+
 std::uint32_t X11Probe::MotifFunctions(const QWidget& window) {
     const xcb_atom_t motif = Atom("_MOTIF_WM_HINTS");
     const std::vector<std::uint32_t> hints = Cardinals(WindowOf(window), motif, motif);
@@ -130,9 +164,11 @@ void X11Probe::Iconify(const QWidget& window) {
 bool X11Probe::Await(const std::function<bool()>& done, int rounds) {
     for (int round = 0; round < rounds; ++round) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        FlushProgramRequests();
         if (done()) return true;
         QThread::msleep(kAwaitPauseMs);
     }
     QCoreApplication::processEvents();
+    FlushProgramRequests();
     return done();
 }

@@ -21,7 +21,9 @@ public:
     X11Probe& operator=(const X11Probe&) = delete;
 
     bool Connected() const { return conn_ != nullptr; }
-    // Whether a window manager runs on the display.
+    // Whether a window manager runs on the display and handles what comes to it: it has given
+    // the frame a window of the probe's own would have (_NET_REQUEST_FRAME_EXTENTS). One that
+    // has only just announced itself may leave a window mapped meanwhile unmanaged.
     bool WindowManagerRuns();
 
     // ICCCM WM_STATE: 1 normal, 3 iconic, 0 withdrawn or never managed.
@@ -36,6 +38,8 @@ public:
     int StackingPlace(const QWidget& window);
     // Whether the window manager has the window maximised both ways.
     bool Maximised(const QWidget& window);
+    // Whether the window manager has made the window its active one (_NET_ACTIVE_WINDOW).
+    bool Active(const QWidget& window);
     // The functions and decorations of its Motif hints (each all bits where not given).
     std::uint32_t MotifFunctions(const QWidget& window);
     std::uint32_t MotifDecorations(const QWidget& window);
@@ -44,8 +48,8 @@ public:
     // windowminimize sends and openbox's minimise button does).
     void Iconify(const QWidget& window);
 
-    // Handles the program's events until `done` holds, for a bounded number of rounds; false
-    // when it never did.
+    // Handles the program's events, and sends its requests to the X server, until `done` holds,
+    // for a bounded number of rounds; false when it never did.
     static bool Await(const std::function<bool()>& done, int rounds = 400);
 
 private:
@@ -55,6 +59,7 @@ private:
 
     xcb_connection_t* conn_ = nullptr;
     xcb_window_t root_ = 0;
+    xcb_window_t asked_ = 0;  // a window of its own, never shown, whose frame the window manager is asked
 };
 
 // Motif hint bits.
