@@ -140,23 +140,23 @@ bool LaterCommitOfTheSameFile(const FileFingerprint& now, const FileFingerprint&
     return now.changeCounter > known.changeCounter && WholeDatabase(now);
 }
 
-// Whether `file` still holds the header `head` (past its first 15 bytes, either form) and the
-// save mark `mark`, read whole into memory: nothing is written. False where it cannot be read.
-bool FileHoldsSaveMark(const std::filesystem::path& file, const FingerprintHead& head, std::int64_t mark) {
-    const std::optional<std::string> image = SqliteImageOf(file);
-    if (!image || image->size() < head.size() ||
-        !std::equal(head.begin() + kFileHeadSize, head.end(), image->begin() + kFileHeadSize,
-                    [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
-        return false;
+// Whether `file` holds the save mark `mark`, and still the node, size and header of `now` (past
+// its first 15 bytes, either form) once the mark is read: only the pages that show the marks are
+// read, and nothing is written. False where it cannot be read.
+bool FileHoldsSaveMark(const std::filesystem::path& file, const FileFingerprint& now, std::int64_t mark) {
     try {
-        Db db = Db::FromImage(*image);
+        Db db = Db::InspectUnderSqliteHeader(file);
         if (SaveMarksTableOf(db) != SaveMarksTable::Ours) return false;
         DbStatement s = db.Prepare("SELECT 1 FROM BaocunJilu WHERE biaoji=?");
         s.Bind(1, mark);
-        return s.Step();
+        if (!s.Step()) return false;
     } catch (const DbError&) {
         return false;  // no database: nothing shows the save
     }
+    FileFingerprint after;
+    return ReadFingerprint(file, after, false) == 0 && after.device == now.device && after.inode == now.inode &&
+           after.size == now.size &&
+           std::equal(after.head.begin() + kFileHeadSize, after.head.end(), now.head.begin() + kFileHeadSize);
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<
         }
     }
     // Another copy's save follows what this copy knew of the file; a copy taken before does not.
-    if (LaterCommitOfTheSameFile(now, *known) && (!knownMark || FileHoldsSaveMark(file, now.head, *knownMark)))
+    if (LaterCommitOfTheSameFile(now, *known) && (!knownMark || FileHoldsSaveMark(file, now, *knownMark)))
         return FileSince::SavedElsewhere;
     // Within the tick of the file's time on its node, a whole database was put in its place
     // (whatever its identity and counter: a colleague's new timetable, an older copy put back);

@@ -1,6 +1,8 @@
 #include "platform/db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +28,129 @@ std::string AsciiLowerString(std::string_view s) {
 }
 
 std::atomic<bool> g_triggersForTesting{false};
+
+// The VFS of Db::InspectUnderSqliteHeader: the main file alone, read through ReadFileAt with
+// SQLite's header in place of its first 15 bytes; nothing is written, locked or looked for
+// beside it (no journal).
+constexpr const char* kUnderSqliteHeaderVfs = "qh-under-sqlite-header";
+constexpr char kSqliteHeader[] = "SQLite format 3";  // its 16th byte, the zero, lies in the file
+
+struct UnderHeaderFile {
+    sqlite3_file base;
+    struct Open {
+        std::filesystem::path path;
+        UniqueFd fd;
+    }* open;
+};
+
+int UnderHeaderClose(sqlite3_file* f) {
+    auto* file = reinterpret_cast<UnderHeaderFile*>(f);
+    delete file->open;
+    file->open = nullptr;
+    return SQLITE_OK;
+}
+
+int UnderHeaderRead(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
+    const auto* open = reinterpret_cast<UnderHeaderFile*>(f)->open;
+    auto* bytes = static_cast<unsigned char*>(into);
+    const auto size = static_cast<std::size_t>(amount);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ReadFileAt(open->path, open->fd.get(), bytes + got, size - got, at + static_cast<sqlite3_int64>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return SQLITE_IOERR_READ;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    for (sqlite3_int64 i = at; i < at + amount && i < static_cast<sqlite3_int64>(kFileHeadSize); ++i)
+        bytes[i - at] = static_cast<unsigned char>(kSqliteHeader[i]);
+    if (got == size) return SQLITE_OK;
+    std::memset(bytes + got, 0, size - got);  // SQLite asks the rest of a short read to be zeros
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+int UnderHeaderWrite(sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_READONLY; }
+int UnderHeaderTruncate(sqlite3_file*, sqlite3_int64) { return SQLITE_READONLY; }
+int UnderHeaderSync(sqlite3_file*, int) { return SQLITE_OK; }
+
+int UnderHeaderFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    struct stat st {};
+    if (::fstat(reinterpret_cast<UnderHeaderFile*>(f)->open->fd.get(), &st) != 0) return SQLITE_IOERR_FSTAT;
+    *size = static_cast<sqlite3_int64>(st.st_size);
+    return SQLITE_OK;
+}
+
+int UnderHeaderLock(sqlite3_file*, int) { return SQLITE_OK; }
+int UnderHeaderCheckReservedLock(sqlite3_file*, int* reserved) {
+    *reserved = 0;
+    return SQLITE_OK;
+}
+int UnderHeaderFileControl(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
+int UnderHeaderSectorSize(sqlite3_file*) { return 0; }
+int UnderHeaderDeviceCharacteristics(sqlite3_file*) { return SQLITE_IOCAP_IMMUTABLE; }
+
+const sqlite3_io_methods kUnderHeaderMethods = {
+    1,
+    UnderHeaderClose,
+    UnderHeaderRead,
+    UnderHeaderWrite,
+    UnderHeaderTruncate,
+    UnderHeaderSync,
+    UnderHeaderFileSize,
+    UnderHeaderLock,
+    UnderHeaderLock,
+    UnderHeaderCheckReservedLock,
+    UnderHeaderFileControl,
+    UnderHeaderSectorSize,
+    UnderHeaderDeviceCharacteristics,
+    nullptr,  // version 1: no shared memory (no WAL), no memory map
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+int UnderHeaderOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    f->pMethods = nullptr;  // SQLite closes only a file given methods
+    // A statement's temporary file (a sort) is the system's own.
+    auto* system = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    if (!(flags & SQLITE_OPEN_MAIN_DB)) return system->xOpen(system, name, f, flags, outFlags);
+    if (!name || (flags & SQLITE_OPEN_READWRITE)) return SQLITE_CANTOPEN;
+    UniqueFd fd = OpenRegularFile(name, O_RDONLY);
+    if (!fd.valid()) return SQLITE_CANTOPEN;
+    auto* file = reinterpret_cast<UnderHeaderFile*>(f);
+    file->open = new UnderHeaderFile::Open{name, std::move(fd)};
+    f->pMethods = &kUnderHeaderMethods;
+    if (outFlags) *outFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB;
+    return SQLITE_OK;
+}
+
+int UnderHeaderDelete(sqlite3_vfs*, const char*, int) { return SQLITE_IOERR_DELETE; }
+int UnderHeaderAccess(sqlite3_vfs*, const char*, int, int* result) {
+    *result = 0;  // no journal, no WAL beside the file
+    return SQLITE_OK;
+}
+
+// Registered once, beside the default VFS (not as it); its names, time and randomness are the
+// system's own.
+const char* UnderSqliteHeaderVfs() {
+    static const bool registered = [] {
+        sqlite3_vfs* system = sqlite3_vfs_find("unix");
+        if (!system) return false;
+        static sqlite3_vfs vfs = *system;
+        vfs.iVersion = 1;
+        vfs.pNext = nullptr;
+        vfs.zName = kUnderSqliteHeaderVfs;
+        vfs.pAppData = system;
+        vfs.szOsFile = std::max(static_cast<int>(sizeof(UnderHeaderFile)), system->szOsFile);
+        vfs.xOpen = UnderHeaderOpen;
+        vfs.xDelete = UnderHeaderDelete;
+        vfs.xAccess = UnderHeaderAccess;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    return registered ? kUnderSqliteHeaderVfs : nullptr;
+}
 
 // "file:" URI of an absolute path, read as an immutable file: no locks, no journal, no
 // shared-memory file, so not a byte of the file or beside it is written.
@@ -265,11 +390,18 @@ CellValue DbStatement::Get(std::string_view name) const {
 // ---------------------------------------------------------------------------
 // Db
 
-Db::Db(const std::filesystem::path& file, DbOpenMode mode) {
+namespace {
+
+std::string AbsoluteName(const std::filesystem::path& file) {
     std::error_code ec;
-    std::filesystem::path abs = std::filesystem::absolute(file, ec);
-    if (ec) abs = file;
-    std::string name = abs.string();
+    const std::filesystem::path abs = std::filesystem::absolute(file, ec);
+    return ec ? file.string() : abs.string();
+}
+
+}  // namespace
+
+Db::Db(const std::filesystem::path& file, DbOpenMode mode) {
+    std::string name = AbsoluteName(file);
     int flags = 0;
     switch (mode) {
     case DbOpenMode::ReadWrite:
@@ -281,8 +413,20 @@ Db::Db(const std::filesystem::path& file, DbOpenMode mode) {
         name = ImmutableUri(name);
         break;
     }
+    Open(name, flags, nullptr, mode);
+}
+
+Db Db::InspectUnderSqliteHeader(const std::filesystem::path& file) {
+    Db connection;
+    const char* vfs = UnderSqliteHeaderVfs();
+    if (!vfs) throw DbError::FromCode(SQLITE_ERROR, "cannot register the VFS that reads a signed file");
+    connection.Open(ImmutableUri(AbsoluteName(file)), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs, DbOpenMode::Inspect);
+    return connection;
+}
+
+void Db::Open(const std::string& name, int flags, const char* vfs, DbOpenMode mode) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &db, flags, vfs);
     if (rc != SQLITE_OK) {
         if (db) sqlite3_extended_result_codes(db, 1);
         DbError e = DbError::FromConnection(db, rc);

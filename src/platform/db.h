@@ -129,6 +129,10 @@ public:
     // A connection to the database whose bytes `image` holds, read in memory as Inspect reads
     // a file: no file is opened or written.
     static Db FromImage(std::string_view image);
+    // A connection that reads the file `file` as Inspect does, with SQLite's header in place of
+    // its first 15 bytes (whatever a program signed there), page by page as its statements ask,
+    // through ReadFileAt: the file's other pages are not read, and no byte is written.
+    static Db InspectUnderSqliteHeader(const std::filesystem::path& file);
     Db(Db&& o) noexcept;
     Db& operator=(Db&& o) noexcept;
     Db(const Db&) = delete;
@@ -165,6 +169,7 @@ public:
     static void SetTriggersForTesting(bool on);
 
 private:
+    void Open(const std::string& name, int flags, const char* vfs, DbOpenMode mode);
     void Configure(DbOpenMode mode);
     void CloseQuietly() noexcept;
     sqlite3* db_ = nullptr;

@@ -58,8 +58,8 @@ UniqueFd OpenRegularFile(const std::filesystem::path& file, int flags);
 UniqueFd OpenExistingReadWrite(const std::filesystem::path& file);
 
 // Reads up to `size` bytes at `at` of the file `file`, open as `fd`: the count (0 at the
-// end), or -1 with errno set. The copies, fingerprints and journal reads of a file go
-// through it.
+// end), or -1 with errno set. The copies, fingerprints, whole images and journal reads of a
+// file go through it, and Db::InspectUnderSqliteHeader's pages.
 ssize_t ReadFileAt(const std::filesystem::path& file, int fd, void* into, std::size_t size, std::int64_t at);
 
 // Tests only: called before each ReadFileAt with its file, offset and size; true fails that

@@ -84,6 +84,40 @@ TEST_F(HeaderSwapTest, RestoringTouchesOnlyTheSignatureOrTheDatabaseHeader) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+// A signed timetable read under SQLite's header shows its tables, its bytes and time untouched and
+// nothing made beside it, reading its pages through the program's own reads: a read that fails
+// fails the statement. A file that is no database, a folder and a missing file are refused.
+TEST_F(HeaderSwapTest, ASignedFileIsReadUnderSqlitesHeaderWithoutAByteChanged) {
+    const auto file = SignedTimetable();
+    const std::string signed_ = ReadFileBytes(file);
+    const auto time = std::filesystem::last_write_time(file);
+    {
+        Db db = Db::InspectUnderSqliteHeader(file);
+        EXPECT_TRUE(db.HasTables(CourseTableNames()));
+        DbStatement s = db.Prepare("SELECT COUNT(*) FROM SubjectInfo");
+        EXPECT_TRUE(s.Step());
+    }
+    EXPECT_TRUE(FileHolds(file, signed_));
+    EXPECT_EQ(std::filesystem::last_write_time(file), time);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    SetFileReadForTesting([](const std::filesystem::path&, std::int64_t at, std::size_t) { return at > 0; });
+    EXPECT_THROW(
+        {
+            Db db = Db::InspectUnderSqliteHeader(file);
+            DbStatement s = db.Prepare("SELECT COUNT(*) FROM CourseAll");
+            s.Step();
+        },
+        DbError);
+    SetFileReadForTesting(nullptr);
+
+    WriteFileBytes(dir / "text.qh", "课程表,星期一\r\n" + std::string(5000, 'x'));
+    for (const auto& refused : {dir / "text.qh", dir.path(), dir / "missing.qh"}) {
+        SCOPED_TRACE(refused.string());
+        EXPECT_THROW(Db::InspectUnderSqliteHeader(refused), DbError);
+    }
+}
+
 // The change counter a connection reads under its write lock is the one the fingerprint
 // read before; a committed write raises it, and another file in the path's place has
 // another inode. Nothing is read from a pipe, a folder or a missing file.

@@ -15,8 +15,10 @@
 
 #include "document/course_doc.h"
 #include "platform/db_commit.h"
+#include "platform/file_head.h"
 #include "platform/format.h"
 #include "platform/rollback_journal.h"
+#include "support/child_process.h"
 #include "support/course_file_builder.h"
 #include "support/document_on_disk.h"
 #include "support/failing_disk.h"
@@ -267,6 +269,47 @@ TEST_F(SharedFileTest, AColleaguesSaveAfterThisCopysOpenIsLeftInTheFile) {
         ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
         ColleagueSaves(false);
         ExpectQuietCloseLeaving(file);
+    }
+}
+
+// A colleague's save is known by the marks the file holds, read page by page: where it made the
+// file longer (so that no byte of it needs comparing), the close after it, with this copy's own
+// save before it or none, reads a small part of a large file.
+TEST_F(SharedFileTest, AColleaguesSaveIsKnownWithoutReadingTheWholeFile) {
+    for (const bool ownSave : {false, true}) {
+        SCOPED_TRACE(ownSave ? "saved here before" : "opened only");
+        file = shared / "大.qh";
+        fs::remove(file);
+        WriteLargeTimetable(file);
+        ASSERT_EQ(AnotherCopy(file, jgSubjectInfo{"901", "书法", "书法", 1}), "");
+        ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+        if (ownSave) {
+            AddSubject("902", "篆刻");
+            ASSERT_EQ(doc.SaveCourseFile(), 1);
+        }
+        const std::uintmax_t before = fs::file_size(file);
+        ASSERT_EQ(RunInChild([&]() -> std::string {
+                      ScriptedHost quiet;
+                      CCourseDoc other;
+                      other.SetHost(&quiet);
+                      g_pCourseDoc = &other;
+                      if (other.OpenCourseFile(file.string()) != 1) return "not opened";
+                      for (int i = 0; i < 300; ++i) {
+                          const std::string id = FormatInt(600 + i);
+                          other.AddSubjectInfo(jgSubjectInfo{id, "选修课" + id, "选修" + id, 1}, 0);
+                      }
+                      return other.SaveCourseFile() == 1 && other.CloseCourseFile() == 1 ? "" : "not saved";
+                  }),
+                  "");
+        ASSERT_GT(fs::file_size(file), before);
+        std::int64_t read = 0;
+        SetFileReadForTesting([&read](const fs::path&, std::int64_t, std::size_t size) {
+            read += static_cast<std::int64_t>(size);
+            return false;
+        });
+        ExpectQuietCloseLeaving(file);
+        SetFileReadForTesting(nullptr);
+        EXPECT_LT(read, static_cast<std::int64_t>(fs::file_size(file)) / 8);
     }
 }
 
