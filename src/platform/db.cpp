@@ -56,7 +56,8 @@ int UnderHeaderRead(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
     const auto size = static_cast<std::size_t>(amount);
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ReadFileAt(open->path, open->fd.get(), bytes + got, size - got, at + static_cast<sqlite3_int64>(got));
+        const ssize_t n =
+            ReadFileAt(open->path, open->fd.get(), bytes + got, size - got, at + static_cast<sqlite3_int64>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return SQLITE_IOERR_READ;
         if (n == 0) break;
