@@ -18,7 +18,6 @@
 #include "platform/file_head.h"
 #include "platform/format.h"
 #include "platform/rollback_journal.h"
-#include "support/child_process.h"
 #include "support/course_file_builder.h"
 #include "support/document_on_disk.h"
 #include "support/failing_disk.h"
@@ -288,18 +287,13 @@ TEST_F(SharedFileTest, AColleaguesSaveIsKnownWithoutReadingTheWholeFile) {
             ASSERT_EQ(doc.SaveCourseFile(), 1);
         }
         const std::uintmax_t before = fs::file_size(file);
-        ASSERT_EQ(RunInChild([&]() -> std::string {
-                      ScriptedHost quiet;
-                      CCourseDoc other;
-                      other.SetHost(&quiet);
-                      g_pCourseDoc = &other;
-                      if (other.OpenCourseFile(file.string()) != 1) return "not opened";
-                      for (int i = 0; i < 300; ++i) {
-                          const std::string id = FormatInt(600 + i);
-                          other.AddSubjectInfo(jgSubjectInfo{id, "选修课" + id, "选修" + id, 1}, 0);
-                      }
-                      return other.SaveCourseFile() == 1 && other.CloseCourseFile() == 1 ? "" : "not saved";
-                  }),
+        ASSERT_EQ(AnotherCopyEdits(file,
+                                   [](CCourseDoc& other) {
+                                       for (int i = 0; i < 300; ++i) {
+                                           const std::string id = FormatInt(600 + i);
+                                           other.AddSubjectInfo(jgSubjectInfo{id, "选修课" + id, "选修" + id, 1}, 0);
+                                       }
+                                   }),
                   "");
         ASSERT_GT(fs::file_size(file), before);
         std::int64_t read = 0;

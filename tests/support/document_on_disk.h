@@ -36,21 +36,27 @@ inline std::vector<std::string> SubjectIds(const std::filesystem::path& file) {
 }
 
 // Another copy of the program (a colleague's) on `file`: in a child, a main document of its own
-// opens the file, adds `subject` and saves where one is given, and closes it. "" or what went
-// wrong.
-inline std::string AnotherCopy(const std::filesystem::path& file, std::optional<jgSubjectInfo> subject = {}) {
+// opens the file, makes the edits `edit` makes and saves where it is given, and closes it. "" or
+// what went wrong.
+inline std::string AnotherCopyEdits(const std::filesystem::path& file, const std::function<void(CCourseDoc&)>& edit) {
     return RunInChild([&]() -> std::string {
         ScriptedHost quiet;
         CCourseDoc other;
         other.SetHost(&quiet);
         g_pCourseDoc = &other;
         if (other.OpenCourseFile(file.string()) != 1) return "not opened";
-        if (subject) {
-            other.AddSubjectInfo(*subject, 0);
+        if (edit) {
+            edit(other);
             if (other.SaveCourseFile() != 1) return "not saved";
         }
         return other.CloseCourseFile() == 1 ? "" : "not closed";
     });
+}
+
+// The same, adding `subject` where one is given.
+inline std::string AnotherCopy(const std::filesystem::path& file, std::optional<jgSubjectInfo> subject = {}) {
+    if (!subject) return AnotherCopyEdits(file, nullptr);
+    return AnotherCopyEdits(file, [&subject](CCourseDoc& other) { other.AddSubjectInfo(*subject, 0); });
 }
 
 // Runs `step` in every save between its first look at the file and its write lock, where a write
