@@ -58,15 +58,8 @@ int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f, bool 
     struct stat st {};
     if (!fd.valid() || fstat(fd.get(), &st) != 0) return errno ? errno : EIO;
     std::array<unsigned char, kFingerprintHeadSize> head{};
-    std::size_t done = 0;
-    while (done < head.size()) {
-        const ssize_t n =
-            ReadFileAt(file, fd.get(), head.data() + done, head.size() - done, static_cast<std::int64_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno ? errno : EIO;
-        if (n == 0) break;  // a short file: the bytes missing count as zero
-        done += static_cast<std::size_t>(n);
-    }
+    // A short file: the bytes missing count as zero.
+    if (ReadFileFully(file, fd.get(), head.data(), head.size(), 0) < 0) return errno ? errno : EIO;
     f.device = static_cast<std::uint64_t>(st.st_dev);
     f.inode = static_cast<std::uint64_t>(st.st_ino);
     f.size = static_cast<std::int64_t>(st.st_size);

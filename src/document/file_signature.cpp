@@ -244,13 +244,9 @@ std::optional<std::string> SqliteImageOf(const std::filesystem::path& file) {
     struct stat st {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return std::nullopt;
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-    for (std::size_t got = 0; got < bytes.size();) {
-        const ssize_t n =
-            ReadFileAt(file, fd.get(), bytes.data() + got, bytes.size() - got, static_cast<std::int64_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::nullopt;  // a failed read, or a file cut short while read
-        got += static_cast<std::size_t>(n);
-    }
+    // A failed read, or a file cut short while read: no image.
+    if (ReadFileFully(file, fd.get(), bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+        return std::nullopt;
     if (bytes.size() >= kFileHeadSize &&
         std::equal(kCourseFileSignature.begin(), kCourseFileSignature.end(), bytes.begin(),
                    [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))

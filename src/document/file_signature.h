@@ -27,9 +27,6 @@
 // 0x80 "QingheZhiBan" "2."
 inline constexpr FileHead kCourseFileSignature = {0x80, 'Q', 'i', 'n', 'g', 'h', 'e', 'Z',
                                                   'h',  'i', 'B', 'a', 'n', '2', '.'};
-// "SQLite format 3" (without its terminating zero, which lies beyond the swapped bytes).
-inline constexpr FileHead kSqliteFileHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                               'o', 'r', 'm', 'a', 't', ' ', '3'};
 
 // The names of the 44 tables of a timetable file.
 std::vector<std::string> CourseTableNames();

@@ -33,7 +33,6 @@ std::atomic<bool> g_triggersForTesting{false};
 // SQLite's header in place of its first 15 bytes; nothing is written, locked or looked for
 // beside it (no journal).
 constexpr const char* kUnderSqliteHeaderVfs = "qh-under-sqlite-header";
-constexpr char kSqliteHeader[] = "SQLite format 3";  // its 16th byte, the zero, lies in the file
 
 struct UnderHeaderFile {
     sqlite3_file base;
@@ -54,17 +53,11 @@ int UnderHeaderRead(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
     const auto* open = reinterpret_cast<UnderHeaderFile*>(f)->open;
     auto* bytes = static_cast<unsigned char*>(into);
     const auto size = static_cast<std::size_t>(amount);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n =
-            ReadFileAt(open->path, open->fd.get(), bytes + got, size - got, at + static_cast<sqlite3_int64>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return SQLITE_IOERR_READ;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    const ssize_t n = ReadFileFully(open->path, open->fd.get(), bytes, size, at);
+    if (n < 0) return SQLITE_IOERR_READ;
+    const auto got = static_cast<std::size_t>(n);
     for (sqlite3_int64 i = at; i < at + amount && i < static_cast<sqlite3_int64>(kFileHeadSize); ++i)
-        bytes[i - at] = static_cast<unsigned char>(kSqliteHeader[i]);
+        bytes[i - at] = kSqliteFileHeader[static_cast<std::size_t>(i)];
     if (got == size) return SQLITE_OK;
     std::memset(bytes + got, 0, size - got);  // SQLite asks the rest of a short read to be zeros
     return SQLITE_IOERR_SHORT_READ;

@@ -69,6 +69,19 @@ ssize_t ReadFileAt(const std::filesystem::path& file, int fd, void* into, std::s
     return ::pread(fd, into, size, static_cast<off_t>(at));
 }
 
+ssize_t ReadFileFully(const std::filesystem::path& file, int fd, void* into, std::size_t size, std::int64_t at) {
+    auto* bytes = static_cast<unsigned char*>(into);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ReadFileAt(file, fd, bytes + got, size - got, at + static_cast<std::int64_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
 int ReadFileHead(int fd, FileHead& head) {
     std::size_t done = 0;
     while (done < head.size()) {

@@ -9,6 +9,9 @@
 // The first bytes of a file, read and written in place through a descriptor.
 constexpr std::size_t kFileHeadSize = 15;
 using FileHead = std::array<unsigned char, kFileHeadSize>;
+// "SQLite format 3" (without its terminating zero, which lies beyond these bytes).
+inline constexpr FileHead kSqliteFileHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                               'o', 'r', 'm', 'a', 't', ' ', '3'};
 
 // The big-endian 32-bit number at `p`, as SQLite writes the fields of its file and journal
 // headers.
@@ -61,6 +64,9 @@ UniqueFd OpenExistingReadWrite(const std::filesystem::path& file);
 // end), or -1 with errno set. The copies, fingerprints, whole images and journal reads of a
 // file go through it, and Db::InspectUnderSqliteHeader's pages.
 ssize_t ReadFileAt(const std::filesystem::path& file, int fd, void* into, std::size_t size, std::int64_t at);
+// The same, read on until `size` bytes or the end of the file: the count (fewer only at the
+// end), or -1 with errno set.
+ssize_t ReadFileFully(const std::filesystem::path& file, int fd, void* into, std::size_t size, std::int64_t at);
 
 // Tests only: called before each ReadFileAt with its file, offset and size; true fails that
 // read with EIO, as a failing disk does.

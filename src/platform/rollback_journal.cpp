@@ -51,14 +51,7 @@ std::uint32_t PageChecksum(std::uint32_t nonce, const unsigned char* page, std::
 
 // Reads all of `size` bytes at `at`; false when the file ends before them or the read fails.
 bool ReadWhole(const std::filesystem::path& file, int fd, unsigned char* into, std::size_t size, std::uint64_t at) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ReadFileAt(file, fd, into + got, size - got, static_cast<std::int64_t>(at + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
+    return ReadFileFully(file, fd, into, size, static_cast<std::int64_t>(at)) == static_cast<ssize_t>(size);
 }
 
 // The super-journal the journal names at its end, as SQLite reads it: empty where it names
