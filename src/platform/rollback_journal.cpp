@@ -106,14 +106,16 @@ bool ReadFirstPage(const std::filesystem::path& file, std::uint32_t pageSize, st
 //   size it gives before that commit). `identityCommit` tells such a journal.
 // - No record of page 1: the journal of another program's write, or of one before
 //   identities that had not reached page 1 (its pages spilled into the file): the file's
-//   header gives that size, where SQLite takes it as valid.
+//   header gives no more than that size, where SQLite takes it as valid.
 // - The same change counter: the write has not reached page 1's header, which the file
 //   holds as the record does.
 // - The counter one higher, as SQLite sets it whenever it writes page 1: its header holds the
 //   same fields but those a write changes (change counter, size, free-page list, schema
 //   cookie, SQLite's version, and an identity first given).
-// - Page 1's size field, where valid, is the size the journal gives: SQLite takes both from the
-//   file's size as the write begins, which for a file of its header's size is that field's.
+// - Page 1's size field, where valid, is no more than the size the journal gives: SQLite's pager
+//   gives the file's length in pages as the write begins, its b-tree the header's count, which a
+//   file longer than its header (another tool's chunk size, a VACUUM cut short, bytes appended)
+//   exceeds.
 // Whatever the write did, the file is no shorter than the smaller of its sizes before and
 // after it.
 bool BelongsTo(const std::vector<unsigned char>& page, std::uint64_t pages, const unsigned char* record,
@@ -122,14 +124,14 @@ bool BelongsTo(const std::vector<unsigned char>& page, std::uint64_t pages, cons
     const std::uint32_t identity = BigEndian32(page.data() + kIdentityOffset);
     // The size the header gives, where SQLite takes it as valid.
     const std::uint64_t headerSize = BigEndian32(page.data() + 92) == counter ? BigEndian32(page.data() + 28) : pages;
-    if (!record) return (identity == 0 || records == 0) && headerSize == sizeBefore && pages >= sizeBefore;
+    if (!record) return (identity == 0 || records == 0) && headerSize <= sizeBefore && pages >= sizeBefore;
     const std::uint32_t identityBefore = BigEndian32(record + kIdentityOffset);
     if (identityBefore != 0 && identity != identityBefore) return false;
     const std::uint32_t counterBefore = BigEndian32(record + 24);
-    // SQLite gives the size before the write, and page 1 holds it, from the one size the file had
-    // as the write began, where page 1's size field is valid: another is not the file's (SQLite's
-    // rollback would cut the file to it, or grow it).
-    if (BigEndian32(record + 92) == counterBefore && BigEndian32(record + 28) != sizeBefore) return false;
+    // The journal gives the file's length in pages as the write began; page 1's size field, where
+    // valid, the pages the b-tree uses, which a file may outrun but never fall short of. A journal
+    // that gives less is not the file's (SQLite's rollback would cut committed pages away).
+    if (BigEndian32(record + 92) == counterBefore && BigEndian32(record + 28) > sizeBefore) return false;
     // The header's fields a write leaves as they were, but its sizes, free-page list and
     // schema cookie (bytes 28-43), which `fieldsThatMove` lets differ.
     const auto sameFields = [&](bool fieldsThatMove) {

@@ -95,9 +95,9 @@ struct JournalJudgement {
 // the file's change counter is the record's
 // (page 1 not yet written: the file's header is the record's) or the one after it (then the
 // header's fields but the sizes, free-page list, schema cookie and SQLite version are the
-// record's), and the size it gives is the one that record's header gives, where valid. A journal
-// without a record of page 1 is the file's own only beside a file without an identity whose
-// header gives the size the journal does. The file is no shorter
+// record's), and the size it gives is no less than the one that record's header gives, where
+// valid. A journal without a record of page 1 is the file's own only beside a file without an
+// identity whose header gives no more than the size the journal does. The file is no shorter
 // than the write leaves it. The bytes of page 1 past its header, which a write cut short may
 // have torn, tell nothing.
 JournalJudgement JudgeRollbackJournal(const std::filesystem::path& file);

@@ -20,6 +20,7 @@
 #include "document/course_save_statements.h"
 #include "document/file_signature.h"
 #include "document/values.h"
+#include "platform/file_head.h"
 #include "platform/file_replace.h"
 #include "platform/format.h"
 #include "support/child_process.h"
@@ -167,6 +168,46 @@ std::size_t JournalField(const std::string& journal, std::size_t at) {
     std::size_t v = 0;
     for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(journal[at + i]);
     return v;
+}
+
+// A timetable longer than its header gives (another SQLite tool's chunk size, a VACUUM cut short,
+// bytes appended): its save's journal gives the file's length, its record of page 1 the header's.
+// A save cut short once its journal was synced, before any page of it and with pages written,
+// opens as it was before the save, byte for byte as SQLite's own rollback gives it back.
+TEST_F(CourseSaveTest, ASaveCutShortInAFileLongerThanItsHeaderOpensAsItWasBefore) {
+    file = dir / "长.qh";
+    WriteLargeTimetable(file, kSmallSchool);
+    // Saved once, so that it has an identity and the save's marks.
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    doc.SetSchoolJiancheng("一中");
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    const std::string saved = ReadFileBytes(file);
+    const std::size_t pageSize = SqlitePageSize(reinterpret_cast<const unsigned char*>(saved.data()));
+    ASSERT_GT(pageSize, 0u);
+    WriteFileBytes(file, saved + std::string(pageSize, '\0'));
+    TrackedDoc before;
+    Reload(before);
+    const fs::path work = dir / "课表.qh";
+    for (const int nth : {1, 3}) {
+        SCOPED_TRACE("killed at write " + std::to_string(nth));
+        fs::remove(work);
+        fs::copy_file(file, work);
+        ASSERT_EQ(KilledSave(work, nth), " (the child ended abnormally)");
+        const std::string journal = ReadFileBytes(RollbackJournalPath(work));
+        ASSERT_EQ(JournalField(journal, 16), saved.size() / pageSize + 1);
+        const SqliteRollback sqlite = RollBackAsSqliteDoes(work, dir / ("sqlite" + std::to_string(nth)));
+        ASSERT_EQ(sqlite.error, "");
+        host.Clear();
+        ASSERT_EQ(doc.OpenCourseFile(work.string()), 1) << static_cast<int>(doc.OpenProblem());
+        EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(kUnfinishedSaveRolledBackText)});
+        ExpectSameStoredRows(doc, before);
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        EXPECT_FALSE(fs::exists(RollbackJournalPath(work)));
+        const std::string opened = ReadFileBytes(work);
+        EXPECT_EQ(opened.substr(0, 15), kSignature);
+        EXPECT_TRUE(SameBytes(opened.substr(15), sqlite.file.substr(15)));
+    }
 }
 
 // Every table of a document as read: the rows of each, sorted, then the school row.

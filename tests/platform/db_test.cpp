@@ -270,6 +270,23 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
     // The file without an identity, a change after its journal's record of page 1.
     std::string withoutIdentity = ownWritten.file;
     withoutIdentity.replace(60, 4, std::string(4, '\0'));
+    // Files a page longer than their header gives (another tool's chunk size, a VACUUM cut short,
+    // bytes appended), which SQLite reads and writes: its journal gives the file's size, page 1
+    // its header's.
+    const auto aPageLonger = [&](const fs::path& from, const std::string& name) {
+        const fs::path at = dir / name / "t.db";
+        fs::create_directories(at.parent_path());
+        WriteFileBytes(at, ReadFileBytes(from) + std::string(pageSize, '\0'));
+        return at;
+    };
+    const fs::path longerIdentified = aPageLonger(identified, "longer-identified");
+    const fs::path longerBase = aPageLonger(base, "longer-base");
+    const std::string longerIdentifiedBefore = ReadFileBytes(longerIdentified);
+    const std::string longerBaseBefore = ReadFileBytes(longerBase);
+    const Cut longerWritten = cut(stamped, 3, longerIdentified), longerUntouched = cut(stamped, 1, longerIdentified);
+    const Cut longerSpilled = cut(std::string("PRAGMA cache_size=5;BEGIN;") + kChangeEveryRow, 0, longerBase);
+    ASSERT_EQ(Field32(longerWritten.journal, 16), identifiedBefore.size() / pageSize + 1);
+    ASSERT_TRUE(std::ranges::count(JournalRecordPages(longerSpilled.journal), 1u) == 0);
 
     struct Case {
         std::string what;
@@ -349,18 +366,28 @@ TEST_F(DbTest, AJournalIsJudgedAsSQLitesRollbackPlaysIt) {
          headerChanged(identifiedBefore, 39), identityGiven.journal, RollbackJournal::NotOwn},
         {"no identity, pages of a write, beside a file with one a change on", identifiedBefore, oneHeader.journal,
          RollbackJournal::NotOwn},
+        {"a file a page longer than its header, page 1 written", longerWritten.file, longerWritten.journal,
+         RollbackJournal::Whole, &longerIdentifiedBefore},
+        {"a file a page longer than its header, cut before any page", longerUntouched.file, longerUntouched.journal,
+         RollbackJournal::Whole, &longerIdentifiedBefore},
+        {"a file a page longer than its header, no record of page 1", longerSpilled.file, longerSpilled.journal,
+         RollbackJournal::Whole, &longerBaseBefore},
     };
-    // A save's journal whose header gives another size than its record of page 1 (SQLite gives
-    // both from one size): SQLite would cut the file to it, or grow it. Only the size that record
-    // gives is the file's own, page 1 written or not yet.
+    // A save's journal whose header gives a size short of its record of page 1 (SQLite gives the
+    // file's size, never less than that record's): SQLite would cut committed pages away, page 1
+    // written or not yet. One page more than the file: before page 1 is written the file cannot
+    // have shrunk since, so it is not the file's; after, the commit may have cut the file, but no
+    // record brings that page back, and SQLite would add a page of zeros.
     const std::size_t identifiedPages = identifiedBefore.size() / pageSize;
     ASSERT_EQ(Field32(ownWritten.journal, 16), identifiedPages);
     for (const Cut* save : {&ownWritten, &ownUntouched}) {
         for (const std::size_t pages : {std::size_t{2}, identifiedPages - 1, identifiedPages, identifiedPages + 1}) {
             const std::string what = std::string(save == &ownWritten ? "page 1 written" : "cut before any page") +
                                      ", a size before of " + std::to_string(pages) + " pages";
-            cases.push_back({"a save's journal, " + what, save->file, WithSizeBefore(save->journal, pages),
-                             pages == identifiedPages ? RollbackJournal::Whole : RollbackJournal::NotOwn,
+            RollbackJournal verdict = RollbackJournal::NotOwn;
+            if (pages == identifiedPages) verdict = RollbackJournal::Whole;
+            if (pages == identifiedPages + 1 && save == &ownWritten) verdict = RollbackJournal::Damaged;
+            cases.push_back({"a save's journal, " + what, save->file, WithSizeBefore(save->journal, pages), verdict,
                              &identifiedBefore});
         }
     }
