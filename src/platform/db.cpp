@@ -1,12 +1,8 @@
 #include "platform/db.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -14,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_head.h"
+#include "platform/under_sqlite_header_vfs.h"
 
 namespace {
 
@@ -28,123 +25,6 @@ std::string AsciiLowerString(std::string_view s) {
 }
 
 std::atomic<bool> g_triggersForTesting{false};
-
-// The VFS of Db::InspectUnderSqliteHeader: the main file alone, read through ReadFileAt with
-// SQLite's header in place of its first 15 bytes; nothing is written, locked or looked for
-// beside it (no journal).
-constexpr const char* kUnderSqliteHeaderVfs = "qh-under-sqlite-header";
-
-struct UnderHeaderFile {
-    sqlite3_file base;
-    struct Open {
-        std::filesystem::path path;
-        UniqueFd fd;
-    }* open;
-};
-
-int UnderHeaderClose(sqlite3_file* f) {
-    auto* file = reinterpret_cast<UnderHeaderFile*>(f);
-    delete file->open;
-    file->open = nullptr;
-    return SQLITE_OK;
-}
-
-int UnderHeaderRead(sqlite3_file* f, void* into, int amount, sqlite3_int64 at) {
-    const auto* open = reinterpret_cast<UnderHeaderFile*>(f)->open;
-    auto* bytes = static_cast<unsigned char*>(into);
-    const auto size = static_cast<std::size_t>(amount);
-    const ssize_t n = ReadFileFully(open->path, open->fd.get(), bytes, size, at);
-    if (n < 0) return SQLITE_IOERR_READ;
-    const auto got = static_cast<std::size_t>(n);
-    for (sqlite3_int64 i = at; i < at + amount && i < static_cast<sqlite3_int64>(kFileHeadSize); ++i)
-        bytes[i - at] = kSqliteFileHeader[static_cast<std::size_t>(i)];
-    if (got == size) return SQLITE_OK;
-    std::memset(bytes + got, 0, size - got);  // SQLite asks the rest of a short read to be zeros
-    return SQLITE_IOERR_SHORT_READ;
-}
-
-int UnderHeaderWrite(sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_READONLY; }
-int UnderHeaderTruncate(sqlite3_file*, sqlite3_int64) { return SQLITE_READONLY; }
-int UnderHeaderSync(sqlite3_file*, int) { return SQLITE_OK; }
-
-int UnderHeaderFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    struct stat st {};
-    if (::fstat(reinterpret_cast<UnderHeaderFile*>(f)->open->fd.get(), &st) != 0) return SQLITE_IOERR_FSTAT;
-    *size = static_cast<sqlite3_int64>(st.st_size);
-    return SQLITE_OK;
-}
-
-int UnderHeaderLock(sqlite3_file*, int) { return SQLITE_OK; }
-int UnderHeaderCheckReservedLock(sqlite3_file*, int* reserved) {
-    *reserved = 0;
-    return SQLITE_OK;
-}
-int UnderHeaderFileControl(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
-int UnderHeaderSectorSize(sqlite3_file*) { return 0; }
-int UnderHeaderDeviceCharacteristics(sqlite3_file*) { return SQLITE_IOCAP_IMMUTABLE; }
-
-const sqlite3_io_methods kUnderHeaderMethods = {
-    1,
-    UnderHeaderClose,
-    UnderHeaderRead,
-    UnderHeaderWrite,
-    UnderHeaderTruncate,
-    UnderHeaderSync,
-    UnderHeaderFileSize,
-    UnderHeaderLock,
-    UnderHeaderLock,
-    UnderHeaderCheckReservedLock,
-    UnderHeaderFileControl,
-    UnderHeaderSectorSize,
-    UnderHeaderDeviceCharacteristics,
-    nullptr,  // version 1: no shared memory (no WAL), no memory map
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
-
-int UnderHeaderOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    f->pMethods = nullptr;  // SQLite closes only a file given methods
-    // A statement's temporary file (a sort) is the system's own.
-    auto* system = static_cast<sqlite3_vfs*>(vfs->pAppData);
-    if (!(flags & SQLITE_OPEN_MAIN_DB)) return system->xOpen(system, name, f, flags, outFlags);
-    if (!name || (flags & SQLITE_OPEN_READWRITE)) return SQLITE_CANTOPEN;
-    UniqueFd fd = OpenRegularFile(name, O_RDONLY);
-    if (!fd.valid()) return SQLITE_CANTOPEN;
-    auto* file = reinterpret_cast<UnderHeaderFile*>(f);
-    file->open = new UnderHeaderFile::Open{name, std::move(fd)};
-    f->pMethods = &kUnderHeaderMethods;
-    if (outFlags) *outFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB;
-    return SQLITE_OK;
-}
-
-int UnderHeaderDelete(sqlite3_vfs*, const char*, int) { return SQLITE_IOERR_DELETE; }
-int UnderHeaderAccess(sqlite3_vfs*, const char*, int, int* result) {
-    *result = 0;  // no journal, no WAL beside the file
-    return SQLITE_OK;
-}
-
-// Registered once, beside the default VFS (not as it); its names, time and randomness are the
-// system's own.
-const char* UnderSqliteHeaderVfs() {
-    static const bool registered = [] {
-        sqlite3_vfs* system = sqlite3_vfs_find("unix");
-        if (!system) return false;
-        static sqlite3_vfs vfs = *system;
-        vfs.iVersion = 1;
-        vfs.pNext = nullptr;
-        vfs.zName = kUnderSqliteHeaderVfs;
-        vfs.pAppData = system;
-        vfs.szOsFile = std::max(static_cast<int>(sizeof(UnderHeaderFile)), system->szOsFile);
-        vfs.xOpen = UnderHeaderOpen;
-        vfs.xDelete = UnderHeaderDelete;
-        vfs.xAccess = UnderHeaderAccess;
-        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
-    }();
-    return registered ? kUnderSqliteHeaderVfs : nullptr;
-}
 
 // "file:" URI of an absolute path, read as an immutable file: no locks, no journal, no
 // shared-memory file, so not a byte of the file or beside it is written.
@@ -183,7 +63,9 @@ DbError DbError::FromConnection(sqlite3* db, int fallbackCode) {
     int code = sqlite3_extended_errcode(db);
     if (code == SQLITE_OK) code = fallbackCode;
     const char* msg = sqlite3_errmsg(db);
-    return DbError(kSource, msg ? msg : "", ErrStr(code), code);
+    DbError e(kSource, msg ? msg : "", ErrStr(code), code);
+    if (e.PrimaryCode() == SQLITE_IOERR || e.PrimaryCode() == SQLITE_CANTOPEN) e.systemErrno = sqlite3_system_errno(db);
+    return e;
 }
 
 DbError DbError::FromCode(int code, std::string description) {

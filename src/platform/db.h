@@ -38,6 +38,8 @@ public:
     std::string description;
     std::string message;
     int code = 0;  // extended SQLite result code
+    // For an I/O or open failure: the errno of the system call behind it, where SQLite kept one.
+    int systemErrno = 0;
 
 private:
     std::string what_;
@@ -131,7 +133,8 @@ public:
     static Db FromImage(std::string_view image);
     // A connection that reads the file `file` as Inspect does, with SQLite's header in place of
     // its first 15 bytes (whatever a program signed there), page by page as its statements ask,
-    // through ReadFileAt: the file's other pages are not read, and no byte is written.
+    // through ReadFileAt: the file's other pages are not read, and no byte is written. A failed
+    // read of the file is a DbError with its systemErrno.
     static Db InspectUnderSqliteHeader(const std::filesystem::path& file);
     Db(Db&& o) noexcept;
     Db& operator=(Db&& o) noexcept;

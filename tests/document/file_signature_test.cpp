@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -101,20 +102,39 @@ TEST_F(HeaderSwapTest, ASignedFileIsReadUnderSqlitesHeaderWithoutAByteChanged) {
     EXPECT_EQ(std::filesystem::last_write_time(file), time);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
-    SetFileReadForTesting([](const std::filesystem::path&, std::int64_t at, std::size_t) { return at > 0; });
-    EXPECT_THROW(
-        {
-            Db db = Db::InspectUnderSqliteHeader(file);
+    // A failed read or open is the disk's, with the errno of the system's call.
+    const auto failure = [](const std::filesystem::path& at) -> std::optional<DbError> {
+        try {
+            Db db = Db::InspectUnderSqliteHeader(at);
             DbStatement s = db.Prepare("SELECT COUNT(*) FROM CourseAll");
             s.Step();
-        },
-        DbError);
+        } catch (const DbError& e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    SetFileReadForTesting([](const std::filesystem::path&, std::int64_t at, std::size_t) { return at > 0; });
+    const std::optional<DbError> unread = failure(file);
     SetFileReadForTesting(nullptr);
+    ASSERT_TRUE(unread);
+    EXPECT_EQ(unread->PrimaryCode(), SQLITE_IOERR);
+    EXPECT_EQ(unread->systemErrno, EIO);
 
     WriteFileBytes(dir / "text.qh", "课程表,星期一\r\n" + std::string(5000, 'x'));
-    for (const auto& refused : {dir / "text.qh", dir.path(), dir / "missing.qh"}) {
-        SCOPED_TRACE(refused.string());
-        EXPECT_THROW(Db::InspectUnderSqliteHeader(refused), DbError);
+    const struct {
+        std::filesystem::path at;
+        int code, systemErrno;
+    } refused[] = {
+        {dir / "text.qh", SQLITE_NOTADB, 0},
+        {dir.path(), SQLITE_CANTOPEN, EINVAL},
+        {dir / "missing.qh", SQLITE_CANTOPEN, ENOENT},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.at.string());
+        const std::optional<DbError> e = failure(r.at);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->PrimaryCode(), r.code);
+        EXPECT_EQ(e->systemErrno, r.systemErrno);
     }
 }
 
