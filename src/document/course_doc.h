@@ -715,8 +715,9 @@ private:
     // The open file as this document last left it; nothing while no file is open.
     std::optional<FileFingerprint> fileFingerprint_;
     // The newest save mark the open file held when this document read it (NewestSaveMark) or
-    // last wrote into it (course_save::RecordSaveMark); nothing where it held none.
-    std::optional<std::int64_t> knownSaveMark_;
+    // last wrote into it (course_save::RecordSaveMark), with the place of its row; nothing where
+    // it held none.
+    std::optional<KnownSaveMark> knownSaveMark_;
     // The file lies as this document's own failed save left it, beside that save's journal.
     bool saveLeftJournal_ = false;
     bool saveDeclined_ = false;

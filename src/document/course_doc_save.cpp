@@ -203,6 +203,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(const course_save::SaveRo
     std::optional<CourseTable> unnamed;
     StoredRowKeys keys = data_.rowKeys;
     std::optional<std::int64_t> mark;
+    std::optional<KnownSaveMark> known;
     try {
         Db& db = c.Connect();
         readOnly = db.IsReadOnly();
@@ -235,6 +236,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(const course_save::SaveRo
                     if (findings.empty() && !missed) {
                         CommitWrite(db, *counter);
                         committed = true;
+                        if (mark) known = LocateSaveMark(db, file, *mark);
                     } else {
                         course_save::RollbackQuietly(db);
                     }
@@ -264,7 +266,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(const course_save::SaveRo
     if (committed) {
         // The rows are in the file: the document follows whatever the close does.
         CommitSavedChanges(std::move(keys));
-        knownSaveMark_ = mark;
+        knownSaveMark_ = std::move(known);
         try {
             c.Disconnect();
         } catch (const DbError& e) {

@@ -104,7 +104,7 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
     int diskError = 0;
     bool damaged = false;
     StoredRowKeys writtenKeys;
-    std::optional<std::int64_t> mark;
+    std::optional<KnownSaveMark> known;
     {
         SignedFileConnection c(part.PartPath(), h);
         if (const int err = c.HeaderWriteError()) return refused(ReplaceFailureText(err));
@@ -122,8 +122,10 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
                 // No other connection writes the part.
                 course_save::HoldWholeTransaction(db);
                 const std::optional<std::uint32_t> counter = BeginFileWrite(db, FileIdentity::New);
-                mark = course_save::WriteWholeTimetable(db, data_, writtenKeys);
+                const std::optional<std::int64_t> mark = course_save::WriteWholeTimetable(db, data_, writtenKeys);
                 CommitWrite(db, *counter);
+                // Its place in the part is its place in the file the part becomes.
+                if (mark) known = LocateSaveMark(db, part.PartPath(), *mark);
             } catch (const DbError&) {
                 course_save::RollbackQuietly(db);
                 throw;
@@ -152,7 +154,7 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
     CommitSavedChanges(std::move(writtenKeys));
     filePath_ = path;
     RememberFile();
-    knownSaveMark_ = mark;
+    knownSaveMark_ = std::move(known);
     h.CourseFileMoved(path);
     if (err)
         h.MessageBox(path + "\r\n课程表已保存.\r\n" + ReplaceFailureText(err), "提示", MsgButtons::Ok,

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sodium.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "document/file_signature.h"
 #include "platform/db.h"
 #include "platform/file_head.h"
+#include "platform/sqlite_table_row.h"
 
 namespace {
 
@@ -51,8 +53,9 @@ int DigestPastSignature(const std::filesystem::path& file, int fd,
 }
 
 // The fingerprint of the file `file` names now into `f`, its digest only `withDigest`: 0, or
-// the errno of the failure (EINVAL for a folder, FIFO, socket or device).
-int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f, bool withDigest) {
+// the errno of the failure (EINVAL for a folder, FIFO, socket or device). `kept`, when given,
+// keeps the descriptor it was read through.
+int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f, bool withDigest, UniqueFd* kept = nullptr) {
     errno = 0;
     UniqueFd fd = OpenRegularFile(file, O_RDONLY);
     struct stat st {};
@@ -68,7 +71,9 @@ int ReadFingerprint(const std::filesystem::path& file, FileFingerprint& f, bool 
     f.changeCounter = BigEndian32(head.data() + 24);
     f.head = head;
     f.digest = {};
-    return withDigest ? DigestPastSignature(file, fd.get(), f.digest) : 0;
+    const int err = withDigest ? DigestPastSignature(file, fd.get(), f.digest) : 0;
+    if (kept) *kept = std::move(fd);
+    return err;
 }
 
 FileSince FileSinceError(int err) {
@@ -133,23 +138,45 @@ bool LaterCommitOfTheSameFile(const FileFingerprint& now, const FileFingerprint&
     return now.changeCounter > known.changeCounter && WholeDatabase(now);
 }
 
+// What the page reads under SQLite's header find of a save mark in a file.
+enum class MarkRead { Held, Lacking, Failed };
+
 // Whether `file` holds the save mark `mark`, and still the node, size and header of `now` (past
 // its first 15 bytes, either form) once the mark is read: only the pages that show the marks are
-// read, and nothing is written. False where it cannot be read.
-bool FileHoldsSaveMark(const std::filesystem::path& file, const FileFingerprint& now, std::int64_t mark) {
+// read, and nothing is written. A file that is no database, or whose marks table is not the
+// program's, lacks it. Failed, with the errno in `err`, where a read of the file failed.
+MarkRead ReadSaveMark(const std::filesystem::path& file, const FileFingerprint& now, std::int64_t mark, int& err) {
     try {
         Db db = Db::InspectUnderSqliteHeader(file);
-        if (SaveMarksTableOf(db) != SaveMarksTable::Ours) return false;
+        if (SaveMarksTableOf(db) != SaveMarksTable::Ours) return MarkRead::Lacking;
         DbStatement s = db.Prepare("SELECT 1 FROM BaocunJilu WHERE biaoji=?");
         s.Bind(1, mark);
-        if (!s.Step()) return false;
-    } catch (const DbError&) {
-        return false;  // no database: nothing shows the save
+        if (!s.Step()) return MarkRead::Lacking;
+    } catch (const DbError& e) {
+        // Anything but the disk's fault: no database, nothing shows the save.
+        if (e.PrimaryCode() != SQLITE_IOERR && e.PrimaryCode() != SQLITE_CANTOPEN) return MarkRead::Lacking;
+        err = e.systemErrno ? e.systemErrno : EIO;
+        return MarkRead::Failed;
     }
     FileFingerprint after;
-    return ReadFingerprint(file, after, false) == 0 && after.device == now.device && after.inode == now.inode &&
-           after.size == now.size &&
-           std::equal(after.head.begin() + kFileHeadSize, after.head.end(), now.head.begin() + kFileHeadSize);
+    if ((err = ReadFingerprint(file, after, false)) != 0) return MarkRead::Failed;
+    const bool same = after.device == now.device && after.inode == now.inode && after.size == now.size &&
+                      std::equal(after.head.begin() + kFileHeadSize, after.head.end(), now.head.begin() + kFileHeadSize);
+    return same ? MarkRead::Held : MarkRead::Lacking;
+}
+
+// Whether `file`, open as `fd`, holds the row of the known mark where it lay (its place known),
+// or else holds the mark (ReadSaveMark, `now` its fingerprint as read through `fd`).
+MarkRead HoldsKnownMark(const std::filesystem::path& file, int fd, const FileFingerprint& now,
+                        const KnownSaveMark& known, int& err) {
+    if (known.at < 0) return ReadSaveMark(file, now, known.mark, err);
+    std::string bytes(known.cell.size(), '\0');
+    const ssize_t n = ReadFileFully(file, fd, bytes.data(), bytes.size(), known.at);
+    if (n < 0) {
+        err = errno ? errno : EIO;
+        return MarkRead::Failed;
+    }
+    return static_cast<std::size_t>(n) == bytes.size() && bytes == known.cell ? MarkRead::Held : MarkRead::Lacking;
 }
 
 }  // namespace
@@ -167,28 +194,44 @@ std::optional<FileFingerprint> LookOfFile(const std::filesystem::path& file) {
 }
 
 FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
-                         std::optional<FileFingerprint>* asLeft, std::optional<std::int64_t> knownMark) {
+                         std::optional<FileFingerprint>* asLeft, const std::optional<KnownSaveMark>& knownMark) {
     FileFingerprint now;
-    if (const int err = ReadFingerprint(file, now, false)) return FileSinceError(err);
+    UniqueFd fd;
+    if (const int err = ReadFingerprint(file, now, false, &fd)) return FileSinceError(err);
     if (!known) return FileSince::Changed;
     const bool sameNode = now.device == known->device && now.inode == known->inode;
     const bool sameTime = now.mtimeSec == known->mtimeSec && now.mtimeNsec == known->mtimeNsec;
-    // The same node at the same time, size and counter is SQLite's to judge further. Another
-    // node is judged by what it holds, whatever its header and time say.
-    if (sameNode && sameTime && now.size == known->size && now.changeCounter == known->changeCounter)
-        return FileSince::Unchanged;
+    int err = 0;
+    // The same node at the same time, size and counter is SQLite's to judge further, but within
+    // one tick of a coarse clock an older copy of that size and counter written in place looks
+    // the same: a file that held a mark must still hold the one this copy knew, or is judged by
+    // its bytes. Another node is judged by what it holds, whatever its header and time say.
+    if (sameNode && sameTime && now.size == known->size && now.changeCounter == known->changeCounter) {
+        if (!knownMark) return FileSince::Unchanged;
+        switch (HoldsKnownMark(file, fd.get(), now, *knownMark, err)) {
+        case MarkRead::Held: return FileSince::Unchanged;
+        case MarkRead::Failed: return FileSinceError(err);
+        case MarkRead::Lacking: break;
+        }
+    }
     // The time, the node or the header moved: the file is as left where it holds the bytes left,
     // its first 15 either form, but for commits that changed no row.
     if (now.size == known->size && HeadAsLeftButForCommits(now, *known)) {
-        if (const int err = ReadFingerprint(file, now, true)) return FileSinceError(err);
+        if ((err = ReadFingerprint(file, now, true)) != 0) return FileSinceError(err);
         if (now.size == known->size && now.digest == known->digest && HeadAsLeftButForCommits(now, *known)) {
             if (asLeft) *asLeft = now;
             return FileSince::Unchanged;
         }
     }
     // Another copy's save follows what this copy knew of the file; a copy taken before does not.
-    if (LaterCommitOfTheSameFile(now, *known) && (!knownMark || FileHoldsSaveMark(file, now, *knownMark)))
-        return FileSince::SavedElsewhere;
+    if (LaterCommitOfTheSameFile(now, *known)) {
+        if (!knownMark) return FileSince::SavedElsewhere;
+        switch (ReadSaveMark(file, now, knownMark->mark, err)) {
+        case MarkRead::Held: return FileSince::SavedElsewhere;
+        case MarkRead::Failed: return FileSinceError(err);
+        case MarkRead::Lacking: break;
+        }
+    }
     // Within the tick of the file's time on its node, a whole database was put in its place
     // (whatever its identity and counter: a colleague's new timetable, an older copy put back);
     // anything else is the disk's fault.
@@ -221,4 +264,27 @@ std::optional<std::int64_t> NewestSaveMark(Db& db) {
     const CellValue mark = s.Column(0);
     if (!mark.Is<std::int64_t>()) return std::nullopt;  // another program's value in our table
     return mark.Get<std::int64_t>();
+}
+
+KnownSaveMark LocateSaveMark(Db& db, const std::filesystem::path& file, std::int64_t mark) {
+    KnownSaveMark known;
+    known.mark = mark;
+    try {
+        DbStatement s = db.Prepare("SELECT rootpage FROM main.sqlite_master WHERE type='table' AND name=?");
+        s.Bind(1, kSaveMarksTableName);
+        if (!s.Step()) return known;
+        const CellValue root = s.Column(0);
+        if (!root.Is<std::int64_t>()) return known;
+        const UniqueFd fd = OpenRegularFile(file, O_RDONLY);
+        if (!fd.valid()) return known;
+        // The newest mark's row is the one of the largest number: the table's last.
+        const std::optional<TableRowInFile> row =
+            ReadLastTableRow(file, fd.get(), static_cast<std::uint32_t>(root.Get<std::int64_t>()));
+        if (!row || RecordInteger(std::string_view(row->cell).substr(row->recordAt), 1) != mark) return known;
+        known.at = row->at;
+        known.cell = row->cell;
+    } catch (const DbError&) {
+        // Left unknown.
+    }
+    return known;
 }

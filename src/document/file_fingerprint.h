@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -66,15 +67,28 @@ enum class FileSince {
     SavedElsewhere,
     Changed,     // another program wrote or replaced it, or the program never read it
 };
+// The newest save mark a timetable held when this copy last read it whole or wrote into it
+// (NewestSaveMark at the open, or this copy's own save's), and where that mark's row lay in the
+// file then (LocateSaveMark): the offset of its cell and the cell's bytes, `at` below 0 where it
+// was not found there.
+struct KnownSaveMark {
+    std::int64_t mark = 0;
+    std::int64_t at = -1;
+    std::string cell;
+};
 // `asLeft`, when given, receives the file's fingerprint now where it is Unchanged but for
 // commits that changed no row or its time or node, for the caller to know it so from then on
-// (the change counter its next write expects). `knownMark`: the newest save mark the file held
-// when this copy last read it whole or wrote into it (NewestSaveMark at the open, or this
-// copy's own save's); none where it held none (saved only by an earlier release), and then a
-// later whole commit of the same timetable is another copy's save.
+// (the change counter its next write expects). `knownMark`: the mark this copy knows; none
+// where the file held none (saved only by an earlier release), and then a later whole commit of
+// the same timetable is another copy's save, and the file's node, time, size and change counter
+// as left are the file as left. With a mark, the file as left also holds its row where it lay
+// (a few bytes read; the marks read page by page where the place is unknown): within one tick of
+// a coarse clock (2 s on a FAT stick, 1 s on ext2 and some network shares) an older copy of the
+// same size and counter written in place keeps the node, time, size and counter. An error in
+// these reads is told as in the fingerprint's own (Gone, Unreadable).
 FileSince JudgeFileSince(const std::filesystem::path& file, const std::optional<FileFingerprint>& known,
                          std::optional<FileFingerprint>* asLeft = nullptr,
-                         std::optional<std::int64_t> knownMark = std::nullopt);
+                         const std::optional<KnownSaveMark>& knownMark = std::nullopt);
 
 // The one check before the program writes into a file it read: true only when the file
 // was read (`known`) and lies as the program last left it (JudgeFileSince, whose `asLeft` it
@@ -108,3 +122,7 @@ SaveMarksTable SaveMarksTableOf(Db& db);
 // the program's (saved only by an earlier release, or its marks table another program's).
 // DbError where it cannot be read.
 std::optional<std::int64_t> NewestSaveMark(Db& db);
+// `mark`, the newest the database open on `db` holds as committed, with the place of its row in
+// `file`, the file that connection reads (its pages as they lie). A place not found, or a read
+// that fails, leaves the place unknown: the judge then reads the marks page by page.
+KnownSaveMark LocateSaveMark(Db& db, const std::filesystem::path& file, std::int64_t mark);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/course_doc.h"
+#include "document/file_fingerprint.h"
 #include "platform/db_commit.h"
 #include "platform/file_head.h"
 #include "platform/format.h"
@@ -53,6 +54,17 @@ protected:
         const auto save = [&] { EXPECT_EQ(AnotherCopy(file, kArt), ""); };
         if (sameTick) ChangeKeepingTime(file, save);
         else save();
+    }
+    // The colleague's copy saves `count` elective subjects, which make the file longer.
+    void ColleagueSavesElectives(int count) {
+        EXPECT_EQ(AnotherCopyEdits(file,
+                                   [count](CCourseDoc& other) {
+                                       for (int i = 0; i < count; ++i) {
+                                           const std::string id = FormatInt(6000 + i);
+                                           other.AddSubjectInfo(jgSubjectInfo{id, "选修课" + id, "选修" + id, 1}, 0);
+                                       }
+                                   }),
+                  "");
     }
     // The answers to the whole save offered: 是, the open file's own name in the dialog, 否 to the
     // warning that follows, and the dialog cancelled when it comes again.
@@ -95,6 +107,10 @@ protected:
         EXPECT_EQ(doc.CloseCourseFile(), 1);
         EXPECT_TRUE(host.messages.empty()) << Texts()[0];
         EXPECT_TRUE(FileHolds(at, lying));
+    }
+    static ino_t NodeOf(const fs::path& at) {
+        struct stat st {};
+        return ::stat(at.c_str(), &st) == 0 ? st.st_ino : 0;
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
@@ -273,7 +289,7 @@ TEST_F(SharedFileTest, AColleaguesSaveAfterThisCopysOpenIsLeftInTheFile) {
 
 // A colleague's save is known by the marks the file holds, read page by page: where it made the
 // file longer (so that no byte of it needs comparing), the close after it, with this copy's own
-// save before it or none, reads a small part of a large file.
+// save before it or none, reads a small part of a large file, by every path the process reads.
 TEST_F(SharedFileTest, AColleaguesSaveIsKnownWithoutReadingTheWholeFile) {
     for (const bool ownSave : {false, true}) {
         SCOPED_TRACE(ownSave ? "saved here before" : "opened only");
@@ -287,70 +303,143 @@ TEST_F(SharedFileTest, AColleaguesSaveIsKnownWithoutReadingTheWholeFile) {
             ASSERT_EQ(doc.SaveCourseFile(), 1);
         }
         const std::uintmax_t before = fs::file_size(file);
-        ASSERT_EQ(AnotherCopyEdits(file,
-                                   [](CCourseDoc& other) {
-                                       for (int i = 0; i < 300; ++i) {
-                                           const std::string id = FormatInt(600 + i);
-                                           other.AddSubjectInfo(jgSubjectInfo{id, "选修课" + id, "选修" + id, 1}, 0);
-                                       }
-                                   }),
-                  "");
+        ColleagueSavesElectives(300);
         ASSERT_GT(fs::file_size(file), before);
-        std::int64_t read = 0;
-        SetFileReadForTesting([&read](const fs::path&, std::int64_t, std::size_t size) {
-            read += static_cast<std::int64_t>(size);
-            return false;
-        });
-        ExpectQuietCloseLeaving(file);
-        SetFileReadForTesting(nullptr);
-        EXPECT_LT(read, static_cast<std::int64_t>(fs::file_size(file)) / 8);
+        const std::string lying = ReadFileBytes(file);
+        host.Clear();
+        const std::int64_t readBefore = BytesReadByThisProcess();
+        ASSERT_GE(readBefore, 0) << "the process's read count cannot be read";
+        EXPECT_EQ(doc.CloseCourseFile(), 1);
+        const std::int64_t read = BytesReadByThisProcess() - readBefore;
+        EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+        EXPECT_TRUE(FileHolds(file, lying));
+        EXPECT_LT(read, static_cast<std::int64_t>(lying.size()) / 8);
     }
 }
 
 // A copy of the file taken before this copy's save and saved once elsewhere has the file's size,
-// change counter and header; a sync client renames it over the file (another node) within the tick
-// of the file's time: it keeps the time, or the clock keeps 2 s. The file holds what this copy did
-// not write: 保存 says it changed and writes nothing, and the close asks. The file's own bytes and
-// time under another node (a stick plugged back in) are the file as left: the save goes in.
-TEST_F(SharedFileTest, AFileUnderAnotherNodeIsJudgedByItsBytes) {
+// change counter and header. Within the tick of the file's time (the time kept, or a 2 s clock)
+// it is put back over the file: written in place (cp, a file manager's overwrite: the same node)
+// or renamed over it by a sync client (another node). The file holds what this copy did not
+// write: 保存 says it changed and writes nothing, and the close asks. The file's own bytes and
+// time, written over it in place or under another node (a stick plugged back in), are the file
+// as left: the save goes in, and the close says nothing.
+TEST_F(SharedFileTest, AnOlderCopyPutInTheFilesPlaceWithinTheTickIsAChange) {
     // `to` takes the time of `from`, to the nanosecond.
     const auto sameTime = [](const fs::path& from, const fs::path& to) {
         fs::last_write_time(to, fs::last_write_time(from));
     };
-    for (const bool twoSecondClock : {false, true}) {
-        SCOPED_TRACE(twoSecondClock ? "a 2 s clock" : "the time kept");
-        OpenShared();
-        const fs::path copy = shared / "同步副本.qh";
-        fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
-        ASSERT_EQ(AnotherCopy(copy, jgSubjectInfo{"007", "音乐", "音乐", 1}), "");
-        AddSubject("002", "数学");
-        ASSERT_EQ(doc.SaveCourseFile(), 1);
-        ASSERT_EQ(fs::file_size(copy), fs::file_size(file));
-        ASSERT_EQ(ReadFileBytes(copy).substr(15, 85), ReadFileBytes(file).substr(15, 85));
-        if (twoSecondClock) {
-            // The file's time as such a clock keeps it, and this copy's look at it since.
-            const auto t = fs::last_write_time(file);
-            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
-            fs::last_write_time(file, fs::file_time_type(std::chrono::seconds(seconds - seconds % 2)));
-            ASSERT_TRUE(doc.JudgeOpenFile().text.empty());
+    // `from`'s bytes put in the place of the file within its tick.
+    const auto putBack = [&](const fs::path& from, bool inPlace) {
+        if (inPlace) {
+            ChangeKeepingTime(file, [&] { fs::copy_file(from, file, fs::copy_options::overwrite_existing); });
+            return;
         }
-        sameTime(file, copy);
-        fs::rename(copy, file);
-        AddSubject("003", "英语");
-        ExpectToldChangedAtSaveAndClose();
+        sameTime(file, from);
+        fs::rename(from, file);
+    };
+    for (const bool inPlace : {true, false}) {
+        for (const bool twoSecondClock : {false, true}) {
+            SCOPED_TRACE(std::string(inPlace ? "written in place" : "renamed over it") +
+                         (twoSecondClock ? ", a 2 s clock" : ", the time kept"));
+            OpenShared();
+            const fs::path copy = shared / "同步副本.qh";
+            fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+            ASSERT_EQ(AnotherCopy(copy, jgSubjectInfo{"007", "音乐", "音乐", 1}), "");
+            AddSubject("002", "数学");
+            ASSERT_EQ(doc.SaveCourseFile(), 1);
+            ASSERT_EQ(fs::file_size(copy), fs::file_size(file));
+            ASSERT_EQ(ReadFileBytes(copy).substr(15, 85), ReadFileBytes(file).substr(15, 85));
+            if (twoSecondClock) {
+                // The file's time as such a clock keeps it, and this copy's look at it since.
+                const auto t = fs::last_write_time(file);
+                const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+                fs::last_write_time(file, fs::file_time_type(std::chrono::seconds(seconds - seconds % 2)));
+                ASSERT_TRUE(doc.JudgeOpenFile().text.empty());
+            }
+            const ino_t node = NodeOf(file);
+            putBack(copy, inPlace);
+            ASSERT_EQ(NodeOf(file) == node, inPlace);
+            AddSubject("003", "英语");
+            ExpectToldChangedAtSaveAndClose();
+        }
     }
 
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "its own bytes in place" : "its own bytes under another node");
+        OpenShared();
+        const fs::path again = shared / "再插入.qh";
+        fs::copy_file(file, again, fs::copy_options::overwrite_existing);
+        putBack(again, inPlace);
+        AddSubject("002", "数学");
+        host.Clear();
+        EXPECT_EQ(doc.SaveCourseFile(), 1);
+        EXPECT_TRUE(host.messages.empty()) << Texts()[0];
+        EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002"}));
+        ExpectQuietCloseLeaving(file);
+    }
+}
+
+// The judge of a file that holds marks, the place of the newest one's row known (a few bytes
+// read) or not (the marks read page by page): the file as left is as left, and within its tick an
+// older copy of the same size and counter written over it in place is a change; a colleague's save
+// is another copy's save. A read of the file that fails in either is the disk's fault, and 保存
+// tells it with the disk's text. A file that held no mark keeps the earlier rule.
+TEST_F(SharedFileTest, TheKnownMarkIsReadWhereItsRowLayOrPageByPage) {
     OpenShared();
-    const fs::path again = shared / "再插入.qh";
-    fs::copy_file(file, again, fs::copy_options::overwrite_existing);
-    sameTime(file, again);
-    fs::rename(again, file);
+    const fs::path older = shared / "旧副本.qh";
+    fs::copy_file(file, older);
+    ASSERT_EQ(AnotherCopy(older, kArt), "");
     AddSubject("002", "数学");
-    host.Clear();
-    EXPECT_EQ(doc.SaveCourseFile(), 1);
-    EXPECT_TRUE(host.messages.empty()) << Texts()[0];
-    EXPECT_EQ(SubjectIds(file), (std::vector<std::string>{"001", "002"}));
-    EXPECT_EQ(doc.CloseCourseFile(), 1);
+    ASSERT_EQ(doc.SaveCourseFile(), 1);
+    ASSERT_EQ(doc.CloseCourseFile(), 1);
+    const std::string left = ReadFileBytes(file);
+    const std::optional<FileFingerprint> fingerprint = TakeFileFingerprint(file);
+    ASSERT_TRUE(fingerprint);
+    KnownSaveMark placed;
+    {
+        Db db = Db::InspectUnderSqliteHeader(file);
+        const std::optional<std::int64_t> mark = NewestSaveMark(db);
+        ASSERT_TRUE(mark);
+        placed = LocateSaveMark(db, file, *mark);
+    }
+    ASSERT_GT(placed.at, 0);
+    KnownSaveMark unplaced;
+    unplaced.mark = placed.mark;
+    // Reads past the file's header fail, as on a failing disk.
+    const auto failingPastHeader = [&](const std::optional<KnownSaveMark>& known) {
+        SetFileReadForTesting([](const fs::path&, std::int64_t at, std::size_t) { return at >= 100; });
+        const FileSince judged = JudgeFileSince(file, fingerprint, nullptr, known);
+        SetFileReadForTesting(nullptr);
+        return judged;
+    };
+    const auto inPlaceWithinTheTick = [&](const fs::path& from) {
+        ChangeKeepingTime(file, [&] { fs::copy_file(from, file, fs::copy_options::overwrite_existing); });
+    };
+    for (const KnownSaveMark& known : {placed, unplaced}) {
+        SCOPED_TRACE(known.at < 0 ? "the place unknown" : "the place known");
+        EXPECT_EQ(JudgeFileSince(file, fingerprint, nullptr, known), FileSince::Unchanged);
+        EXPECT_EQ(failingPastHeader(known), FileSince::Unreadable);
+        inPlaceWithinTheTick(older);
+        EXPECT_EQ(JudgeFileSince(file, fingerprint, nullptr, known), FileSince::Changed);
+        ChangeKeepingTime(file, [&] { WriteFileBytes(file, left); });
+        EXPECT_EQ(JudgeFileSince(file, fingerprint, nullptr, known), FileSince::Unchanged);
+    }
+    inPlaceWithinTheTick(older);
+    EXPECT_EQ(JudgeFileSince(file, fingerprint), FileSince::Unchanged);
+    ChangeKeepingTime(file, [&] { WriteFileBytes(file, left); });
+
+    // A colleague's save that makes the file longer: judged by the marks alone.
+    ASSERT_EQ(doc.OpenCourseFile(file.string()), 1);
+    ColleagueSavesElectives(1000);
+    ASSERT_GT(fs::file_size(file), left.size());
+    EXPECT_EQ(JudgeFileSince(file, fingerprint, nullptr, placed), FileSince::SavedElsewhere);
+    EXPECT_EQ(failingPastHeader(placed), FileSince::Unreadable);
+    SetFileReadForTesting([](const fs::path&, std::int64_t at, std::size_t) { return at >= 100; });
+    const OpenFileProblem problem = doc.JudgeOpenFile();
+    SetFileReadForTesting(nullptr);
+    EXPECT_EQ(problem.text, kCourseFileDiskErrorText);
+    ExpectQuietCloseLeaving(file);
 }
 
 // The mark a later commit must hold is the file's as this copy last wrote it: after a whole save

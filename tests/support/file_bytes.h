@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,3 +22,7 @@ bool IsCopyWithItsOwnIdentity(const std::string& copy, const std::string& source
 // Runs `change` on `file`, then puts back its modification time, as a disk fault leaves a
 // file: its bytes changed, its size and time not.
 void ChangeKeepingTime(const std::filesystem::path& file, const std::function<void()>& change);
+// The bytes this process has read through the system's calls (read, pread, sendfile and the
+// like, of any file, from the disk or its cache): the kernel's count in /proc/self/io. -1 where
+// it cannot be read.
+std::int64_t BytesReadByThisProcess();
