@@ -272,7 +272,9 @@ TEST_F(FileCommandsTest, ABackupOfADamagedTimetableHoldsItAsItIsWhereEveryRecord
 // Another program rewrites the timetable in place without its lock, over and over (a file
 // manager copying another timetable over it, a sync tool; at times leaving it empty or a
 // text file): every backup reported as done opens in the program and is sound; every
-// other wrote nothing and said why.
+// other wrote nothing and said why: the file changed during the copy, it is no timetable, or,
+// caught half-rewritten and still so under the lock, it is damaged, and the whole save is
+// offered in place of the backup, saying where the window goes on.
 TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramRewritesTheFileInPlaceIsWholeOrNotTaken) {
     const fs::path course = dir / "a.qh";
     CourseFileBuilder(dir / "甲.qh").SampleRows(1).Finish();
@@ -284,6 +286,9 @@ TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramRewritesTheFileInPlaceIs
     InPlaceRewrites rewrites(course, contents);
     ASSERT_TRUE(rewrites.ok()) << rewrites.Stop();
     const std::string failed = "\r\n备份课程表失败!\r\n";
+    const std::vector<std::string> reasons = {
+        ReplaceFailureText(kReplaceSourceChanged), CourseCopyFailureText(kCopyNotCourseFile),
+        CourseCopyFailureText(kCopyDamagedCourseFile) + "\r\n" + std::string(kWholeSaveInsteadOfBackupText)};
     int taken = 0, refused = 0;
     for (int round = 0; round < 250; ++round) {
         SCOPED_TRACE(round);
@@ -294,9 +299,6 @@ TEST_F(FileCommandsTest, ABackupTakenWhileAnotherProgramRewritesTheFileInPlaceIs
             ++taken;
             continue;
         }
-        const std::vector<std::string> reasons = {ReplaceFailureText(kReplaceSourceChanged),
-                                                  CourseCopyFailureText(kCopyNotCourseFile),
-                                                  CourseCopyFailureText(kCopyDamagedCourseFile)};
         EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), [&](const std::string& reason) {
             return said == std::vector<std::string>{backup.string() + failed + reason};
         })) << said[0];
