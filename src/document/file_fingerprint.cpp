@@ -138,7 +138,7 @@ bool LaterCommitOfTheSameFile(const FileFingerprint& now, const FileFingerprint&
     return now.changeCounter > known.changeCounter && WholeDatabase(now);
 }
 
-// What the page reads under SQLite's header find of a save mark in a file.
+// What a look for a save mark in a file finds.
 enum class MarkRead { Held, Lacking, Failed };
 
 // Whether `file` holds the save mark `mark`, and still the node, size and header of `now` (past
