@@ -234,14 +234,14 @@ int CCourseDoc::OpenCourseFile(const std::string& path, DbOpenMode mode) {
     try {
         ok = ReadCourseFileWith(
             std::filesystem::path(path), g_strAppDir, host, mode,
-            [&doc, &path](Db& db) {
+            [&doc](Db& db) {
                 const int loaded = doc.LoadAllTables(db);
                 if (!loaded) return loaded;
                 // What a later commit must hold to follow what this document read.
                 try {
                     doc.knownSaveMark_.reset();
                     if (const std::optional<std::int64_t> mark = NewestSaveMark(db))
-                        doc.knownSaveMark_ = LocateSaveMark(db, path, *mark);
+                        doc.knownSaveMark_ = LocateSaveMark(db, *mark);
                 } catch (const DbError&) {
                     doc.knownSaveMark_.reset();  // unread: judged as a file without marks
                 }

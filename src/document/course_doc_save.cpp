@@ -236,7 +236,7 @@ CCourseDoc::SaveOutcome CCourseDoc::SavePendingChanges(const course_save::SaveRo
                     if (findings.empty() && !missed) {
                         CommitWrite(db, *counter);
                         committed = true;
-                        if (mark) known = LocateSaveMark(db, file, *mark);
+                        if (mark) known = LocateSaveMark(db, *mark);
                     } else {
                         course_save::RollbackQuietly(db);
                     }

@@ -125,7 +125,7 @@ CCourseDoc::WholeWrite CCourseDoc::WriteWholeFile(const std::string& path) {
                 const std::optional<std::int64_t> mark = course_save::WriteWholeTimetable(db, data_, writtenKeys);
                 CommitWrite(db, *counter);
                 // Its place in the part is its place in the file the part becomes.
-                if (mark) known = LocateSaveMark(db, part.PartPath(), *mark);
+                if (mark) known = LocateSaveMark(db, *mark);
             } catch (const DbError&) {
                 course_save::RollbackQuietly(db);
                 throw;

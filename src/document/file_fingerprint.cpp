@@ -266,7 +266,7 @@ std::optional<std::int64_t> NewestSaveMark(Db& db) {
     return mark.Get<std::int64_t>();
 }
 
-KnownSaveMark LocateSaveMark(Db& db, const std::filesystem::path& file, std::int64_t mark) {
+KnownSaveMark LocateSaveMark(Db& db, std::int64_t mark) {
     KnownSaveMark known;
     known.mark = mark;
     try {
@@ -275,11 +275,10 @@ KnownSaveMark LocateSaveMark(Db& db, const std::filesystem::path& file, std::int
         if (!s.Step()) return known;
         const CellValue root = s.Column(0);
         if (!root.Is<std::int64_t>()) return known;
-        const UniqueFd fd = OpenRegularFile(file, O_RDONLY);
-        if (!fd.valid()) return known;
         // The newest mark's row is the one of the largest number: the table's last.
-        const std::optional<TableRowInFile> row =
-            ReadLastTableRow(file, fd.get(), static_cast<std::uint32_t>(root.Get<std::int64_t>()));
+        const std::optional<TableRowInFile> row = ReadLastTableRow(
+            [&db](std::int64_t at, std::size_t size, unsigned char* into) { return db.ReadMainFile(at, into, size); },
+            db.MainFileSize(), static_cast<std::uint32_t>(root.Get<std::int64_t>()));
         if (!row || RecordInteger(std::string_view(row->cell).substr(row->recordAt), 1) != mark) return known;
         known.at = row->at;
         known.cell = row->cell;

@@ -123,6 +123,7 @@ SaveMarksTable SaveMarksTableOf(Db& db);
 // DbError where it cannot be read.
 std::optional<std::int64_t> NewestSaveMark(Db& db);
 // `mark`, the newest the database open on `db` holds as committed, with the place of its row in
-// `file`, the file that connection reads (its pages as they lie). A place not found, or a read
-// that fails, leaves the place unknown: the judge then reads the marks page by page.
-KnownSaveMark LocateSaveMark(Db& db, const std::filesystem::path& file, std::int64_t mark);
+// the file, read through the connection's own descriptor (its pages as they lie; its locks
+// stay). A place not found, or a read that fails, leaves the place unknown: the judge then reads
+// the marks page by page.
+KnownSaveMark LocateSaveMark(Db& db, std::int64_t mark);

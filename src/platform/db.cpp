@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -464,16 +465,36 @@ void Db::DefineFunction(const char* name, ScalarFunction fn) {
     if (rc != SQLITE_OK) throw DbError::FromConnection(db_, rc);
 }
 
-std::uint32_t Db::FileChangeCounter() {
+sqlite3_file* Db::MainFile() {
     if (!db_) throw DbError::FromCode(SQLITE_MISUSE, "the connection is closed");
     sqlite3_file* file = nullptr;
-    int rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    const int rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
     if (rc != SQLITE_OK) throw DbError::FromConnection(db_, rc);
     if (!file || !file->pMethods) throw DbError::FromCode(SQLITE_MISUSE, "the database file is not open");
+    return file;
+}
+
+std::uint32_t Db::FileChangeCounter() {
+    sqlite3_file* file = MainFile();
     unsigned char b[4] = {};
-    rc = file->pMethods->xRead(file, b, sizeof b, 24);
+    const int rc = file->pMethods->xRead(file, b, sizeof b, 24);
     if (rc != SQLITE_OK) throw DbError::FromCode(rc, "cannot read the file change counter");
     return BigEndian32(b);
+}
+
+bool Db::ReadMainFile(std::int64_t at, void* into, std::size_t size) {
+    sqlite3_file* file = MainFile();
+    // A short read is SQLITE_IOERR_SHORT_READ: the file ends before the bytes asked.
+    return size <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+           file->pMethods->xRead(file, into, static_cast<int>(size), at) == SQLITE_OK;
+}
+
+std::int64_t Db::MainFileSize() {
+    sqlite3_file* file = MainFile();
+    sqlite3_int64 size = 0;
+    const int rc = file->pMethods->xFileSize(file, &size);
+    if (rc != SQLITE_OK) throw DbError::FromCode(rc, "cannot read the size of the database file");
+    return size;
 }
 
 bool Db::HasTables(const std::vector<std::string>& names, std::string* missing) {

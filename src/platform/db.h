@@ -12,6 +12,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_file;
 
 // A failure of the database layer. `source` names the engine, `description` is the
 // connection's own text (or ours, e.g. "no such column: zhouci") and `message` the
@@ -162,6 +163,11 @@ public:
     // SQLite's file change counter (header bytes 24-27, big-endian), read through the
     // connection's own descriptor, so that its locks stay (inside a transaction too).
     std::uint32_t FileChangeCounter();
+    // The database file's bytes as they lie, read the same way: `size` bytes at `at` into `into`,
+    // false where the read fails or the file ends before them; and its size in bytes. DbError
+    // where the file is not open.
+    bool ReadMainFile(std::int64_t at, void* into, std::size_t size);
+    std::int64_t MainFileSize();
 
     // True when every name is a table of the file (ASCII case-insensitive), not a view or
     // missing; `missing` gets the first that is not.
@@ -175,6 +181,8 @@ private:
     void Open(const std::string& name, int flags, const char* vfs, DbOpenMode mode);
     void Configure(DbOpenMode mode);
     void CloseQuietly() noexcept;
+    // The connection's own handle of its main file.
+    sqlite3_file* MainFile();
     sqlite3* db_ = nullptr;
 };
 

@@ -1,7 +1,5 @@
 #include "platform/sqlite_table_row.h"
 
-#include <sys/stat.h>
-
 #include <vector>
 
 #include "platform/file_head.h"
@@ -42,24 +40,21 @@ std::optional<std::uint64_t> SerialTypeLength(std::uint64_t type) {
 
 }  // namespace
 
-std::optional<TableRowInFile> ReadLastTableRow(const std::filesystem::path& file, int fd, std::uint32_t root) {
+std::optional<TableRowInFile> ReadLastTableRow(const DatabaseFileReader& read, std::int64_t fileSize,
+                                               std::uint32_t root) {
     unsigned char header[kSqliteHeaderSize];
-    struct stat st {};
-    if (ReadFileFully(file, fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
-        ::fstat(fd, &st) != 0)
-        return std::nullopt;
+    if (fileSize < 0 || !read(0, sizeof header, header)) return std::nullopt;
     const std::uint32_t pageSize = SqlitePageSize(header);
     if (pageSize == 0 || header[kReservedBytesField] > pageSize - 480) return std::nullopt;
     const std::size_t usable = pageSize - header[kReservedBytesField];
-    const std::uint64_t pages = static_cast<std::uint64_t>(st.st_size) / pageSize;
+    const std::uint64_t pages = static_cast<std::uint64_t>(fileSize) / pageSize;
     std::vector<unsigned char> page(pageSize);
     std::uint32_t number = root;
     // Each step goes one level down: no tree is deeper than the file has pages.
     for (std::uint64_t depth = 0; depth < pages; ++depth) {
         if (number == 0 || number > pages) return std::nullopt;
         const std::int64_t start = std::int64_t{number - 1} * pageSize;
-        if (ReadFileFully(file, fd, page.data(), pageSize, start) != static_cast<ssize_t>(pageSize))
-            return std::nullopt;
+        if (!read(start, pageSize, page.data())) return std::nullopt;
         const std::size_t head = number == 1 ? kSqliteHeaderSize : 0;
         if (page[head] == kInteriorTablePage) {
             number = BigEndian32(page.data() + head + 8);

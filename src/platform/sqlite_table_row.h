@@ -4,7 +4,7 @@
 // its whole schema.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,12 +17,16 @@ struct TableRowInFile {
     std::size_t recordAt = 0;    // where the record starts in `cell`
     std::int64_t rowid = 0;
 };
-// Read from `file`, open as `fd`, from its header and the pages from the root `root` down the
-// right-most child of every interior page. Nothing where a read fails or falls short, a page on
+// Reads `size` bytes of the database file at `at` into `into`: false where the read fails or
+// the file ends before them. (A connection's own reads, Db::ReadMainFile, keep its locks.)
+using DatabaseFileReader = std::function<bool(std::int64_t at, std::size_t size, unsigned char* into)>;
+// Read through `read`, from a file of `fileSize` bytes: its header and the pages from the root
+// `root` down the right-most child of every interior page. Nothing where a read fails, a page on
 // the way is no table b-tree page or lies past the file's end, the leaf holds no cell, its cell
 // leaves the page or its record spills onto overflow pages, or the way runs longer than the file
 // has pages.
-std::optional<TableRowInFile> ReadLastTableRow(const std::filesystem::path& file, int fd, std::uint32_t root);
+std::optional<TableRowInFile> ReadLastTableRow(const DatabaseFileReader& read, std::int64_t fileSize,
+                                               std::uint32_t root);
 
 // The integer that column `column` (from 0) of the SQLite record `record` holds; nothing where
 // the record is cut short or lacks that column, or the column holds no integer.

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include "document/file_signature.h"
 #include "document/users_file.h"
 #include "platform/exception.h"
+#include "platform/file_head.h"
 #include "platform/globals.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -476,6 +478,46 @@ TEST(SaveMarks, AFileKeepsTheMarksOfItsLastSaves) {
     EXPECT_GE(kept.size(), static_cast<std::size_t>(kSaveMarksKept));
     EXPECT_LT(kept.size(), static_cast<std::size_t>(2 * kSaveMarksKept));
     for (auto last = marks.end() - kSaveMarksKept; last != marks.end(); ++last) EXPECT_EQ(kept.count(*last), 1u);
+}
+
+// The place of the newest mark's row is read through the connection's own descriptor: inside a
+// read transaction the connection's lock stays (closing another descriptor of the file would drop
+// every POSIX lock of the process on it), and the place holds the mark's row.
+TEST(SaveMarks, ThePlaceOfTheNewestMarkIsReadWithoutDroppingTheConnectionsLock) {
+    const TempDir dir;
+    const std::filesystem::path file = dir / "t.db";
+    Db db(file, DbOpenMode::Create);
+    db.Exec("BEGIN IMMEDIATE");
+    const std::optional<std::int64_t> mark = course_save::RecordSaveMark(db);
+    db.Exec("COMMIT");
+    ASSERT_TRUE(mark);
+    // Whether another process finds SQLite's shared lock on the file, as the kernel tells it
+    // (SQLite's own view in a forked child is its parent's).
+    const auto sharedLockSeen = [&file] {
+        return RunInChild([&file] {
+            const UniqueFd fd = OpenRegularFile(file, O_RDWR);
+            struct flock range {};
+            range.l_type = F_WRLCK;
+            range.l_whence = SEEK_SET;
+            range.l_start = 0x40000000 + 2;  // SQLite's shared bytes, past its pending and reserved bytes
+            range.l_len = 510;
+            if (!fd.valid() || ::fcntl(fd.get(), F_GETLK, &range) != 0) return "unread";
+            return range.l_type == F_UNLCK ? "free" : "locked";
+        });
+    };
+    db.Exec("BEGIN");
+    {
+        DbStatement s = db.Prepare("SELECT COUNT(*) FROM BaocunJilu");
+        ASSERT_TRUE(s.Step());
+    }
+    ASSERT_EQ(sharedLockSeen(), "locked");
+    const KnownSaveMark known = LocateSaveMark(db, *mark);
+    EXPECT_EQ(known.mark, *mark);
+    EXPECT_EQ(sharedLockSeen(), "locked");
+    db.Exec("COMMIT");
+    db.Close();
+    ASSERT_GT(known.at, 0);
+    EXPECT_EQ(ReadFileBytes(file).substr(static_cast<std::size_t>(known.at), known.cell.size()), known.cell);
 }
 
 // Only the table as the program makes it takes marks, and shows them: nothing under the name is

@@ -401,7 +401,7 @@ TEST_F(SharedFileTest, TheKnownMarkIsReadWhereItsRowLayOrPageByPage) {
         Db db = Db::InspectUnderSqliteHeader(file);
         const std::optional<std::int64_t> mark = NewestSaveMark(db);
         ASSERT_TRUE(mark);
-        placed = LocateSaveMark(db, file, *mark);
+        placed = LocateSaveMark(db, *mark);
     }
     ASSERT_GT(placed.at, 0);
     KnownSaveMark unplaced;

@@ -1,9 +1,9 @@
 #include "platform/sqlite_table_row.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -19,19 +19,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The root page of the table or index `tree` of the database `db`; 0 for none.
+std::uint32_t RootPage(Db& db, std::string_view tree) {
+    DbStatement s = db.Prepare("SELECT rootpage FROM sqlite_master WHERE name=?");
+    s.Bind(1, tree);
+    return s.Step() ? static_cast<std::uint32_t>(s.Column(0).Get<std::int64_t>()) : 0;
+}
+
+// The last row of a table b-tree in a file of `bytes`.
+std::optional<TableRowInFile> LastRowIn(const std::string& bytes, std::uint32_t root) {
+    const auto read = [&bytes](std::int64_t at, std::size_t size, unsigned char* into) {
+        if (at < 0 || static_cast<std::size_t>(at) > bytes.size() || size > bytes.size() - static_cast<std::size_t>(at))
+            return false;
+        std::memcpy(into, bytes.data() + at, size);
+        return true;
+    };
+    return ReadLastTableRow(read, static_cast<std::int64_t>(bytes.size()), root);
+}
+
 class SqliteTableRowTest : public ::testing::Test {
 protected:
-    // The last row of `table` as read from the file, and what SQLite says of it.
+    // The last row of `table` as read through a connection's own reads of the file.
     std::optional<TableRowInFile> LastRow(const fs::path& file, std::string_view table) {
-        std::uint32_t root = 0;
-        {
-            Db db(file, DbOpenMode::Inspect);
-            DbStatement s = db.Prepare("SELECT rootpage FROM sqlite_master WHERE name=?");
-            s.Bind(1, table);
-            if (s.Step()) root = static_cast<std::uint32_t>(s.Column(0).Get<std::int64_t>());
-        }
-        const UniqueFd fd = OpenRegularFile(file, O_RDONLY);
-        return ReadLastTableRow(file, fd.get(), root);
+        Db db(file, DbOpenMode::Inspect);
+        return ReadLastTableRow(
+            [&db](std::int64_t at, std::size_t size, unsigned char* into) { return db.ReadMainFile(at, into, size); },
+            db.MainFileSize(), RootPage(db, table));
     }
     TempDir dir;
 };
@@ -106,17 +119,16 @@ TEST_F(SqliteTableRowTest, NothingWhereTheWayIsNotATablesBtree) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(LastRow(file, refused));
     }
-    const UniqueFd fd = OpenRegularFile(file, O_RDONLY);
-    EXPECT_FALSE(ReadLastTableRow(file, fd.get(), static_cast<std::uint32_t>(bytes.size() / pageSize + 1)));
-    EXPECT_FALSE(ReadLastTableRow(file, fd.get(), 0));
+    EXPECT_FALSE(LastRowIn(bytes, static_cast<std::uint32_t>(bytes.size() / pageSize + 1)));
+    EXPECT_FALSE(LastRowIn(bytes, 0));
 
     std::uint32_t root = 0;
     {
         Db db(file, DbOpenMode::Inspect);
-        DbStatement s = db.Prepare("SELECT rootpage FROM sqlite_master WHERE name='rows'");
-        ASSERT_TRUE(s.Step());
-        root = static_cast<std::uint32_t>(s.Column(0).Get<std::int64_t>());
+        root = RootPage(db, "rows");
     }
+    ASSERT_GT(root, 1u);
+    ASSERT_TRUE(LastRowIn(bytes, root));
     const std::size_t page = std::size_t{root - 1} * pageSize;
     std::string garbled = bytes;
     garbled[page + 3] = static_cast<char>(0xFF);  // more cells than the page holds
@@ -129,10 +141,7 @@ TEST_F(SqliteTableRowTest, NothingWhereTheWayIsNotATablesBtree) {
     } damaged[] = {{"garbled", garbled}, {"a loop", aLoop}, {"cut short", bytes.substr(0, page + pageSize / 2)}};
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.what);
-        const fs::path at = dir / "damaged.db";
-        WriteFileBytes(at, d.bytes);
-        const UniqueFd in = OpenRegularFile(at, O_RDONLY);
-        EXPECT_FALSE(ReadLastTableRow(at, in.get(), root));
+        EXPECT_FALSE(LastRowIn(d.bytes, root));
     }
 }
 
